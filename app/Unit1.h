@@ -1,0 +1,44 @@
+// The hidden main window: start-up sequence, close message, tray icon.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "ui/vcl/Form.h"
+#include "ui/vcl/Handles.h"
+#include "ui/vcl/TrayIcon.h"
+
+extern std::wstring CmdSwitch;
+extern UINT CloseMessageId;
+extern bool AboutOpen;
+extern bool WizardOpen;
+
+// Removes the autostart entry and asks a running copy to exit.
+void UninstallCleanup();
+
+class TForm1 : public vcl::TForm {
+public:
+    // Builds the components, runs CreateForm, then creates the system window
+    // that other copies look for.
+    TForm1();
+    ~TForm1() override;
+
+    void CreateForm();
+    void DestroyForm();
+    void EventsMessage(MSG& msg, bool& handled);
+
+    // A close request; it ends the program once the start-up has finished.
+    void Close();
+
+    std::unique_ptr<vcl::TTrayIcon> TrayIcon;
+
+private:
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+    vcl::IconHandle icon_;
+    bool started_ = false;
+};
+
+extern TForm1* Form1;

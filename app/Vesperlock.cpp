@@ -1,0 +1,25 @@
+// Program entry: the uninstall switch, the one-copy rule, the main loop.
+#include <windows.h>
+
+#include <memory>
+
+#include "app/CmdLine.h"
+#include "app/Unit1.h"
+#include "ui/vcl/Application.h"
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
+    CmdSwitch = ParseCmdSwitch(GetCommandLineW());
+    if (CmdSwitch == L"/UNINSTALL") {
+        UninstallCleanup();
+        return 0;
+    }
+    if (FindWindowW(L"TForm1", L"Vesperlock")) return 0;
+
+    vcl::Application.Initialize(instance);
+    vcl::Application.Title = L"Vesperlock";
+    {
+        auto mainForm = std::make_unique<TForm1>();
+        vcl::Application.Run();
+    }
+    return 0;
+}

@@ -1,0 +1,136 @@
+#include "engine/Unit0.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <vector>
+
+#include "engine/Discovery.h"
+#include "engine/FileTests.h"
+
+std::wstring AppDir, WinDir, SysDir, ProgramFilesDir, UserProfileDir, RecentDir, TempDir;
+bool Wow64Mode = false;
+int WinMajorVersion = 0;
+std::wstring ItemsToDelete;
+bool StartWithWindows = false;
+
+std::unique_ptr<vcl::TStringList> IECacheDirs, FirefoxCacheDirs, ChromeCacheDirs, EdgeCacheDirs, TempDirs,
+    SearchDirs;
+
+namespace {
+
+// Calls fill(buffer, size) until the text fits; fill returns the length it
+// needs (counting the null) or 0 on failure.
+template <typename Fill>
+std::wstring GrowingRead(Fill fill, DWORD initial = MAX_PATH) {
+    std::vector<wchar_t> buffer(initial);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const DWORD needed = fill(buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (needed == 0) return std::wstring();
+        if (needed <= buffer.size()) return std::wstring(buffer.data());
+        buffer.resize(needed);
+    }
+    return std::wstring();
+}
+
+class Win32SystemView final : public SystemView {
+public:
+    std::wstring UserName() const override {
+        wchar_t buffer[259];
+        DWORD size = 259;
+        if (!GetUserNameW(buffer, &size) || size == 0) return std::wstring();
+        return std::wstring(buffer, size - 1);  // the size counts the terminating null
+    }
+    std::wstring ModulePath() const override {
+        std::vector<wchar_t> buffer(MAX_PATH);
+        for (;;) {
+            const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+            if (length == 0) return std::wstring();
+            if (length < buffer.size()) return std::wstring(buffer.data(), length);
+            if (buffer.size() >= 32768) return std::wstring();
+            buffer.resize(buffer.size() * 2);
+        }
+    }
+    std::wstring WindowsDir() const override {
+        return GrowingRead([](wchar_t* b, DWORD n) {
+            const UINT r = GetWindowsDirectoryW(b, n);
+            return r < n ? (r ? r + 1 : 0) : r;
+        });
+    }
+    std::wstring SystemDir() const override {
+        return GrowingRead([](wchar_t* b, DWORD n) {
+            const UINT r = GetSystemDirectoryW(b, n);
+            return r < n ? (r ? r + 1 : 0) : r;
+        });
+    }
+    std::wstring FolderPath(int csidl) const override {
+        wchar_t buffer[MAX_PATH] = {};
+        if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, 0, buffer))) return std::wstring();
+        return buffer;
+    }
+    std::wstring Env(const std::wstring& name) const override {
+        return GrowingRead([&](wchar_t* b, DWORD n) {
+            SetLastError(ERROR_SUCCESS);
+            const DWORD r = GetEnvironmentVariableW(name.c_str(), b, n);
+            if (r == 0) return DWORD(GetLastError() == ERROR_SUCCESS ? 1 : 0);  // empty value or missing
+            return r < n ? r + 1 : r;
+        });
+    }
+    bool FolderExists(const std::wstring& path) const override { return DirectoryExists(path); }
+    uint32_t LogicalDrives() const override { return GetLogicalDrives(); }
+    unsigned DriveType(const std::wstring& root) const override { return GetDriveTypeW(root.c_str()); }
+    std::wstring IniRead(const std::wstring& file, const std::wstring& section,
+                         const std::wstring& key) const override {
+        std::vector<wchar_t> buffer(1024);
+        for (;;) {
+            const DWORD length = GetPrivateProfileStringW(section.c_str(), key.c_str(), L"", buffer.data(),
+                                                          static_cast<DWORD>(buffer.size()), file.c_str());
+            if (length + 1 < buffer.size() || buffer.size() >= 65536) return std::wstring(buffer.data(), length);
+            buffer.resize(buffer.size() * 4);
+        }
+    }
+    std::wstring ExpandEnvironment(const std::wstring& text) const override {
+        // A result that does not fit is not used: a truncated path must never
+        // be looked up or deleted.
+        wchar_t buffer[MAX_PATH] = {};
+        const DWORD needed = ExpandEnvironmentStringsW(text.c_str(), buffer, MAX_PATH);
+        if (needed == 0 || needed > MAX_PATH) return text;
+        return buffer;
+    }
+};
+
+const Win32SystemView& System() {
+    static const Win32SystemView view;
+    return view;
+}
+
+}  // namespace
+
+void DiscoverLocations() {
+    Locations loc = DiscoverLocationsIn(System(), WinMajorVersion);
+    AppDir = std::move(loc.AppDir);
+    WinDir = std::move(loc.WinDir);
+    SysDir = std::move(loc.SysDir);
+    ProgramFilesDir = std::move(loc.ProgramFilesDir);
+    Wow64Mode = loc.Wow64Mode;
+    UserProfileDir = std::move(loc.UserProfileDir);
+    RecentDir = std::move(loc.RecentDir);
+    TempDir = std::move(loc.TempDir);
+    IECacheDirs->AddStrings(loc.IECacheDirs);
+    FirefoxCacheDirs->AddStrings(loc.FirefoxCacheDirs);
+    ChromeCacheDirs->AddStrings(loc.ChromeCacheDirs);
+    EdgeCacheDirs->AddStrings(loc.EdgeCacheDirs);
+    TempDirs->AddStrings(loc.TempDirs);
+    SearchDirs->AddStrings(loc.SearchDirs);
+}
+
+std::wstring ExpandPathVars(const std::wstring& text) { return ExpandPathVarsIn(text, Wow64Mode, System()); }
+
+std::wstring DiscoverFixedDrives() { return FixedDrivesIn(System()); }
+
+std::wstring RegScriptPath() { return TempDir.empty() ? std::wstring() : TempDir + L"\\Dusklatch.reg"; }
+
+void DeleteLeftoverRegScript() {
+    const std::wstring path = RegScriptPath();
+    if (!path.empty() && FileExists(path)) DeleteFileW(path.c_str());
+}

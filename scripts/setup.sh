@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs what the build needs (Debian 12), then builds the program, its
+# tests and the native tests of the pure logic. Safe to run again.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+
+packages=(wine wine32:i386 wine64 g++-mingw-w64-i686 g++ make cmake xvfb xdotool imagemagick
+          googletest python3 procps)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  echo "installing: ${missing[*]}"
+  $sudo dpkg --add-architecture i386
+  $sudo apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S "$top" -B "$top/build/native" -DVL_SANITIZE=ON >/dev/null
+cmake --build "$top/build/native" -j "$jobs"
+cmake -S "$top" -B "$top/build/win32" \
+  -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-i686-w64-mingw32.cmake" \
+  -DVL_NATIVE_TESTS="$top/build/native/tests/vl_native_tests" >/dev/null
+cmake --build "$top/build/win32" -j "$jobs"

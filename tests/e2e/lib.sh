@@ -1,0 +1,80 @@
+# End-to-end harness: the real Vesperlock.exe in a throw-away prefix, in a
+# 1024x768 virtual desktop on Xvfb, driven with xdotool and looked at with
+# screenshots. Source it, then call e2e_setup <name> <Vesperlock.exe>.
+here_e2e=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$here_e2e/../wine/common.sh"
+
+APP_WIN='C:\Vesperlock\Vesperlock.exe'
+TRAY_X=1012
+TRAY_Y=758
+
+e2e_setup() {
+  local name=$1 exe=$2
+  : "${VL_PREFIX_ROOT:?VL_PREFIX_ROOT is not set}"
+  SHOTS=${VL_SHOTS:-$VL_PREFIX_ROOT/screenshots}/$name
+  rm -rf "$SHOTS"
+  mkdir -p "$SHOTS"
+  PREFIX=$(new_prefix "$VL_PREFIX_ROOT" "e2e-$name") || return 1
+  export WINEPREFIX="$PREFIX" HOME="$VL_PREFIX_ROOT/home"
+  mkdir -p "$PREFIX/drive_c/Vesperlock"
+  cp "$exe" "$PREFIX/drive_c/Vesperlock/Vesperlock.exe"
+  DISPLAY=
+  ensure_display
+  trap e2e_teardown EXIT
+}
+
+e2e_teardown() {
+  wineserver -k 2>/dev/null
+  wineserver -w 2>/dev/null
+  stop_display
+}
+
+# Starts the program in the background; its process id is in APP_PID.
+app_start() {
+  (cd "$PREFIX/drive_c/Vesperlock" && exec wine "$APP_WIN" "$@") >/dev/null 2>&1 &
+  APP_PID=$!
+}
+
+# Runs the program to its end with the given arguments.
+app_run() { (cd "$PREFIX/drive_c/Vesperlock" && wine "$APP_WIN" "$@") >/dev/null 2>&1; }
+
+# True while a Vesperlock process of this prefix runs.
+app_running() {
+  local pid
+  for pid in $(pgrep -f 'Vesperlock\\Vesperlock.exe'); do
+    if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$PREFIX"; then return 0; fi
+  done
+  return 1
+}
+
+app_gone() { ! app_running; }
+
+# Waits until a condition command holds, for at most $1 seconds.
+wait_for() {
+  local seconds=$1 i
+  shift
+  for i in $(seq 1 $((seconds * 10))); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+desktop_ready() { xdotool search --name 'Wine desktop' >/dev/null 2>&1 || xdotool search --class explorer >/dev/null 2>&1; }
+
+shot() { import -window root "$SHOTS/$1.png"; }
+
+# Mean colour of a small square around (x, y) of a screenshot, as "r,g,b".
+region_colour() {
+  convert "$1" -crop "${4:-12}x${4:-12}+$(($2 - ${4:-12} / 2))+$(($3 - ${4:-12} / 2))" -resize 1x1\! \
+    -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info:
+}
+
+tray_click() { xdotool mousemove "$TRAY_X" "$TRAY_Y" click "${1:-1}"; }
+
+reg_query() { wine reg query "$@" 2>/dev/null | tr -d '\r'; }
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}

@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <vector>
+
+#include "engine/Discovery.h"
+#include "ui/vcl/Text.h"
+
+namespace {
+
+// A machine described by hand: folders that exist, shell folders, variables.
+class FakeSystem : public SystemView {
+public:
+    FakeSystem() {
+        folders_ = {{kCsidlProgramFiles, L"C:\\Program Files (x86)"},
+                    {kCsidlAppData, L"C:\\Users\\ann\\AppData\\Roaming"},
+                    {kCsidlLocalAppData, L"C:\\Users\\ann\\AppData\\Local"},
+                    {kCsidlRecent, L"C:\\Users\\ann\\AppData\\Roaming\\Microsoft\\Windows\\Recent"},
+                    {kCsidlInternetCache, L"C:\\Users\\ann\\AppData\\Local\\Microsoft\\Windows\\INetCache"},
+                    {kCsidlHistory, L"C:\\Users\\ann\\AppData\\Local\\Microsoft\\Windows\\History"}};
+        env[L"TEMP"] = L"C:\\Users\\ann\\AppData\\Local\\Temp";
+        env[L"PATH"] = L"C:\\Windows\\system32;C:\\Windows";
+        driveTypes[L'C'] = kDriveFixed;
+    }
+
+    std::wstring user = L"ann";
+    std::wstring module = L"C:\\Program Files (x86)\\Vesperlock\\Vesperlock.exe";
+    std::wstring windowsDir = L"C:\\Windows";
+    std::map<std::wstring, std::wstring> env;
+    std::map<wchar_t, unsigned> driveTypes;
+    std::map<std::wstring, std::wstring> ini;  // "file|section|key" -> value
+    std::map<int, std::wstring> folders_;
+
+    void AddFolder(const std::wstring& path) { existing_.insert(vcl::UpperAscii(vcl::IncludeTrailingBackslash(path))); }
+
+    std::wstring UserName() const override { return user; }
+    std::wstring ModulePath() const override { return module; }
+    std::wstring WindowsDir() const override { return windowsDir; }
+    std::wstring SystemDir() const override { return windowsDir.empty() ? L"" : windowsDir + L"\\system32"; }
+    std::wstring FolderPath(int csidl) const override {
+        auto it = folders_.find(csidl);
+        return it == folders_.end() ? L"" : it->second;
+    }
+    std::wstring Env(const std::wstring& name) const override {
+        auto it = env.find(name);
+        return it == env.end() ? L"" : it->second;
+    }
+    bool FolderExists(const std::wstring& path) const override {
+        return existing_.count(vcl::UpperAscii(vcl::IncludeTrailingBackslash(path))) > 0;
+    }
+    uint32_t LogicalDrives() const override {
+        uint32_t mask = 0;
+        for (auto [letter, type] : driveTypes) mask |= 1u << (letter - L'A');
+        return mask;
+    }
+    unsigned DriveType(const std::wstring& root) const override {
+        auto it = driveTypes.find(root[0]);
+        return it == driveTypes.end() ? 1 : it->second;
+    }
+    std::wstring IniRead(const std::wstring& file, const std::wstring& section,
+                         const std::wstring& key) const override {
+        auto it = ini.find(file + L"|" + section + L"|" + key);
+        return it == ini.end() ? L"" : it->second;
+    }
+    std::wstring ExpandEnvironment(const std::wstring& text) const override {
+        // Enough of the platform's expansion for these tests: known names only.
+        std::wstring out = text;
+        for (const auto& [name, value] : env) {
+            const std::wstring token = L"%" + name + L"%";
+            for (size_t at; (at = vcl::UpperAscii(out).find(vcl::UpperAscii(token))) != std::wstring::npos;)
+                out.replace(at, token.size(), value);
+        }
+        return out;
+    }
+
+private:
+    std::set<std::wstring> existing_;
+};
+
+std::vector<std::wstring> Items(const vcl::TStringList& list) { return list.Items(); }
+
+const std::wstring kLocal = L"C:\\Users\\ann\\AppData\\Local\\";
+
+}  // namespace
+
+TEST(Discovery, PathGlobals) {
+    FakeSystem sys;
+    const Locations loc = DiscoverLocationsIn(sys, 10);
+    EXPECT_EQ(loc.AppDir, L"C:\\Program Files (x86)\\Vesperlock");
+    EXPECT_EQ(loc.WinDir, L"C:\\Windows\\");
+    EXPECT_EQ(loc.SysDir, L"C:\\Windows\\system32\\");
+    EXPECT_EQ(loc.ProgramFilesDir, L"C:\\Program Files (x86)\\");
+    EXPECT_TRUE(loc.Wow64Mode);
+    EXPECT_EQ(loc.UserProfileDir, L"C:\\Users\\ann\\");
+    EXPECT_EQ(loc.RecentDir, L"C:\\Users\\ann\\AppData\\Roaming\\Microsoft\\Windows\\Recent\\");
+
+    sys.folders_[kCsidlProgramFiles] = L"C:\\Program Files";
+    sys.module = L"D:\\Vesperlock.exe";
+    const Locations native = DiscoverLocationsIn(sys, 5);
+    EXPECT_FALSE(native.Wow64Mode);
+    EXPECT_EQ(native.AppDir, L"D:\\");
+    EXPECT_EQ(native.UserProfileDir, L"C:\\Documents and Settings\\ann\\");
+}
+
+TEST(Discovery, ChromeProfilesStopAtTheFirstGap) {
+    FakeSystem sys;
+    const std::wstring base = kLocal + L"Google\\Chrome\\User Data\\";
+    sys.AddFolder(base);
+    sys.AddFolder(base + L"Default");
+    sys.AddFolder(base + L"Profile 1");
+    sys.AddFolder(base + L"Profile 3");
+    const Locations loc = DiscoverLocationsIn(sys, 10);
+    ASSERT_EQ(loc.ChromeCacheDirs.Count(), 10);
+    const wchar_t* caches[] = {L"Cache\\", L"Media Cache\\", L"Session Storage\\", L"Extension State\\", L"GPUCache\\"};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(loc.ChromeCacheDirs[i], base + L"Default\\" + caches[i]);
+        EXPECT_EQ(loc.ChromeCacheDirs[5 + i], base + L"Profile 1\\" + caches[i]);
+    }
+
+    FakeSystem noDefault;
+    noDefault.AddFolder(base);
+    noDefault.AddFolder(base + L"Profile 1");
+    EXPECT_EQ(DiscoverLocationsIn(noDefault, 10).ChromeCacheDirs.Count(), 0);
+}
+
+TEST(Discovery, FirefoxUsesTheFirstProfileUnderTheLocalFolder) {
+    FakeSystem sys;
+    sys.ini[L"C:\\Users\\ann\\AppData\\Roaming\\Mozilla\\Firefox\\profiles.ini|Profile0|Path"] =
+        L"Profiles/abc.default";
+    const std::wstring profile = kLocal + L"Mozilla\\Firefox\\Profiles\\abc.default\\";
+    sys.AddFolder(profile + L"Cache");
+    sys.AddFolder(profile + L"Cache2");
+    EXPECT_EQ(Items(DiscoverLocationsIn(sys, 10).FirefoxCacheDirs),
+              (std::vector<std::wstring>{profile + L"Cache\\", profile + L"Cache2\\"}));
+
+    FakeSystem onlyCache2;
+    onlyCache2.ini = sys.ini;
+    onlyCache2.AddFolder(profile + L"Cache2");
+    EXPECT_EQ(Items(DiscoverLocationsIn(onlyCache2, 10).FirefoxCacheDirs),
+              (std::vector<std::wstring>{profile + L"Cache2\\"}));
+}
+
+TEST(Discovery, SearchDirsSplitPathAndAddWindowsFoldersOnce) {
+    struct Case {
+        const wchar_t* path;
+        std::vector<std::wstring> expected;
+    };
+    const Case cases[] = {
+        {L"C:\\A;C:\\B\\;;C:\\C", {L"C:\\A\\", L"C:\\B\\", L"C:\\C\\", L"C:\\Windows\\", L"C:\\Windows\\system32\\"}},
+        {L"c:\\windows;C:\\A", {L"c:\\windows\\", L"C:\\A\\", L"C:\\Windows\\system32\\"}},
+        {L"%SystemRoot%\\system32", {L"%SystemRoot%\\system32\\", L"C:\\Windows\\", L"C:\\Windows\\system32\\"}},
+        {L"", {L"C:\\Windows\\", L"C:\\Windows\\system32\\"}},
+        {L";\\;\" C:\\Q \";", {L"\" C:\\Q \"\\", L"C:\\Windows\\", L"C:\\Windows\\system32\\"}},
+        {L"C:\\A;C:\\A", {L"C:\\A\\", L"C:\\A\\", L"C:\\Windows\\", L"C:\\Windows\\system32\\"}},
+    };
+    for (const auto& c : cases) {
+        FakeSystem sys;
+        sys.env[L"PATH"] = c.path;
+        EXPECT_EQ(Items(DiscoverLocationsIn(sys, 10).SearchDirs), c.expected)
+            << testing::PrintToString(std::wstring(c.path));
+    }
+}
+
+TEST(Discovery, TempFoldersDuplicatesAndRecycleBins) {
+    FakeSystem sys;
+    sys.env[L"TEMP"] = L"c:\\users\\ANN\\appdata\\local\\temp";
+    sys.AddFolder(kLocal + L"Temp");
+    sys.AddFolder(L"C:\\Windows\\Temp");
+    sys.AddFolder(L"C:\\ProgramData\\Temp");
+    sys.AddFolder(L"C:\\Users\\ann\\AppData\\LocalLow\\Temp");
+    sys.driveTypes = {{L'A', kDriveFixed}, {L'C', kDriveFixed}, {L'D', 5 /* optical */}, {L'E', 2 /* removable */},
+                      {L'F', kDriveFixed}, {L'G', 4 /* network */}};
+    for (const wchar_t* bin : {L"A:\\$RECYCLE.BIN", L"C:\\$RECYCLE.BIN", L"E:\\$RECYCLE.BIN", L"F:\\$RECYCLE.BIN",
+                               L"G:\\$RECYCLE.BIN", L"F:\\RECYCLER"})
+        sys.AddFolder(bin);
+    const Locations loc = DiscoverLocationsIn(sys, 10);
+    EXPECT_EQ(Items(loc.TempDirs), (std::vector<std::wstring>{
+                                       L"c:\\users\\ANN\\appdata\\local\\temp\\",
+                                       L"C:\\Windows\\Temp\\",
+                                       L"C:\\ProgramData\\Temp\\",
+                                       L"C:\\Users\\ann\\AppData\\LocalLow\\Temp\\",
+                                       L"C:\\$RECYCLE.BIN\\",
+                                       L"F:\\$RECYCLE.BIN\\",
+                                   }));
+    EXPECT_EQ(loc.TempDir, L"c:\\users\\ANN\\appdata\\local\\temp");
+    EXPECT_EQ(FixedDrivesIn(sys), L"ACF");
+
+    // The same folder under a short name counts as another folder.
+    sys.env[L"TEMP"] = L"C:\\Users\\ann\\APPDAT~1\\Local\\Temp";
+    const Locations shortName = DiscoverLocationsIn(sys, 10);
+    EXPECT_EQ(shortName.TempDirs[0], L"C:\\Users\\ann\\APPDAT~1\\Local\\Temp\\");
+    EXPECT_EQ(shortName.TempDirs[1], kLocal + L"Temp\\");
+
+    // Windows XP names its bins RECYCLER.
+    const Locations xp = DiscoverLocationsIn(sys, 5);
+    EXPECT_EQ(xp.TempDirs[xp.TempDirs.Count() - 1], L"F:\\RECYCLER\\");
+}
+
+TEST(Discovery, IECacheAndEdge) {
+    FakeSystem sys;
+    sys.AddFolder(kLocal + L"Microsoft\\Windows\\INetCache");
+    const std::wstring edge = L"C:\\Users\\ann\\AppData\\Local\\Packages\\Microsoft.MicrosoftEdge_8wekyb3d8bbwe\\AC\\";
+    sys.AddFolder(edge);
+    const Locations loc = DiscoverLocationsIn(sys, 10);
+    // The INetCache folder is the cache folder itself here: listed once.
+    EXPECT_EQ(Items(loc.IECacheDirs), (std::vector<std::wstring>{kLocal + L"Microsoft\\Windows\\INetCache\\",
+                                                                 kLocal + L"Microsoft\\Windows\\History\\"}));
+    EXPECT_EQ(Items(loc.EdgeCacheDirs),
+              (std::vector<std::wstring>{edge + L"MicrosoftEdge\\Cache\\", edge + L"#!001\\MicrosoftEdge\\Cache\\",
+                                         edge + L"#!002\\MicrosoftEdge\\Cache\\"}));
+}
+
+TEST(Discovery, FailedShellQueriesAndEmptyTextsNeverBecomeRootPaths) {
+    FakeSystem sys;
+    sys.folders_.clear();
+    sys.env[L"TEMP"] = L"";
+    sys.env[L"PATH"] = L"\\;;";
+    sys.user = L"";
+    sys.AddFolder(L"\\");
+    sys.AddFolder(L"Temp");
+    sys.AddFolder(L"Google\\Chrome\\User Data");
+    sys.AddFolder(L"Google\\Chrome\\User Data\\Default");
+    const Locations loc = DiscoverLocationsIn(sys, 10);
+    EXPECT_EQ(loc.RecentDir, L"");
+    EXPECT_EQ(loc.ProgramFilesDir, L"");
+    EXPECT_EQ(loc.UserProfileDir, L"");
+    EXPECT_EQ(loc.TempDir, L"");
+    for (const vcl::TStringList* list : {&loc.IECacheDirs, &loc.FirefoxCacheDirs, &loc.ChromeCacheDirs,
+                                         &loc.EdgeCacheDirs, &loc.TempDirs, &loc.SearchDirs})
+        for (const auto& entry : list->Items()) {
+            EXPECT_GE(entry.size(), 3u) << testing::PrintToString(entry);
+            EXPECT_EQ(entry.substr(1, 2), L":\\") << testing::PrintToString(entry);
+        }
+    EXPECT_EQ(loc.TempDirs.Count(), 0);
+    EXPECT_EQ(Items(loc.SearchDirs), (std::vector<std::wstring>{L"C:\\Windows\\", L"C:\\Windows\\system32\\"}));
+}
+
+TEST(ExpandPathVars, Wow64MarkersTakePrecedence) {
+    FakeSystem sys;
+    sys.env[L"ProgramFiles"] = L"C:\\Program Files (x86)";
+    sys.env[L"SystemRoot"] = L"C:\\Windows";
+    struct Case {
+        const wchar_t* text;
+        bool wow64;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {L"%ProgramFiles%\\App\\a.exe", false, L"C:\\Program Files (x86)\\App\\a.exe"},
+        {L"%ProgramFiles%\\App\\a.exe", true, L"C:\\Program Files\\App\\a.exe"},
+        {L"%programfiles%\\A\\b;%PROGRAMFILES%\\c", true, L"C:\\Program Files\\A\\b;C:\\Program Files\\c"},
+        {L"%ProgramW6432%\\App\\a.exe", true, L"C:\\Program Files\\App\\a.exe"},
+        {L"%ProgramFiles(x86)%\\App\\a.exe", true, L"C:\\Program Files (x86)\\App\\a.exe"},
+        {L"%CommonProgramFiles%\\x.dll", true, L"C:\\Program Files\\Common Files\\x.dll"},
+        {L"%CommonProgramFiles(x86)%\\x.dll", true, L"C:\\Program Files (x86)\\Common Files\\x.dll"},
+        {L"%CommonProgramW6432%\\x.dll", true, L"C:\\Program Files\\Common Files\\x.dll"},
+        {L"%ProgramFiles%\\A;%SystemRoot%\\B", true, L"C:\\Program Files\\A;%SystemRoot%\\B"},
+        {L"%ProgramFiles%", true, L"C:\\Program Files (x86)"},
+        {L"%ProgramFiles%\\a;%ProgramFiles(x86)%\\b", true, L"C:\\Program Files\\a;%ProgramFiles(x86)%\\b"},
+        {L"%SystemRoot%\\x;%Undefined%\\y", true, L"C:\\Windows\\x;%Undefined%\\y"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExpandPathVarsIn(c.text, c.wow64, sys), c.expected)
+            << testing::PrintToString(std::wstring(c.text)) << " wow64=" << c.wow64;
+}
+
+TEST(ExtractFileDir, KeepsTheRootBackslashOnly) {
+    EXPECT_EQ(ExtractFileDir(L"C:\\x\\a.exe"), L"C:\\x");
+    EXPECT_EQ(ExtractFileDir(L"C:\\a.exe"), L"C:\\");
+    EXPECT_EQ(ExtractFileDir(L"\\\\srv\\share\\a.exe"), L"\\\\srv\\share");
+    EXPECT_EQ(ExtractFileDir(L"a.exe"), L"");
+}

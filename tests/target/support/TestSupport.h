@@ -1,0 +1,55 @@
+// Helpers for the tests that run under Wine: raw registry values, files and
+// folders inside the test prefix, and the installed program as a process.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// Raw registry access in the 64-bit view (HKCU\Software is shared by both views).
+void SetRawValue(HKEY root, const std::wstring& key, const std::wstring& name, DWORD type, const void* data,
+                 DWORD size, REGSAM view = KEY_WOW64_64KEY);
+void SetString(HKEY root, const std::wstring& key, const std::wstring& name, const std::wstring& text,
+               DWORD type = REG_SZ, REGSAM view = KEY_WOW64_64KEY);
+bool KeyExists(HKEY root, const std::wstring& key, REGSAM view = KEY_WOW64_64KEY);
+bool ValueExists(HKEY root, const std::wstring& key, const std::wstring& name, REGSAM view = KEY_WOW64_64KEY);
+// Raw type and bytes of a value; false when it cannot be read.
+bool ReadRawValue(HKEY root, const std::wstring& key, const std::wstring& name, DWORD& type,
+                  std::vector<BYTE>& data, REGSAM view = KEY_WOW64_64KEY);
+void DeleteTree(HKEY root, const std::wstring& key, REGSAM view = KEY_WOW64_64KEY);
+
+// Files and folders.
+void MakeDirs(const std::wstring& path);
+void WriteFile(const std::wstring& path, const std::string& content = "x");
+bool IsFile(const std::wstring& path);
+bool IsFolder(const std::wstring& path);
+// Removes a folder and everything below it, not following links.
+void RemoveTree(const std::wstring& path);
+// A fresh, empty folder for one test under the prefix's temporary folder.
+std::wstring ScratchDir(const std::wstring& name);
+
+std::wstring GetEnv(const std::wstring& name);
+void SetEnv(const std::wstring& name, const std::wstring& value);
+
+// The installed program, C:\Vesperlock\Vesperlock.exe.
+std::wstring AppPath();
+struct ProcessResult {
+    bool finished = false;
+    DWORD exitCode = 0;
+    DWORD elapsedMs = 0;
+};
+// Starts the program with the given arguments and waits up to timeoutMs.
+ProcessResult RunApp(const std::wstring& arguments, DWORD timeoutMs = 20000);
+// Starts the program without waiting; the returned handle is owned by the caller.
+HANDLE StartApp(const std::wstring& arguments = L"");
+// Waits until the running copy's main window exists; null on timeout.
+HWND WaitForMainWindow(DWORD timeoutMs = 20000);
+// Waits until no main window is left.
+bool WaitForNoMainWindow(DWORD timeoutMs = 20000);
+// Ends a program this test started, by its handle.
+void EndProcess(HANDLE process);
+
+}  // namespace testsupport

@@ -1,0 +1,58 @@
+# Shared by the scripts that run Windows programs under Wine for tests.
+# Every prefix lives under the build tree; its z: drive (the host's root) is
+# removed so that nothing a test runs can reach host files.
+
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+unset TEMP TMP TMPDIR WINEPATH
+
+# Removes every drive link but c: from a prefix and fails if z: survives.
+seal_prefix() {
+  local prefix=$1 link
+  for link in "$prefix"/dosdevices/*; do
+    case "$(basename "$link")" in
+      c:) ;;
+      *) rm -f "$link" ;;
+    esac
+  done
+  if [ -e "$prefix/dosdevices/z:" ] || [ -L "$prefix/dosdevices/z:" ]; then
+    echo "refusing to use $prefix: its z: drive could not be removed" >&2
+    return 1
+  fi
+  # Shell folders that Wine linked to the host's home become plain folders.
+  find "$prefix/drive_c/users" -maxdepth 3 -type l -print0 2>/dev/null |
+    while IFS= read -r -d '' link; do rm -f "$link" && mkdir -p "$link"; done
+}
+
+# Copies the template prefix into a new folder under root and prints its path.
+new_prefix() {
+  local root=$1 name=$2 prefix
+  mkdir -p "$root/runs"
+  prefix=$(mktemp -d "$root/runs/$name.XXXXXX")
+  cp -a "$root/template/." "$prefix/"
+  seal_prefix "$prefix" || return 1
+  echo "$prefix"
+}
+
+# Starts a private Xvfb when there is no display; sets DISPLAY and XVFB_PID.
+ensure_display() {
+  XVFB_PID=
+  if [ -n "${DISPLAY:-}" ]; then return 0; fi
+  local fd_file
+  fd_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  local i
+  for i in $(seq 1 100); do
+    [ -s "$fd_file" ] && break
+    sleep 0.05
+  done
+  DISPLAY=":$(head -n1 "$fd_file")"
+  export DISPLAY
+  rm -f "$fd_file"
+}
+
+stop_display() {
+  if [ -n "${XVFB_PID:-}" ]; then kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null; fi
+  XVFB_PID=
+}

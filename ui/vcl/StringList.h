@@ -1,0 +1,40 @@
+// An ordered list of strings, with the look-up and file saving that the
+// location lists, found lists and the registry script need.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vcl {
+
+enum class TextEncoding {
+    Ansi,     // the system's ANSI code page; a UTF-8 code page gets a byte-order mark
+    Utf16Le,  // UTF-16 little endian with a byte-order mark
+};
+
+class TStringList {
+public:
+    void Add(std::wstring_view text) { items_.emplace_back(text); }
+    void AddStrings(const TStringList& other);
+    void Clear() { items_.clear(); }
+    int Count() const { return static_cast<int>(items_.size()); }
+    const std::wstring& operator[](int index) const { return items_.at(static_cast<size_t>(index)); }
+    const std::vector<std::wstring>& Items() const { return items_; }
+
+    // Position of the first entry equal to text without regard to case, or -1.
+    int IndexOf(std::wstring_view text) const;
+    bool Contains(std::wstring_view text) const { return IndexOf(text) >= 0; }
+
+    // Every line followed by carriage return and line feed, the last one included.
+    std::wstring Text() const;
+
+    // Writes Text() in the given encoding, creating or replacing the file.
+    // Returns false when the file could not be written completely.
+    bool SaveToFile(const std::wstring& path, TextEncoding encoding = TextEncoding::Ansi) const;
+
+private:
+    std::vector<std::wstring> items_;
+};
+
+}  // namespace vcl

@@ -1,0 +1,76 @@
+#include "ui/vcl/TrayIcon.h"
+
+#include <shellapi.h>
+
+#include <cwchar>
+
+namespace vcl {
+
+namespace {
+constexpr UINT kCallbackMessage = WM_APP + 1;
+constexpr UINT kIconId = 1;
+}  // namespace
+
+TTrayIcon::TTrayIcon() {
+    taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
+    CreateHandle(L"VesperlockTrayWindow", WS_POPUP, WS_EX_TOOLWINDOW, 0, 0, 0, 0);
+}
+
+TTrayIcon::~TTrayIcon() { SetVisible(false); }
+
+bool TTrayIcon::Notify(DWORD action) {
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof(data);
+    data.hWnd = Handle();
+    data.uID = kIconId;
+    data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    data.uCallbackMessage = kCallbackMessage;
+    data.hIcon = Icon;
+    wcsncpy(data.szTip, Hint.c_str(), sizeof(data.szTip) / sizeof(data.szTip[0]) - 1);
+    return Shell_NotifyIconW(action, &data) != FALSE;
+}
+
+void TTrayIcon::SetVisible(bool visible) {
+    if (visible == visible_ || !Handle()) return;
+    if (visible)
+        visible_ = Notify(NIM_ADD);
+    else {
+        Notify(NIM_DELETE);
+        visible_ = false;
+    }
+}
+
+LRESULT TTrayIcon::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == kCallbackMessage) {
+        switch (LOWORD(lParam)) {
+        case WM_LBUTTONDBLCLK:
+            // A double click is one click: its second button release is not another.
+            swallowNextUp_ = true;
+            break;
+        case WM_LBUTTONUP:
+            if (swallowNextUp_)
+                swallowNextUp_ = false;
+            else if (OnClick)
+                OnClick();
+            break;
+        case WM_RBUTTONUP:
+            if (OnPopup) {
+                POINT pt{};
+                GetCursorPos(&pt);
+                OnPopup(pt);
+            }
+            break;
+        default:
+            break;
+        }
+        return 0;
+    }
+    if (msg == taskbarCreated_ && taskbarCreated_ != 0) {
+        // The shell restarted: put the icon back.
+        if (visible_) visible_ = Notify(NIM_ADD);
+        return 0;
+    }
+    return TForm::WndProc(msg, wParam, lParam);
+}
+
+}  // namespace vcl

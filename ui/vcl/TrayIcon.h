@@ -1,0 +1,38 @@
+// Notification-area icon with its own hidden message window.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "ui/vcl/Form.h"
+
+namespace vcl {
+
+class TTrayIcon : private TForm {
+public:
+    TTrayIcon();
+    ~TTrayIcon() override;
+
+    std::wstring Hint;
+    HICON Icon = nullptr;  // not owned
+    std::function<void()> OnClick;
+    // Right click: the point is the cursor position in screen coordinates.
+    std::function<void(POINT)> OnPopup;
+
+    // Adds the icon to the notification area, or removes it.
+    void SetVisible(bool visible);
+    bool Visible() const { return visible_; }
+    HWND Window() const { return Handle(); }
+
+private:
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    bool Notify(DWORD action);
+
+    bool visible_ = false;
+    bool swallowNextUp_ = false;
+    UINT taskbarCreated_ = 0;
+};
+
+}  // namespace vcl
