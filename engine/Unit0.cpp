@@ -7,6 +7,7 @@
 
 #include "engine/Discovery.h"
 #include "engine/FileTests.h"
+#include "engine/PathReduction.h"
 
 std::wstring AppDir, WinDir, SysDir, ProgramFilesDir, UserProfileDir, RecentDir, TempDir;
 bool Wow64Mode = false;
@@ -125,6 +126,8 @@ void DiscoverLocations() {
 }
 
 std::wstring ExpandPathVars(const std::wstring& text) { return ExpandPathVarsIn(text, Wow64Mode, System()); }
+
+std::wstring ExtractTargetPath(const std::wstring& text) { return ReduceToTargetPath(text, ExpandPathVars); }
 
 std::wstring DiscoverFixedDrives() { return FixedDrivesIn(System()); }
 

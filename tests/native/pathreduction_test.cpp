@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "engine/PathReduction.h"
+
+namespace {
+
+std::wstring FakeExpand(const std::wstring& text) {
+    std::wstring out = text;
+    const std::wstring token = L"%SystemRoot%";
+    for (size_t at; (at = out.find(token)) != std::wstring::npos;) out.replace(at, token.size(), L"C:\\Windows");
+    return out;
+}
+
+std::wstring Reduce(const std::wstring& text) { return ReduceToTargetPath(text, FakeExpand); }
+
+}  // namespace
+
+TEST(ExtractTargetPath, ReducesCommandsAndRegistryStringsToOnePath) {
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {L"C:\\Windows\\system32\\rundll32.exe C:\\Tools\\x.dll,Run", L"C:\\Windows\\system32\\rundll32.exe"},
+        {L"%SystemRoot%\\system32\\shell32.dll,-21", L"C:\\Windows\\system32\\shell32.dll"},
+        {L"C:\\x\\icon.ico,0", L"C:\\x\\icon.ico"},
+        {L"C:\\x\\file.js,1", L"C:\\x\\file.js,"},  // three characters after the last dot
+        {L"C:\\x\\file,name.txt", L"C:\\x\\file,name.txt"},
+        {L"C:\\a,b", L"C:\\"},
+        {L"START notepad.exe", L"notepad.exe"},
+        {L"start C:\\a\\b.cmd", L"C:\\a\\b.cmd"},
+        {L"\"C:\\Program Files\\App\\app.exe\" -min /x", L"C:\\Program Files\\App\\app.exe"},
+        {L"C:\\Old\\player.exe -min", L"C:\\Old\\player.exe"},
+        {L"", L""},
+        {L"  \t \r\n", L""},
+        {L"\x01 C:\\a\\b.txt \x00", L"C:\\a\\b.txt"},
+        {L"C:\\A\\x.dll.bak", L"C:\\A\\x.dll"},  // cut after the first known extension
+        {L"C:\\p\\a.bat|,x", L"C:\\p\\a.bat"},
+        {L"C:\\p\\a.txt|,x", L"C:\\p\\a.txt"},
+        {L"0,C:\\p\\a.ocx", L"C:\\p\\a.ocx"},  // text before the drive letter goes
+        {L"x,y:abc", L"y:a"},  // the part before the comma goes, then three characters after "no dot"
+        {L"C:\\Old\\app.exe,0", L"C:\\Old\\app.exe"},
+        {L"c:\\old\\APP.EXE", L"c:\\old\\APP.EXE"},
+        {L"C:", L"C:"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Reduce(c.text), c.expected) << testing::PrintToString(std::wstring(c.text));
+}
+
+TEST(ExtractTargetPath, ExpandsOnlyTextsWithAPercentSign) {
+    int calls = 0;
+    const auto counting = [&](const std::wstring& t) {
+        ++calls;
+        return FakeExpand(t);
+    };
+    EXPECT_EQ(ReduceToTargetPath(L"C:\\a\\b.exe", counting), L"C:\\a\\b.exe");
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(ReduceToTargetPath(L"\"%SystemRoot%\\regedit.exe\"", counting), L"C:\\Windows\\regedit.exe");
+    EXPECT_EQ(calls, 1);
+}
