@@ -1,0 +1,27 @@
+// State of the cleaner window that the engine fills and reads: the found
+// lists of the seven categories, the registry script and the fixed drives.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ui/vcl/StringList.h"
+
+extern std::unique_ptr<vcl::TStringList> FoundTemp;       // category 1
+extern std::unique_ptr<vcl::TStringList> FoundIE;         // category 2
+extern std::unique_ptr<vcl::TStringList> FoundFirefox;    // category 3
+extern std::unique_ptr<vcl::TStringList> FoundChrome;     // category 4
+extern std::unique_ptr<vcl::TStringList> FoundEdge;       // category 5
+extern std::unique_ptr<vcl::TStringList> FoundRecent;     // category 6
+extern std::unique_ptr<vcl::TStringList> FoundRegValues;  // category 7: description lines
+extern std::unique_ptr<vcl::TStringList> RegScript;       // category 7: lines of the registry script
+
+// Upper-case letters of the fixed drives, filled when the cleaner window is created.
+extern std::wstring FixedDrives;
+
+// Creates the eight lists, empty, in their order (the cleaner window does this
+// when it is created).
+void CreateFoundLists();
+
+// Found list of a file category (1 to 6); null for any other number.
+vcl::TStringList* FoundListOf(int category);
