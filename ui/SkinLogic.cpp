@@ -1,0 +1,108 @@
+#include "ui/SkinLogic.h"
+
+#include <cstddef>
+
+namespace skin {
+
+PixelBuffer::PixelBuffer(int width, int height, std::uint32_t fill)
+    : width_(width > 0 ? width : 0),
+      height_(height > 0 ? height : 0),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill) {}
+
+std::uint32_t PixelBuffer::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return kNoColour;
+    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+}
+
+void PixelBuffer::Set(int x, int y, std::uint32_t colour) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = colour;
+}
+
+std::vector<Rect> KeyRuns(const PixelBuffer& picture, int left, int top, int right, int bottom) {
+    std::vector<Rect> runs;
+    const std::uint32_t key = picture.At(1, 1);
+    for (int y = top; y < bottom; ++y) {
+        int x = left;
+        while (x < right) {
+            // A run: the longest stretch of one colour, ending at the band's edge.
+            const std::uint32_t colour = picture.At(x, y);
+            int end = x + 1;
+            while (end < right && picture.At(end, y) == colour) ++end;
+            if (colour == key && key != PixelBuffer::kNoColour) runs.push_back({x, y, end, y + 1});
+            x = end;
+        }
+    }
+    return runs;
+}
+
+RegionSink::Region BandRegion(const PixelBuffer& picture, int left, int top, int right, int bottom,
+                              RegionSink& sink) {
+    RegionSink::Region result = sink.CreateRect({0, 0, picture.Width(), picture.Height()});
+    for (const Rect& run : KeyRuns(picture, left, top, right, bottom)) {
+        RegionSink::Region cut = sink.CreateRect(run);
+        sink.Combine(result, result, cut, RegionOp::Diff);
+        sink.Delete(cut);
+    }
+    return result;
+}
+
+RegionSink::Region SkinRegion(const PixelBuffer& picture, RegionSink& sink) {
+    const int w = picture.Width();
+    const int h = picture.Height();
+    const int f = kFrameWidth;
+    // The four bands tile the frame; the top and bottom ones take the corners.
+    RegionSink::Region topBand = BandRegion(picture, 0, 0, w, f, sink);
+    RegionSink::Region leftBand = BandRegion(picture, 0, f, f, h - f, sink);
+    RegionSink::Region rightBand = BandRegion(picture, w - f, f, w, h - f, sink);
+    RegionSink::Region bottomBand = BandRegion(picture, 0, h - f, w, h, sink);
+    RegionSink::Region inner = sink.CreateRect({f, f, w - f, h - f});
+
+    RegionSink::Region result = topBand;
+    sink.Combine(result, topBand, leftBand, RegionOp::And);
+    sink.Delete(leftBand);
+    sink.Combine(result, result, rightBand, RegionOp::And);
+    sink.Delete(rightBand);
+    sink.Combine(result, result, bottomBand, RegionOp::And);
+    sink.Delete(bottomBand);
+    sink.Combine(result, result, inner, RegionOp::Or);
+    sink.Delete(inner);
+    return result;
+}
+
+bool InDragBand(int screenX, int screenY, int windowLeft, int windowTop, const DragBand& band) {
+    // Strict: the threshold row itself is client area.
+    if (screenY >= windowTop + band.threshold) return false;
+    return !band.xLimit || screenX < windowLeft + *band.xLimit;
+}
+
+int CursorX(std::uint32_t lParam) { return static_cast<std::int16_t>(lParam & 0xFFFFu); }
+int CursorY(std::uint32_t lParam) { return static_cast<std::int16_t>((lParam >> 16) & 0xFFFFu); }
+
+void BindPictureButton(const PictureButton& button, const vcl::TNotifyEvent& click,
+                       const vcl::TMouseMoveEvent& mouseMove) {
+    vcl::TControl* parts[] = {button.normal, button.highlighted, button.caption};
+    for (vcl::TControl* part : parts) {
+        part->Cursor = vcl::TCursor::HandPoint;
+        part->OnClick = click;
+        part->OnMouseMove = mouseMove;
+    }
+}
+
+void HoverButton(const std::vector<PictureButton>& group, std::size_t index) {
+    const PictureButton& button = group.at(index);
+    if (button.highlighted->Visible()) return;
+    RestoreButtons(group);
+    button.highlighted->SetVisible(true);
+    button.normal->SetVisible(false);
+}
+
+void RestoreButtons(const std::vector<PictureButton>& group) {
+    for (const PictureButton& button : group) {
+        if (button.normal->Visible()) continue;
+        button.normal->SetVisible(true);
+        button.highlighted->SetVisible(false);
+    }
+}
+
+}  // namespace skin
