@@ -4,8 +4,6 @@
 
 #include "ui/vcl/Application.h"
 
-bool Working = false;
-
 namespace {
 constexpr DWORD kPumpIntervalMs = 10;
 DWORD lastPump = 0;

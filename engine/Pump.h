@@ -2,7 +2,7 @@
 #pragma once
 
 // True while a pass runs; clearing it (from a message handled during a pump)
-// cancels the pass. Owned by the cleaner window.
+// cancels the pass. Owned by the cleaner window (ui/CleanerPasses.cpp).
 extern bool Working;
 
 // Lets the application process its pending messages, but only when at least

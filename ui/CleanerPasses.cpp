@@ -1,0 +1,151 @@
+#include "ui/CleanerPasses.h"
+
+bool Working = false;
+int PassCounter = 0;
+
+namespace {
+
+bool Enabled(const std::wstring& mask, int category) {
+    return static_cast<size_t>(category) <= mask.size() && mask[category - 1] == L'1';
+}
+
+bool Greyed(const std::wstring& mask, int category) {
+    return static_cast<size_t>(category) <= mask.size() && mask[category - 1] == L'0';
+}
+
+}  // namespace
+
+void CleanerPasses::ShowForm() {
+    Working = false;
+    PassCounter = 1;
+    const std::wstring mask = host_.ReloadMask();
+    for (int k = 1; k <= kCategoryCount; ++k) {
+        CategoryRow& row = View.rows[k - 1];
+        row.enabled = !Greyed(mask, k);
+        row.linkEnabled = row.enabled;
+    }
+    ShowDots(false, false);
+    View.timer1Enabled = true;
+    host_.ViewChanged();
+}
+
+void CleanerPasses::TimerEvent() {
+    View.timer1Enabled = false;
+    host_.ViewChanged();
+    if (Mode == 1) Button1Click();
+    if (Mode == 2) {
+        Button1Click();
+        Button1Click();
+        Button2Click();
+    }
+}
+
+void CleanerPasses::Button1Click() {
+    if (Working) {
+        if (host_.ConfirmCancel()) Working = false;
+        return;
+    }
+    if (PassCounter % 2 != 0)
+        ScanT();
+    else
+        DeleteT();
+}
+
+void CleanerPasses::Button2Click() {
+    if (!Working) host_.PowerOff();
+}
+
+bool CleanerPasses::CanHide() const { return !Working; }
+
+void CleanerPasses::Timer2Event() {
+    host_.Pump();
+    ++animStep_;
+    if (animStep_ >= 1 && animStep_ <= 5) {
+        View.unlitDotShown[animStep_ - 1] = false;
+        View.litDotShown[animStep_ - 1] = true;
+    } else if (animStep_ == 6) {
+        ShowDots(true, false);
+        animStep_ = 0;
+    }
+    host_.ViewChanged();
+}
+
+void CleanerPasses::ScanT() {
+    host_.ClearFoundLists();
+    View.mainCaption = L"Stop";
+    DisableCommands();
+    for (int k = 1; k <= kCategoryCount; ++k) SetCount(k, 0, L" items found", false);
+    ShowDots(true, false);
+    animStep_ = 0;
+    View.timer2Enabled = true;
+    Working = true;
+    host_.ViewChanged();
+
+    const std::wstring mask = host_.CurrentMask();
+    bool cancelled = false;
+    for (int k = 1; k <= 6 && !cancelled; ++k) {
+        if (Enabled(mask, k)) host_.ScanCategory(k);
+        SetCount(k, host_.FoundCount(k), L" items found", false);
+        host_.ViewChanged();
+        host_.Pump();
+        cancelled = !Working;
+    }
+    if (!cancelled) {
+        if (Enabled(mask, 7)) host_.ScanRegistry();
+        SetCount(7, host_.FoundCount(7), L" items found", false);
+    }
+
+    Working = false;
+    EnableCommands(L"Remove");
+    ShowDots(false, false);
+    View.timer2Enabled = false;
+    ++PassCounter;
+    host_.ViewChanged();
+}
+
+void CleanerPasses::DeleteT() {
+    View.mainCaption = L"Stop";
+    DisableCommands();
+    Working = true;
+    host_.ViewChanged();
+
+    bool cancelled = false;
+    for (int k = 1; k <= 6 && !cancelled; ++k) {
+        const int removed = host_.RemoveCategory(k);
+        if (removed > 0) SetCount(k, removed, L" items cleaned", true);
+        host_.ViewChanged();
+        host_.Pump();
+        cancelled = !Working;
+    }
+    if (!cancelled) {
+        if (const auto gone = host_.CommitRegistry()) SetCount(7, *gone, L" items cleaned", *gone > 0);
+    }
+
+    Working = false;
+    EnableCommands(L"Analyze");
+    ++PassCounter;
+    host_.ViewChanged();
+}
+
+void CleanerPasses::DisableCommands() {
+    View.sideButtonsEnabled = false;
+    for (auto& row : View.rows) row.linkEnabled = false;
+}
+
+void CleanerPasses::EnableCommands(const wchar_t* caption) {
+    View.mainCaption = caption;
+    View.sideButtonsEnabled = true;
+    const std::wstring mask = host_.CurrentMask();
+    for (int k = 1; k <= kCategoryCount; ++k) View.rows[k - 1].linkEnabled = Enabled(mask, k);
+}
+
+void CleanerPasses::SetCount(int category, int count, const wchar_t* suffix, bool green) {
+    CategoryRow& row = View.rows[category - 1];
+    row.countText = std::to_wstring(count) + suffix;
+    row.green = green;
+}
+
+void CleanerPasses::ShowDots(bool unlit, bool lit) {
+    View.unlitDotShown.fill(unlit);
+    View.litDotShown.fill(lit);
+}

@@ -1,0 +1,83 @@
+// What the cleaner window shows and does, without the window: the analysis
+// and removal passes, the main button, the automatic action and the dots.
+// The window draws CleanerView and forwards its events here.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "engine/Pump.h"
+
+constexpr int kCategoryCount = 7;
+
+struct CategoryRow {
+    bool enabled = true;       // caption, count and link drawn normally (not greyed)
+    bool linkEnabled = true;   // the "Details" link takes clicks
+    std::wstring countText = L"0 items found";
+    bool green = false;        // count shown in green (items cleaned)
+};
+
+struct CleanerView {
+    std::wstring mainCaption = L"Analyze";
+    bool sideButtonsEnabled = true;  // "Shutdown" and "Close"
+    std::array<CategoryRow, kCategoryCount> rows;
+    std::array<bool, 5> unlitDotShown{};
+    std::array<bool, 5> litDotShown{};
+    bool timer1Enabled = false;
+    bool timer2Enabled = false;
+};
+
+// What the passes need from the rest of the program.
+class CleanerHost {
+public:
+    virtual ~CleanerHost() = default;
+    virtual std::wstring ReloadMask() = 0;         // reads the mask from the settings again
+    virtual std::wstring CurrentMask() = 0;        // the mask in use
+    virtual void ClearFoundLists() = 0;            // the six file lists, then the registry script
+    virtual void ScanCategory(int category) = 0;   // 1 to 6: every location of the category
+    virtual void ScanRegistry() = 0;               // category 7
+    virtual int FoundCount(int category) = 0;
+    virtual int RemoveCategory(int category) = 0;  // 1 to 6: files deleted
+    // Category 7: the number of values really deleted, or nothing when no
+    // script was imported (nothing found, or the import could not be done).
+    virtual std::optional<int> CommitRegistry() = 0;
+    virtual void Pump() = 0;
+    virtual bool ConfirmCancel() = 0;              // "Cancel operation?": true unless the answer is No
+    virtual void PowerOff() = 0;
+    virtual void ViewChanged() = 0;                // repaint
+};
+
+class CleanerPasses {
+public:
+    explicit CleanerPasses(CleanerHost& host) : host_(host) {}
+
+    CleanerView View;
+    unsigned char Mode = 0;  // 0 nothing, 1 analyze, 2 analyze, remove and power off
+
+    // The window became visible: reset, reload the mask, arm the automatic
+    // action. Not while a pass runs: a pass must never start inside another.
+    void ShowForm();
+    static bool ShowHandlingAllowed() { return !Working; }
+    void TimerEvent();
+    void Button1Click();
+    void Button2Click();
+    // True when the "Close" button or a close request may hide the window.
+    bool CanHide() const;
+    void Timer2Event();
+
+private:
+    void ScanT();
+    void DeleteT();
+    void DisableCommands();
+    void EnableCommands(const wchar_t* caption);
+    void SetCount(int category, int count, const wchar_t* suffix, bool green);
+    void ShowDots(bool unlit, bool lit);
+
+    CleanerHost& host_;
+    int animStep_ = 0;
+};
+
+// Odd: the next press of the main button analyzes and the links explain;
+// even: it removes and the links list the found items.
+extern int PassCounter;
