@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "ui/CleanerPasses.h"
+
+namespace {
+
+// A machine with a fixed number of items per category; records what the
+// passes ask of it.
+class FakeHost : public CleanerHost {
+public:
+    std::wstring mask = L"1111111";
+    std::array<int, 8> available{0, 3, 2, 0, 4, 1, 5, 2};  // index = category
+    std::array<int, 8> found{};
+    std::array<int, 8> deletable{0, 3, 0, 0, 4, 1, 2, 0};  // how many of the found files can go
+    std::optional<int> registryGone = 2;
+    std::vector<std::wstring> calls;
+    std::function<void()> onScan;  // runs inside a category's scan, as a pump would
+    bool confirm = true;
+    int powerOffs = 0;
+    int commits = 0;
+
+    std::wstring ReloadMask() override { return mask; }
+    std::wstring CurrentMask() override { return mask; }
+    void ClearFoundLists() override {
+        found.fill(0);
+        calls.push_back(L"clear");
+    }
+    void ScanCategory(int k) override {
+        calls.push_back(L"scan" + std::to_wstring(k));
+        found[k] = available[k];
+        if (onScan) onScan();
+    }
+    void ScanRegistry() override {
+        calls.push_back(L"scan7");
+        found[7] = available[7];
+    }
+    int FoundCount(int k) override { return found[k]; }
+    int RemoveCategory(int k) override {
+        calls.push_back(L"remove" + std::to_wstring(k));
+        return std::min(found[k], deletable[k]);
+    }
+    std::optional<int> CommitRegistry() override {
+        ++commits;
+        return found[7] > 0 ? registryGone : std::nullopt;
+    }
+    void Pump() override {}
+    bool ConfirmCancel() override { return confirm; }
+    void PowerOff() override { ++powerOffs; }
+    void ViewChanged() override {}
+};
+
+class Passes : public ::testing::Test {
+protected:
+    FakeHost host;
+    CleanerPasses passes{host};
+
+    const CategoryRow& Row(int k) const { return passes.View.rows[k - 1]; }
+    void Show() { passes.ShowForm(); }
+};
+
+}  // namespace
+
+TEST_F(Passes, AnalysisThenRemovalWithEveryCategoryEnabled) {
+    Show();
+    EXPECT_TRUE(passes.View.timer1Enabled);
+    EXPECT_EQ(PassCounter, 1);
+    passes.Button1Click();
+    EXPECT_EQ(passes.View.mainCaption, L"Remove");
+    EXPECT_FALSE(Working);
+    EXPECT_EQ(PassCounter, 2);
+    const wchar_t* afterScan[] = {L"3 items found", L"2 items found", L"0 items found", L"4 items found",
+                                  L"1 items found", L"5 items found", L"2 items found"};
+    for (int k = 1; k <= 7; ++k) {
+        EXPECT_EQ(Row(k).countText, afterScan[k - 1]) << k;
+        EXPECT_FALSE(Row(k).green);
+        EXPECT_TRUE(Row(k).linkEnabled);
+    }
+    EXPECT_FALSE(passes.View.timer2Enabled);
+    for (int d = 0; d < 5; ++d) EXPECT_FALSE(passes.View.unlitDotShown[d] || passes.View.litDotShown[d]);
+
+    passes.Button1Click();
+    EXPECT_EQ(passes.View.mainCaption, L"Analyze");
+    EXPECT_EQ(PassCounter, 3);
+    // Categories with deletions turn green with the number deleted; the
+    // others keep the analysis text in black.
+    const wchar_t* afterRemoval[] = {L"3 items cleaned", L"2 items found", L"0 items found", L"4 items cleaned",
+                                     L"1 items cleaned", L"2 items cleaned", L"2 items cleaned"};
+    const bool green[] = {true, false, false, true, true, true, true};
+    for (int k = 1; k <= 7; ++k) {
+        EXPECT_EQ(Row(k).countText, afterRemoval[k - 1]) << k;
+        EXPECT_EQ(Row(k).green, green[k - 1]) << k;
+    }
+}
+
+TEST_F(Passes, RegistryCountIsWhatWasReallyDeletedAndGreenOnlyAboveZero) {
+    host.mask = L"0000001";
+    host.registryGone = 0;
+    Show();
+    passes.Button1Click();
+    passes.Button1Click();
+    EXPECT_EQ(Row(7).countText, L"0 items cleaned");
+    EXPECT_FALSE(Row(7).green);
+}
+
+TEST_F(Passes, AllCategoriesDisabled) {
+    host.mask = L"0000000";
+    Show();
+    for (int k = 1; k <= 7; ++k) EXPECT_FALSE(Row(k).enabled);
+    passes.Button1Click();
+    for (int k = 1; k <= 7; ++k) {
+        EXPECT_EQ(Row(k).countText, L"0 items found");
+        EXPECT_FALSE(Row(k).linkEnabled);
+    }
+    passes.Button1Click();
+    EXPECT_EQ(host.commits, 1);
+    for (int k = 1; k <= 7; ++k) EXPECT_EQ(Row(k).countText, L"0 items found");
+    EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), L"scan1"), 0);
+}
+
+TEST_F(Passes, AnOddMaskCharacterNeitherGreysNorScans) {
+    host.mask = L"1x11111";
+    Show();
+    EXPECT_TRUE(Row(2).enabled);
+    EXPECT_TRUE(Row(2).linkEnabled);
+    passes.Button1Click();
+    EXPECT_EQ(Row(2).countText, L"0 items found");
+    EXPECT_FALSE(Row(2).linkEnabled);
+    EXPECT_TRUE(Row(2).enabled);
+    EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), L"scan2"), 0);
+}
+
+TEST_F(Passes, CancellingAnAnalysisKeepsWhatWasCollected) {
+    Show();
+    host.onScan = [&] {
+        if (host.calls.back() == L"scan3") passes.Button1Click();  // the user presses "Stop"
+    };
+    host.available[3] = 6;
+    passes.Button1Click();
+    EXPECT_EQ(Row(2).countText, L"2 items found");
+    EXPECT_EQ(Row(3).countText, L"6 items found");
+    for (int k = 4; k <= 7; ++k) EXPECT_EQ(Row(k).countText, L"0 items found") << k;
+    EXPECT_EQ(passes.View.mainCaption, L"Remove");
+    EXPECT_FALSE(Working);
+
+    host.onScan = nullptr;
+    passes.Button1Click();
+    EXPECT_EQ(host.calls.back(), L"remove6");
+    EXPECT_EQ(host.commits, 1) << "nothing found in category 7, so nothing is imported";
+}
+
+TEST_F(Passes, AnsweringNoLetsThePassGoOn) {
+    Show();
+    host.confirm = false;
+    host.onScan = [&] {
+        if (host.calls.back() == L"scan2") passes.Button1Click();
+    };
+    passes.Button1Click();
+    EXPECT_EQ(Row(7).countText, L"2 items found");
+}
+
+TEST_F(Passes, ShutdownModeRemovesAndPowersOffEvenAfterACancelledAnalysis) {
+    passes.Mode = 2;
+    Show();
+    host.onScan = [&] {
+        if (host.calls.back() == L"scan1") passes.Button1Click();
+    };
+    passes.TimerEvent();
+    EXPECT_FALSE(passes.View.timer1Enabled);
+    EXPECT_EQ(host.powerOffs, 1);
+    EXPECT_EQ(PassCounter, 3);
+    EXPECT_EQ(Row(1).countText, L"3 items cleaned");
+    EXPECT_EQ(Row(2).countText, L"0 items found");
+}
+
+TEST_F(Passes, CommandsAreRefusedWhileAPassRuns) {
+    Show();
+    bool couldHide = true;
+    bool couldShow = true;
+    host.onScan = [&] {
+        couldHide = passes.CanHide();
+        couldShow = CleanerPasses::ShowHandlingAllowed();
+        passes.Button2Click();
+    };
+    passes.Button1Click();
+    EXPECT_FALSE(couldHide);
+    EXPECT_FALSE(couldShow) << "a showing during a pass must not reset it";
+    EXPECT_EQ(host.powerOffs, 0);
+    EXPECT_TRUE(passes.CanHide());
+    EXPECT_TRUE(CleanerPasses::ShowHandlingAllowed());
+}
+
+TEST_F(Passes, ShowingAgainKeepsCaptionAndCountsButAnalyzesNext) {
+    Show();
+    passes.Button1Click();
+    Show();
+    EXPECT_EQ(passes.View.mainCaption, L"Remove");
+    EXPECT_EQ(Row(1).countText, L"3 items found");
+    EXPECT_EQ(PassCounter, 1);
+    passes.Button1Click();
+    EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), L"clear"), 2);
+}
+
+TEST_F(Passes, DotsLightOneByOneAndGoOutTogether) {
+    Show();
+    host.onScan = [&] {
+        if (host.calls.back() != L"scan1") return;
+        EXPECT_TRUE(passes.View.timer2Enabled);
+        for (int tick = 1; tick <= 5; ++tick) {
+            passes.Timer2Event();
+            for (int d = 0; d < 5; ++d) {
+                EXPECT_EQ(passes.View.litDotShown[d], d < tick) << tick;
+                EXPECT_EQ(passes.View.unlitDotShown[d], d >= tick) << tick;
+            }
+        }
+        passes.Timer2Event();
+        for (int d = 0; d < 5; ++d) EXPECT_TRUE(passes.View.unlitDotShown[d] && !passes.View.litDotShown[d]);
+    };
+    passes.Button1Click();
+}
