@@ -5,7 +5,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(wine wine32:i386 wine64 g++-mingw-w64-i686 g++ make cmake xvfb xdotool imagemagick
-          googletest python3 procps)
+          googletest python3 procps nsis fp-utils)
 
 missing=()
 for p in "${packages[@]}"; do
