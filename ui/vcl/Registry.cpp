@@ -1,5 +1,7 @@
 #include "ui/vcl/Registry.h"
 
+#include <cstring>
+
 namespace vcl {
 
 std::wstring RelativeKeyPath(const std::wstring& key) {
@@ -58,7 +60,7 @@ std::optional<std::wstring> TRegistry::ReadString(const std::wstring& name) cons
     } while (status == ERROR_MORE_DATA);
     if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return std::nullopt;
     std::wstring text(size / sizeof(wchar_t), L'\0');
-    if (!text.empty()) memcpy(text.data(), data.data(), text.size() * sizeof(wchar_t));
+    if (!text.empty()) std::memcpy(text.data(), data.data(), text.size() * sizeof(wchar_t));
     const size_t nul = text.find(L'\0');
     if (nul != std::wstring::npos) text.resize(nul);
     return text;

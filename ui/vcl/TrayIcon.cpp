@@ -2,7 +2,7 @@
 
 #include <shellapi.h>
 
-#include <cwchar>
+#include <algorithm>
 
 namespace vcl {
 
@@ -26,7 +26,8 @@ bool TTrayIcon::Notify(DWORD action) {
     data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     data.uCallbackMessage = kCallbackMessage;
     data.hIcon = Icon;
-    wcsncpy(data.szTip, Hint.c_str(), sizeof(data.szTip) / sizeof(data.szTip[0]) - 1);
+    const size_t tipLength = std::min(Hint.size(), sizeof(data.szTip) / sizeof(data.szTip[0]) - 1);
+    std::copy_n(Hint.c_str(), tipLength, data.szTip);
     return Shell_NotifyIconW(action, &data) != FALSE;
 }
 
