@@ -1,0 +1,248 @@
+#include "engine/RegScan.h"
+
+#include <shlobj.h>
+
+#include <optional>
+#include <vector>
+
+#include "engine/CleanerState.h"
+#include "engine/FileTests.h"
+#include "engine/PathReduction.h"
+#include "engine/Pump.h"
+#include "engine/RegScanText.h"
+#include "engine/SearchPath.h"
+#include "engine/Unit0.h"
+#include "ui/vcl/Handles.h"
+#include "ui/vcl/Registry.h"
+
+namespace {
+
+// Every key is opened in the 64-bit view, by the walk and by the checks
+// after it, because reg.exe imports with /reg:64.
+constexpr REGSAM kView = KEY_WOW64_64KEY;
+constexpr DWORD kImportWaitMs = 10000;
+constexpr DWORD kPauseBeforeImportMs = 1000;
+constexpr size_t kBackupsKept = 10;
+
+struct CollectedValue {
+    HKEY Root;
+    std::wstring KeyPath;  // with its leading and trailing backslash
+    std::wstring Name;
+};
+
+// The values behind RegScript's deletion entries, in the same order; the
+// commit backs them up before the import and queries them after it.
+std::vector<CollectedValue> Collected;
+
+RegRoot RootOf(HKEY root) { return root == HKEY_LOCAL_MACHINE ? RegRoot::LocalMachine : RegRoot::CurrentUser; }
+
+void AddStaleValue(HKEY root, const std::wstring& keyPath, const std::wstring& name, const std::wstring& path) {
+    RegScript->Add(RegKeyHeaderLine(RootOf(root), keyPath));
+    RegScript->Add(RegDeletionLine(name));
+    RegScript->Add(L"");
+    FoundRegValues->Add(RegDescriptionLine(RootOf(root), keyPath, name, path));
+    Collected.push_back({root, keyPath, name});
+}
+
+bool IsStringType(std::optional<DWORD> type) { return type && (*type == REG_SZ || *type == REG_EXPAND_SZ); }
+
+// One value of an open key: collected when its text names a program file
+// that is gone. An expandable string is tested as stored.
+void ExamineValue(const vcl::TRegistry& reg, HKEY root, const std::wstring& keyPath, const std::wstring& name) {
+    if (!IsStringType(reg.GetDataType(name))) return;
+    const std::optional<std::wstring> text = reg.ReadString(name);
+    if (!text) return;
+    if (!PassesTextTests(*text, FixedDrives, FileExists)) return;
+    const std::wstring path = ExtractTargetPath(*text);
+    if (!PassesPathTests(path, WinDir, FileExists, FileExistsOnPath)) return;
+    if (HasLineBreak(name) || HasLineBreak(keyPath)) return;
+    AddStaleValue(root, keyPath, name, path);
+}
+
+// --- the values after the scan -------------------------------------------
+
+enum class ValueState { Present, Gone, Unknown };
+
+struct RawValue {
+    DWORD Type = 0;
+    std::vector<uint8_t> Data;
+};
+
+LSTATUS QueryRawValue(HKEY key, const std::wstring& name, RawValue& raw) {
+    DWORD size = 0;
+    LSTATUS status = RegQueryValueExW(key, name.c_str(), nullptr, &raw.Type, nullptr, &size);
+    while (status == ERROR_SUCCESS) {
+        raw.Data.resize(size);
+        status = RegQueryValueExW(key, name.c_str(), nullptr, &raw.Type, raw.Data.data(), &size);
+        if (status != ERROR_MORE_DATA) break;
+        status = ERROR_SUCCESS;  // it grew meanwhile; size holds the new length
+    }
+    raw.Data.resize(size);
+    return status;
+}
+
+// Looks at a collected value as it is now, reading it when raw is given. Gone
+// only when the system says the key or the value does not exist; any other
+// failure is Unknown.
+ValueState ReadCurrentValue(const CollectedValue& value, RawValue* raw) {
+    vcl::RegKey key;
+    const std::wstring path = vcl::RelativeKeyPath(value.KeyPath);
+    LSTATUS status = RegOpenKeyExW(value.Root, path.c_str(), 0, KEY_QUERY_VALUE | kView, key.put());
+    if (status == ERROR_SUCCESS)
+        status = raw ? QueryRawValue(key.get(), value.Name, *raw)
+                     : RegQueryValueExW(key.get(), value.Name.c_str(), nullptr, nullptr, nullptr, nullptr);
+    else
+        key.release();
+    if (status == ERROR_SUCCESS) return ValueState::Present;
+    return status == ERROR_FILE_NOT_FOUND ? ValueState::Gone : ValueState::Unknown;
+}
+
+int CountGoneValues() {
+    int gone = 0;
+    for (const auto& value : Collected)
+        if (ReadCurrentValue(value, nullptr) == ValueState::Gone) ++gone;
+    return gone;
+}
+
+// --- the undo script -----------------------------------------------------
+
+bool MakeFolders(const std::wstring& path) {
+    for (size_t at = path.find(L'\\', 3); at != std::wstring::npos; at = path.find(L'\\', at + 1))
+        CreateDirectoryW(path.substr(0, at).c_str(), nullptr);
+    CreateDirectoryW(path.c_str(), nullptr);
+    return DirectoryExists(path);
+}
+
+// The lines that set every collected value back as it is now. False when a
+// value exists but cannot be read: it could not be restored.
+bool BuildUndoScript(vcl::TStringList& undo) {
+    undo.Add(kRegScriptHeader);
+    undo.Add(L"");
+    for (const auto& value : Collected) {
+        RawValue raw;
+        const ValueState state = ReadCurrentValue(value, &raw);
+        if (state == ValueState::Unknown) return false;
+        if (state == ValueState::Gone) continue;  // nothing to delete, nothing to restore
+        undo.Add(RegKeyHeaderLine(RootOf(value.Root), value.KeyPath));
+        undo.Add(RegRestoreLine(value.Name, raw.Type, raw.Data));
+        undo.Add(L"");
+    }
+    return true;
+}
+
+std::wstring NewBackupPath(const std::wstring& dir) {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return dir + L"\\" + RegBackupFileName(now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
+}
+
+void PruneBackups(const std::wstring& dir) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data;
+    vcl::FindHandle find(FindFirstFileW((dir + L"\\registry-*.reg").c_str(), &data));
+    if (find) {
+        do {
+            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.emplace_back(data.cFileName);
+        } while (FindNextFileW(find.get(), &data));
+    }
+    for (const auto& name : RegBackupsToPrune(names, kBackupsKept)) DeleteFileW((dir + L"\\" + name).c_str());
+}
+
+// Writes the undo script of the values about to be deleted; its path, or
+// empty when it could not be written.
+std::wstring WriteUndoScript() {
+    const std::wstring dir = RegBackupDir();
+    if (dir.empty() || !MakeFolders(dir)) return {};
+    vcl::TStringList undo;
+    if (!BuildUndoScript(undo)) return {};
+    const std::wstring path = NewBackupPath(dir);
+    if (!undo.SaveToFile(path, vcl::TextEncoding::Utf16Le)) return {};
+    PruneBackups(dir);
+    return path;
+}
+
+std::wstring BackupFailureMessage() {
+    const std::wstring dir = RegBackupDir();
+    return L"The backup of the registry values could not be saved in " +
+           (dir.empty() ? std::wstring(L"the local application data folder") : dir) +
+           L", so no registry value was removed.";
+}
+
+RegCommitResult Failure(RegCommitStatus status, const std::wstring& message) {
+    RegCommitResult result;
+    result.Status = status;
+    result.Message = message;
+    return result;
+}
+
+}  // namespace
+
+void ResetRegScript() {
+    FoundRegValues->Clear();
+    RegScript->Clear();
+    RegScript->Add(kRegScriptHeader);
+    RegScript->Add(L"");
+    Collected.clear();
+}
+
+void ScanRegKey(HKEY root, const std::wstring& keyPath) {
+    if (!Working) return;
+    if (HasExcludedKeyWord(keyPath)) return;
+    vcl::TRegistry reg(KEY_ALL_ACCESS | kView);
+    reg.RootKey = root;
+    reg.OpenKey(keyPath, false);  // a key that cannot be opened gives empty name lists
+    const std::vector<std::wstring> subKeys = reg.GetKeyNames();
+    const std::vector<std::wstring> values = reg.GetValueNames();
+    for (const auto& name : values) {
+        PumpMessages();
+        if (Working) ExamineValue(reg, root, keyPath, name);
+    }
+    for (const auto& name : subKeys) {
+        PumpMessages();
+        if (Working && !name.empty()) ScanRegKey(root, keyPath + name + L"\\");
+    }
+}
+
+RegCommitResult CommitRegScript() {
+    if (!RegScript || RegScript->Count() <= 2) return {};
+    const std::wstring script = RegScriptPath();
+    if (script.empty() || !RegScript->SaveToFile(script, vcl::TextEncoding::Utf16Le))
+        return Failure(RegCommitStatus::ScriptNotWritten,
+                       L"The registry script could not be saved in the temporary folder, so no registry value "
+                       L"was removed.");
+    const std::wstring backup = WriteUndoScript();
+    if (backup.empty())
+        return Failure(RegCommitStatus::BackupNotWritten, BackupFailureMessage());
+    Sleep(kPauseBeforeImportMs);
+    RunRegImport(RegImportCommandLine(SysDir + L"reg.exe", script));
+    RegCommitResult result;
+    result.Status = RegCommitStatus::Imported;
+    result.Removed = CountGoneValues();
+    result.BackupPath = backup;
+    return result;
+}
+
+void RunRegImport(const std::wstring& commandLine) {
+    const std::wstring program = SysDir + L"reg.exe";
+    std::wstring line = commandLine;  // CreateProcessW may write into the command line
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+    PROCESS_INFORMATION started = {};
+    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, HIGH_PRIORITY_CLASS | DETACHED_PROCESS,
+                        nullptr, nullptr, &startup, &started))
+        return;
+    vcl::KernelHandle process(started.hProcess);
+    vcl::KernelHandle thread(started.hThread);
+    WaitForSingleObject(process.get(), kImportWaitMs);  // the outcome is judged by querying the values afterwards
+}
+
+std::wstring RegBackupDir() {
+    wchar_t local[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, local)) || !local[0])
+        return {};
+    std::wstring dir = local;
+    if (dir.back() == L'\\') dir.pop_back();
+    return dir + L"\\Orrinvale\\Vesperlock\\Backup";
+}

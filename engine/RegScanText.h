@@ -1,0 +1,79 @@
+// The decisions and text formats of the stale-registry-value scan that need
+// no registry: which keys are skipped, which texts and paths name a gone
+// program file, and the lines of the registry script, its descriptions and
+// its undo script. Pure: file look-ups are supplied by the caller.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Tells whether a file exists at a path; supplied by the caller.
+using FileProbe = std::function<bool(const std::wstring&)>;
+
+// The two roots the scan walks.
+enum class RegRoot { CurrentUser, LocalMachine };
+
+// "HKEY_CURRENT_USER" or "HKEY_LOCAL_MACHINE".
+std::wstring RegRootName(RegRoot root);
+
+// True when the upper-cased key path contains one of the key words whose
+// subtrees belong to the system or to vendors whose values look stale on
+// purpose (plain substring test, so a word inside another word counts).
+bool HasExcludedKeyWord(std::wstring_view keyPath);
+
+// The tests on a value's text as stored, in their order: it looks like a
+// full path on a fixed drive, has no short-name, variable or argument
+// characters, and does not name an existing file as written.
+bool PassesTextTests(const std::wstring& text, std::wstring_view fixedDrives, const FileProbe& fileExists);
+
+// The tests on the path reduced from a value's text, in their order: it ends
+// in a three-character extension, lies outside the Windows folder (winDir
+// ends with a backslash) and exists neither as written nor on the search path.
+bool PassesPathTests(const std::wstring& path, std::wstring_view winDir, const FileProbe& fileExists,
+                     const FileProbe& fileExistsOnPath);
+
+// True when the text holds a carriage return or a line feed; such names and
+// key paths cannot be written as one line of a script.
+bool HasLineBreak(std::wstring_view text);
+
+// First line of every registry script.
+inline constexpr const wchar_t* kRegScriptHeader = L"Windows Registry Editor Version 5.00";
+
+// A value name in the quoted form of a script: backslash and double quote
+// escaped with a backslash.
+std::wstring QuotedRegName(std::wstring_view name);
+
+// "[HKEY_...\key\path\]"; keyPath begins and ends with a backslash.
+std::wstring RegKeyHeaderLine(RegRoot root, std::wstring_view keyPath);
+
+// "\"name\"=-", or "@=-" for the unnamed default value.
+std::wstring RegDeletionLine(std::wstring_view name);
+
+// What the user sees for one stale value: root, key path, name, "=" and the
+// reduced path.
+std::wstring RegDescriptionLine(RegRoot root, std::wstring_view keyPath, std::wstring_view name,
+                                std::wstring_view path);
+
+// The line of an undo script that sets a value back to the given type and
+// raw data. A string whose data is exactly its text and one terminating null,
+// without line breaks, is written as a quoted string; an expandable string as
+// hex(2); anything else, odd strings included, as hex(type), so that the
+// import gives back the very same bytes.
+std::wstring RegRestoreLine(std::wstring_view name, uint32_t type, const std::vector<uint8_t>& data);
+
+// Command line that has the system's reg.exe import a script into the 64-bit
+// view; reg.exe reads its arguments from argv, so its own name comes first.
+std::wstring RegImportCommandLine(std::wstring_view regExePath, std::wstring_view scriptPath);
+
+// "registry-YYYYMMDD-HHMMSS.reg" for the given local time.
+std::wstring RegBackupFileName(int year, int month, int day, int hour, int minute, int second);
+
+// True for names RegBackupFileName can give; only those are ever pruned.
+bool IsRegBackupFileName(std::wstring_view name);
+
+// The backups to delete so that only the newest `keep` remain; the time
+// stamp in the names orders them. Names that are not backups are ignored.
+std::vector<std::wstring> RegBackupsToPrune(std::vector<std::wstring> names, size_t keep);

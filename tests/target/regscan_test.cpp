@@ -1,0 +1,585 @@
+// The stale-registry-value scan, the registry script and its import, on the
+// prefix's registry. Fixtures live under keys of their own; scripts that are
+// imported are only ever built from those keys.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <sddl.h>
+
+#include <algorithm>
+#include <map>
+
+#include "engine/CleanerState.h"
+#include "engine/Pump.h"
+#include "engine/RegScan.h"
+#include "engine/RegScanText.h"
+#include "engine/Unit0.h"
+#include "support/TestSupport.h"
+#include "ui/vcl/Handles.h"
+#include "ui/vcl/Text.h"
+
+using namespace testsupport;
+using namespace std::literals;
+
+namespace {
+
+// Key names here must not contain any excluded key word (ATI hides in many).
+const std::wstring kFixture = L"SOFTWARE\\VesperlockRegTests";
+const std::wstring kFixturePath = L"\\" + kFixture + L"\\";
+const std::wstring kFixture32Path = L"\\SOFTWARE\\Wow6432Node\\VesperlockRegTests\\";
+const std::wstring kExample = L"SOFTWARE\\Vendor";
+const std::wstring kLiveDir = L"C:\\vltests\\scratch\\regscan";
+
+std::wstring Key(const std::wstring& sub) { return kFixture + L"\\" + sub; }
+
+std::vector<std::wstring> Lines(const vcl::TStringList& list) { return list.Items(); }
+
+// A file written as UTF-16LE with a byte-order mark, as lines ended by CRLF.
+std::vector<std::wstring> ReadUtf16Lines(const std::wstring& path) {
+    std::string bytes;
+    vcl::FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    EXPECT_TRUE(file) << "cannot open " << testing::PrintToString(path);
+    char chunk[4096];
+    DWORD read = 0;
+    while (file && ReadFile(file.get(), chunk, sizeof(chunk), &read, nullptr) && read) bytes.append(chunk, read);
+    EXPECT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE") << "byte-order mark";
+    EXPECT_EQ(bytes.size() % 2, 0u);
+    std::wstring text;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+        text += static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    std::vector<std::wstring> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find(L"\r\n", start)) != std::wstring::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    EXPECT_EQ(start, text.size()) << "every line, the last one included, ends with CR LF";
+    return lines;
+}
+
+std::vector<std::wstring> BackupFiles() {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data;
+    vcl::FindHandle find(FindFirstFileW((RegBackupDir() + L"\\*").c_str(), &data));
+    if (find) {
+        do {
+            const std::wstring name = data.cFileName;
+            if (name != L"." && name != L"..") names.push_back(name);
+        } while (FindNextFileW(find.get(), &data));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void ImportFile(const std::wstring& path) { RunRegImport(RegImportCommandLine(SysDir + L"reg.exe", path)); }
+
+struct RawValue {
+    DWORD type = 0;
+    std::vector<BYTE> data;
+    bool operator==(const RawValue& o) const { return type == o.type && data == o.data; }
+};
+
+class RegScanTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CreateFoundLists();
+        for (auto* list : {&IECacheDirs, &EdgeCacheDirs, &FirefoxCacheDirs, &ChromeCacheDirs, &TempDirs, &SearchDirs})
+            *list = std::make_unique<vcl::TStringList>();
+        WinMajorVersion = 10;
+        DiscoverLocations();
+        SearchDirs->Clear();
+        FixedDrives = L"C";
+        WinDir = L"C:\\Windows\\";
+        savedTemp_ = TempDir;
+        Working = true;
+        RemoveFixtures();
+        RemoveTree(kLiveDir);
+        MakeDirs(kLiveDir);
+        WriteFile(kLiveDir + L"\\live.exe");
+        DeleteFileW(RegScriptPath().c_str());
+        RemoveTree(RegBackupDir());
+        ResetRegScript();
+    }
+    void TearDown() override {
+        TempDir = savedTemp_;
+        RemoveFixtures();
+        RemoveTree(kLiveDir);
+        RemoveTree(RegBackupDir());
+    }
+    static void RemoveFixtures() {
+        for (REGSAM view : {REGSAM(KEY_WOW64_64KEY), REGSAM(KEY_WOW64_32KEY)}) {
+            DeleteTree(HKEY_CURRENT_USER, kFixture, view);
+            DeleteTree(HKEY_LOCAL_MACHINE, kFixture, view);
+        }
+        DeleteTree(HKEY_CURRENT_USER, kExample);
+    }
+
+    // A value whose text names a file that does not exist.
+    static void Stale(HKEY root, const std::wstring& key, const std::wstring& name, const std::wstring& file,
+                      REGSAM view = KEY_WOW64_64KEY) {
+        SetString(root, key, name, file, REG_SZ, view);
+    }
+    static bool Exists(HKEY root, const std::wstring& key, const std::wstring& name, REGSAM view = KEY_WOW64_64KEY) {
+        return ValueExists(root, key, name, view);
+    }
+    static RawValue Raw(HKEY root, const std::wstring& key, const std::wstring& name, REGSAM view = KEY_WOW64_64KEY) {
+        RawValue raw;
+        EXPECT_TRUE(ReadRawValue(root, key, name, raw.type, raw.data, view)) << testing::PrintToString(name);
+        return raw;
+    }
+
+    std::wstring savedTemp_;
+};
+
+}  // namespace
+
+TEST_F(RegScanTest, ResetLeavesTheTwoHeaderLinesOnly) {
+    FoundRegValues->Add(L"old");
+    RegScript->Add(L"old");
+    ResetRegScript();
+    EXPECT_EQ(Lines(*RegScript), (std::vector<std::wstring>{L"Windows Registry Editor Version 5.00", L""}));
+    EXPECT_EQ(FoundRegValues->Count(), 0);
+}
+
+TEST_F(RegScanTest, WorkedExampleGivesExactlyItsEightScriptLinesInTheFile) {
+    FixedDrives = L"CD";
+    SetString(HKEY_CURRENT_USER, kExample + L"\\Tool", L"Player", L"C:\\Old\\player.exe -min");
+    SetString(HKEY_CURRENT_USER, kExample + L"\\Tool\\Sub", L"", L"D:\\Apps\\viewer.exe");
+    const std::vector<std::wstring> script = {
+        L"Windows Registry Editor Version 5.00",
+        L"",
+        L"[HKEY_CURRENT_USER\\SOFTWARE\\Vendor\\Tool\\]",
+        L"\"Player\"=-",
+        L"",
+        L"[HKEY_CURRENT_USER\\SOFTWARE\\Vendor\\Tool\\Sub\\]",
+        L"@=-",
+        L"",
+    };
+    const std::vector<std::wstring> found = {
+        L"Temporary value: HKEY_CURRENT_USER\\SOFTWARE\\Vendor\\Tool\\Player=C:\\Old\\player.exe",
+        L"Temporary value: HKEY_CURRENT_USER\\SOFTWARE\\Vendor\\Tool\\Sub\\=D:\\Apps\\viewer.exe",
+    };
+
+    ScanRegKey(HKEY_CURRENT_USER, L"\\SOFTWARE\\Vendor\\");
+    EXPECT_EQ(Lines(*RegScript), script);
+    EXPECT_EQ(Lines(*FoundRegValues), found);
+
+    const RegCommitResult result = CommitRegScript();
+    EXPECT_EQ(result.Status, RegCommitStatus::Imported);
+    EXPECT_EQ(result.Removed, 2);
+    EXPECT_TRUE(result.Message.empty());
+    EXPECT_EQ(RegScriptPath(), TempDir + L"\\Dusklatch.reg");
+    EXPECT_EQ(ReadUtf16Lines(RegScriptPath()), script);
+    EXPECT_FALSE(Exists(HKEY_CURRENT_USER, kExample + L"\\Tool", L"Player"));
+    EXPECT_FALSE(Exists(HKEY_CURRENT_USER, kExample + L"\\Tool\\Sub", L""));
+    EXPECT_EQ(Lines(*FoundRegValues), found) << "the commit leaves the lists alone";
+}
+
+TEST_F(RegScanTest, ValueTestsDecideWhatIsCollected) {
+    SetEnv(L"VLREGSUB", L"Gone");
+    SearchDirs->Add(L"C:\\vltests\\scratch\\nothing\\");
+    SearchDirs->Add(kLiveDir + L"\\");
+    MakeDirs(kLiveDir + L"\\folder.exe");
+    struct Case {
+        const wchar_t* name;
+        DWORD type;
+        std::wstring data;  // stored with its terminating null; REG_DWORD and REG_QWORD store 7
+        std::wstring path;  // the described path when collected; empty when passed over
+    };
+    const std::wstring live = kLiveDir + L"\\live.exe";
+    const Case cases[] = {
+        {L"c01 four characters", REG_SZ, L"C:\\a", L""},
+        {L"c02 program", REG_SZ, L"C:\\Old\\app.exe", L"C:\\Old\\app.exe"},
+        {L"c03 folder text", REG_SZ, L"C:\\Old\\", L""},
+        {L"c04 resource index", REG_SZ, L"C:\\Old\\app.exe,0", L"C:\\Old\\app.exe"},
+        {L"c05 two commas", REG_SZ, L"C:\\a,b,app.exe", L""},
+        {L"c06 other drive", REG_SZ, L"E:\\app.exe", L""},
+        {L"c07 variable", REG_SZ, L"%ProgramFiles%\\app.exe", L""},
+        {L"c08 short name", REG_SZ, L"C:\\PROGRA~1\\app.exe", L""},
+        {L"c09 switch", REG_SZ, L"C:\\Old\\app.exe /x", L""},
+        {L"c10 in Windows", REG_SZ, L"C:\\Windows\\Tools\\app.exe", L""},
+        {L"c11 in windows, lower case", REG_SZ, L"c:\\windows\\tools\\app.exe", L""},
+        {L"c12 no extension", REG_SZ, L"C:\\Old\\readme", L""},
+        {L"c13 long extension", REG_SZ, L"C:\\Old\\photo.jpeg", L""},
+        {L"c14 lower-case drive", REG_SZ, L"c:\\old\\app.exe", L"c:\\old\\app.exe"},
+        {L"c15 dollar", REG_SZ, L"C:\\Old\\$app.exe", L""},
+        {L"c16 caret", REG_SZ, L"C:\\Old\\app^.exe", L""},
+        {L"c17 bar", REG_SZ, L"C:\\Old\\app.exe|x", L""},
+        {L"c18 existing file", REG_SZ, live, L""},
+        {L"c19 existing after reduction", REG_SZ, live + L" -min", L""},
+        {L"c20 name on the search path", REG_SZ, L"C:\\Gone\\live.exe", L""},
+        {L"c21 a folder is no file", REG_SZ, kLiveDir + L"\\folder.exe", kLiveDir + L"\\folder.exe"},
+        {L"c22 expandable, tested as stored", REG_EXPAND_SZ, L"C:\\Old\\%VLREGSUB%\\app.exe",
+         L"C:\\Old\\Gone\\app.exe"},
+        {L"c23 expandable without a colon", REG_EXPAND_SZ, L"%SystemDrive%\\Old\\app.exe", L""},
+        {L"c24 text ends at its null", REG_SZ, L"C:\\Old\\cut.exe\0C:\\Windows\\x"s, L"C:\\Old\\cut.exe"},
+        {L"c25 binary", REG_BINARY, L"C:\\Old\\app.exe", L""},
+        {L"c26 multi-string", REG_MULTI_SZ, L"C:\\Old\\app.exe\0"s, L""},
+        {L"c27 none", REG_NONE, L"C:\\Old\\app.exe", L""},
+        {L"c28 link", REG_LINK, L"C:\\Old\\app.exe", L""},
+        {L"c29 number", REG_DWORD, L"", L""},
+        {L"c30 big number", REG_QWORD, L"", L""},
+        {L"", REG_SZ, L"C:\\Old\\default.exe", L"C:\\Old\\default.exe"},
+    };
+    std::vector<std::wstring> expected;
+    for (const auto& c : cases) {
+        const ULONGLONG seven = 7;
+        if (c.type == REG_DWORD || c.type == REG_QWORD)
+            SetRawValue(HKEY_CURRENT_USER, Key(L"Values"), c.name, c.type, &seven, c.type == REG_DWORD ? 4 : 8);
+        else
+            SetRawValue(HKEY_CURRENT_USER, Key(L"Values"), c.name, c.type, c.data.c_str(),
+                        static_cast<DWORD>((c.data.size() + 1) * sizeof(wchar_t)));
+        if (!c.path.empty())
+            expected.push_back(L"Temporary value: HKEY_CURRENT_USER" + kFixturePath + L"Values\\" + c.name + L"=" +
+                               c.path);
+    }
+
+    ScanRegKey(HKEY_CURRENT_USER, kFixturePath);
+    std::vector<std::wstring> found = Lines(*FoundRegValues);
+    std::sort(found.begin(), found.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected);
+    // Each description comes with its three script lines, in the same order.
+    ASSERT_EQ(RegScript->Count(), 2 + 3 * FoundRegValues->Count());
+    for (int i = 0; i < FoundRegValues->Count(); ++i) {
+        EXPECT_EQ((*RegScript)[2 + 3 * i], L"[HKEY_CURRENT_USER" + kFixturePath + L"Values\\]");
+        const std::wstring& description = (*FoundRegValues)[i];
+        const std::wstring name = description.substr(0, description.find(L'=')).substr(
+            (L"Temporary value: HKEY_CURRENT_USER" + kFixturePath + L"Values\\").size());
+        EXPECT_EQ((*RegScript)[3 + 3 * i], RegDeletionLine(name));
+        EXPECT_EQ((*RegScript)[4 + 3 * i], L"");
+    }
+    SetEnv(L"VLREGSUB", L"");
+}
+
+TEST_F(RegScanTest, ExcludedKeyWordsSkipWholeSubtreesInAnyCase) {
+    const wchar_t* const excluded[] = {L"xMicroSoftx", L"subCLASSES", L"mypolicies", L"FileSync", L"Autosave",
+                                       L"kaspersky", L"McAfee", L"Hewlett-Packard", L"dell", L"Applications"};
+    for (const wchar_t* name : excluded) {
+        Stale(HKEY_CURRENT_USER, Key(name), L"Gone", L"C:\\Old\\gone.exe");
+        Stale(HKEY_CURRENT_USER, Key(name) + L"\\Deeper", L"Gone", L"C:\\Old\\gone.exe");
+    }
+    Stale(HKEY_CURRENT_USER, Key(L"Kept\\Deeper"), L"Gone", L"C:\\Old\\gone.exe");
+
+    ScanRegKey(HKEY_CURRENT_USER, kFixturePath);
+    EXPECT_EQ(Lines(*FoundRegValues), (std::vector<std::wstring>{L"Temporary value: HKEY_CURRENT_USER" + kFixturePath +
+                                                                 L"Kept\\Deeper\\Gone=C:\\Old\\gone.exe"}));
+
+    // A walk that starts on an excluded key finds nothing at all.
+    ResetRegScript();
+    ScanRegKey(HKEY_CURRENT_USER, kFixturePath + L"Applications\\");
+    EXPECT_EQ(FoundRegValues->Count(), 0);
+    EXPECT_EQ(RegScript->Count(), 2);
+}
+
+TEST_F(RegScanTest, OddNamesAreQuotedInTheScriptAndDeletedByTheImport) {
+    const std::wstring key = Key(L"Quoted");
+    const std::wstring uni = Key(L"Quoted\\\x03A9mega\x2713");  // not in any ANSI code page together
+    const std::wstring decoy = Key(L"Quoted\\?mega?");          // what a lossy conversion would name
+    const wchar_t* const deleted[] = {L"back\\slash", L"say \"hi\"", L"\\\"", L"@", L"eq=-"};
+    for (const wchar_t* name : deleted) Stale(HKEY_CURRENT_USER, key, name, L"C:\\Old\\q.exe");
+    Stale(HKEY_CURRENT_USER, key, L"line\nfeed", L"C:\\Old\\q.exe");
+    Stale(HKEY_CURRENT_USER, key, L"carriage\rreturn", L"C:\\Old\\q.exe");
+    Stale(HKEY_CURRENT_USER, uni, L"Ω", L"C:\\Old\\q.exe");
+    SetString(HKEY_CURRENT_USER, decoy, L"Ω", L"kept");  // not stale, but a script naming it would delete it
+
+    ScanRegKey(HKEY_CURRENT_USER, kFixturePath);
+    std::map<std::wstring, std::wstring> deletionOf;  // description -> deletion line
+    ASSERT_EQ(RegScript->Count(), 2 + 3 * FoundRegValues->Count());
+    for (int i = 0; i < FoundRegValues->Count(); ++i) deletionOf[(*FoundRegValues)[i]] = (*RegScript)[3 + 3 * i];
+    const std::wstring prefix = L"Temporary value: HKEY_CURRENT_USER" + kFixturePath + L"Quoted\\";
+    const std::map<std::wstring, std::wstring> expected = {
+        {prefix + L"back\\slash=C:\\Old\\q.exe", L"\"back\\\\slash\"=-"},
+        {prefix + L"say \"hi\"=C:\\Old\\q.exe", L"\"say \\\"hi\\\"\"=-"},
+        {prefix + L"\\\"=C:\\Old\\q.exe", L"\"\\\\\\\"\"=-"},
+        {prefix + L"@=C:\\Old\\q.exe", L"\"@\"=-"},
+        {prefix + L"eq=-=C:\\Old\\q.exe", L"\"eq=-\"=-"},
+        {prefix + L"\x03A9mega\x2713\\Ω=C:\\Old\\q.exe", L"\"Ω\"=-"},
+    };
+    EXPECT_EQ(deletionOf, expected);
+
+    const RegCommitResult result = CommitRegScript();
+    EXPECT_EQ(result.Status, RegCommitStatus::Imported);
+    EXPECT_EQ(result.Removed, 6);
+    for (const wchar_t* name : deleted) EXPECT_FALSE(Exists(HKEY_CURRENT_USER, key, name)) << testing::PrintToString(std::wstring(name));
+    EXPECT_FALSE(Exists(HKEY_CURRENT_USER, uni, L"Ω"));
+    EXPECT_TRUE(Exists(HKEY_CURRENT_USER, decoy, L"Ω"));
+    EXPECT_TRUE(Exists(HKEY_CURRENT_USER, key, L"line\nfeed"));
+    EXPECT_TRUE(Exists(HKEY_CURRENT_USER, key, L"carriage\rreturn"));
+}
+
+TEST_F(RegScanTest, ImportDeletesOnlyTheStaleValueInTheViewWhereItWasFound) {
+    const std::wstring live = kLiveDir + L"\\live.exe";
+    // A: stale in the 64-bit view, live under the same name in the 32-bit view; B the other way round.
+    Stale(HKEY_LOCAL_MACHINE, Key(L"ViewA"), L"Same", L"C:\\Gone\\a.exe", KEY_WOW64_64KEY);
+    SetString(HKEY_LOCAL_MACHINE, Key(L"ViewA"), L"Same", live, REG_SZ, KEY_WOW64_32KEY);
+    SetString(HKEY_LOCAL_MACHINE, Key(L"ViewB"), L"Same", live, REG_SZ, KEY_WOW64_64KEY);
+    Stale(HKEY_LOCAL_MACHINE, Key(L"ViewB"), L"Same", L"C:\\Gone\\b.exe", KEY_WOW64_32KEY);
+    // Neighbours that must survive: live text, other types, the same name elsewhere.
+    SetString(HKEY_LOCAL_MACHINE, Key(L"ViewA"), L"Live", live);
+    const DWORD one = 1;
+    SetRawValue(HKEY_LOCAL_MACHINE, Key(L"ViewA"), L"Number", REG_DWORD, &one, sizeof(one));
+    SetRawValue(HKEY_CURRENT_USER, Key(L"User"), L"Binary", REG_BINARY, L"C:\\Gone\\a.exe", 28);
+    Stale(HKEY_CURRENT_USER, Key(L"User"), L"Same", L"C:\\Gone\\u.exe");
+    SetString(HKEY_CURRENT_USER, Key(L"User\\Other"), L"Same", live);
+
+    ScanRegKey(HKEY_CURRENT_USER, kFixturePath);
+    ScanRegKey(HKEY_LOCAL_MACHINE, kFixturePath);
+    ScanRegKey(HKEY_LOCAL_MACHINE, kFixture32Path);
+    EXPECT_EQ(Lines(*FoundRegValues),
+              (std::vector<std::wstring>{
+                  L"Temporary value: HKEY_CURRENT_USER" + kFixturePath + L"User\\Same=C:\\Gone\\u.exe",
+                  L"Temporary value: HKEY_LOCAL_MACHINE" + kFixturePath + L"ViewA\\Same=C:\\Gone\\a.exe",
+                  L"Temporary value: HKEY_LOCAL_MACHINE" + kFixture32Path + L"ViewB\\Same=C:\\Gone\\b.exe",
+              }));
+    EXPECT_EQ((*RegScript)[5], L"[HKEY_LOCAL_MACHINE" + kFixturePath + L"ViewA\\]");
+    EXPECT_EQ((*RegScript)[8], L"[HKEY_LOCAL_MACHINE" + kFixture32Path + L"ViewB\\]");
+
+    const RegCommitResult result = CommitRegScript();
+    EXPECT_EQ(result.Status, RegCommitStatus::Imported);
+    EXPECT_EQ(result.Removed, 3);
+    EXPECT_FALSE(Exists(HKEY_LOCAL_MACHINE, Key(L"ViewA"), L"Same", KEY_WOW64_64KEY));
+    EXPECT_TRUE(Exists(HKEY_LOCAL_MACHINE, Key(L"ViewA"), L"Same", KEY_WOW64_32KEY));
+    EXPECT_TRUE(Exists(HKEY_LOCAL_MACHINE, Key(L"ViewB"), L"Same", KEY_WOW64_64KEY));
+    EXPECT_FALSE(Exists(HKEY_LOCAL_MACHINE, Key(L"ViewB"), L"Same", KEY_WOW64_32KEY));
+    EXPECT_TRUE(Exists(HKEY_LOCAL_MACHINE, Key(L"ViewA"), L"Live"));
+    EXPECT_TRUE(Exists(HKEY_LOCAL_MACHINE, Key(L"ViewA"), L"Number"));
+    EXPECT_TRUE(Exists(HKEY_CURRENT_USER, Key(L"User"), L"Binary"));
+    EXPECT_FALSE(Exists(HKEY_CURRENT_USER, Key(L"User"), L"Same"));
+    EXPECT_TRUE(Exists(HKEY_CURRENT_USER, Key(L"User\\Other"), L"Same"));
+}
+
+TEST_F(RegScanTest, TheCategoryWalkCoversBothRootsAndBothViews) {
+    Stale(HKEY_CURRENT_USER, Key(L"Walk"), L"U", L"C:\\Gone\\u.exe");
+    Stale(HKEY_LOCAL_MACHINE, Key(L"Walk"), L"M64", L"C:\\Gone\\m64.exe", KEY_WOW64_64KEY);
+    Stale(HKEY_LOCAL_MACHINE, Key(L"Walk"), L"M32", L"C:\\Gone\\m32.exe", KEY_WOW64_32KEY);
+
+    // Exactly the category's analysis; nothing of it is imported here.
+    ScanRegKey(HKEY_CURRENT_USER, L"\\SOFTWARE\\");
+    ScanRegKey(HKEY_LOCAL_MACHINE, L"\\SOFTWARE\\");
+    const std::vector<std::wstring> mine = {
+        L"Temporary value: HKEY_CURRENT_USER" + kFixturePath + L"Walk\\U=C:\\Gone\\u.exe",
+        L"Temporary value: HKEY_LOCAL_MACHINE" + kFixturePath + L"Walk\\M64=C:\\Gone\\m64.exe",
+        L"Temporary value: HKEY_LOCAL_MACHINE" + kFixture32Path + L"Walk\\M32=C:\\Gone\\m32.exe",
+    };
+    std::vector<int> at;
+    for (const auto& line : mine) {
+        at.push_back(FoundRegValues->IndexOf(line));
+        EXPECT_GE(at.back(), 0) << testing::PrintToString(line);
+    }
+    EXPECT_LT(at[0], at[1]) << "the current user's values come first";
+    EXPECT_EQ((*RegScript)[2 + 3 * at[1]], L"[HKEY_LOCAL_MACHINE" + kFixturePath + L"Walk\\]");
+    EXPECT_EQ(RegScript->Count(), 2 + 3 * FoundRegValues->Count());
+}
+
+namespace {
+
+// Gives a key a security descriptor in SDDL form, in the 64-bit view.
+bool SetKeySecurity(HKEY root, const std::wstring& key, const wchar_t* sddl) {
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &sd, nullptr)) return false;
+    vcl::RegKey handle;
+    bool done = RegOpenKeyExW(root, key.c_str(), 0, WRITE_DAC | KEY_WOW64_64KEY, handle.put()) == ERROR_SUCCESS &&
+                RegSetKeySecurity(handle.get(), DACL_SECURITY_INFORMATION, sd) == ERROR_SUCCESS;
+    LocalFree(sd);
+    return done;
+}
+
+}  // namespace
+
+TEST_F(RegScanTest, OnlyValuesReallyGoneAreCounted) {
+    Stale(HKEY_CURRENT_USER, Key(L"Locked"), L"Kept", L"C:\\Gone\\k.exe");
+    Stale(HKEY_CURRENT_USER, Key(L"Open"), L"Gone", L"C:\\Gone\\g.exe");
+    ScanRegKey(HKEY_CURRENT_USER, kFixturePath);
+    ASSERT_EQ(FoundRegValues->Count(), 2);
+
+    // After the analysis the key becomes read-only for everyone: the import cannot delete from it.
+    ASSERT_TRUE(SetKeySecurity(HKEY_CURRENT_USER, Key(L"Locked"), L"D:P(A;;KR;;;WD)"));
+    const RegCommitResult result = CommitRegScript();
+    ASSERT_TRUE(SetKeySecurity(HKEY_CURRENT_USER, Key(L"Locked"), L"D:(A;;KA;;;WD)"));
+    EXPECT_EQ(result.Status, RegCommitStatus::Imported);
+    EXPECT_TRUE(Exists(HKEY_CURRENT_USER, Key(L"Locked"), L"Kept"));
+    EXPECT_FALSE(Exists(HKEY_CURRENT_USER, Key(L"Open"), L"Gone"));
+    EXPECT_EQ(result.Removed, 1);
+}
+
+TEST_F(RegScanTest, NothingFoundWritesNoFileAndImportsNothing) {
+    SetString(HKEY_CURRENT_USER, Key(L"Live"), L"Live", kLiveDir + L"\\live.exe");
+    ScanRegKey(HKEY_CURRENT_USER, kFixturePath);
+    ASSERT_EQ(RegScript->Count(), 2);
+    RegCommitResult result = CommitRegScript();
+    EXPECT_EQ(result.Status, RegCommitStatus::NothingFound);
+    EXPECT_EQ(result.Removed, 0);
+    EXPECT_TRUE(result.Message.empty());
+    EXPECT_FALSE(IsFile(RegScriptPath()));
+    EXPECT_TRUE(BackupFiles().empty());
+
+    // Values collected before a reset are forgotten with it (category disabled in the next pass).
+    Stale(HKEY_CURRENT_USER, Key(L"Stale"), L"Gone", L"C:\\Gone\\g.exe");
+    ScanRegKey(HKEY_CURRENT_USER, kFixturePath);
+    ASSERT_EQ(FoundRegValues->Count(), 1);
+    ResetRegScript();
+    result = CommitRegScript();
+    EXPECT_EQ(result.Status, RegCommitStatus::NothingFound);
+    EXPECT_FALSE(IsFile(RegScriptPath()));
+    EXPECT_TRUE(Exists(HKEY_CURRENT_USER, Key(L"Stale"), L"Gone"));
+}
+
+TEST_F(RegScanTest, AScriptThatCannotBeWrittenDeletesNothingAndSaysSo) {
+    Stale(HKEY_CURRENT_USER, Key(L"Stale"), L"Gone", L"C:\\Gone\\g.exe");
+    ScanRegKey(HKEY_CURRENT_USER, kFixturePath);
+    ASSERT_EQ(FoundRegValues->Count(), 1);
+    for (const std::wstring& temp : {L"C:\\vltests\\scratch\\no such folder"s, L""s}) {
+        TempDir = temp;
+        const RegCommitResult result = CommitRegScript();
+        EXPECT_EQ(result.Status, RegCommitStatus::ScriptNotWritten);
+        EXPECT_EQ(result.Removed, 0);
+        EXPECT_NE(result.Message.find(L"could not be saved"), std::wstring::npos);
+        EXPECT_TRUE(Exists(HKEY_CURRENT_USER, Key(L"Stale"), L"Gone"));
+        EXPECT_TRUE(BackupFiles().empty());
+        EXPECT_EQ(FoundRegValues->Count(), 1) << "the found list stays for the window";
+    }
+}
+
+TEST_F(RegScanTest, ABackupThatCannotBeWrittenDeletesNothingAndSaysSo) {
+    Stale(HKEY_CURRENT_USER, Key(L"Stale"), L"Gone", L"C:\\Gone\\g.exe");
+    ScanRegKey(HKEY_CURRENT_USER, kFixturePath);
+    WriteFile(RegBackupDir(), "a file where the folder should be");
+
+    const RegCommitResult result = CommitRegScript();
+    EXPECT_EQ(result.Status, RegCommitStatus::BackupNotWritten);
+    EXPECT_EQ(result.Removed, 0);
+    EXPECT_NE(result.Message.find(RegBackupDir()), std::wstring::npos) << testing::PrintToString(result.Message);
+    EXPECT_TRUE(Exists(HKEY_CURRENT_USER, Key(L"Stale"), L"Gone"));
+}
+
+namespace {
+
+int collectedAtCancel = -1;
+
+// Answers "Cancel operation?" with yes once something has been collected.
+void CALLBACK CancelOnceSomethingIsFound(HWND, UINT, UINT_PTR, DWORD) {
+    if (Working && FoundRegValues->Count() > 0) {
+        Working = false;
+        collectedAtCancel = FoundRegValues->Count();
+    }
+}
+
+}  // namespace
+
+TEST_F(RegScanTest, CancellingKeepsWhatWasCollectedAndTheImportRemovesExactlyThat) {
+    // Many stale values, each made slow to examine by a long search path, so
+    // that the walk spans many pump intervals.
+    for (int dir = 0; dir < 60; ++dir) SearchDirs->Add(L"C:\\vltests\\scratch\\none" + std::to_wstring(dir) + L"\\");
+    const int perKey = 100;
+    for (const wchar_t* sub : {L"Stop1", L"Stop2", L"Stop3"})
+        for (int i = 0; i < perKey; ++i)
+            Stale(HKEY_CURRENT_USER, Key(sub), L"v" + std::to_wstring(1000 + i), L"C:\\Gone\\v.exe");
+
+    collectedAtCancel = -1;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 1, CancelOnceSomethingIsFound);
+    ScanRegKey(HKEY_CURRENT_USER, kFixturePath);
+    KillTimer(nullptr, timer);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+    }
+
+    EXPECT_FALSE(Working);
+    ASSERT_GT(collectedAtCancel, 0);
+    ASSERT_LT(collectedAtCancel, 3 * perKey) << "the walk ended before it was cancelled";
+    EXPECT_EQ(FoundRegValues->Count(), collectedAtCancel) << "nothing is collected after the cancellation";
+    EXPECT_EQ(RegScript->Count(), 2 + 3 * collectedAtCancel);
+
+    // A scan started while cancelled does nothing.
+    ScanRegKey(HKEY_CURRENT_USER, kFixturePath);
+    EXPECT_EQ(FoundRegValues->Count(), collectedAtCancel);
+
+    const RegCommitResult result = CommitRegScript();
+    EXPECT_EQ(result.Removed, collectedAtCancel);
+    int present = 0;
+    for (const wchar_t* sub : {L"Stop1", L"Stop2", L"Stop3"})
+        for (int i = 0; i < perKey; ++i) {
+            const std::wstring name = L"v" + std::to_wstring(1000 + i);
+            const bool found = FoundRegValues->Contains(L"Temporary value: HKEY_CURRENT_USER" + kFixturePath + sub +
+                                                         L"\\" + name + L"=C:\\Gone\\v.exe");
+            const bool exists = Exists(HKEY_CURRENT_USER, Key(sub), name);
+            EXPECT_NE(found, exists) << testing::PrintToString(std::wstring(sub) + L"\\" + name);
+            present += exists;
+        }
+    EXPECT_EQ(present, 3 * perKey - collectedAtCancel);
+}
+
+TEST_F(RegScanTest, ImportingTheUndoScriptGivesBackEveryDeletedValueByteForByte) {
+    struct Fixture {
+        HKEY root;
+        std::wstring key;
+        REGSAM view;
+        std::wstring name;
+        DWORD type;
+        std::wstring units;  // the raw data as UTF-16 units, nulls included
+    };
+    const std::wstring odd = Key(L"Undo\\\x03A9 key [x]");
+    const std::vector<Fixture> fixtures = {
+        {HKEY_CURRENT_USER, Key(L"Undo"), KEY_WOW64_64KEY, L"Plain", REG_SZ, L"C:\\Old\\plain.exe\0"s},
+        {HKEY_CURRENT_USER, Key(L"Undo"), KEY_WOW64_64KEY, L"say \"q\" \\ name", REG_SZ, L"C:\\Old\\a\"b\".exe\0"s},
+        {HKEY_CURRENT_USER, Key(L"Undo"), KEY_WOW64_64KEY, L"", REG_EXPAND_SZ, L"C:\\Old\\%VLNOPE%\\e.exe\0"s},
+        {HKEY_CURRENT_USER, Key(L"Undo"), KEY_WOW64_64KEY, L"Expand", REG_EXPAND_SZ, L"C:\\Old\\x.exe\0"s},
+        {HKEY_CURRENT_USER, Key(L"Undo"), KEY_WOW64_64KEY, L"After null", REG_SZ, L"C:\\Old\\n.exe\0junk\0"s},
+        {HKEY_CURRENT_USER, Key(L"Undo"), KEY_WOW64_64KEY, L"No null", REG_SZ, L"C:\\Old\\nonull.exe"s},
+        {HKEY_CURRENT_USER, Key(L"Undo"), KEY_WOW64_64KEY, L"Line break", REG_SZ, L"C:\\Old\\lb.exe\r\n\0"s},
+        {HKEY_CURRENT_USER, odd, KEY_WOW64_64KEY, L"\x00e9t\x00e9 \x2713", REG_SZ, L"C:\\Old\\\x00fc.exe\0"s},
+        {HKEY_LOCAL_MACHINE, Key(L"Undo"), KEY_WOW64_32KEY, L"Machine32", REG_SZ, L"C:\\Old\\m.exe\0"s},
+    };
+    std::vector<RawValue> before;
+    for (const auto& f : fixtures) {
+        SetRawValue(f.root, f.key, f.name, f.type, f.units.data(), static_cast<DWORD>(f.units.size() * 2), f.view);
+        before.push_back(Raw(f.root, f.key, f.name, f.view));
+    }
+    SetString(HKEY_CURRENT_USER, Key(L"Undo"), L"Live", kLiveDir + L"\\live.exe");
+    ScanRegKey(HKEY_CURRENT_USER, kFixturePath);
+    ScanRegKey(HKEY_LOCAL_MACHINE, kFixture32Path);
+    ASSERT_EQ(FoundRegValues->Count(), static_cast<int>(fixtures.size()));
+
+    const RegCommitResult result = CommitRegScript();
+    ASSERT_EQ(result.Status, RegCommitStatus::Imported);
+    EXPECT_EQ(result.Removed, static_cast<int>(fixtures.size()));
+    for (const auto& f : fixtures) EXPECT_FALSE(Exists(f.root, f.key, f.name, f.view)) << testing::PrintToString(f.name);
+    EXPECT_EQ(BackupFiles(), std::vector<std::wstring>{result.BackupPath.substr(RegBackupDir().size() + 1)});
+    EXPECT_TRUE(IsRegBackupFileName(result.BackupPath.substr(RegBackupDir().size() + 1)));
+    // The undo script holds the deleted values only: a value changed since is left as it is.
+    SetString(HKEY_CURRENT_USER, Key(L"Undo"), L"Live", L"changed");
+    const std::vector<std::wstring> undo = ReadUtf16Lines(result.BackupPath);
+    ASSERT_FALSE(undo.empty());
+    EXPECT_EQ(undo[0], L"Windows Registry Editor Version 5.00");
+    EXPECT_EQ(undo.size(), 2 + 3 * fixtures.size());
+
+    ImportFile(result.BackupPath);
+    for (size_t i = 0; i < fixtures.size(); ++i) {
+        const auto& f = fixtures[i];
+        SCOPED_TRACE(testing::PrintToString(f.name));
+        ASSERT_TRUE(Exists(f.root, f.key, f.name, f.view));
+        EXPECT_EQ(Raw(f.root, f.key, f.name, f.view), before[i]);
+    }
+    EXPECT_FALSE(Exists(HKEY_LOCAL_MACHINE, Key(L"Undo"), L"Machine32", KEY_WOW64_64KEY)) << "restored in its own view";
+    DWORD type = 0;
+    std::vector<BYTE> data;
+    ASSERT_TRUE(ReadRawValue(HKEY_CURRENT_USER, Key(L"Undo"), L"Live", type, data));
+    const std::wstring changed = L"changed";
+    EXPECT_EQ(0, memcmp(data.data(), changed.c_str(), changed.size() * 2));
+}
+
+TEST_F(RegScanTest, TheTenNewestBackupsAreKept) {
+    MakeDirs(RegBackupDir());
+    for (int second = 0; second < 12; ++second)
+        WriteFile(RegBackupDir() + L"\\" + RegBackupFileName(2020, 1, 2, 3, 4, second));
+    WriteFile(RegBackupDir() + L"\\notes.txt");
+    WriteFile(RegBackupDir() + L"\\registry-mine.reg");
+    Stale(HKEY_CURRENT_USER, Key(L"Stale"), L"Gone", L"C:\\Gone\\g.exe");
+    ScanRegKey(HKEY_CURRENT_USER, kFixturePath);
+
+    const RegCommitResult result = CommitRegScript();
+    ASSERT_EQ(result.Status, RegCommitStatus::Imported);
+    std::vector<std::wstring> expected = {L"notes.txt", L"registry-mine.reg",
+                                          result.BackupPath.substr(RegBackupDir().size() + 1)};
+    for (int second = 3; second < 12; ++second) expected.push_back(RegBackupFileName(2020, 1, 2, 3, 4, second));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(BackupFiles(), expected);
+}
