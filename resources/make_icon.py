@@ -1,47 +1,29 @@
 #!/usr/bin/env python3
-"""Draws the program icon (a padlock under a crescent moon on a dusk-blue
-tile) at 128, 64, 48, 32, 24 and 16 pixels, 32 bits per pixel, and writes it
-as a Windows .ico file. Deterministic: same script, same bytes."""
-import math
+"""Draws the program icon, the product mark of the window artwork (a white
+power symbol on a red rounded square, see make_art.py), at 128, 64, 48, 32,
+24 and 16 pixels, 32 bits per pixel, and writes it as a Windows .ico file.
+Deterministic: same script, same bytes."""
+import os
 import struct
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_art import RED_BOTTOM, RED_TOP, in_power_symbol, in_round_rect, mix  # noqa: E402
 
 SIZES = (128, 64, 48, 32, 24, 16)
 SAMPLES = 4  # supersampling per axis
 
-
-def inside_round_rect(x, y, x0, y0, x1, y1, r):
-    if x < x0 or x > x1 or y < y0 or y > y1:
-        return False
-    cx = min(max(x, x0 + r), x1 - r)
-    cy = min(max(y, y0 + r), y1 - r)
-    return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+TILE = in_round_rect(0.02, 0.02, 0.98, 0.98, 0.22)
+SYMBOL = in_power_symbol(0.5, 0.51, 1.0)
 
 
 def shade(u, v):
     """Colour (r, g, b, a) of the unit-square point (u, v), v downwards."""
-    # Tile: rounded square with a vertical dusk gradient.
-    if not inside_round_rect(u, v, 0.02, 0.02, 0.98, 0.98, 0.18):
+    if not TILE(u, v):
         return (0, 0, 0, 0)
-    t = v
-    base = (int(40 + 60 * t), int(36 + 20 * t), int(110 - 30 * t), 255)
-    # Crescent moon, upper right.
-    mx, my, mr = 0.72, 0.24, 0.15
-    if (u - mx) ** 2 + (v - my) ** 2 <= mr * mr and (u - mx - 0.07) ** 2 + (v - my + 0.04) ** 2 > (mr * 0.85) ** 2:
-        return (255, 214, 120, 255)
-    # Shackle: a ring, upper half only.
-    sx, sy = 0.44, 0.50
-    d = math.hypot(u - sx, v - sy)
-    if v <= sy and 0.13 <= d <= 0.21:
-        return (225, 228, 236, 255)
-    if sy < v < 0.56 and (0.23 <= u <= 0.31 or 0.57 <= u <= 0.65):
-        return (225, 228, 236, 255)
-    # Body with a keyhole.
-    if inside_round_rect(u, v, 0.16, 0.52, 0.72, 0.92, 0.06):
-        if math.hypot(u - 0.44, v - 0.66) <= 0.05 or (0.425 <= u <= 0.455 and 0.66 <= v <= 0.80):
-            return (48, 40, 96, 255)
-        return (246, 190, 64, 255)
-    return base
+    if SYMBOL(u, v):
+        return (255, 255, 255, 255)
+    return mix(RED_TOP, RED_BOTTOM, v) + (255,)
 
 
 def render(size):

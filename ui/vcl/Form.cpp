@@ -2,9 +2,72 @@
 
 #include "ui/vcl/Application.h"
 
+#include <vector>
+
 namespace vcl {
 
+namespace {
+
+// Posted to a released form's window; its handling destroys the form.
+constexpr UINT kReleaseMessage = WM_APP + 0x3F00;
+
+BOOL CALLBACK DisableOne(HWND hwnd, LPARAM param) {
+    auto* list = reinterpret_cast<std::vector<HWND>*>(param);
+    if (hwnd != list->front() && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd)) {
+        EnableWindow(hwnd, FALSE);
+        list->push_back(hwnd);
+    }
+    return TRUE;
+}
+
+// Disables the visible, enabled top-level windows of this thread but the
+// modal one; hidden ones (the main window, the tray icon's) stay usable.
+std::vector<HWND> DisableTaskWindows(HWND modal) {
+    std::vector<HWND> list{modal};
+    EnumThreadWindows(GetCurrentThreadId(), &DisableOne, reinterpret_cast<LPARAM>(&list));
+    list.erase(list.begin());
+    return list;
+}
+
+void EnableTaskWindows(const std::vector<HWND>& list) {
+    for (HWND hwnd : list)
+        if (IsWindow(hwnd)) EnableWindow(hwnd, TRUE);
+}
+
+}  // namespace
+
 TForm::~TForm() { DestroyHandle(); }
+
+int TForm::ShowModal() {
+    ModalResult = mrNone;
+    modal_ = true;
+    std::vector<HWND> disabled = DisableTaskWindows(handle_);
+    ShowWindow(handle_, SW_SHOWNORMAL);
+    SetForegroundWindow(handle_);
+    while (ModalResult == mrNone) {
+        Application.HandleMessage();
+        if (Application.Terminated()) ModalResult = mrCancel;
+    }
+    // The others first, so that activation can return to the opener.
+    EnableTaskWindows(disabled);
+    if (handle_) ShowWindow(handle_, SW_HIDE);
+    modal_ = false;
+    return ModalResult;
+}
+
+void TForm::Close() {
+    if (modal_) ModalResult = mrCancel;
+    else if (handle_) ShowWindow(handle_, SW_HIDE);
+}
+
+void TForm::Release(std::unique_ptr<TForm> form) {
+    if (!form) return;
+    HWND hwnd = form->Handle();
+    if (hwnd && PostMessageW(hwnd, kReleaseMessage, 0, 0)) {
+        form.release();  // owned by the posted message from here on
+        return;
+    }
+}
 
 bool TForm::CreateHandle(const wchar_t* className, DWORD style, DWORD exStyle, int left, int top, int width,
                          int height, HWND parent) {
@@ -47,6 +110,10 @@ LRESULT CALLBACK TForm::StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
     }
     auto* self = reinterpret_cast<TForm*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
+    if (msg == kReleaseMessage) {
+        delete self;
+        return 0;
+    }
     // No exception may unwind through the system's dispatcher.
     try {
         return self->WndProc(msg, wParam, lParam);

@@ -4,9 +4,15 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 namespace vcl {
+
+// Results of a modal showing.
+constexpr int mrNone = 0;
+constexpr int mrOk = 1;
+constexpr int mrCancel = 2;
 
 class TForm {
 public:
@@ -17,6 +23,18 @@ public:
 
     HWND Handle() const { return handle_; }
     std::wstring Caption;
+
+    // Shows the window and runs a message loop, through the application's
+    // HandleMessage so that its message hook sees every message, until
+    // ModalResult is set; the program's other visible windows take no input
+    // meanwhile. A terminated application ends the loop as if cancelled.
+    int ShowModal();
+    int ModalResult = mrNone;
+    // Ends a modal showing as cancelled, or hides a window shown otherwise.
+    void Close();
+    // Destroys the form once the messages already queued have been handled,
+    // so that a handler of the form may release it.
+    static void Release(std::unique_ptr<TForm> form);
 
 protected:
     // Creates the system window of the given class; the object receives its
@@ -31,6 +49,7 @@ protected:
 private:
     static LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     HWND handle_ = nullptr;
+    bool modal_ = false;
 };
 
 }  // namespace vcl

@@ -1,0 +1,106 @@
+#include "ui/Skin.h"
+
+#include "resources/Art.h"
+#include "ui/vcl/Handles.h"
+
+namespace {
+
+// The outline's region calls, made with the system's regions.
+class GdiRegions : public skin::RegionSink {
+public:
+    Region CreateRect(const skin::Rect& r) override {
+        return reinterpret_cast<Region>(CreateRectRgn(r.left, r.top, r.right, r.bottom));
+    }
+    void Combine(Region dest, Region a, Region b, skin::RegionOp op) override {
+        CombineRgn(Handle(dest), Handle(a), Handle(b), static_cast<int>(op));
+    }
+    void Delete(Region region) override { DeleteObject(Handle(region)); }
+    static HRGN Handle(Region region) { return reinterpret_cast<HRGN>(region); }
+};
+
+}  // namespace
+
+HRGN SkinRegion(const vcl::TBitmap& bitmap) {
+    GdiRegions regions;
+    return GdiRegions::Handle(skin::SkinRegion(bitmap.Pixels(), regions));
+}
+
+HRGN BandRegion(const vcl::TBitmap& bitmap, int left, int top, int right, int bottom) {
+    GdiRegions regions;
+    return GdiRegions::Handle(skin::BandRegion(bitmap.Pixels(), left, top, right, bottom, regions));
+}
+
+void ApplySkinRegion(HWND window, const vcl::TBitmap& bitmap) {
+    vcl::RegionHandle region(SkinRegion(bitmap));
+    // On success the region belongs to the system and must not be deleted.
+    if (region && SetWindowRgn(window, region.get(), TRUE)) region.release();
+}
+
+vcl::TFont SkinFont(int height, bool bold, vcl::TColor color) {
+    vcl::TFont font;
+    font.Height = height;
+    font.Bold = bold;
+    font.Color = color;
+    return font;
+}
+
+bool TSkinForm::CreateSkinned(const wchar_t* className, const wchar_t* caption, int skinId) {
+    skin_ = vcl::TBitmap::FromResource(skinId);
+    const int width = skin_ ? skin_->Width() : 0;
+    const int height = skin_ ? skin_->Height() : 0;
+    // Centred on the whole desktop, all monitors together.
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN) + (GetSystemMetrics(SM_CXVIRTUALSCREEN) - width) / 2;
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN) + (GetSystemMetrics(SM_CYVIRTUALSCREEN) - height) / 2;
+    Caption = caption;
+    // No border, no system menu, no sizing frame: the client area is the window.
+    if (!CreateHandle(className, WS_POPUP | WS_CLIPCHILDREN, 0, left, top, width, height)) return false;
+    WndImage.SetBounds(0, 0, width, height);
+    WndImage.SetPicture(skin_);
+    AddControl(WndImage);
+    return true;
+}
+
+void TSkinForm::AddActionLabel(int left, const wchar_t* text) {
+    ActionLabel.SetBounds(left, 4, 0, 0);
+    ActionLabel.Font = SkinFont(12, true, vcl::clWhite);
+    ActionLabel.VerticalCentre = true;
+    ActionLabel.SetAutoSize(true);
+    ActionLabel.SetCaption(text);
+    AddControl(ActionLabel);
+}
+
+void TSkinForm::AddPictureButton(vcl::TImage& normal, vcl::TImage& highlighted, vcl::TLabel& caption, int left,
+                                 int top, const wchar_t* text, int captionDx, int captionDy) {
+    highlighted.SetBounds(left, top, 116, 26);
+    highlighted.SetPicture(vcl::TBitmap::FromResource(ART_BUTTON_HOT));
+    highlighted.SetVisible(false);
+    normal.SetBounds(left, top, 116, 26);
+    normal.SetPicture(vcl::TBitmap::FromResource(ART_BUTTON_NORMAL));
+    caption.SetBounds(left + captionDx, top + captionDy, 90, 14);
+    caption.Font = SkinFont(12, true);
+    caption.Alignment = vcl::TAlignment::Center;
+    caption.VerticalCentre = true;
+    caption.SetCaption(text);
+    AddControl(highlighted);
+    AddControl(normal);
+    AddControl(caption);
+}
+
+void TSkinForm::CutOutline() {
+    if (skin_) ApplySkinRegion(Handle(), *skin_);
+}
+
+LRESULT TSkinForm::WMNCHitTest(WPARAM wParam, LPARAM lParam) {
+    LRESULT result = TControlForm::WndProc(WM_NCHITTEST, wParam, lParam);
+    RECT window;
+    GetWindowRect(Handle(), &window);
+    const auto position = static_cast<std::uint32_t>(lParam);
+    if (skin::InDragBand(skin::CursorX(position), skin::CursorY(position), window.left, window.top, band_))
+        result = HTCAPTION;
+    return result;
+}
+
+LRESULT TSkinForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCHITTEST) return WMNCHitTest(wParam, lParam);
+    return TControlForm::WndProc(msg, wParam, lParam);
+}

@@ -1,0 +1,168 @@
+#include "ui/Unit4b.h"
+
+#include "engine/Unit0.h"
+#include "resources/Art.h"
+#include "ui/CategoryInfo.h"
+#include "ui/vcl/Handles.h"
+
+ShellCalls SystemShellCalls() {
+    ShellCalls calls{};
+    calls.ShellExecute = &::ShellExecuteW;
+    calls.ShellExecuteEx = &::ShellExecuteExW;
+    calls.OpenRegeditAt = &::OpenRegeditAt;
+    return calls;
+}
+
+ShellCalls ShellApi = SystemShellCalls();
+
+namespace {
+
+const wchar_t* const kOpenSaveMru =
+    L"HKEY_CURRENT_USER\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\ComDlg32\\OpenSaveMRU";
+
+const vcl::TStringList* LocationList(int mode) {
+    switch (mode) {
+    case 1: return TempDirs.get();
+    case 2: return IECacheDirs.get();
+    case 3: return FirefoxCacheDirs.get();
+    case 4: return ChromeCacheDirs.get();
+    case 5: return EdgeCacheDirs.get();
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+TForm4b::TForm4b() : TSkinForm({40, std::nullopt}) {
+    CreateSkinned(L"TForm4b", L"Information", ART_SKIN_INFO);
+    AddActionLabel(24, L"Information");
+
+    InfoLabel.SetBounds(24, 36, 300, 172);
+    InfoLabel.Font = SkinFont(11, true);
+    InfoLabel.Alignment = vcl::TAlignment::Center;
+    InfoLabel.VerticalCentre = true;
+    InfoLabel.WordWrap = true;
+    AddControl(InfoLabel);
+
+    LinkLabel.SetBounds(24, 224, 300, 14);
+    LinkLabel.Font = SkinFont(11, true, vcl::clBlue);
+    LinkLabel.Font.Underline = true;
+    LinkLabel.Alignment = vcl::TAlignment::Center;
+    LinkLabel.Cursor = vcl::TCursor::HandPoint;
+    LinkLabel.SetCaption(L"Open folder");
+    LinkLabel.OnClick = [this](vcl::TControl& sender) { LinkLabelClick(sender); };
+    AddControl(LinkLabel);
+
+    AddPictureButton(Button1A, Button1B, Button1Label, 118, 258, L"Close");
+    buttons_ = {{&Button1A, &Button1B, &Button1Label}};
+    skin::BindPictureButton(
+        buttons_[0], [this](vcl::TControl& sender) { Button1Click(sender); },
+        [this](vcl::TControl& sender, int x, int y) { Button1MouseMove(sender, x, y); });
+    WndImage.OnMouseMove = [this](vcl::TControl& sender, int x, int y) { WndImageMouseMove(sender, x, y); };
+    CreateForm();
+}
+
+TForm4b::~TForm4b() { DestroyHandle(); }
+
+void TForm4b::CreateForm() { CutOutline(); }
+
+void TForm4b::Button1Click(vcl::TControl&) { Close(); }
+
+void TForm4b::Button1MouseMove(vcl::TControl&, int, int) { skin::HoverButton(buttons_, 0); }
+
+void TForm4b::WndImageMouseMove(vcl::TControl&, int, int) { skin::RestoreButtons(buttons_); }
+
+void TForm4b::LinkLabelClick(vcl::TControl&) {
+    if (Mode >= 1 && Mode <= 5) {
+        const vcl::TStringList* list = LocationList(Mode);
+        if (!list || list->Count() == 0) return;  // e.g. a browser that is not installed
+        ShellApi.ShellExecute(Handle(), L"open", (*list)[0].c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    } else if (Mode == 6) {
+        ShellApi.ShellExecute(Handle(), L"open", RecentDir.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    } else if (Mode == 7) {
+        ShellApi.OpenRegeditAt(kOpenSaveMru);
+    }
+}
+
+void TForm4b::FormKeyDown(WPARAM key) {
+    if (key == VK_ESCAPE) Close();
+}
+
+LRESULT TForm4b::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    // No control takes the focus, so the window itself receives the keys.
+    if (msg == WM_KEYDOWN) {
+        FormKeyDown(wParam);
+        return 0;
+    }
+    return TSkinForm::WndProc(msg, wParam, lParam);
+}
+
+void ShowCategoryInfo(int category, const std::wstring& title) {
+    auto form = std::make_unique<TForm4b>();
+    form->ActionLabel.SetCaption(title);
+    form->InfoLabel.SetCaption(categories::Explanation(category));
+    form->LinkLabel.SetCaption(categories::LinkText(category));
+    form->Mode = static_cast<std::uint8_t>(category);
+    form->ShowModal();
+    vcl::TForm::Release(std::move(form));
+}
+
+// ---------------------------------------------------------------- registry editor
+
+namespace {
+
+HWND FindRegedit() { return FindWindowW(L"RegEdit_RegEdit", nullptr); }
+
+// Starts the editor from the Windows folder, never through the search path,
+// and waits briefly until it takes input.
+void StartRegedit() {
+    wchar_t windows[MAX_PATH] = {};
+    const UINT length = GetWindowsDirectoryW(windows, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return;
+    std::wstring path(windows, length);
+    if (path.back() != L'\\') path += L'\\';
+    path += L"regedit.exe";
+
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SEE_MASK_NOCLOSEPROCESS;
+    info.lpVerb = L"open";
+    info.lpFile = path.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    if (!ShellApi.ShellExecuteEx(&info)) return;
+    vcl::KernelHandle process(info.hProcess);
+    if (process) WaitForInputIdle(process.get(), 200);
+}
+
+void SendKey(HWND tree, UINT msg, WPARAM key) { SendMessageW(tree, msg, key, 0); }
+
+}  // namespace
+
+void OpenRegeditAt(const std::wstring& keyPath) {
+    HWND editor = FindRegedit();
+    if (!editor) {
+        StartRegedit();
+        editor = FindRegedit();
+    }
+    // Without the editor there is nothing to walk; a search below a null
+    // window would look among every top-level window instead.
+    if (!editor) return;
+    ShowWindow(editor, SW_SHOWNORMAL);
+    HWND tree = FindWindowExW(editor, nullptr, L"SysTreeView32", nullptr);
+    if (!tree) return;
+    SetForegroundWindow(tree);
+    // Up to the root item, then open it.
+    for (int i = 0; i < 30; ++i) SendKey(tree, WM_KEYDOWN, VK_LEFT);
+    Sleep(100);
+    SendKey(tree, WM_KEYDOWN, VK_RIGHT);
+    Sleep(100);
+    // Type-ahead selects each part; a backslash opens the part selected so far.
+    for (wchar_t c : keyPath) {
+        if (c == L'\\') {
+            SendKey(tree, WM_KEYDOWN, VK_RIGHT);
+            Sleep(100);
+        } else {
+            SendKey(tree, WM_CHAR, c);
+        }
+    }
+}

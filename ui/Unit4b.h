@@ -1,0 +1,58 @@
+// The category information window: title, explanation and a link to the
+// place where the category's items live. Also the walk of the registry
+// editor to a key.
+#pragma once
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdint>
+#include <string>
+
+#include "ui/Skin.h"
+
+class TForm4b : public TSkinForm {
+public:
+    TForm4b();
+    ~TForm4b() override;
+
+    // The category shown, 1 to 7; 0 until the opener sets it.
+    std::uint8_t Mode = 0;
+
+    vcl::TLabel InfoLabel;
+    vcl::TLabel LinkLabel;
+    vcl::TImage Button1A;
+    vcl::TImage Button1B;
+    vcl::TLabel Button1Label;
+
+    void CreateForm();
+    void Button1Click(vcl::TControl& sender);
+    void Button1MouseMove(vcl::TControl& sender, int x, int y);
+    void WndImageMouseMove(vcl::TControl& sender, int x, int y);
+    void LinkLabelClick(vcl::TControl& sender);
+    void FormKeyDown(WPARAM key);
+
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    std::vector<skin::PictureButton> buttons_;
+};
+
+// Opens an information window for category 1 to 7 with the given title,
+// shows it modally and releases it.
+void ShowCategoryInfo(int category, const std::wstring& title);
+
+// Brings up the registry editor, starting it when none runs, and walks its
+// key tree to the key by key strokes. The path begins with the root key's name.
+void OpenRegeditAt(const std::wstring& keyPath);
+
+// The shell requests of the window, reached through this table so that tests
+// can watch them without opening anything.
+struct ShellCalls {
+    decltype(&::ShellExecuteW) ShellExecute;
+    decltype(&::ShellExecuteExW) ShellExecuteEx;
+    void (*OpenRegeditAt)(const std::wstring& keyPath);
+};
+ShellCalls SystemShellCalls();
+extern ShellCalls ShellApi;

@@ -1,0 +1,42 @@
+// A form that draws, hit-tests and routes the mouse to its windowless
+// controls, painting through an off-screen picture so nothing flickers.
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "ui/vcl/Controls.h"
+#include "ui/vcl/Form.h"
+#include "ui/vcl/Graphics.h"
+
+namespace vcl {
+
+class TControlForm : public TForm, public TControlHost {
+public:
+    TColor Color = RGBColor(240, 240, 240);
+
+    void InvalidateArea(const TRect& area) override;
+    TSize TextExtent(const TLabel& label) override;
+
+    // The font object for a description; kept for the form's lifetime.
+    HFONT FontFor(const TFont& font);
+
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    // Draws every visible control, bottom first, into the given context.
+    void PaintControls(HDC dc, const RECT& area);
+
+private:
+    void Paint();
+    void DrawImage(HDC dc, const TImage& image);
+    void DrawLabel(HDC dc, const TLabel& label);
+    bool SetCursorForClient();
+
+    using FontKey = std::tuple<std::wstring, int, bool, bool, bool>;
+    std::map<FontKey, FontHandle> fonts_;
+};
+
+}  // namespace vcl

@@ -1,0 +1,104 @@
+#include "ui/vcl/Graphics.h"
+
+#include <map>
+#include <vector>
+
+#include "ui/vcl/Application.h"
+
+namespace vcl {
+
+TBitmap::TBitmap(HBITMAP bitmap) : bitmap_(bitmap) {
+    BITMAP info{};
+    if (bitmap && GetObjectW(bitmap, sizeof(info), &info)) {
+        width_ = info.bmWidth;
+        height_ = info.bmHeight < 0 ? -info.bmHeight : info.bmHeight;
+    }
+}
+
+std::shared_ptr<TBitmap> TBitmap::FromResource(int id) {
+    HINSTANCE instance = Application.Instance() ? Application.Instance() : GetModuleHandleW(nullptr);
+    // A section keeps the stored pixels unchanged, whatever the screen depth.
+    auto bitmap = static_cast<HBITMAP>(
+        LoadImageW(instance, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    if (!bitmap) return nullptr;
+    return std::make_shared<TBitmap>(bitmap);
+}
+
+skin::PixelBuffer TBitmap::Pixels() const {
+    skin::PixelBuffer buffer(width_, height_);
+    if (!bitmap_ || width_ <= 0 || height_ <= 0) return buffer;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width_;
+    info.bmiHeader.biHeight = -height_;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<DWORD> bits(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+    HDC screen = GetDC(nullptr);
+    const int rows = GetDIBits(screen, bitmap_.get(), 0, static_cast<UINT>(height_), bits.data(), &info,
+                               DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    if (rows != height_) return buffer;
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x)
+            buffer.Set(x, y, bits[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] &
+                                 0xFFFFFFu);
+    return buffer;
+}
+
+namespace {
+
+int CALLBACK NoteFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
+bool FaceInstalled(const std::wstring& face) {
+    LOGFONTW query{};
+    query.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(query.lfFaceName, face.c_str(), LF_FACESIZE);
+    bool found = false;
+    HDC screen = GetDC(nullptr);
+    EnumFontFamiliesExW(screen, &query, &NoteFace, reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    return found;
+}
+
+std::wstring SystemUiFace() {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
+        return metrics.lfMessageFont.lfFaceName;
+    return L"MS Shell Dlg 2";
+}
+
+}  // namespace
+
+std::wstring ResolveFontName(const std::wstring& wanted) {
+    static std::map<std::wstring, std::wstring> resolved;
+    auto it = resolved.find(wanted);
+    if (it != resolved.end()) return it->second;
+    std::wstring face = FaceInstalled(wanted) ? wanted : SystemUiFace();
+    resolved.emplace(wanted, face);
+    return face;
+}
+
+FontHandle CreateFontFor(const TFont& font) {
+    LOGFONTW log{};
+    log.lfHeight = -font.Height;  // negative: character height, without internal leading
+    log.lfWeight = font.Bold ? FW_BOLD : FW_NORMAL;
+    log.lfItalic = font.Italic ? TRUE : FALSE;
+    log.lfUnderline = font.Underline ? TRUE : FALSE;
+    log.lfCharSet = DEFAULT_CHARSET;
+    log.lfQuality = DEFAULT_QUALITY;
+    lstrcpynW(log.lfFaceName, ResolveFontName(font.Name).c_str(), LF_FACESIZE);
+    return FontHandle(CreateFontIndirectW(&log));
+}
+
+COLORREF ResolveColor(TColor color) {
+    if (color == clWindowText) return GetSysColor(COLOR_WINDOWTEXT);
+    return static_cast<COLORREF>(color);
+}
+
+}  // namespace vcl

@@ -1,0 +1,76 @@
+// GDI owners and the pictures and fonts of the windowless controls.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "ui/SkinLogic.h"
+#include "ui/vcl/Controls.h"
+#include "ui/vcl/Handles.h"
+
+namespace vcl {
+
+template <typename T>
+struct GdiObjectTraits {
+    using Type = T;
+    static Type Invalid() { return nullptr; }
+    static void Close(Type h) { DeleteObject(h); }
+};
+struct MemoryDcTraits {
+    using Type = HDC;
+    static Type Invalid() { return nullptr; }
+    static void Close(Type h) { DeleteDC(h); }
+};
+
+using BitmapHandle = UniqueHandle<GdiObjectTraits<HBITMAP>>;
+using FontHandle = UniqueHandle<GdiObjectTraits<HFONT>>;
+using RegionHandle = UniqueHandle<GdiObjectTraits<HRGN>>;
+using BrushHandle = UniqueHandle<GdiObjectTraits<HBRUSH>>;
+using MemoryDc = UniqueHandle<MemoryDcTraits>;
+
+// Selects an object into a device context for the guard's lifetime.
+class SelectGuard {
+public:
+    SelectGuard(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
+    SelectGuard(const SelectGuard&) = delete;
+    SelectGuard& operator=(const SelectGuard&) = delete;
+    ~SelectGuard() { SelectObject(dc_, old_); }
+
+private:
+    HDC dc_;
+    HGDIOBJ old_;
+};
+
+// A device-independent picture, as loaded from the program's resources.
+class TBitmap : public TGraphic {
+public:
+    explicit TBitmap(HBITMAP bitmap);
+    // The bitmap resource of the running module, or null when it is missing.
+    static std::shared_ptr<TBitmap> FromResource(int id);
+
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    HBITMAP Handle() const { return bitmap_.get(); }
+    // Every pixel, for the outline and for tests that look at the art.
+    skin::PixelBuffer Pixels() const;
+
+private:
+    BitmapHandle bitmap_;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+// The face to create for a wanted one: itself when installed, otherwise the
+// system's user-interface font (Segoe UI is missing on older systems and
+// under Wine).
+std::wstring ResolveFontName(const std::wstring& wanted);
+
+// Creates the system font for a font description.
+FontHandle CreateFontFor(const TFont& font);
+
+// Colour to draw with: system colours resolved.
+COLORREF ResolveColor(TColor color);
+
+}  // namespace vcl

@@ -1,0 +1,37 @@
+// A multi-line text box: a real child window (the system's edit control),
+// read-only here, with its lines kept beside it.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "ui/vcl/StringList.h"
+
+namespace vcl {
+
+class TMemo {
+public:
+    TMemo() { lines_.Add(L""); }  // one empty line, as a new text box holds
+    TMemo(const TMemo&) = delete;
+    TMemo& operator=(const TMemo&) = delete;
+    ~TMemo();
+
+    // Read-only, both scroll bars, long lines wrapped at the box's width.
+    bool Create(HWND parent, int left, int top, int width, int height, HFONT font);
+    HWND Handle() const { return handle_; }
+
+    const TStringList& Lines() const { return lines_; }
+    // Appends the lines in order and shows the result in one go.
+    void AddLines(const TStringList& lines);
+    // What the box shows, as its window text.
+    std::wstring Text() const;
+
+private:
+    void ShowLines();
+
+    HWND handle_ = nullptr;
+    TStringList lines_;
+};
+
+}  // namespace vcl
