@@ -3,6 +3,7 @@
 #include <shlobj.h>
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/CleanerState.h"
@@ -44,19 +45,69 @@ void AddStaleValue(HKEY root, const std::wstring& keyPath, const std::wstring& n
     Collected.push_back({root, keyPath, name});
 }
 
-bool IsStringType(std::optional<DWORD> type) { return type && (*type == REG_SZ || *type == REG_EXPAND_SZ); }
+bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
+
+// A value as the enumeration of its key saw it. The type and the text of a
+// short string come with the name: each query is a round trip to the
+// registry, and a second one per value would double the cost of the walk.
+struct ValueEntry {
+    std::wstring Name;
+    DWORD Type = REG_NONE;
+    bool HasText = false;  // a string whose data fitted the enumeration's buffer
+    std::wstring Text;     // up to the first null, as stored (not expanded)
+};
+
+constexpr DWORD kMaxValueName = 16383;
+
+// Names, types and short texts of a key's values, in the system's order.
+std::vector<ValueEntry> ValueSnapshot(HKEY key) {
+    std::vector<ValueEntry> values;
+    if (!key) return values;
+    std::wstring name(kMaxValueName + 1, L'\0');
+    wchar_t text[256];
+    for (DWORD index = 0;; ++index) {
+        DWORD length = kMaxValueName + 1;
+        DWORD size = sizeof(text);
+        ValueEntry entry;
+        LSTATUS status =
+            RegEnumValueW(key, index, name.data(), &length, nullptr, &entry.Type, reinterpret_cast<BYTE*>(text), &size);
+        if (status == ERROR_MORE_DATA) {  // long data: the name alone, the text is read when examined
+            length = kMaxValueName + 1;
+            size = 0;
+            status = RegEnumValueW(key, index, name.data(), &length, nullptr, &entry.Type, nullptr, nullptr);
+        } else if (status == ERROR_SUCCESS && IsStringType(entry.Type)) {
+            const std::wstring_view data(text, size / sizeof(wchar_t));
+            entry.Text = data.substr(0, data.find(L'\0'));
+            entry.HasText = true;
+        }
+        if (status != ERROR_SUCCESS) break;  // no more values, or the key went away
+        entry.Name.assign(name.data(), length);
+        values.push_back(std::move(entry));
+    }
+    return values;
+}
+
+// The text of a string value; nothing for other types or when it cannot be
+// read. An expandable string is taken as stored.
+std::optional<std::wstring> StringValue(const vcl::TRegistry& reg, const ValueEntry& value) {
+    if (!IsStringType(value.Type)) return std::nullopt;
+    if (value.HasText) return value.Text;
+    return reg.ReadString(value.Name);
+}
 
 // One value of an open key: collected when its text names a program file
-// that is gone. An expandable string is tested as stored.
-void ExamineValue(const vcl::TRegistry& reg, HKEY root, const std::wstring& keyPath, const std::wstring& name) {
-    if (!IsStringType(reg.GetDataType(name))) return;
-    const std::optional<std::wstring> text = reg.ReadString(name);
+// that is gone.
+void ExamineValue(const vcl::TRegistry& reg, HKEY root, const std::wstring& keyPath, const ValueEntry& value) {
+    const std::optional<std::wstring> text = StringValue(reg, value);
     if (!text) return;
     if (!PassesTextTests(*text, FixedDrives, FileExists)) return;
     const std::wstring path = ExtractTargetPath(*text);
-    if (!PassesPathTests(path, WinDir, FileExists, FileExistsOnPath)) return;
-    if (HasLineBreak(name) || HasLineBreak(keyPath)) return;
-    AddStaleValue(root, keyPath, name, path);
+    // Most stale texts are the bare path: its file was just found missing, so
+    // the same look-up is not repeated.
+    const FileProbe pathExists = [&](const std::wstring& p) { return p != *text && FileExists(p); };
+    if (!PassesPathTests(path, WinDir, pathExists, FileExistsOnPath)) return;
+    if (HasLineBreak(value.Name) || HasLineBreak(keyPath)) return;
+    AddStaleValue(root, keyPath, value.Name, path);
 }
 
 // --- the values after the scan -------------------------------------------
@@ -192,10 +243,10 @@ void ScanRegKey(HKEY root, const std::wstring& keyPath) {
     reg.RootKey = root;
     reg.OpenKey(keyPath, false);  // a key that cannot be opened gives empty name lists
     const std::vector<std::wstring> subKeys = reg.GetKeyNames();
-    const std::vector<std::wstring> values = reg.GetValueNames();
-    for (const auto& name : values) {
+    const std::vector<ValueEntry> values = ValueSnapshot(reg.CurrentKey());
+    for (const auto& value : values) {
         PumpMessages();
-        if (Working) ExamineValue(reg, root, keyPath, name);
+        if (Working) ExamineValue(reg, root, keyPath, value);
     }
     for (const auto& name : subKeys) {
         PumpMessages();

@@ -185,6 +185,7 @@ TEST_F(RegScanTest, ValueTestsDecideWhatIsCollected) {
         std::wstring path;  // the described path when collected; empty when passed over
     };
     const std::wstring live = kLiveDir + L"\\live.exe";
+    const std::wstring longPath = L"C:\\Old\\" + std::wstring(600, L'a') + L".exe";  // longer than a short read
     const Case cases[] = {
         {L"c01 four characters", REG_SZ, L"C:\\a", L""},
         {L"c02 program", REG_SZ, L"C:\\Old\\app.exe", L"C:\\Old\\app.exe"},
@@ -217,6 +218,8 @@ TEST_F(RegScanTest, ValueTestsDecideWhatIsCollected) {
         {L"c28 link", REG_LINK, L"C:\\Old\\app.exe", L""},
         {L"c29 number", REG_DWORD, L"", L""},
         {L"c30 big number", REG_QWORD, L"", L""},
+        {L"c31 long text", REG_SZ, longPath, longPath},
+        {L"c32 long binary", REG_BINARY, longPath, L""},
         {L"", REG_SZ, L"C:\\Old\\default.exe", L"C:\\Old\\default.exe"},
     };
     std::vector<std::wstring> expected;
