@@ -1,0 +1,205 @@
+#include "bench/bench_registry.h"
+
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/CleanerState.h"
+#include "engine/FileTests.h"
+#include "engine/Pump.h"
+#include "engine/RegScan.h"
+#include "engine/SearchPath.h"
+#include "engine/Unit0.h"
+#include "ui/vcl/Handles.h"
+
+namespace {
+
+const wchar_t* const kBenchKey = L"SOFTWARE\\VesperlockBench";
+constexpr int kTopKeys = 20;
+constexpr int kSubKeys = 10;
+constexpr int kValuesPerKey = 100;  // 20 x 10 x 100 = 20,000 values
+constexpr int kRuns = 3;
+
+double Now() {
+    LARGE_INTEGER count, frequency;
+    QueryPerformanceCounter(&count);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+void SetString(HKEY key, const std::wstring& name, const std::wstring& text) {
+    RegSetValueExW(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                   static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+}
+
+// The mix the value tests see: one in ten names a gone program file (the
+// whole chain of tests runs), the others stop early: an existing file, a
+// quoted command, numbers, binary data and plain settings text.
+// Without paths, the first two kinds become plain text as well: what is left
+// is the cost of the walk itself.
+void FillKey(HKEY key, int keyNumber, bool withPaths) {
+    for (int i = 0; i < kValuesPerKey; ++i) {
+        const std::wstring name = L"Value" + std::to_wstring(i);
+        const DWORD number = static_cast<DWORD>(i);
+        switch (withPaths || i % 10 > 1 ? i % 10 : 8) {
+        case 0: SetString(key, name, L"C:\\Gone\\Bench" + std::to_wstring(keyNumber) + L"\\app" + std::to_wstring(i) + L".exe"); break;
+        case 1: SetString(key, name, SysDir + L"notepad.exe"); break;
+        case 2: SetString(key, name, L"\"C:\\Program Files\\Bench\\setup.exe\" /S"); break;
+        case 3: RegSetValueExW(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof(number)); break;
+        case 4: RegSetValueExW(key, name.c_str(), 0, REG_BINARY, reinterpret_cast<const BYTE*>(name.c_str()), 16); break;
+        case 5: SetString(key, name, L"en-US"); break;
+        case 6: SetString(key, name, L"{6B1E2F5A-0C3D-4E8B-9A71-2D4C5E6F7A8B}"); break;
+        case 7: SetString(key, name, L"1.2.3.4"); break;
+        case 8: SetString(key, name, L"Window placement of the main form"); break;
+        default: SetString(key, name, L""); break;
+        }
+    }
+}
+
+vcl::RegKey CreateKey(HKEY parent, const std::wstring& path) {
+    vcl::RegKey key;
+    if (RegCreateKeyExW(parent, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY, nullptr, key.put(),
+                        nullptr) != ERROR_SUCCESS)
+        key.release();
+    return key;
+}
+
+bool BuildTree(bool withPaths) {
+    for (int top = 0; top < kTopKeys; ++top)
+        for (int sub = 0; sub < kSubKeys; ++sub) {
+            vcl::RegKey key = CreateKey(HKEY_CURRENT_USER, std::wstring(kBenchKey) + L"\\Vendor" +
+                                                               std::to_wstring(top) + L"\\Tool" + std::to_wstring(sub));
+            if (!key) return false;
+            FillKey(key.get(), top * kSubKeys + sub, withPaths);
+        }
+    return true;
+}
+
+void DeleteTree() {
+    vcl::RegKey key;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"SOFTWARE", 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY, key.put()) == ERROR_SUCCESS)
+        RegDeleteTreeW(key.get(), L"VesperlockBench");
+}
+
+// The bare walk: every key opened, its sub-key names listed, every value
+// enumerated with its type and data, then the sub-keys in order.
+int BareWalk(HKEY parent, const std::wstring& path) {
+    vcl::RegKey key;
+    if (RegOpenKeyExW(parent, path.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, key.put()) != ERROR_SUCCESS) return 0;
+    std::vector<std::wstring> subKeys;
+    wchar_t name[16384];
+    for (DWORD i = 0;; ++i) {
+        DWORD length = 256;
+        if (RegEnumKeyExW(key.get(), i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        subKeys.emplace_back(name, length);
+    }
+    int values = 0;
+    BYTE data[4096];
+    for (DWORD i = 0;; ++i) {
+        DWORD length = 16384;
+        DWORD type = 0;
+        DWORD size = sizeof(data);
+        const LSTATUS status = RegEnumValueW(key.get(), i, name, &length, nullptr, &type, data, &size);
+        if (status != ERROR_SUCCESS && status != ERROR_MORE_DATA) break;
+        ++values;
+    }
+    for (const auto& sub : subKeys) values += BareWalk(key.get(), sub);
+    return values;
+}
+
+double TimeBareWalk(int& values) {
+    const double start = Now();
+    values = BareWalk(HKEY_CURRENT_USER, kBenchKey);
+    return Now() - start;
+}
+
+double TimeEngineWalk(int& found) {
+    Working = true;
+    ResetRegScript();
+    const double start = Now();
+    ScanRegKey(HKEY_CURRENT_USER, L"\\" + std::wstring(kBenchKey) + L"\\");
+    const double seconds = Now() - start;
+    found = FoundRegValues->Count();
+    return seconds;
+}
+
+void PrepareEngine() {
+    CreateFoundLists();
+    for (auto* list : {&IECacheDirs, &FirefoxCacheDirs, &ChromeCacheDirs, &EdgeCacheDirs, &TempDirs, &SearchDirs})
+        *list = std::make_unique<vcl::TStringList>();
+    WinMajorVersion = 10;
+    DiscoverLocations();
+    FixedDrives = DiscoverFixedDrives();
+}
+
+double PeakMegabytes() {
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof(counters);
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters))) return 0;
+    return static_cast<double>(counters.PeakWorkingSetSize) / (1024.0 * 1024.0);
+}
+
+}  // namespace
+
+namespace {
+
+// Builds one tree, times both walks on it and prints the figures.
+bool BenchTree(const char* label, bool withPaths) {
+    DeleteTree();
+    const double buildStart = Now();
+    if (!BuildTree(withPaths)) {
+        std::printf("registry: could not build the tree\n");
+        DeleteTree();
+        return false;
+    }
+    std::printf("registry [%s]: %d values in %d keys built in %.2f s\n", label, kTopKeys * kSubKeys * kValuesPerKey,
+                kTopKeys * (kSubKeys + 1), Now() - buildStart);
+    std::vector<double> bare, engine;
+    int values = 0, found = 0;
+    for (int run = 0; run < kRuns; ++run) {  // alternated, so that neither walk gets a warmer registry
+        bare.push_back(TimeBareWalk(values));
+        engine.push_back(TimeEngineWalk(found));
+    }
+    std::sort(bare.begin(), bare.end());
+    std::sort(engine.begin(), engine.end());
+    const double bareMedian = bare[kRuns / 2], engineMedian = engine[kRuns / 2];
+    std::printf("registry [%s]: bare RegEnumKeyExW/RegEnumValueW walk %8.1f ms (%d values; median of %d)\n", label,
+                bareMedian * 1000, values, kRuns);
+    std::printf("registry [%s]: ScanRegKey walk                        %8.1f ms (%d stale; median of %d)\n", label,
+                engineMedian * 1000, found, kRuns);
+    std::printf("registry [%s]: ratio engine / bare                    %8.2fx (target 1.5x)\n", label,
+                engineMedian / bareMedian);
+    DeleteTree();
+    return values == kTopKeys * kSubKeys * kValuesPerKey;
+}
+
+// What the value tests of one stale value cost on their own: the file
+// look-ups that a bare walk never makes.
+void BenchFileTests(int staleValues) {
+    const double start = Now();
+    for (int i = 0; i < staleValues; ++i) {
+        const std::wstring path = L"C:\\Gone\\Bench" + std::to_wstring(i % 200) + L"\\app" + std::to_wstring(i) + L".exe";
+        FileExists(path);
+        FileExistsOnPath(path);
+    }
+    const double seconds = Now() - start;
+    std::printf("registry: file look-ups of %d stale values alone      %8.1f ms (%.0f us per value)\n", staleValues,
+                seconds * 1000, seconds * 1e6 / staleValues);
+}
+
+}  // namespace
+
+int BenchRegistry() {
+    PrepareEngine();
+    std::printf("registry: fixed drives %ls, %d search folders\n", FixedDrives.c_str(), SearchDirs->Count());
+    const double peakBefore = PeakMegabytes();
+    const bool mix = BenchTree("mix", true);
+    const bool plain = BenchTree("no paths", false);
+    BenchFileTests(kTopKeys * kSubKeys * kValuesPerKey / 10);
+    std::printf("registry: peak working set %.1f MB before the walks, %.1f MB after\n", peakBefore, PeakMegabytes());
+    return mix && plain ? 0 : 1;
+}
