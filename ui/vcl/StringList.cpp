@@ -4,8 +4,19 @@
 
 namespace vcl {
 
+void TStringList::AddObject(std::wstring_view text, int object) {
+    items_.emplace_back(text);
+    objects_.push_back(object);
+}
+
 void TStringList::AddStrings(const TStringList& other) {
     items_.insert(items_.end(), other.items_.begin(), other.items_.end());
+    objects_.insert(objects_.end(), other.objects_.begin(), other.objects_.end());
+}
+
+void TStringList::Clear() {
+    items_.clear();
+    objects_.clear();
 }
 
 int TStringList::IndexOf(std::wstring_view text) const {

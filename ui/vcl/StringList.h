@@ -15,12 +15,16 @@ enum class TextEncoding {
 
 class TStringList {
 public:
-    void Add(std::wstring_view text) { items_.emplace_back(text); }
+    void Add(std::wstring_view text) { AddObject(text, 0); }
+    // Adds an entry together with an integer of the caller's (0 for Add).
+    void AddObject(std::wstring_view text, int object);
     void AddStrings(const TStringList& other);
-    void Clear() { items_.clear(); }
+    void Clear();
     int Count() const { return static_cast<int>(items_.size()); }
     const std::wstring& operator[](int index) const { return items_.at(static_cast<size_t>(index)); }
     const std::vector<std::wstring>& Items() const { return items_; }
+    // The integer stored with an entry.
+    int Objects(int index) const { return objects_.at(static_cast<size_t>(index)); }
 
     // Position of the first entry equal to text without regard to case, or -1.
     int IndexOf(std::wstring_view text) const;
@@ -35,6 +39,7 @@ public:
 
 private:
     std::vector<std::wstring> items_;
+    std::vector<int> objects_;  // one per entry, in step with items_
 };
 
 }  // namespace vcl

@@ -1,0 +1,137 @@
+#include "engine/FolderScan.h"
+
+#include <windows.h>
+
+#include <string_view>
+#include <unordered_set>
+
+#include "engine/CleanerState.h"
+#include "engine/FileTests.h"
+#include "engine/Pump.h"
+#include "engine/ScanRules.h"
+#include "ui/vcl/Handles.h"
+
+namespace {
+
+struct Scan {
+    vcl::TStringList& found;
+    int locationLength;  // stored with every entry for the removal
+    bool recursive;
+};
+
+void ScanTree(const Scan& scan, const std::wstring& folder);
+
+void EnterSubFolder(const Scan& scan, const std::wstring& folder, std::wstring_view name) {
+    if (!scan.recursive) return;
+    std::wstring path = folder;
+    path.append(name);
+    if (!SubFolderWithinLimit(path.size())) return;
+    path += L'\\';
+    ScanTree(scan, path);
+}
+
+void CollectFile(const Scan& scan, const std::wstring& folder, std::wstring_view name, DWORD attributes) {
+    PumpMessages();
+    if (!Working || !IsCollectable(name, attributes)) return;
+    std::wstring path;
+    path.reserve(folder.size() + name.size());
+    path.append(folder).append(name);
+    scan.found.AddObject(path, scan.locationLength);
+}
+
+void ScanEntry(const Scan& scan, const std::wstring& folder, const WIN32_FIND_DATAW& entry) {
+    // Once Working is cleared the enumeration still runs to its end, one pump
+    // per entry, but nothing is looked at any more.
+    PumpMessages();
+    if (!Working) return;
+    const std::wstring_view name = entry.cFileName;
+    switch (ClassifyEntry(name, entry.dwFileAttributes)) {
+    case EntryKind::SubFolder: EnterSubFolder(scan, folder, name); break;
+    case EntryKind::File: CollectFile(scan, folder, name, entry.dwFileAttributes); break;
+    case EntryKind::Skip: break;
+    }
+}
+
+void ScanTree(const Scan& scan, const std::wstring& folder) {
+    WIN32_FIND_DATAW entry;
+    vcl::FindHandle find(FindFirstFileW((folder + L"*.*").c_str(), &entry));
+    if (!find) return;  // missing, unreadable or empty: nothing to collect
+    do {
+        ScanEntry(scan, folder, entry);
+    } while (FindNextFileW(find.get(), &entry));
+}
+
+// Whether the folders between a scanned location and a file are still real
+// folders: one swapped for a link since the analysis would make the deletion
+// act on files outside the location. Folders that passed once are not looked
+// at again during the same removal, so a folder of many files costs one check.
+class LocationGuard {
+public:
+    bool StaysInside(const std::wstring& path, int locationLength) {
+        const size_t nameStart = path.rfind(L'\\');
+        if (nameStart == std::wstring::npos) return true;
+        if (locationLength == lastLocationLength_ && nameStart == lastFolder_.size() &&
+            path.compare(0, nameStart, lastFolder_) == 0)
+            return true;
+        // Without a recorded location, every folder below the root is checked.
+        const size_t first = locationLength > 0 ? static_cast<size_t>(locationLength) : path.find(L'\\') + 1;
+        for (size_t at = path.find(L'\\', first); at != std::wstring::npos && at <= nameStart;
+             at = path.find(L'\\', at + 1)) {
+            if (!IsRealFolder(path.substr(0, at))) return false;
+        }
+        lastFolder_.assign(path, 0, nameStart);
+        lastLocationLength_ = locationLength;
+        return true;
+    }
+
+private:
+    bool IsRealFolder(const std::wstring& folder) {
+        if (verified_.count(folder)) return true;
+        const DWORD attributes = GetFileAttributesW(folder.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+            (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            return false;
+        verified_.insert(folder);
+        return true;
+    }
+
+    std::unordered_set<std::wstring> verified_;
+    std::wstring lastFolder_;  // the folder of the last file that passed, with its location
+    int lastLocationLength_ = -1;
+};
+
+// Deletes one found file if it still is a file; true when it is gone now.
+bool DeleteFoundFile(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        if (!FileExists(path)) return false;  // the full test settles the unusual cases
+    } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        return false;
+    }
+    // Read-only, hidden and system would make the deletion fail. A file that
+    // already has the archive bit alone needs no call.
+    if (attributes != FILE_ATTRIBUTE_ARCHIVE) SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_ARCHIVE);
+    return DeleteFileW(path.c_str()) != FALSE;
+}
+
+}  // namespace
+
+void ScanFolder(int category, const std::wstring& folder, bool recursive) {
+    if (!Working) return;
+    vcl::TStringList* found = FoundListOf(category);
+    if (!found) return;
+    const Scan scan{*found, static_cast<int>(folder.size()), recursive};
+    ScanTree(scan, folder);
+}
+
+int RemoveFiles(const vcl::TStringList& list) {
+    const int count = list.Count();  // taken once
+    int deleted = 0;
+    LocationGuard guard;
+    for (int i = 0; i < count; ++i) {
+        PumpMessages();
+        if (!Working) continue;  // the rest is still run through, one pump each
+        if (guard.StaysInside(list[i], list.Objects(i)) && DeleteFoundFile(list[i])) ++deleted;
+    }
+    return deleted;
+}

@@ -1,0 +1,34 @@
+// The rules that decide, from a directory entry alone, what the folder scan
+// collects and where it descends. Pure: no file-system access here.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+enum class EntryKind {
+    Skip,       // nothing to do with it
+    SubFolder,  // a real sub-folder, to be scanned when the scan is recursive
+    File,       // a file, to be tested by IsCollectable
+};
+
+// "." and "..", and every folder that is a link of any kind (junction,
+// symbolic link, mount point), are skipped: following one would take the scan,
+// and later the removal, out of the location it was given.
+EntryKind ClassifyEntry(std::wstring_view name, std::uint32_t attributes);
+
+// Read-only plus archive and nothing else marks a file the user protected.
+bool IsPassedOverAttributes(std::uint32_t attributes);
+
+// The registry script this program writes into the temporary folder.
+bool IsOwnScriptName(std::wstring_view name);
+
+// Program and data files: the upper-cased extension (from the last dot on)
+// occurs anywhere in the excluded-extension string.
+bool HasExcludedExtension(std::wstring_view name);
+
+// Whether a file entry goes into the found list.
+bool IsCollectable(std::wstring_view name, std::uint32_t attributes);
+
+// Whether a sub-folder whose path (without trailing backslash) has this many
+// characters is entered: its search pattern must still fit in MAX_PATH.
+bool SubFolderWithinLimit(std::size_t pathLength);

@@ -1,0 +1,365 @@
+// The folder scan and the file removal on real files inside the test prefix.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/CleanerState.h"
+#include "engine/FolderScan.h"
+#include "engine/Pump.h"
+#include "support/TestSupport.h"
+#include "ui/vcl/Application.h"
+
+using namespace testsupport;
+
+namespace {
+
+constexpr UINT kCancelMessage = WM_APP + 17;
+
+std::vector<std::wstring> Entries(const vcl::TStringList& list) { return list.Items(); }
+
+bool Contains(const vcl::TStringList& list, const std::wstring& path) {
+    for (const auto& entry : list.Items())
+        if (entry == path) return true;
+    return false;
+}
+
+void WriteWithAttributes(const std::wstring& path, DWORD attributes) {
+    WriteFile(path);
+    SetFileAttributesW(path.c_str(), attributes);
+}
+
+// The order a depth-first scan must give: every folder's files in the order
+// the system lists them, a sub-folder's files where its entry comes up.
+void DepthFirstFiles(const std::wstring& folder, std::vector<std::wstring>& out) {
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((folder + L"*.*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::wstring name = data.cFileName;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (name != L"." && name != L"..") DepthFirstFiles(folder + name + L"\\", out);
+        } else {
+            out.push_back(folder + name);
+        }
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+}
+
+// Many empty files n0.tmp, n1.tmp ... in a new folder, quickly.
+void CreateFiles(const std::wstring& folder, int count) {
+    MakeDirs(folder);
+    for (int i = 0; i < count; ++i) {
+        const std::wstring path = folder + L"n" + std::to_wstring(i) + L".tmp";
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        CloseHandle(file);
+    }
+}
+
+// Discards whatever a test left in the thread's queue.
+void DrainQueue() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+}
+
+class FolderScan : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CreateFoundLists();
+        Working = true;
+    }
+    void TearDown() override {
+        vcl::Application.OnMessage = nullptr;
+        if (timer_) KillTimer(nullptr, timer_);
+        DrainQueue();
+        Working = false;
+    }
+
+    // Clears Working from inside a pump of the call that follows, the first
+    // one at which ready() holds. Pumping here first means that the call's
+    // first pump comes about 10 ms into it, once it has done some work; a
+    // timer gives later pumps a message to look at if it had not yet.
+    void CancelAtNextPump(std::function<bool()> ready, std::function<void()> atCancel) {
+        Sleep(15);
+        PumpMessages();
+        vcl::Application.OnMessage = [this, ready, atCancel](MSG& msg, bool& handled) {
+            if (msg.message != kCancelMessage && msg.message != WM_TIMER) return;
+            handled = true;
+            if (!Working) return;
+            if (!ready()) {
+                if (!timer_) timer_ = SetTimer(nullptr, 0, 10, nullptr);
+                return;
+            }
+            Working = false;
+            cancelled_ = true;
+            atCancel();
+        };
+        PostThreadMessageW(GetCurrentThreadId(), kCancelMessage, 0, 0);
+    }
+
+    // A location, ending with a backslash, under a fresh scratch folder.
+    static std::wstring Location(const std::wstring& name) { return ScratchDir(name) + L"\\"; }
+
+    UINT_PTR timer_ = 0;
+    bool cancelled_ = false;
+};
+
+}  // namespace
+
+TEST_F(FolderScan, FiltersByNameExtensionAndExactAttributeWord) {
+    const std::wstring location = Location(L"filters");
+    struct Case {
+        const wchar_t* name;
+        DWORD attributes;
+        bool collected;
+    };
+    // The read-only word alone (0x01) cannot be made here (Wine always adds
+    // the archive bit), nor a name ending in a dot (the system drops the
+    // dot): the native tests cover those rules.
+    const Case cases[] = {
+        {L"app.exe", 0x20, false},       {L"lib.Dll", 0x20, false},      {L"a.DL", 0x20, false},
+        {L"b.E", 0x20, false},           {L"setup.Msi", 0x20, false},    {L"settings.INI", 0x20, false},
+        {L"c.tmp", 0x20, true},          {L"d.log", 0x20, true},         {L"e.reg", 0x20, true},
+        {L"f", 0x20, true},              {L"g.exec", 0x20, true},
+        // names differing in case only need folders of their own
+        {L"Dusklatch.reg", 0x20, false}, {L"lower\\dusklatch.reg", 0x20, true},
+        {L"upper\\DUSKLATCH.REG", 0x20, true},
+        {L"protected.tmp", 0x21, false}, {L"hidden-ro.tmp", 0x23, true}, {L"hidden.tmp", 0x22, true},
+        {L"system.tmp", 0x24, true},
+    };
+    for (const auto& c : cases) {
+        WriteWithAttributes(location + c.name, c.attributes);
+        ASSERT_EQ(GetFileAttributesW((location + c.name).c_str()), c.attributes) << c.name;
+    }
+    MakeDirs(location + L"folder.tmp");
+
+    ScanFolder(1, location, true);
+
+    for (const auto& c : cases) EXPECT_EQ(Contains(*FoundTemp, location + c.name), c.collected) << c.name;
+    EXPECT_FALSE(Contains(*FoundTemp, location + L"folder.tmp"));
+    const auto collected = std::count_if(std::begin(cases), std::end(cases), [](const Case& c) { return c.collected; });
+    EXPECT_EQ(FoundTemp->Count(), collected) << ::testing::PrintToString(Entries(*FoundTemp));
+    for (int i = 0; i < FoundTemp->Count(); ++i) EXPECT_EQ(FoundTemp->Objects(i), static_cast<int>(location.size()));
+    for (int category = 2; category <= 6; ++category) EXPECT_EQ(FoundListOf(category)->Count(), 0);
+}
+
+TEST_F(FolderScan, RemovalDeletesProtectedLookingFilesAndLeavesTheRest) {
+    const std::wstring location = Location(L"removal");
+    WriteWithAttributes(location + L"hidden-ro.tmp", 0x23);
+    WriteWithAttributes(location + L"system.log", 0x26);
+    WriteWithAttributes(location + L"plain", 0x20);
+    WriteWithAttributes(location + L"protected.tmp", 0x21);
+    WriteWithAttributes(location + L"keep.dll", 0x20);
+    WriteWithAttributes(location + L"sub\\deep.tmp", 0x22);
+
+    ScanFolder(1, location, true);
+    ASSERT_EQ(FoundTemp->Count(), 4);
+    const std::vector<std::wstring> before = Entries(*FoundTemp);
+
+    EXPECT_EQ(RemoveFiles(*FoundTemp), 4);
+
+    for (const auto& path : before) EXPECT_FALSE(IsFile(path)) << path;
+    EXPECT_EQ(GetFileAttributesW((location + L"protected.tmp").c_str()), 0x21u);
+    EXPECT_TRUE(IsFile(location + L"keep.dll"));
+    EXPECT_TRUE(IsFolder(location + L"sub"));  // folders are never removed
+    EXPECT_EQ(Entries(*FoundTemp), before);    // the list is left as it was
+}
+
+TEST_F(FolderScan, SubFolderPathLimitIs255CharactersAtAnyDepth) {
+    const std::wstring location = Location(L"limit");
+    const std::wstring at255 = location + std::wstring(255 - location.size(), L'a');
+    const std::wstring at256 = location + std::wstring(256 - location.size(), L'b');
+    ASSERT_EQ(at255.size(), 255u);
+    ASSERT_EQ(at256.size(), 256u);
+    WriteFile(at255 + L"\\in255.tmp");
+    WriteFile(at255 + L"\\x\\in257.tmp");  // its folder's path has 257 characters
+    WriteFile(at256 + L"\\in256.tmp");
+    ASSERT_TRUE(IsFile(at256 + L"\\in256.tmp"));
+    // The same limit one level down.
+    const std::wstring mid = location + L"mid\\";
+    const std::wstring deep255 = mid + std::wstring(255 - mid.size(), L'c');
+    const std::wstring deep256 = mid + std::wstring(256 - mid.size(), L'd');
+    WriteFile(deep255 + L"\\deep255.tmp");
+    WriteFile(deep256 + L"\\deep256.tmp");
+
+    ScanFolder(1, location, true);
+
+    EXPECT_TRUE(Contains(*FoundTemp, at255 + L"\\in255.tmp"));
+    EXPECT_TRUE(Contains(*FoundTemp, deep255 + L"\\deep255.tmp"));
+    EXPECT_EQ(FoundTemp->Count(), 2) << "nothing from a sub-folder path of 256 characters or more";
+}
+
+TEST_F(FolderScan, WithoutRecursionOnlyTheFolderItselfIsListed) {
+    const std::wstring location = Location(L"recent");
+    WriteFile(location + L"doc.lnk");
+    WriteFile(location + L"sub\\other.lnk");
+    WriteFile(location + L"sub\\deeper\\third.lnk");
+
+    ScanFolder(6, location, false);
+
+    EXPECT_EQ(Entries(*FoundRecent), std::vector<std::wstring>{location + L"doc.lnk"});
+}
+
+TEST_F(FolderScan, FilesComeDepthFirst) {
+    const std::wstring location = Location(L"order");
+    for (const wchar_t* name : {L"a.tmp", L"m\\b.tmp", L"m\\k\\c.tmp", L"m\\z.tmp", L"p.tmp", L"q\\d.tmp", L"z.tmp"})
+        WriteFile(location + name);
+    std::vector<std::wstring> expected;
+    DepthFirstFiles(location, expected);
+    ASSERT_EQ(expected.size(), 7u);
+
+    ScanFolder(1, location, true);
+
+    EXPECT_EQ(Entries(*FoundTemp), expected);
+    // Every file under m\ stands in one run, m\k\ included, which a
+    // breadth-first walk would break up.
+    std::vector<size_t> underM;
+    for (size_t i = 0; i < FoundTemp->Items().size(); ++i)
+        if (FoundTemp->Items()[i].rfind(location + L"m\\", 0) == 0) underM.push_back(i);
+    ASSERT_EQ(underM.size(), 3u);
+    EXPECT_EQ(underM.back() - underM.front(), 2u);
+}
+
+TEST_F(FolderScan, MissingLocationAddsNothingAndTheNextIsStillScanned) {
+    const std::wstring present = Location(L"present");
+    WriteFile(present + L"x.tmp");
+    const std::wstring missing = Location(L"gone");
+    RemoveTree(missing.substr(0, missing.size() - 1));
+    vcl::TStringList locations;
+    locations.Add(missing);
+    locations.Add(missing + L"deeper\\");
+    locations.Add(present);
+
+    for (const auto& folder : locations.Items()) ScanFolder(1, folder, true);
+
+    EXPECT_EQ(Entries(*FoundTemp), std::vector<std::wstring>{present + L"x.tmp"});
+}
+
+TEST_F(FolderScan, DoesNothingWhenNotWorking) {
+    const std::wstring location = Location(L"idle");
+    WriteFile(location + L"x.tmp");
+    ScanFolder(1, location, true);
+    ASSERT_EQ(FoundTemp->Count(), 1);
+
+    Working = false;
+    ScanFolder(1, location, true);
+    EXPECT_EQ(FoundTemp->Count(), 1);
+    EXPECT_EQ(RemoveFiles(*FoundTemp), 0);
+    EXPECT_TRUE(IsFile(location + L"x.tmp"));
+}
+
+TEST_F(FolderScan, CancelledAtTheFirstPumpKeepsWhatEarlierLocationsGave) {
+    const std::wstring first = Location(L"first");
+    const std::wstring second = Location(L"second");
+    WriteFile(first + L"one.tmp");
+    WriteFile(second + L"two.tmp");
+    WriteFile(second + L"sub\\three.tmp");
+    ScanFolder(1, first, true);
+    ASSERT_EQ(FoundTemp->Count(), 1);
+
+    vcl::Application.OnMessage = [](MSG& msg, bool& handled) {
+        if (msg.message == kCancelMessage) Working = false;
+    };
+    PostThreadMessageW(GetCurrentThreadId(), kCancelMessage, 0, 0);
+    Sleep(30);  // the next pump is due at the first entry
+    ScanFolder(1, second, true);
+
+    EXPECT_FALSE(Working);
+    EXPECT_EQ(Entries(*FoundTemp), std::vector<std::wstring>{first + L"one.tmp"});
+}
+
+TEST_F(FolderScan, CancelledMidScanKeepsWhatWasCollectedAndAddsNothingAfter) {
+    // Enough entries that the scan outlasts a few pump intervals, in small
+    // folders so that files are collected right from the start.
+    const std::wstring location = Location(L"cancel");
+    for (int folder = 0; folder < 400; ++folder) CreateFiles(location + L"f" + std::to_wstring(folder) + L"\\", 16);
+    ScanFolder(2, location, true);  // the whole tree, for comparison
+    ASSERT_EQ(FoundIE->Count(), 6400);
+
+    int countAtCancel = -1;
+    CancelAtNextPump([] { return FoundTemp->Count() > 0; }, [&] { countAtCancel = FoundTemp->Count(); });
+    ScanFolder(1, location, true);
+
+    ASSERT_TRUE(cancelled_) << "the scan ended before a pump cancelled it";
+    EXPECT_EQ(FoundTemp->Count(), countAtCancel);
+    EXPECT_GT(FoundTemp->Count(), 0);
+    EXPECT_LT(FoundTemp->Count(), 6400);
+    const auto& all = FoundIE->Items();
+    EXPECT_EQ(Entries(*FoundTemp), std::vector<std::wstring>(all.begin(), all.begin() + FoundTemp->Count()));
+}
+
+TEST_F(FolderScan, CancelledRemovalDeletesNothingAfterThePump) {
+    const std::wstring location = Location(L"cancel-removal");
+    CreateFiles(location, 300);
+    ScanFolder(1, location, true);
+    ASSERT_EQ(FoundTemp->Count(), 300);
+    // Entries of files that are gone already stretch the removal well past
+    // one pump interval.
+    vcl::TStringList list;
+    for (int i = 0; i < FoundTemp->Count(); ++i) {
+        list.AddObject((*FoundTemp)[i], FoundTemp->Objects(i));
+        for (int gap = 0; gap < 40; ++gap) list.AddObject(location + L"gone" + std::to_wstring(gap), FoundTemp->Objects(i));
+    }
+    auto goneCount = [&] {
+        int gone = 0;
+        for (const auto& path : FoundTemp->Items()) gone += IsFile(path) ? 0 : 1;
+        return gone;
+    };
+
+    int goneAtCancel = -1;
+    CancelAtNextPump([] { return !IsFile((*FoundTemp)[0]); }, [&] { goneAtCancel = goneCount(); });
+    const int deleted = RemoveFiles(list);
+
+    ASSERT_TRUE(cancelled_) << "the removal ended before a pump cancelled it";
+    EXPECT_EQ(deleted, goneAtCancel);
+    EXPECT_EQ(goneCount(), goneAtCancel);
+    EXPECT_GT(deleted, 0);
+    EXPECT_LT(deleted, 300);
+    for (int i = 0; i < FoundTemp->Count(); ++i) EXPECT_EQ(IsFile((*FoundTemp)[i]), i >= deleted) << i;
+}
+
+TEST_F(FolderScan, FileReachedThroughTwoLocationsIsDeletedAndCountedOnce) {
+    const std::wstring outer = Location(L"twice");
+    const std::wstring inner = outer + L"inner\\";
+    WriteFile(inner + L"both.tmp");
+    WriteFile(outer + L"outer.tmp");
+    ScanFolder(1, outer, true);
+    ScanFolder(1, inner, true);
+    ASSERT_EQ(FoundTemp->Count(), 3);
+
+    EXPECT_EQ(RemoveFiles(*FoundTemp), 2);
+    EXPECT_FALSE(IsFile(inner + L"both.tmp"));
+    EXPECT_FALSE(IsFile(outer + L"outer.tmp"));
+}
+
+TEST_F(FolderScan, FilesGoneOrReplacedByFoldersSinceTheAnalysisAreNotCounted) {
+    const std::wstring location = Location(L"changed");
+    for (const wchar_t* name : {L"stays.tmp", L"deleted.tmp", L"now-folder.tmp", L"sub\\gone-with-folder.tmp"})
+        WriteFile(location + name);
+    ScanFolder(1, location, true);
+    ASSERT_EQ(FoundTemp->Count(), 4);
+
+    ASSERT_TRUE(DeleteFileW((location + L"deleted.tmp").c_str()));
+    ASSERT_TRUE(DeleteFileW((location + L"now-folder.tmp").c_str()));
+    MakeDirs(location + L"now-folder.tmp");
+    RemoveTree(location + L"sub");
+
+    EXPECT_EQ(RemoveFiles(*FoundTemp), 1);
+    EXPECT_FALSE(IsFile(location + L"stays.tmp"));
+    EXPECT_TRUE(IsFolder(location + L"now-folder.tmp"));
+}
+
+TEST_F(FolderScan, RemovingAnEmptyListPumpsNothing) {
+    bool pumped = false;
+    vcl::Application.OnMessage = [&](MSG&, bool&) { pumped = true; };
+    PostThreadMessageW(GetCurrentThreadId(), kCancelMessage, 0, 0);
+    Sleep(30);
+
+    EXPECT_EQ(RemoveFiles(*FoundTemp), 0);
+    EXPECT_FALSE(pumped);
+}

@@ -1,0 +1,99 @@
+// The search-path look-up of the registry scan, on files inside the prefix.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/FileTests.h"
+#include "engine/SearchPath.h"
+#include "engine/Unit0.h"
+#include "support/TestSupport.h"
+
+using namespace testsupport;
+
+namespace {
+
+class SearchPath : public ::testing::Test {
+protected:
+    void SetUp() override {
+        base_ = ScratchDir(L"searchpath") + L"\\";
+        WriteFile(base_ + L"first\\only-first.exe");
+        WriteFile(base_ + L"second\\tool.exe");
+        WriteFile(base_ + L"second\\only-first.exe");
+        MakeDirs(base_ + L"first\\folder.exe");
+        WriteFile(base_ + L"cwd\\local.exe");
+        SearchDirs = std::make_unique<vcl::TStringList>();
+        SearchDirs->Add(base_ + L"first\\");
+        SearchDirs->Add(base_ + L"second\\");
+        Wow64Mode = true;
+        wchar_t cwd[MAX_PATH];
+        GetCurrentDirectoryW(MAX_PATH, cwd);
+        savedCwd_ = cwd;
+        SetCurrentDirectoryW((base_ + L"cwd").c_str());
+    }
+    void TearDown() override {
+        SetCurrentDirectoryW(savedCwd_.c_str());
+        SearchDirs.reset();
+    }
+
+    std::wstring base_, savedCwd_;
+};
+
+}  // namespace
+
+TEST_F(SearchPath, LooksAtThePathThenUnderItsNameInEverySearchFolder) {
+    struct Case {
+        std::wstring path;
+        bool found;
+    };
+    const Case cases[] = {
+        {base_ + L"second\\tool.exe", true},            // the path itself
+        {L"C:\\Gone\\tool.exe", true},                   // gone, but named in the second folder
+        {L"C:\\Gone\\only-first.exe", true},
+        {L"C:\\Gone\\missing.exe", false},
+        {L"local.exe", true},                            // a bare name, relative to the current folder
+        {L"tool.exe", true},                             // a bare name, then each folder
+        {L"missing.exe", false},
+        {L"C:\\Gone\\folder.exe", false},                // a folder of that name does not count
+        {base_ + L"first\\folder.exe", false},           // nor does the path naming a folder
+        {base_ + L"first", false},
+        {L"C:tool.exe", false},                          // no backslash: the whole text is the name
+        {L"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FileExistsOnPath(c.path), c.found) << c.path;
+}
+
+TEST_F(SearchPath, EmptySearchPathLeavesOnlyThePathItself) {
+    SearchDirs->Clear();
+    EXPECT_TRUE(FileExistsOnPath(base_ + L"second\\tool.exe"));
+    EXPECT_FALSE(FileExistsOnPath(L"C:\\Gone\\tool.exe"));
+    EXPECT_TRUE(FileExistsOnPath(L"local.exe"));
+    SearchDirs.reset();
+    EXPECT_FALSE(FileExistsOnPath(L"C:\\Gone\\tool.exe"));
+}
+
+TEST_F(SearchPath, GoneFileFoundInTheSystemFolder) {
+    SearchDirs->Add(L"C:\\windows\\system32\\");
+    EXPECT_TRUE(FileExistsOnPath(L"C:\\Gone\\notepad.exe"));
+    EXPECT_TRUE(FileExistsOnPath(L"notepad.exe"));
+}
+
+TEST_F(SearchPath, SeesTheNativeSystemFolderAndSwitchesRedirectionBackOn) {
+    // A file that exists only in the 64-bit system folder.
+    const std::wstring native = L"C:\\windows\\system32\\vl-native-only.txt";
+    ASSERT_TRUE(SetFsRedirection(true));
+    WriteFile(native);
+    ASSERT_TRUE(SetFsRedirection(false));
+    ASSERT_FALSE(FileExists(native)) << "the 32-bit view shows the redirected folder";
+
+    EXPECT_TRUE(FileExistsOnPath(native));
+    EXPECT_FALSE(FileExists(native)) << "redirection is on again afterwards";
+
+    Wow64Mode = false;  // on 32-bit Windows nothing is switched
+    EXPECT_FALSE(SetFsRedirection(true));
+    EXPECT_FALSE(FileExistsOnPath(native));
+    Wow64Mode = true;
+
+    SetFsRedirection(true);
+    DeleteFileW(native.c_str());
+    SetFsRedirection(false);
+}

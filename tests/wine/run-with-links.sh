@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Runs a Windows test program in a fresh copy of the template prefix, after
+# creating Unix symbolic links inside its C: drive (Wine cannot create links
+# from a Windows program; it lists a link to a folder as 0x410):
+#   run-with-links.sh <program.exe> [LINK=TARGET ...]
+# LINK is a path under drive_c ("vltests/links/temp/escape"), TARGET the text
+# of the link, relative to the link's folder ("../outside"). VL_PREFIX_ROOT
+# names the folder holding the template. The copy is removed when the program
+# passes and kept for a look when it fails.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/common.sh"
+
+exe=${1:?usage: run-with-links.sh <program.exe> [LINK=TARGET ...]}
+shift
+root=${VL_PREFIX_ROOT:?VL_PREFIX_ROOT is not set}
+name=$(basename "$exe" .exe)
+prefix=$(new_prefix "$root" "$name") || exit 1
+export WINEPREFIX="$prefix" HOME="$root/home"
+
+for spec in "$@"; do
+  link=${spec%%=*}
+  target=${spec#*=}
+  # A link may only lead to another place inside the prefix's C: drive.
+  resolved=$(realpath -m "$prefix/drive_c/$(dirname "$link")/$target")
+  case "$target:$resolved" in
+    /*) echo "refusing an absolute link target: $target" >&2; exit 1 ;;
+    *:"$prefix/drive_c/"*) ;;
+    *) echo "refusing a link that leaves drive_c: $spec" >&2; exit 1 ;;
+  esac
+  mkdir -p "$prefix/drive_c/$(dirname "$link")"
+  ln -s "$target" "$prefix/drive_c/$link" || exit 1
+done
+
+mkdir -p "$prefix/drive_c/vltests"
+cp "$exe" "$prefix/drive_c/vltests/"
+ensure_display
+cd "$prefix/drive_c/vltests"
+wine "C:\\vltests\\$name.exe"
+rc=$?
+wineserver -k 2>/dev/null
+wineserver -w 2>/dev/null
+stop_display
+if [ "$rc" -eq 0 ]; then rm -rf "$prefix"; else echo "prefix kept for inspection: $prefix" >&2; fi
+exit "$rc"
