@@ -325,7 +325,11 @@ TEST(ItemListWindow, ListBeginsWithTheEmptyLineFollowedByTheItemsInOrder) {
     EXPECT_TRUE(style & ES_READONLY);
     EXPECT_TRUE(style & ES_MULTILINE);
     EXPECT_TRUE((style & WS_VSCROLL) && (style & WS_HSCROLL));
-    EXPECT_FALSE(style & ES_AUTOHSCROLL) << "long lines wrap";
+    EXPECT_FALSE(style & ES_AUTOHSCROLL);
+    vcl::TStringList longLine;
+    longLine.Add(std::wstring(120, L'x') + L" " + std::wstring(120, L'y') + L" " + std::wstring(120, L'z'));
+    form.InfoList.AddLines(longLine);
+    EXPECT_GE(SendMessageW(box, EM_GETLINECOUNT, 0, 0), 4 + 2) << "a long line wraps at the box's width";
     RECT r;
     GetWindowRect(box, &r);
     MapWindowPoints(nullptr, form.Handle(), reinterpret_cast<POINT*>(&r), 2);
