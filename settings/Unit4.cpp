@@ -1,0 +1,3 @@
+#include "settings/Unit4.h"
+
+void ShowWizard() {}
