@@ -1,7 +1,14 @@
 #include "app/Unit1.h"
 
+#include <shellapi.h>
+
+#include "engine/FileTests.h"
 #include "engine/Unit0.h"
 #include "settings/RegUnit.h"
+#include "settings/Unit4.h"
+#include "ui/Unit2a.h"
+#include "ui/Unit3.h"
+#include "ui/Unit5a.h"
 #include "ui/vcl/Application.h"
 
 std::wstring CmdSwitch;
@@ -38,7 +45,10 @@ TForm1::TForm1() {
                                               GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0)));
     TrayIcon->Icon = icon_.get();
     TrayIcon->Hint = L"Vesperlock";
+    TrayIcon->OnClick = [this] { TrayIconClick(); };
+    TrayIcon->OnPopup = [this](POINT at) { OpenPopupMenu(at); };
     TrayIcon->SetVisible(true);
+    BuildPopupMenu();
     vcl::Application.OnMessage = [this](MSG& msg, bool& handled) { EventsMessage(msg, handled); };
 
     CreateForm();
@@ -48,6 +58,7 @@ TForm1::TForm1() {
 
 TForm1::~TForm1() {
     DestroyForm();
+    cleaner_.reset();
     vcl::Application.OnMessage = nullptr;
     TrayIcon.reset();
     Form1 = nullptr;
@@ -75,8 +86,16 @@ void TForm1::CreateForm() {
     DeleteLeftoverRegScript();
     StartWithWindows = RegValueExists(HKEY_CURRENT_USER, RunKey, L"Dusklatch");
 
+    cleaner_ = std::make_unique<TForm2a>();
+
     WizardOpen = false;
     AboutOpen = false;
+
+    if (!RegValueExists(HKEY_CURRENT_USER, SettingsKey, L"Wizard")) {
+        WizardOpen = true;
+        ShowWizard();
+        WizardOpen = false;
+    }
 }
 
 void TForm1::DestroyForm() {
@@ -95,6 +114,72 @@ void TForm1::EventsMessage(MSG& msg, bool& /*handled*/) {
 
 void TForm1::Close() {
     if (started_) vcl::Application.Terminate();
+}
+
+void TForm1::BuildPopupMenu() {
+    PopupMenu1.Add(L"About", [this] { PopupMenuItem1Click(); });
+    PopupMenu1.Add(L"Help", [this] { PopupMenuItem2Click(); });
+    PopupMenu1.Add(L"Wizard", [this] { PopupMenuItem3Click(); });
+    PopupMenu1.AddSeparator();
+    PopupMenu1.Add(L"Clean", [this] { PopupMenuItem5Click(); });
+    PopupMenu1.Add(L"Shutdown", [this] { PopupMenuItem7Click(); });
+    PopupMenu1.AddSeparator();
+    PopupMenu1.Add(L"Close", [this] { PopupMenuItem9Click(); });
+}
+
+void TForm1::OpenPopupMenu(POINT at) {
+    // Before the start-up has finished the main window does not exist yet;
+    // the icon's own window then owns the menu.
+    HWND owner = Handle() ? Handle() : TrayIcon->Window();
+    SetForegroundWindow(owner);
+    vcl::Application.ProcessMessages();
+    PopupMenu1.Popup(owner, at);
+}
+
+bool TForm1::CleanerVisible() const { return cleaner_ && cleaner_->Visible(); }
+
+void TForm1::ShowCleaner(unsigned char mode) {
+    if (!cleaner_ || cleaner_->Visible()) return;
+    cleaner_->Mode() = mode;
+    cleaner_->Show();
+}
+
+void TForm1::TrayIconClick() {
+    if (!cleaner_) return;
+    if (cleaner_->Visible())
+        cleaner_->Hide();
+    else
+        cleaner_->Show();
+}
+
+void TForm1::PopupMenuItem1Click() {
+    if (AboutOpen) return;
+    AboutOpen = true;
+    ShowAbout();
+    AboutOpen = false;
+}
+
+void TForm1::PopupMenuItem2Click() {
+    const std::wstring help = AppDir + L"\\Vesperlock.chm";
+    if (FileExists(help))
+        ShellExecuteW(Handle(), L"open", help.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    else
+        ShowMessageWindow(L"Help file not found!");
+}
+
+void TForm1::PopupMenuItem3Click() {
+    if (CleanerVisible() || WizardOpen) return;
+    WizardOpen = true;
+    ShowWizard();
+    WizardOpen = false;
+}
+
+void TForm1::PopupMenuItem5Click() { ShowCleaner(1); }
+
+void TForm1::PopupMenuItem7Click() { ShowCleaner(2); }
+
+void TForm1::PopupMenuItem9Click() {
+    if (!CleanerVisible()) Close();
 }
 
 LRESULT TForm1::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -1,4 +1,5 @@
-// The hidden main window: start-up sequence, close message, tray icon.
+// The hidden main window: start-up sequence, close message, tray icon and
+// its menu.
 #pragma once
 
 #include <windows.h>
@@ -8,7 +9,10 @@
 
 #include "ui/vcl/Form.h"
 #include "ui/vcl/Handles.h"
+#include "ui/vcl/PopupMenu.h"
 #include "ui/vcl/TrayIcon.h"
+
+class TForm2a;
 
 extern std::wstring CmdSwitch;
 extern UINT CloseMessageId;
@@ -32,12 +36,26 @@ public:
     // A close request; it ends the program once the start-up has finished.
     void Close();
 
+    void TrayIconClick();
+    void PopupMenuItem1Click();  // About
+    void PopupMenuItem2Click();  // Help
+    void PopupMenuItem3Click();  // Wizard
+    void PopupMenuItem5Click();  // Clean
+    void PopupMenuItem7Click();  // Shutdown
+    void PopupMenuItem9Click();  // Close
+
     std::unique_ptr<vcl::TTrayIcon> TrayIcon;
+    vcl::TPopupMenu PopupMenu1;
 
 private:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void BuildPopupMenu();
+    void OpenPopupMenu(POINT at);
+    void ShowCleaner(unsigned char mode);
+    bool CleanerVisible() const;
 
     vcl::IconHandle icon_;
+    std::unique_ptr<TForm2a> cleaner_;
     bool started_ = false;
 };
 

@@ -9,6 +9,8 @@ namespace vcl {
 namespace {
 constexpr UINT kCallbackMessage = WM_APP + 1;
 constexpr UINT kIconId = 1;
+constexpr UINT_PTR kRetryTimer = 1;
+constexpr UINT kRetryMs = 1000;
 }  // namespace
 
 TTrayIcon::TTrayIcon() {
@@ -32,10 +34,14 @@ bool TTrayIcon::Notify(DWORD action) {
 }
 
 void TTrayIcon::SetVisible(bool visible) {
-    if (visible == visible_ || !Handle()) return;
-    if (visible)
+    if (!Handle() || (visible == wanted_ && visible == visible_)) return;
+    wanted_ = visible;
+    if (visible) {
         visible_ = Notify(NIM_ADD);
-    else {
+        // The taskbar may not be up yet (early autostart): try again later.
+        if (!visible_) SetTimer(Handle(), kRetryTimer, kRetryMs, nullptr);
+    } else {
+        KillTimer(Handle(), kRetryTimer);
         Notify(NIM_DELETE);
         visible_ = false;
     }
@@ -66,9 +72,17 @@ LRESULT TTrayIcon::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     }
+    if (msg == WM_TIMER && wParam == kRetryTimer) {
+        if (wanted_ && !visible_) visible_ = Notify(NIM_ADD);
+        if (visible_ || !wanted_) KillTimer(Handle(), kRetryTimer);
+        return 0;
+    }
     if (msg == taskbarCreated_ && taskbarCreated_ != 0) {
         // The shell restarted: put the icon back.
-        if (visible_) visible_ = Notify(NIM_ADD);
+        if (wanted_) {
+            visible_ = Notify(NIM_ADD);
+            if (!visible_) SetTimer(Handle(), kRetryTimer, kRetryMs, nullptr);
+        }
         return 0;
     }
     return TForm::WndProc(msg, wParam, lParam);

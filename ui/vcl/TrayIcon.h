@@ -22,6 +22,7 @@ public:
     std::function<void(POINT)> OnPopup;
 
     // Adds the icon to the notification area, or removes it.
+    // A failed addition is retried every second until it succeeds.
     void SetVisible(bool visible);
     bool Visible() const { return visible_; }
     HWND Window() const { return Handle(); }
@@ -30,7 +31,8 @@ private:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     bool Notify(DWORD action);
 
-    bool visible_ = false;
+    bool visible_ = false;  // the icon is in the notification area
+    bool wanted_ = false;   // it should be
     bool swallowNextUp_ = false;
     UINT taskbarCreated_ = 0;
 };

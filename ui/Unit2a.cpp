@@ -1,0 +1,298 @@
+#include "ui/Unit2a.h"
+
+#include "engine/CleanerState.h"
+#include "engine/FileTests.h"
+#include "engine/FolderScan.h"
+#include "engine/RegScan.h"
+#include "engine/Unit0.h"
+#include "resources/Art.h"
+#include "settings/RegUnit.h"
+#include "ui/CategoryInfo.h"
+#include "ui/PowerOff.h"
+#include "ui/Unit2b.h"
+#include "ui/Unit4b.h"
+#include "ui/Unit5a.h"
+#include "ui/vcl/Application.h"
+
+TForm2a* Form2a = nullptr;
+
+namespace {
+
+constexpr int kRowTop = 64;
+constexpr int kRowHeight = 24;
+constexpr vcl::TColor kCleanedGreen = vcl::RGBColor(0, 128, 0);
+// The last link paints its own background, in the window colour.
+constexpr vcl::TColor kLinkBackground = vcl::RGBColor(236, 233, 216);
+
+int RowTop(int category) { return kRowTop + kRowHeight * (category - 1); }
+
+vcl::TStringList* LocationsOf(int category) {
+    switch (category) {
+    case 1: return TempDirs.get();
+    case 2: return IECacheDirs.get();
+    case 3: return FirefoxCacheDirs.get();
+    case 4: return ChromeCacheDirs.get();
+    case 5: return EdgeCacheDirs.get();
+    default: return nullptr;
+    }
+}
+
+vcl::TStringList* FoundOf(int category) { return category == 7 ? FoundRegValues.get() : FoundListOf(category); }
+
+}  // namespace
+
+TForm2a::TForm2a() : TSkinForm({32, std::nullopt}) {
+    Form2a = this;
+    CreateSkinned(L"TForm2a", L"Vesperlock", ART_SKIN_CLEANER);
+    BuildControls();
+    BindButtons();
+    Timer1.SetInterval(1000);
+    Timer1.OnTimer = [this] { TimerEvent(); };
+    Timer2.SetInterval(500);
+    Timer2.OnTimer = [this] { Timer2Event(); };
+    CreateForm();
+}
+
+TForm2a::~TForm2a() {
+    DestroyForm();
+    Timer1.SetEnabled(false);
+    Timer2.SetEnabled(false);
+    DestroyHandle();
+    if (Form2a == this) Form2a = nullptr;
+}
+
+void TForm2a::BuildControls() {
+    AddActionLabel(16, L"Vesperlock");
+    InfoLabel.SetBounds(144, 32, 0, 0);
+    InfoLabel.Font = SkinFont(11, false, vcl::clWindowText);
+    InfoLabel.SetAutoSize(true);
+    InfoLabel.SetCaption(L" These items will be deleted after rebooting:");
+    AddControl(InfoLabel);
+    for (int k = 1; k <= kCategoryCount; ++k) BuildRow(k);
+    for (int d = 0; d < 5; ++d) {
+        for (auto* dot : {&ImageA[d], &ImageB[d]}) {
+            dot->SetBounds(192 + 32 * d, 240, 12, 12);
+            dot->SetVisible(false);
+        }
+        ImageA[d].SetPicture(vcl::TBitmap::FromResource(ART_DOT_OFF));
+        ImageB[d].SetPicture(vcl::TBitmap::FromResource(ART_DOT_ON));
+        AddControl(ImageA[d]);
+        AddControl(ImageB[d]);
+    }
+    AddPictureButton(Button1A, Button1B, Button1Label, 48, 282, L"Analyze");
+    AddPictureButton(Button2A, Button2B, Button2Label, 192, 282, L"Shutdown");
+    AddPictureButton(Button3A, Button3B, Button3Label, 328, 282, L"Close");
+}
+
+void TForm2a::BuildRow(int k) {
+    vcl::TLabel& caption = LabelA[k - 1];
+    caption.SetBounds(40, RowTop(k), 0, 0);
+    caption.Font = SkinFont(11, true, vcl::clWindowText);
+    caption.SetAutoSize(true);
+    caption.SetCaption(categories::Caption(k));
+
+    vcl::TLabel& count = LabelB[k - 1];
+    count.SetBounds(208, RowTop(k), 145, 14);
+    count.Font = SkinFont(11, true);
+    count.Alignment = vcl::TAlignment::Center;
+    count.SetCaption(L"0 items found");
+
+    vcl::TLabel& link = LabelC[k - 1];
+    link.SetBounds(400, RowTop(k), 0, 0);
+    link.Font = SkinFont(11, false, vcl::clWindowText);
+    link.Font.Underline = true;
+    link.Cursor = vcl::TCursor::HandPoint;
+    if (k == 7) {
+        link.Transparent = false;
+        link.Color = kLinkBackground;
+    }
+    link.SetAutoSize(true);
+    link.SetCaption(L"Details");
+    link.OnClick = [this](vcl::TControl& sender) { DetailLabelClick(sender); };
+
+    AddControl(caption);
+    AddControl(count);
+    AddControl(link);
+}
+
+void TForm2a::BindButtons() {
+    buttons_ = {{&Button1A, &Button1B, &Button1Label},
+                {&Button2A, &Button2B, &Button2Label},
+                {&Button3A, &Button3B, &Button3Label}};
+    const std::array<vcl::TNotifyEvent, 3> clicks = {
+        [this](vcl::TControl& s) { Button1Click(s); },
+        [this](vcl::TControl& s) { Button2Click(s); },
+        [this](vcl::TControl& s) { Button3Click(s); },
+    };
+    for (size_t i = 0; i < buttons_.size(); ++i)
+        skin::BindPictureButton(buttons_[i], clicks[i],
+                                [this, i](vcl::TControl&, int, int) { skin::HoverButton(buttons_, i); });
+    WndImage.OnMouseMove = [this](vcl::TControl&, int, int) { skin::RestoreButtons(buttons_); };
+}
+
+void TForm2a::CreateForm() {
+    CutOutline();
+    CreateFoundLists();
+    FixedDrives = DiscoverFixedDrives();
+}
+
+void TForm2a::DestroyForm() {
+    DeleteLeftoverRegScript();
+    for (auto* list : {&FoundTemp, &FoundIE, &FoundFirefox, &FoundChrome, &FoundEdge, &FoundRecent, &FoundRegValues,
+                       &RegScript})
+        list->reset();
+}
+
+bool TForm2a::Visible() const { return Handle() && IsWindowVisible(Handle()); }
+
+void TForm2a::Show() {
+    if (CleanerPasses::ShowHandlingAllowed()) ShowForm();
+    ShowWindow(Handle(), SW_SHOW);
+}
+
+void TForm2a::Hide() { ShowWindow(Handle(), SW_HIDE); }
+
+void TForm2a::ShowForm() {
+    RECT bounds;
+    GetWindowRect(Handle(), &bounds);
+    const int width = bounds.right - bounds.left;
+    const int height = bounds.bottom - bounds.top;
+    // The maximized size slightly exceeds the work area: the window sits
+    // just above the taskbar at the lower right.
+    SetWindowPos(Handle(), nullptr, GetSystemMetrics(SM_CXMAXIMIZED) - width - 12,
+                 GetSystemMetrics(SM_CYMAXIMIZED) - height - 32, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetWindowPos(Handle(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    InvalidateRect(Handle(), nullptr, FALSE);
+    passes_.ShowForm();
+}
+
+void TForm2a::TimerEvent() {
+    Timer1.SetEnabled(false);
+    passes_.TimerEvent();
+}
+
+void TForm2a::Timer2Event() { passes_.Timer2Event(); }
+
+void TForm2a::Button1Click(vcl::TControl&) { passes_.Button1Click(); }
+
+void TForm2a::Button2Click(vcl::TControl&) { passes_.Button2Click(); }
+
+void TForm2a::Button3Click(vcl::TControl&) {
+    if (passes_.CanHide()) Hide();
+}
+
+void TForm2a::DetailLabelClick(vcl::TControl& sender) {
+    if (Working) return;
+    int category = 0;
+    for (int k = 1; k <= kCategoryCount; ++k)
+        if (&sender == &LabelC[k - 1]) category = k;
+    if (category == 0) return;
+    if (PassCounter % 2 != 0) {
+        ShowCategoryInfo(category, LabelA[category - 1].Caption());
+        return;
+    }
+    const vcl::TStringList* found = FoundOf(category);
+    if (!found || found->Count() == 0)
+        ShowMessageWindow(L"You have nothing to view");
+    else
+        ShowItemList(*found);
+}
+
+LRESULT TForm2a::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_CLOSE) {
+        // A close request hides the window, but never during a pass.
+        if (passes_.CanHide()) Hide();
+        return 0;
+    }
+    return TSkinForm::WndProc(msg, wParam, lParam);
+}
+
+void TForm2a::Render() {
+    const CleanerView& view = passes_.View;
+    Button1Label.SetCaption(view.mainCaption);
+    for (size_t b = 1; b < buttons_.size(); ++b)
+        for (vcl::TControl* part :
+             {static_cast<vcl::TControl*>(buttons_[b].normal), static_cast<vcl::TControl*>(buttons_[b].highlighted),
+              static_cast<vcl::TControl*>(buttons_[b].caption)})
+            part->SetEnabled(view.sideButtonsEnabled);
+    for (int k = 0; k < kCategoryCount; ++k) {
+        const CategoryRow& row = view.rows[k];
+        LabelA[k].SetEnabled(row.enabled);
+        LabelB[k].SetEnabled(row.enabled);
+        LabelC[k].SetEnabled(row.linkEnabled);
+        const vcl::TColor colour = row.green ? kCleanedGreen : vcl::clBlack;
+        if (LabelB[k].Font.Color != colour) {
+            LabelB[k].Font.Color = colour;
+            InvalidateArea(LabelB[k].BoundsRect());
+        }
+        LabelB[k].SetCaption(row.countText);
+    }
+    for (int d = 0; d < 5; ++d) {
+        ImageA[d].SetVisible(view.unlitDotShown[d]);
+        ImageB[d].SetVisible(view.litDotShown[d]);
+    }
+    Timer1.SetEnabled(view.timer1Enabled);
+    Timer2.SetEnabled(view.timer2Enabled);
+}
+
+std::wstring TForm2a::ReloadMask() {
+    LoadItemsToDelete();
+    return ItemsToDelete;
+}
+
+std::wstring TForm2a::CurrentMask() { return ItemsToDelete; }
+
+void TForm2a::ClearFoundLists() {
+    for (int k = 1; k <= 6; ++k) FoundListOf(k)->Clear();
+    ResetRegScript();
+}
+
+void TForm2a::ScanCategory(int category) {
+    if (category == 6) {
+        if (DirectoryExists(RecentDir)) ScanFolder(6, RecentDir, false);
+        return;
+    }
+    const vcl::TStringList* locations = LocationsOf(category);
+    if (!locations) return;
+    const int count = locations->Count();
+    for (int i = 0; i < count; ++i) ScanFolder(category, (*locations)[i], true);
+}
+
+void TForm2a::ScanRegistry() {
+    ScanRegKey(HKEY_CURRENT_USER, L"\\SOFTWARE\\");
+    ScanRegKey(HKEY_LOCAL_MACHINE, L"\\SOFTWARE\\");
+}
+
+int TForm2a::FoundCount(int category) {
+    const vcl::TStringList* found = FoundOf(category);
+    return found ? found->Count() : 0;
+}
+
+int TForm2a::RemoveCategory(int category) {
+    const vcl::TStringList* found = FoundListOf(category);
+    return found ? RemoveFiles(*found) : 0;
+}
+
+std::optional<int> TForm2a::CommitRegistry() {
+    const RegCommitResult result = CommitRegScript();
+    switch (result.Status) {
+    case RegCommitStatus::Imported:
+        return result.Removed;
+    case RegCommitStatus::ScriptNotWritten:
+    case RegCommitStatus::BackupNotWritten:
+        ShowMessageWindow(result.Message);
+        return std::nullopt;
+    case RegCommitStatus::NothingFound:
+    default:
+        return std::nullopt;
+    }
+}
+
+void TForm2a::Pump() { vcl::Application.ProcessMessages(); }
+
+bool TForm2a::ConfirmCancel() {
+    return MessageBoxW(Handle(), L"Cancel operation?", L"Confirmation", MB_YESNO | MB_ICONQUESTION) != IDNO;
+}
+
+void TForm2a::PowerOff() { ::PowerOff(); }

@@ -1,0 +1,76 @@
+// The cleaner window: seven categories with their counts and "Details"
+// links, the main button that analyzes and removes, "Shutdown" and "Close".
+// What it shows and does lives in CleanerPasses; this is the window.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "ui/CleanerPasses.h"
+#include "ui/Skin.h"
+#include "ui/vcl/Timer.h"
+
+class TForm2a : public TSkinForm, private CleanerHost {
+public:
+    TForm2a();
+    ~TForm2a() override;
+
+    vcl::TLabel InfoLabel;
+    // Row k of the categories is index k - 1: Label{k}a (caption),
+    // Label{k}b (count) and Label{k}c ("Details").
+    std::array<vcl::TLabel, kCategoryCount> LabelA, LabelB, LabelC;
+    // Dot k is index k - 1: Image{k}A (unlit) and Image{k}B (lit).
+    std::array<vcl::TImage, 5> ImageA, ImageB;
+    vcl::TImage Button1A, Button1B, Button2A, Button2B, Button3A, Button3B;
+    vcl::TLabel Button1Label, Button2Label, Button3Label;
+    vcl::TTimer Timer1, Timer2;
+
+    // The automatic action of the next showings: 0 none, 1 analyze, 2 analyze,
+    // remove and power off. Written by the tray menu only.
+    unsigned char& Mode() { return passes_.Mode; }
+    const CleanerView& View() const { return passes_.View; }
+
+    bool Visible() const;
+    // Shows the window. While a pass runs (the tray hid the window) it is only
+    // made visible again: its show handling would start a pass inside the pass.
+    void Show();
+    void Hide();
+
+    void CreateForm();
+    void ShowForm();
+    void DestroyForm();
+    void TimerEvent();
+    void Timer2Event();
+    void Button1Click(vcl::TControl& sender);
+    void Button2Click(vcl::TControl& sender);
+    void Button3Click(vcl::TControl& sender);
+    void DetailLabelClick(vcl::TControl& sender);
+
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void BuildControls();
+    void BuildRow(int category);
+    void BindButtons();
+    void Render();
+
+    // CleanerHost
+    std::wstring ReloadMask() override;
+    std::wstring CurrentMask() override;
+    void ClearFoundLists() override;
+    void ScanCategory(int category) override;
+    void ScanRegistry() override;
+    int FoundCount(int category) override;
+    int RemoveCategory(int category) override;
+    std::optional<int> CommitRegistry() override;
+    void Pump() override;
+    bool ConfirmCancel() override;
+    void PowerOff() override;
+    void ViewChanged() override { Render(); }
+
+    CleanerPasses passes_{*this};
+    std::vector<skin::PictureButton> buttons_;
+};
+
+extern TForm2a* Form2a;
