@@ -101,16 +101,17 @@ private:
 };
 
 // Deletes one found file if it still is a file; true when it is gone now.
+// Most found files are plain files that are still there, and one call
+// settles them: a look at the attributes first would cost about as much as
+// the deletion saves. Read-only files, folders and files in use fail that
+// call, and then get the full treatment: the existence test, the attribute
+// word reset to archive only, and a second attempt.
 bool DeleteFoundFile(const std::wstring& path) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        if (!FileExists(path)) return false;  // the full test settles the unusual cases
-    } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-        return false;
-    }
-    // Read-only, hidden and system would make the deletion fail. A file that
-    // already has the archive bit alone needs no call.
-    if (attributes != FILE_ATTRIBUTE_ARCHIVE) SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_ARCHIVE);
+    if (DeleteFileW(path.c_str())) return true;
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return false;
+    if (!FileExists(path)) return false;  // a folder does not count
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_ARCHIVE);
     return DeleteFileW(path.c_str()) != FALSE;
 }
 

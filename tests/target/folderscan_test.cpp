@@ -354,6 +354,24 @@ TEST_F(FolderScan, FilesGoneOrReplacedByFoldersSinceTheAnalysisAreNotCounted) {
     EXPECT_TRUE(IsFolder(location + L"now-folder.tmp"));
 }
 
+TEST_F(FolderScan, FileInUseStaysAndIsNotCounted) {
+    const std::wstring location = Location(L"in-use");
+    WriteWithAttributes(location + L"locked.tmp", 0x23);
+    WriteFile(location + L"free.tmp");
+    ScanFolder(1, location, true);
+    ASSERT_EQ(FoundTemp->Count(), 2);
+
+    HANDLE locked = CreateFileW((location + L"locked.tmp").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+    const int deleted = RemoveFiles(*FoundTemp);
+    CloseHandle(locked);
+
+    EXPECT_EQ(deleted, 1);
+    EXPECT_TRUE(IsFile(location + L"locked.tmp"));
+    EXPECT_FALSE(IsFile(location + L"free.tmp"));
+}
+
 TEST_F(FolderScan, RemovingAnEmptyListPumpsNothing) {
     bool pumped = false;
     vcl::Application.OnMessage = [&](MSG&, bool&) { pumped = true; };

@@ -1,0 +1,257 @@
+#include "bench/bench_files.h"
+
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/CleanerState.h"
+#include "engine/FolderScan.h"
+#include "engine/Pump.h"
+
+namespace {
+
+const std::wstring kRoot = L"C:\\vlbench\\tree\\";
+constexpr int kFanOut = 10;          // 10 x 10 x 10 leaf folders ...
+constexpr int kFilesPerFolder = 100;  // ... of 100 files: 100,000 files
+constexpr int kRuns = 3;
+
+// One leaf folder's names, as a temporary or cache folder mixes them: most
+// are collected, some carry excluded extensions, one is protected (0x21), a
+// few are hidden, and one is this program's own registry script.
+struct FileKind {
+    const wchar_t* extension;
+    DWORD attributes;
+};
+const FileKind kKinds[] = {
+    {L".tmp", 0x20}, {L".tmp", 0x20}, {L".tmp", 0x20}, {L".tmp", 0x22}, {L".log", 0x20},
+    {L".log", 0x20}, {L"", 0x20},     {L".exec", 0x20}, {L".reg", 0x20}, {L".lnk", 0x20},
+    {L".cache", 0x20}, {L".bak", 0x20}, {L".exe", 0x20}, {L".dll", 0x20}, {L".dat", 0x20},
+    {L".xml", 0x20}, {L".E", 0x20},   {L".DL", 0x20},  {L".ini", 0x20}, {L".tmp", 0x21},
+};
+
+double Now() {
+    LARGE_INTEGER count, frequency;
+    QueryPerformanceCounter(&count);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+std::wstring LeafFolder(int index) {
+    return kRoot + L"d" + std::to_wstring(index / 100) + L"\\e" + std::to_wstring(index / 10 % 10) + L"\\f" +
+           std::to_wstring(index % 10) + L"\\";
+}
+
+bool CreateEmptyFile(const std::wstring& path, DWORD attributes) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(file);
+    return true;
+}
+
+bool BuildLeaf(const std::wstring& folder) {
+    for (int i = 0; i < kFilesPerFolder; ++i) {
+        const bool ownScript = i == kFilesPerFolder - 1;
+        const FileKind& kind = kKinds[i % (sizeof(kKinds) / sizeof(kKinds[0]))];
+        const std::wstring name = ownScript ? L"Dusklatch.reg" : L"file" + std::to_wstring(i) + kind.extension;
+        const std::wstring path = folder + name;
+        if (!CreateEmptyFile(path, FILE_ATTRIBUTE_ARCHIVE)) return false;
+        if (!ownScript && kind.attributes != FILE_ATTRIBUTE_ARCHIVE) SetFileAttributesW(path.c_str(), kind.attributes);
+    }
+    return true;
+}
+
+bool BuildTree() {
+    CreateDirectoryW(L"C:\\vlbench", nullptr);
+    CreateDirectoryW(kRoot.c_str(), nullptr);
+    const int leaves = kFanOut * kFanOut * kFanOut;
+    for (int leaf = 0; leaf < leaves; ++leaf) {
+        const std::wstring folder = LeafFolder(leaf);
+        for (size_t at = folder.find(L'\\', kRoot.size()); at != std::wstring::npos; at = folder.find(L'\\', at + 1))
+            CreateDirectoryW(folder.substr(0, at).c_str(), nullptr);
+        if (!BuildLeaf(folder)) return false;
+    }
+    return true;
+}
+
+struct SavedFile {
+    std::wstring path;
+    DWORD attributes;
+};
+
+std::vector<SavedFile> SaveFiles(const vcl::TStringList& list) {
+    std::vector<SavedFile> files;
+    files.reserve(static_cast<size_t>(list.Count()));
+    for (const auto& path : list.Items()) files.push_back({path, GetFileAttributesW(path.c_str())});
+    return files;
+}
+
+// Puts back the files a removal deleted, with the attributes they had.
+bool RebuildFiles(const std::vector<SavedFile>& files) {
+    for (const auto& file : files) {
+        if (!CreateEmptyFile(file.path, FILE_ATTRIBUTE_ARCHIVE)) return false;
+        if (file.attributes != FILE_ATTRIBUTE_ARCHIVE) SetFileAttributesW(file.path.c_str(), file.attributes);
+    }
+    return true;
+}
+
+void RemoveTree(const std::wstring& folder) {
+    WIN32_FIND_DATAW entry;
+    HANDLE find = FindFirstFileW((folder + L"*").c_str(), &entry);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = entry.cFileName;
+            if (name == L"." || name == L"..") continue;
+            const std::wstring path = folder + name;
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveTree(path + L"\\");
+            } else {
+                SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_ARCHIVE);
+                DeleteFileW(path.c_str());
+            }
+        } while (FindNextFileW(find, &entry));
+        FindClose(find);
+    }
+    RemoveDirectoryW(folder.c_str());
+}
+
+// What the scan is measured against: the same enumeration and recursion,
+// with nothing tested and nothing kept.
+void BareWalk(const std::wstring& folder, long& files) {
+    WIN32_FIND_DATAW entry;
+    HANDLE find = FindFirstFileW((folder + L"*.*").c_str(), &entry);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do {
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            const std::wstring name = entry.cFileName;
+            if (name != L"." && name != L"..") BareWalk(folder + name + L"\\", files);
+        } else {
+            ++files;
+        }
+    } while (FindNextFileW(find, &entry));
+    FindClose(find);
+}
+
+double Median(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void PrintRuns(const char* label, const std::vector<double>& times) {
+    std::printf("  %-22s median %8.1f ms   (runs:", label, Median(times) * 1000);
+    for (double t : times) std::printf(" %.1f", t * 1000);
+    std::printf(")\n");
+}
+
+const char* Verdict(double ratio, double target) { return ratio <= target ? "met" : "MISSED"; }
+
+// Alternates the two walks so that neither profits from a warmer cache.
+// Leaves the last scan's entries in FoundTemp.
+void BenchAnalysis(long& walked) {
+    std::vector<double> bare, engine;
+    BareWalk(kRoot, walked);  // warms the cache for both
+    for (int run = 0; run < kRuns; ++run) {
+        walked = 0;
+        double start = Now();
+        BareWalk(kRoot, walked);
+        bare.push_back(Now() - start);
+
+        CreateFoundLists();
+        start = Now();
+        ScanFolder(1, kRoot, true);
+        engine.push_back(Now() - start);
+    }
+    const double ratio = Median(engine) / Median(bare);
+    std::printf("analysis of %ld files (%d collected):\n", walked, FoundTemp->Count());
+    PrintRuns("bare walk", bare);
+    PrintRuns("ScanFolder", engine);
+    std::printf("  ratio %.3f (target <= 1.25: %s)\n", ratio, Verdict(ratio, 1.25));
+}
+
+double TimeEngineRemoval(const vcl::TStringList& list, int& deleted) {
+    const double start = Now();
+    deleted = RemoveFiles(list);
+    return Now() - start;
+}
+
+double TimeBareRemoval(const std::vector<SavedFile>& files, int& deleted) {
+    deleted = 0;
+    const double start = Now();
+    for (const auto& file : files) deleted += DeleteFileW(file.path.c_str()) ? 1 : 0;
+    return Now() - start;
+}
+
+double Mean(const std::vector<double>& times) {
+    double sum = 0;
+    for (double t : times) sum += t;
+    return sum / static_cast<double>(times.size());
+}
+
+// Engine, bare, bare, engine, each on a freshly rebuilt set of files, so that
+// neither order nor the disk's write-back favours one of them.
+bool BenchRemoval() {
+    const vcl::TStringList& list = *FoundTemp;
+    const std::vector<SavedFile> files = SaveFiles(list);
+    const bool engineTurn[] = {true, false, false, true};
+    std::vector<double> bare, engine;
+    bool allDeleted = true;
+    for (int turn = 0; turn < 4; ++turn) {
+        if (turn > 0 && !RebuildFiles(files)) {
+            std::printf("files: could not rebuild the tree\n");
+            return false;
+        }
+        int deleted = 0;
+        if (engineTurn[turn])
+            engine.push_back(TimeEngineRemoval(list, deleted));
+        else
+            bare.push_back(TimeBareRemoval(files, deleted));
+        allDeleted = allDeleted && deleted == static_cast<int>(files.size());
+    }
+    const double ratio = Mean(engine) / Mean(bare);
+    std::printf("removal of %zu files (every run deleted all: %s):\n", files.size(), allDeleted ? "yes" : "NO");
+    std::printf("  %-22s mean   %8.1f ms   (runs: %.1f %.1f)\n", "bare DeleteFileW loop", Mean(bare) * 1000,
+                bare[0] * 1000, bare[1] * 1000);
+    std::printf("  %-22s mean   %8.1f ms   (runs: %.1f %.1f)\n", "RemoveFiles", Mean(engine) * 1000,
+                engine[0] * 1000, engine[1] * 1000);
+    std::printf("  ratio %.3f (target <= 1.15: %s)\n", ratio, Verdict(ratio, 1.15));
+    return allDeleted;
+}
+
+void PrintPeakMemory() {
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof(counters);
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters))) return;
+    std::printf("files: peak working set %.1f MB, peak pagefile usage %.1f MB (pagefile usage now %.1f MB)\n",
+                counters.PeakWorkingSetSize / 1048576.0, counters.PeakPagefileUsage / 1048576.0,
+                counters.PagefileUsage / 1048576.0);
+}
+
+}  // namespace
+
+int BenchFiles() {
+    RemoveTree(kRoot);
+    double start = Now();
+    if (!BuildTree()) {
+        std::printf("files: could not build the tree under C:\\vlbench\n");
+        return 1;
+    }
+    std::printf("files: tree of %d files in %d leaf folders built in %.1f s\n",
+                kFanOut * kFanOut * kFanOut * kFilesPerFolder, kFanOut * kFanOut * kFanOut, Now() - start);
+    std::fflush(stdout);
+
+    Working = true;
+    long walked = 0;
+    BenchAnalysis(walked);
+    std::fflush(stdout);
+    const bool removedAll = BenchRemoval();
+    Working = false;
+    PrintPeakMemory();
+    std::fflush(stdout);
+
+    CreateFoundLists();
+    RemoveTree(kRoot);
+    return removedAll ? 0 : 1;
+}

@@ -1,0 +1,29 @@
+// The benchmark: each half builds its own synthetic data inside the
+// throw-away prefix, times the engine against the bare system calls and
+// prints its figures. Run it through run-bench.sh, never on a real system.
+#include <windows.h>
+
+#include <cstdio>
+
+#include "bench/bench_files.h"
+#include "bench/bench_registry.h"
+
+namespace {
+
+// A prefix made by run-bench.sh has drive C: only; any other drive (Wine's
+// z:, the host's root) means this is not one.
+bool InThrowAwayPrefix() { return GetLogicalDrives() == (1u << 2); }
+
+}  // namespace
+
+int main() {
+    if (!InThrowAwayPrefix()) {
+        std::printf("refusing to run: drives other than C: are present (use run-bench.sh)\n");
+        return 2;
+    }
+    int failures = 0;
+    failures += BenchFiles() != 0;
+    std::fflush(stdout);
+    failures += BenchRegistry() != 0;
+    return failures;
+}
