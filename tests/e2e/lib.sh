@@ -29,6 +29,12 @@ e2e_teardown() {
   stop_display
 }
 
+# Records that the first-run wizard has been seen, so that a start goes
+# straight to the tray.
+mark_wizard_seen() {
+  wine reg add 'HKCU\Software\Orrinvale\Vesperlock' /v Wizard /t REG_DWORD /d 0 /f >/dev/null 2>&1
+}
+
 # Starts the program in the background; its process id is in APP_PID.
 app_start() {
   (cd "$PREFIX/drive_c/Vesperlock" && exec wine "$APP_WIN" "$@") >/dev/null 2>&1 &

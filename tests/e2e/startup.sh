@@ -5,6 +5,7 @@ set -uo pipefail
 . "$(dirname "$0")/lib.sh"
 e2e_setup startup "${1:?usage: startup.sh <Vesperlock.exe>}"
 
+mark_wizard_seen
 app_start
 wait_for 30 app_running || fail "Vesperlock did not start"
 wait_for 30 desktop_ready || fail "no virtual desktop"

@@ -17,7 +17,13 @@ const std::wstring kSettings = L"SOFTWARE\\Orrinvale\\Vesperlock";
 // One running copy per test, ended by the test if it is still there.
 class RunningCopy : public ::testing::Test {
 protected:
+    // The first-run wizard has been seen: a start goes straight to the tray.
+    static void MarkWizardSeen() {
+        const DWORD zero = 0;
+        SetRawValue(HKEY_CURRENT_USER, kSettings, L"Wizard", REG_DWORD, &zero, sizeof(zero));
+    }
     void StartCopy() {
+        MarkWizardSeen();
         process_ = StartApp();
         ASSERT_NE(process_, nullptr);
         window_ = WaitForMainWindow();
@@ -129,6 +135,7 @@ TEST_F(RunningCopy, TheUninstallSwitchEndsARunningCopyFromAnotherProcess) {
 }
 
 TEST_F(RunningCopy, AnotherSwitchStartsNormally) {
+    MarkWizardSeen();
     process_ = StartApp(L"/UNINSTALLX");
     ASSERT_NE(process_, nullptr);
     EXPECT_NE(WaitForMainWindow(), nullptr);
