@@ -17,7 +17,7 @@ namespace {
 const std::wstring kRoot = L"C:\\vlbench\\tree\\";
 constexpr int kFanOut = 10;          // 10 x 10 x 10 leaf folders ...
 constexpr int kFilesPerFolder = 100;  // ... of 100 files: 100,000 files
-constexpr int kRuns = 3;
+constexpr int kRuns = 5;
 
 // One leaf folder's names, as a temporary or cache folder mixes them: most
 // are collected, some carry excluded extensions, one is protected (0x21), a
@@ -81,13 +81,6 @@ struct SavedFile {
     std::wstring path;
     DWORD attributes;
 };
-
-std::vector<SavedFile> SaveFiles(const vcl::TStringList& list) {
-    std::vector<SavedFile> files;
-    files.reserve(static_cast<size_t>(list.Count()));
-    for (const auto& path : list.Items()) files.push_back({path, GetFileAttributesW(path.c_str())});
-    return files;
-}
 
 // Puts back the files a removal deleted, with the attributes they had.
 bool RebuildFiles(const std::vector<SavedFile>& files) {
@@ -171,61 +164,77 @@ void BenchAnalysis(long& walked) {
     std::printf("  ratio %.3f (target <= 1.25: %s)\n", ratio, Verdict(ratio, 1.25));
 }
 
-double TimeEngineRemoval(const vcl::TStringList& list, int& deleted) {
-    const double start = Now();
-    deleted = RemoveFiles(list);
-    return Now() - start;
+// The found files of one leaf folder, as the engine and the bare loop take them.
+struct Chunk {
+    vcl::TStringList list;
+    std::vector<SavedFile> files;
+};
+
+std::vector<Chunk> SplitByFolder(const vcl::TStringList& found) {
+    std::vector<Chunk> chunks;
+    std::wstring folder;
+    for (int i = 0; i < found.Count(); ++i) {
+        const std::wstring& path = found[i];
+        const std::wstring parent = path.substr(0, path.rfind(L'\\'));
+        if (chunks.empty() || parent != folder) {
+            chunks.emplace_back();
+            folder = parent;
+        }
+        chunks.back().list.AddObject(path, found.Objects(i));
+        chunks.back().files.push_back({path, GetFileAttributesW(path.c_str())});
+    }
+    return chunks;
 }
 
-double TimeBareRemoval(const std::vector<SavedFile>& files, int& deleted) {
-    deleted = 0;
-    const double start = Now();
-    for (const auto& file : files) deleted += DeleteFileW(file.path.c_str()) ? 1 : 0;
-    return Now() - start;
+struct RemovalTimes {
+    double engine = 0, bare = 0;
+    int engineDeleted = 0, bareDeleted = 0;
+};
+
+// Deletes every chunk, the engine and the bare loop taking turns by folder.
+void RemoveByTurns(const std::vector<Chunk>& chunks, bool engineFirst, RemovalTimes& times) {
+    for (size_t k = 0; k < chunks.size(); ++k) {
+        const bool engine = (k % 2 == 0) == engineFirst;
+        const double start = Now();
+        if (engine) {
+            times.engineDeleted += RemoveFiles(chunks[k].list);
+        } else {
+            for (const auto& file : chunks[k].files) times.bareDeleted += DeleteFileW(file.path.c_str()) ? 1 : 0;
+        }
+        (engine ? times.engine : times.bare) += Now() - start;
+    }
 }
 
-double Mean(const std::vector<double>& times) {
-    double sum = 0;
-    for (double t : times) sum += t;
-    return sum / static_cast<double>(times.size());
-}
-
-// Engine, bare, bare, engine, each on a freshly rebuilt set of files, so that
-// neither order nor the disk's write-back favours one of them.
+// The disk's write-back of the files just made slows deletions down by a
+// factor that changes from one second to the next. So the engine and the
+// bare loop take turns folder by folder; after a rebuild they swap folders,
+// and in the end each has deleted every found file once.
 bool BenchRemoval() {
-    const vcl::TStringList& list = *FoundTemp;
-    const std::vector<SavedFile> files = SaveFiles(list);
-    const bool engineTurn[] = {true, false, false, true};
-    std::vector<double> bare, engine;
-    bool allDeleted = true;
-    for (int turn = 0; turn < 4; ++turn) {
-        if (turn > 0 && !RebuildFiles(files)) {
+    const std::vector<Chunk> chunks = SplitByFolder(*FoundTemp);
+    RemovalTimes times;
+    RemoveByTurns(chunks, true, times);
+    for (const auto& chunk : chunks)
+        if (!RebuildFiles(chunk.files)) {
             std::printf("files: could not rebuild the tree\n");
             return false;
         }
-        int deleted = 0;
-        if (engineTurn[turn])
-            engine.push_back(TimeEngineRemoval(list, deleted));
-        else
-            bare.push_back(TimeBareRemoval(files, deleted));
-        allDeleted = allDeleted && deleted == static_cast<int>(files.size());
-    }
-    const double ratio = Mean(engine) / Mean(bare);
-    std::printf("removal of %zu files (every run deleted all: %s):\n", files.size(), allDeleted ? "yes" : "NO");
-    std::printf("  %-22s mean   %8.1f ms   (runs: %.1f %.1f)\n", "bare DeleteFileW loop", Mean(bare) * 1000,
-                bare[0] * 1000, bare[1] * 1000);
-    std::printf("  %-22s mean   %8.1f ms   (runs: %.1f %.1f)\n", "RemoveFiles", Mean(engine) * 1000,
-                engine[0] * 1000, engine[1] * 1000);
+    RemoveByTurns(chunks, false, times);
+
+    const int found = FoundTemp->Count();
+    const double ratio = times.engine / times.bare;
+    std::printf("removal of %d files, each deleted once by each side, taking turns by folder:\n", found);
+    std::printf("  %-22s %8.1f ms   (%d deleted)\n", "bare DeleteFileW loop", times.bare * 1000, times.bareDeleted);
+    std::printf("  %-22s %8.1f ms   (%d deleted)\n", "RemoveFiles", times.engine * 1000, times.engineDeleted);
     std::printf("  ratio %.3f (target <= 1.15: %s)\n", ratio, Verdict(ratio, 1.15));
-    return allDeleted;
+    return times.engineDeleted == found && times.bareDeleted == found;
 }
 
-void PrintPeakMemory() {
+void PrintPeakMemory(const char* when) {
     PROCESS_MEMORY_COUNTERS counters = {};
     counters.cb = sizeof(counters);
     if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters))) return;
-    std::printf("files: peak working set %.1f MB, peak pagefile usage %.1f MB (pagefile usage now %.1f MB)\n",
-                counters.PeakWorkingSetSize / 1048576.0, counters.PeakPagefileUsage / 1048576.0,
+    std::printf("files: %s: peak working set %.1f MB, peak pagefile usage %.1f MB, pagefile usage now %.1f MB\n",
+                when, counters.PeakWorkingSetSize / 1048576.0, counters.PeakPagefileUsage / 1048576.0,
                 counters.PagefileUsage / 1048576.0);
 }
 
@@ -245,10 +254,11 @@ int BenchFiles() {
     Working = true;
     long walked = 0;
     BenchAnalysis(walked);
+    PrintPeakMemory("after the analysis (found list held)");
     std::fflush(stdout);
     const bool removedAll = BenchRemoval();
     Working = false;
-    PrintPeakMemory();
+    PrintPeakMemory("after the removal (with the benchmark's own copies)");
     std::fflush(stdout);
 
     CreateFoundLists();

@@ -17,6 +17,7 @@ struct Scan {
     vcl::TStringList& found;
     int locationLength;  // stored with every entry for the removal
     bool recursive;
+    std::wstring& path;  // reused for every file: no allocation of its own
 };
 
 void ScanTree(const Scan& scan, const std::wstring& folder);
@@ -33,10 +34,8 @@ void EnterSubFolder(const Scan& scan, const std::wstring& folder, std::wstring_v
 void CollectFile(const Scan& scan, const std::wstring& folder, std::wstring_view name, DWORD attributes) {
     PumpMessages();
     if (!Working || !IsCollectable(name, attributes)) return;
-    std::wstring path;
-    path.reserve(folder.size() + name.size());
-    path.append(folder).append(name);
-    scan.found.AddObject(path, scan.locationLength);
+    scan.path.assign(folder).append(name);
+    scan.found.AddObject(scan.path, scan.locationLength);
 }
 
 void ScanEntry(const Scan& scan, const std::wstring& folder, const WIN32_FIND_DATAW& entry) {
@@ -121,7 +120,8 @@ void ScanFolder(int category, const std::wstring& folder, bool recursive) {
     if (!Working) return;
     vcl::TStringList* found = FoundListOf(category);
     if (!found) return;
-    const Scan scan{*found, static_cast<int>(folder.size()), recursive};
+    std::wstring path;
+    const Scan scan{*found, static_cast<int>(folder.size()), recursive, path};
     ScanTree(scan, folder);
 }
 

@@ -2,6 +2,7 @@
 // collects and where it descends. Pure: no file-system access here.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
