@@ -1,3 +1,312 @@
 #include "settings/Unit4.h"
 
-void ShowWizard() {}
+#include "engine/Unit0.h"
+#include "resources/Art.h"
+#include "settings/RegUnit.h"
+#include "ui/CategoryInfo.h"
+#include "ui/Unit4b.h"
+#include "ui/Unit5a.h"
+
+bool StartupChanged = false;
+
+WizardCalls SystemWizardCalls() {
+    WizardCalls calls{};
+    calls.ShowMessage = &ShowMessageWindow;
+    calls.ShowCategoryInfo = &ShowCategoryInfo;
+    return calls;
+}
+
+WizardCalls WizardApi = SystemWizardCalls();
+
+std::wstring RunningExecutablePath() {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) return std::wstring();
+        // A full buffer may hold a cut path: try again with a larger one.
+        if (length < buffer.size()) return buffer.substr(0, length);
+        if (buffer.size() >= 32768) return std::wstring();
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+namespace {
+
+constexpr int kTopButtonLeft = 370;
+constexpr int kPageTop = 34;
+constexpr int kPageWidth = 400;
+constexpr int kPageHeight = 366;
+const wchar_t* const kSavedText = L"Options are saved!";
+
+// Every control without a font of its own writes in the window's font.
+vcl::TFont WindowFont() { return SkinFont(11, true); }
+
+void AddLabel(vcl::TPanel& page, vcl::TLabel& label, int left, int top, int width, int height,
+              const wchar_t* text, const vcl::TFont& font) {
+    label.SetBounds(left, top, width, height);
+    label.Font = font;
+    label.WordWrap = width > 0;
+    label.SetAutoSize(width == 0);
+    label.SetCaption(text);
+    page.AddControl(label);
+}
+
+void AddPicture(vcl::TPanel& page, vcl::TImage& image, int left, int top, int width, int height, int artId,
+                vcl::TCursor cursor = vcl::TCursor::Default) {
+    image.SetBounds(left, top, width, height);
+    image.SetPicture(vcl::TBitmap::FromResource(artId));
+    image.Cursor = cursor;
+    page.AddControl(image);
+}
+
+// A page's picture button: highlighted face below the normal one, the
+// caption above both, 14 right and 4 below their corner.
+void AddPageButton(vcl::TPanel& page, vcl::TImage& normal, vcl::TImage& highlighted, vcl::TLabel& caption,
+                   const wchar_t* text) {
+    const int left = 140, top = 327;
+    AddPicture(page, highlighted, left, top, 116, 26, ART_BUTTON_HOT);
+    highlighted.SetVisible(false);
+    AddPicture(page, normal, left, top, 116, 26, ART_BUTTON_NORMAL);
+    caption.SetBounds(left + 14, top + 4, 90, 14);
+    caption.Font = SkinFont(12, true);
+    caption.Alignment = vcl::TAlignment::Center;
+    caption.VerticalCentre = true;
+    caption.SetCaption(text);
+    page.AddControl(caption);
+}
+
+// The colour of a page's background picture at a point, as the controls
+// take colours; the window's grey when there is no picture.
+vcl::TColor ColourAt(const vcl::TImage& background, int x, int y) {
+    auto picture = std::dynamic_pointer_cast<const vcl::TBitmap>(background.Picture());
+    if (!picture) return vcl::RGBColor(240, 240, 240);
+    const std::uint32_t rgb = picture->Pixels().At(x, y);
+    return vcl::RGBColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+}  // namespace
+
+TForm4::TForm4() : TSkinForm({40, kTopButtonLeft - 8}) {
+    CreateSkinned(L"TForm4", L"Wizard", ART_SKIN_WIZARD);
+    CentreOnScreen();
+    AddActionLabel(24, L"Wizard");
+    TopButton.SetBounds(kTopButtonLeft, 2, 22, 21);
+    TopButton.SetPicture(vcl::TBitmap::FromResource(ART_CLOSE));
+    TopButton.Cursor = vcl::TCursor::HandPoint;
+    TopButton.OnClick = [this](vcl::TControl& sender) { TopButtonClick(sender); };
+    AddControl(TopButton);
+
+    // Later panels lie above earlier ones: page 1 starts in front.
+    Panel3.Create(Handle(), 0, kPageTop, kPageWidth, kPageHeight);
+    Panel2.Create(Handle(), 0, kPageTop, kPageWidth, kPageHeight);
+    Panel1.Create(Handle(), 0, kPageTop, kPageWidth, kPageHeight);
+    BuildPage1();
+    BuildPage2();
+    BuildPage3();
+    CreateForm();
+}
+
+TForm4::~TForm4() {
+    // The pages' windows go first, while the objects behind their controls live.
+    Panel1.Destroy();
+    Panel2.Destroy();
+    Panel3.Destroy();
+    DestroyHandle();
+}
+
+void TForm4::CentreOnScreen() {
+    // Centred on the primary screen, not on the whole desktop.
+    const int left = (GetSystemMetrics(SM_CXSCREEN) - kPageWidth) / 2;
+    const int top = (GetSystemMetrics(SM_CYSCREEN) - (kPageTop + kPageHeight)) / 2;
+    SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm4::BuildPage1() {
+    vcl::TPanel& page = Panel1;
+    AddPicture(page, Panel1WndImage, 0, 0, kPageWidth, kPageHeight, ART_SKIN_PAGE);
+    AddPicture(page, Panel1Image1, 24, 48, 72, 72, ART_LOGO);
+    AddLabel(page, Panel1Label1, 40, 16, 0, 0, L"Welcome to Vesperlock Wizard!", SkinFont(16, true));
+    AddLabel(page, Panel1Label2, 112, 48, 265, 72,
+             L"Auto shutdown is the best time to clean up your PC. You do not need any temporary files anymore, "
+             L"which means you can eliminate them and make your PC more efficient the next time you start it up.",
+             WindowFont());
+    AddLabel(page, Panel1Label3, 24, 136, 361, 28,
+             L"Want to  improve PC performance by cleaning up your system during shutdown?", WindowFont());
+    AddLabel(page, Panel1Label4, 24, 176, 361, 28,
+             L"Want to protect your PC and internet privacy by cleaning your usage traces?", WindowFont());
+    AddLabel(page, Panel1Label5, 24, 216, 361, 28,
+             L"Want to quickly shutdown your computer with one keystroke instead of up to 5 clicks of the mouse?",
+             WindowFont());
+    AddLabel(page, Panel1Label6, 24, 256, 361, 28,
+             L"Use Vesperlock - simple and effective solution for this purposes!", WindowFont());
+    AddPageButton(page, Panel1Button1A, Panel1Button1B, Panel1Button1Label, L"Next");
+
+    page1Buttons_ = {{&Panel1Button1A, &Panel1Button1B, &Panel1Button1Label}};
+    skin::BindPictureButton(
+        page1Buttons_[0], [this](vcl::TControl& sender) { Panel1Button1Click(sender); },
+        [this](vcl::TControl& sender, int x, int y) { Panel1Button1MouseMove(sender, x, y); });
+    Panel1WndImage.OnMouseMove = [this](vcl::TControl& s, int x, int y) { Panel1WndImageMouseMove(s, x, y); };
+}
+
+void TForm4::BuildPage2() {
+    vcl::TPanel& page = Panel2;
+    AddPicture(page, Panel2WndImage, 0, 0, kPageWidth, kPageHeight, ART_SKIN_PAGE);
+    AddLabel(page, Panel2InfoLabel, 16, 8, 361, 28,
+             L"Please check items that will be removed during PC shutdown process.", WindowFont());
+
+    // The boxes lie on the plain body of the page: one colour for all.
+    const vcl::TColor boxColour = ColourAt(Panel2WndImage, 16, 48);
+    vcl::TFont linkFont = SkinFont(11, false, vcl::clWindowText);
+    linkFont.Underline = true;
+    for (int k = 1; k <= wizard::kCategoryBoxes; ++k) {
+        const int top = 48 + 24 * (k - 1);
+        vcl::TCheckBox& box = *CategoryBox(k);
+        box.Color = boxColour;
+        // Created in category order, which is also their tab order.
+        box.Create(page.Handle(), 16, top, 180, 17, categories::Caption(k), page.FontFor(WindowFont()));
+        vcl::TLabel& link = *DetailsLink(k);
+        AddLabel(page, link, 312, top, 0, 0, L"Details", linkFont);
+        link.Cursor = vcl::TCursor::HandPoint;
+        link.OnClick = [this](vcl::TControl& sender) { Panel2LabelClick(sender); };
+    }
+
+    vcl::TFont noteFont = SkinFont(11, false);
+    noteFont.Italic = true;
+    AddLabel(page, Panel2Label8, 16, 288, 0, 0, L"Webpages visited history will be deleted after reboot", noteFont);
+    Panel2Label8.Transparent = false;
+    AddPicture(page, Panel2BackImage, 8, 324, 30, 30, ART_ARROW_BACK, vcl::TCursor::HandPoint);
+    Panel2BackImage.OnClick = [this](vcl::TControl& sender) { Panel2BackImageClick(sender); };
+    AddPicture(page, Panel2NextImage, 360, 324, 30, 30, ART_ARROW_NEXT, vcl::TCursor::HandPoint);
+    Panel2NextImage.OnClick = [this](vcl::TControl& sender) { Panel2NextImageClick(sender); };
+    AddPageButton(page, Panel2Button1A, Panel2Button1B, Panel2Button1Label, L"Apply");
+
+    page2Buttons_ = {{&Panel2Button1A, &Panel2Button1B, &Panel2Button1Label}};
+    skin::BindPictureButton(
+        page2Buttons_[0], [this](vcl::TControl& sender) { Panel2Button1Click(sender); },
+        [this](vcl::TControl& sender, int x, int y) { Panel2Button1MouseMove(sender, x, y); });
+    Panel2WndImage.OnMouseMove = [this](vcl::TControl& s, int x, int y) { Panel2WndImageMouseMove(s, x, y); };
+}
+
+void TForm4::BuildPage3() {
+    vcl::TPanel& page = Panel3;
+    AddPicture(page, Panel3WndImage, 0, 0, kPageWidth, kPageHeight, ART_SKIN_PAGE);
+    AddLabel(page, Panel3Label1, 16, 8, 361, 42,
+             L"Its recommended to add Vesperlock software into startup list of your PC.", WindowFont());
+    Panel3Check1.Color = ColourAt(Panel3WndImage, 120, 64);
+    Panel3Check1.Create(page.Handle(), 120, 64, 137, 17, L"Start with Windows", page.FontFor(WindowFont()));
+    Panel3Check1.OnClick = [this](vcl::TCheckBox& sender) { Panel3Check1Click(sender); };
+    AddPicture(page, Panel3BackImage, 8, 324, 30, 30, ART_ARROW_BACK, vcl::TCursor::HandPoint);
+    Panel3BackImage.OnClick = [this](vcl::TControl& sender) { Panel3BackImageClick(sender); };
+    AddPageButton(page, Panel3Button1A, Panel3Button1B, Panel3Button1Label, L"Apply");
+
+    page3Buttons_ = {{&Panel3Button1A, &Panel3Button1B, &Panel3Button1Label}};
+    skin::BindPictureButton(
+        page3Buttons_[0], [this](vcl::TControl& sender) { Panel3Button1Click(sender); },
+        [this](vcl::TControl& sender, int x, int y) { Panel3Button1MouseMove(sender, x, y); });
+    Panel3WndImage.OnMouseMove = [this](vcl::TControl& s, int x, int y) { Panel3WndImageMouseMove(s, x, y); };
+}
+
+vcl::TCheckBox* TForm4::CategoryBox(int category) {
+    vcl::TCheckBox* boxes[] = {&Panel2Check1, &Panel2Check2, &Panel2Check3, &Panel2Check4,
+                               &Panel2Check5, &Panel2Check6, &Panel2Check7};
+    return category >= 1 && category <= wizard::kCategoryBoxes ? boxes[category - 1] : nullptr;
+}
+
+vcl::TLabel* TForm4::DetailsLink(int category) {
+    vcl::TLabel* links[] = {&Panel2Label1, &Panel2Label2, &Panel2Label3, &Panel2Label4,
+                            &Panel2Label5, &Panel2Label6, &Panel2Label7};
+    return category >= 1 && category <= wizard::kCategoryBoxes ? links[category - 1] : nullptr;
+}
+
+// ---------------------------------------------------------------- creation and pages
+
+void TForm4::CreateForm() {
+    CutOutline();
+    ShowPage(wizard::Page::Welcome);
+    // The first-run wizard counts as shown as soon as it exists, whatever
+    // the user then does.
+    if (!RegValueExists(HKEY_CURRENT_USER, SettingsKey, L"Wizard"))
+        RegWriteBool(HKEY_CURRENT_USER, SettingsKey, L"Wizard", false);
+    StartupChanged = false;
+}
+
+void TForm4::ShowPage(wizard::Page page) {
+    vcl::TPanel& panel = page == wizard::Page::Welcome ? Panel1 : page == wizard::Page::Categories ? Panel2 : Panel3;
+    panel.BringToFront();
+    page_ = page;
+}
+
+void TForm4::Panel2Enter() {
+    const wizard::Boxes boxes = wizard::BoxesFromMask(ItemsToDelete);
+    for (int k = 1; k <= wizard::kCategoryBoxes; ++k) CategoryBox(k)->SetChecked(boxes[k - 1]);
+}
+
+void TForm4::Go(wizard::Move move) {
+    const std::optional<wizard::Step> step = wizard::Navigate(page_, move);
+    if (!step) return;
+    if (step->reloadBoxes) Panel2Enter();
+    // While the box is cleared this raises its click event when autostart is on.
+    if (step->presetStartup) Panel3Check1.SetChecked(StartWithWindows);
+    ShowPage(step->to);
+}
+
+void TForm4::TopButtonClick(vcl::TControl&) { Close(); }
+void TForm4::Panel1Button1Click(vcl::TControl&) { Go(wizard::Move::Next); }
+void TForm4::Panel2BackImageClick(vcl::TControl&) { Go(wizard::Move::Back); }
+void TForm4::Panel2NextImageClick(vcl::TControl&) { Go(wizard::Move::Forward); }
+void TForm4::Panel3BackImageClick(vcl::TControl&) { Go(wizard::Move::Back); }
+
+// ---------------------------------------------------------------- saving
+
+void TForm4::Panel2Button1Click(vcl::TControl& sender) {
+    wizard::Boxes boxes{};
+    for (int k = 1; k <= wizard::kCategoryBoxes; ++k) boxes[k - 1] = CategoryBox(k)->Checked();
+    ItemsToDelete = wizard::MaskFromBoxes(boxes);
+    RegWriteString(HKEY_CURRENT_USER, SettingsKey, L"ItemsToDelete", ItemsToDelete);
+    // Page 3's "Apply" saves the mask this way too, and reports by itself.
+    if (&sender == &Panel3Button1A) return;
+    WizardApi.ShowMessage(kSavedText);
+}
+
+void TForm4::Panel3Button1Click(vcl::TControl&) {
+    StartWithWindows = Panel3Check1.Checked();
+    const bool entryExists = !StartWithWindows && RegValueExists(HKEY_CURRENT_USER, RunKey, L"Dusklatch");
+    switch (wizard::AutostartFor(StartWithWindows, entryExists)) {
+    case wizard::AutostartChange::Write:
+        RegWriteString(HKEY_CURRENT_USER, RunKey, L"Dusklatch", AutostartCommand(RunningExecutablePath()));
+        break;
+    case wizard::AutostartChange::Remove:
+        RegRemoveValue(HKEY_CURRENT_USER, RunKey, L"Dusklatch");
+        break;
+    case wizard::AutostartChange::Keep:
+        break;
+    }
+    Panel2Button1Click(Panel3Button1A);
+    if (StartupChanged) WizardApi.ShowMessage(kSavedText);
+    Close();
+}
+
+void TForm4::Panel3Check1Click(vcl::TCheckBox&) { StartupChanged = true; }
+
+void TForm4::Panel2LabelClick(vcl::TControl& sender) {
+    for (int k = 1; k <= wizard::kCategoryBoxes; ++k) {
+        if (&sender != DetailsLink(k)) continue;
+        WizardApi.ShowCategoryInfo(k, categories::Caption(k));
+        return;
+    }
+}
+
+// ---------------------------------------------------------------- highlight
+
+void TForm4::Panel1Button1MouseMove(vcl::TControl&, int, int) { skin::HoverButton(page1Buttons_, 0); }
+void TForm4::Panel2Button1MouseMove(vcl::TControl&, int, int) { skin::HoverButton(page2Buttons_, 0); }
+void TForm4::Panel3Button1MouseMove(vcl::TControl&, int, int) { skin::HoverButton(page3Buttons_, 0); }
+void TForm4::Panel1WndImageMouseMove(vcl::TControl&, int, int) { skin::RestoreButtons(page1Buttons_); }
+void TForm4::Panel2WndImageMouseMove(vcl::TControl&, int, int) { skin::RestoreButtons(page2Buttons_); }
+void TForm4::Panel3WndImageMouseMove(vcl::TControl&, int, int) { skin::RestoreButtons(page3Buttons_); }
+
+void ShowWizard() {
+    auto form = std::make_unique<TForm4>();
+    form->ShowModal();
+    vcl::TForm::Release(std::move(form));
+}

@@ -1,0 +1,227 @@
+// The About window as a real window under Wine: its layout and texts, the
+// two links handed to the shell (watched, never opened), the drag band, the
+// lit "Close" button and the opener that releases it.
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/Unit3.h"
+#include "ui/Unit4b.h"
+#include "ui/vcl/Application.h"
+
+namespace {
+
+std::vector<std::wstring> opened;  // "owner|verb|file|parameters|folder|show"
+
+HINSTANCE WINAPI RecordShellExecute(HWND owner, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR folder,
+                                    INT show) {
+    wchar_t line[512];
+    swprintf(line, 512, L"%p|%ls|%ls|%ls|%ls|%d", static_cast<void*>(owner), verb ? verb : L"(null)",
+             file ? file : L"(null)", parameters ? parameters : L"(null)", folder ? folder : L"(null)", show);
+    opened.push_back(line);
+    return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
+}
+BOOL WINAPI RefuseShellExecuteEx(SHELLEXECUTEINFOW*) { return FALSE; }
+void IgnoreRegedit(const std::wstring&) {}
+
+void Click(HWND hwnd, int x, int y) {
+    SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+class About : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = ShellApi;
+        ShellApi = {&RecordShellExecute, &RefuseShellExecuteEx, &IgnoreRegedit};
+        opened.clear();
+    }
+    void TearDown() override { ShellApi = saved_; }
+
+    static std::wstring Opened(HWND owner, const wchar_t* url) {
+        wchar_t line[512];
+        swprintf(line, 512, L"%p||%ls|(null)|(null)|1", static_cast<void*>(owner), url);
+        return line;
+    }
+
+private:
+    ShellCalls saved_{};
+};
+
+TEST_F(About, ABorderlessSkinnedWindowCentredOnTheDesktop) {
+    TForm3 form;
+    HWND hwnd = form.Handle();
+    ASSERT_NE(hwnd, nullptr);
+    EXPECT_EQ(GetWindowLongW(hwnd, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_BORDER), 0);
+    wchar_t caption[32] = {};
+    GetWindowTextW(hwnd, caption, 32);
+    EXPECT_STREQ(caption, L"About");
+    RECT window, client;
+    GetWindowRect(hwnd, &window);
+    GetClientRect(hwnd, &client);
+    EXPECT_EQ(client.right, 410);
+    EXPECT_EQ(client.bottom, 235);
+    EXPECT_EQ(window.left, GetSystemMetrics(SM_XVIRTUALSCREEN) + (GetSystemMetrics(SM_CXVIRTUALSCREEN) - 410) / 2);
+    EXPECT_EQ(form.Color, vcl::RGBColor(240, 240, 240));
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetWindowRgn(hwnd, region), COMPLEXREGION);
+    EXPECT_FALSE(PtInRegion(region, 0, 0));
+    EXPECT_FALSE(PtInRegion(region, 409, 234));
+    EXPECT_TRUE(PtInRegion(region, 205, 120));
+    DeleteObject(region);
+}
+
+TEST_F(About, LayoutAndTexts) {
+    TForm3 form;
+    struct Case {
+        const char* name;
+        const vcl::TControl& control;
+        int left, top;
+        int width, height;  // 0: sized to its text, not checked
+    };
+    const Case cases[] = {
+        {"WndImage", form.WndImage, 0, 0, 410, 235},
+        {"Button1B", form.Button1B, 144, 196, 116, 26},
+        {"VersionLabel", form.VersionLabel, 188, 60, 0, 0},
+        {"Label1b", form.Label1b, 104, 82, 241, 13},
+        {"Label3b", form.Label3b, 172, 130, 0, 0},
+        {"Label4b", form.Label4b, 172, 154, 0, 0},
+        {"ActionLabel", form.ActionLabel, 16, 4, 0, 0},
+        {"Button1A", form.Button1A, 144, 196, 116, 26},
+        {"Button1Label", form.Button1Label, 157, 201, 90, 14},
+        {"LogoImage", form.LogoImage, 24, 64, 72, 72},
+        {"Label1a", form.Label1a, 120, 32, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.control.Left(), c.left) << c.name;
+        EXPECT_EQ(c.control.Top(), c.top) << c.name;
+        if (c.width) {
+            EXPECT_EQ(c.control.Width(), c.width) << c.name;
+            EXPECT_EQ(c.control.Height(), c.height) << c.name;
+        }
+        EXPECT_TRUE(c.control.Visible() || &c.control == &form.Button1B) << c.name;
+    }
+    EXPECT_FALSE(form.Button1B.Visible());
+    // The captions of the two links end where the links begin, less a gap.
+    EXPECT_EQ(form.Label3a.BoundsRect().Right, 164);
+    EXPECT_EQ(form.Label4a.BoundsRect().Right, 164);
+    EXPECT_EQ(form.Label3a.Alignment, vcl::TAlignment::Right);
+
+    EXPECT_EQ(form.ActionLabel.Caption(), L"About");
+    EXPECT_EQ(form.Label1a.Caption(), L"Vesperlock");
+    EXPECT_EQ(form.VersionLabel.Caption(), L"Version 2.1");
+    EXPECT_EQ(form.Label3a.Caption(), L"Internet:");
+    EXPECT_EQ(form.Label4a.Caption(), L"E-mail:");
+    EXPECT_EQ(form.Label3b.Caption(), L"www.orrinvale.example");
+    EXPECT_EQ(form.Label4b.Caption(), L"support@orrinvale.example");
+    EXPECT_NE(form.Label1b.Caption().find(L"Orrinvale"), std::wstring::npos);
+    EXPECT_NE(form.LicenseLabel.Caption().find(L"MIT"), std::wstring::npos);
+    EXPECT_EQ(form.Button1Label.Caption(), L"Close");
+    for (const vcl::TLabel* link : {&form.Label3b, &form.Label4b}) {
+        EXPECT_TRUE(link->Font.Underline);
+        EXPECT_EQ(link->Font.Color, vcl::clBlue);
+        EXPECT_EQ(link->Cursor, vcl::TCursor::HandPoint);
+    }
+}
+
+TEST_F(About, TheLinksOpenTheHomeAndSupportPagesThroughTheShell) {
+    TForm3 form;
+    struct Case {
+        const char* what;
+        const vcl::TLabel& link;
+        const wchar_t* url;
+    };
+    const Case cases[] = {
+        {"site address", form.Label3b, L"http://www.orrinvale.example/"},
+        // The e-mail address opens the support page; no mail program starts.
+        {"e-mail address", form.Label4b, L"http://www.orrinvale.example/support/"},
+    };
+    for (const Case& c : cases) {
+        opened.clear();
+        Click(form.Handle(), c.link.Left() + 5, c.link.Top() + 6);
+        EXPECT_EQ(opened, std::vector<std::wstring>{Opened(form.Handle(), c.url)}) << c.what;
+        EXPECT_EQ(form.ModalResult, vcl::mrNone) << "the window stays";
+    }
+    opened.clear();
+    Click(form.Handle(), 168, 136);  // between caption and link
+    Click(form.Handle(), 300, 40);   // on the name
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(About, TheTop32PixelsDragTheWindow) {
+    TForm3 form;
+    RECT r;
+    GetWindowRect(form.Handle(), &r);
+    struct Case {
+        int x, y;
+        LRESULT expected;
+    };
+    const Case cases[] = {
+        {30, 10, HTCAPTION},  // on the title text
+        {400, 2, HTCAPTION}, {200, 31, HTCAPTION}, {200, 32, HTCLIENT}, {200, 210, HTCLIENT},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SendMessageW(form.Handle(), WM_NCHITTEST, 0, MAKELPARAM(r.left + c.x, r.top + c.y)), c.expected)
+            << c.x << "," << c.y;
+}
+
+TEST_F(About, TheCloseButtonLightsUnderThePointerAndTheBackgroundPutsItOut) {
+    TForm3 form;
+    struct Case {
+        const char* over;
+        int x, y;
+        bool lit;
+    };
+    const Case cases[] = {
+        {"face", 148, 200, true}, {"caption", 200, 207, true}, {"background", 200, 180, false},
+        {"caption", 200, 207, true}, {"a link", 180, 136, true},  // links are not the background
+        {"logo", 50, 90, true},      {"background", 380, 120, false},
+    };
+    for (const Case& c : cases) {
+        SendMessageW(form.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(c.x, c.y));
+        EXPECT_EQ(form.Button1B.Visible(), c.lit) << c.over;
+        EXPECT_EQ(form.Button1A.Visible(), !c.lit) << c.over;
+    }
+}
+
+// Steps of a modal showing, one per timer tick.
+std::vector<std::function<void()>> steps;
+size_t nextStep = 0;
+void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
+    if (nextStep < steps.size()) steps[nextStep++]();
+    else KillTimer(nullptr, id);
+}
+
+TEST_F(About, TheOpenerShowsItModallyAndReleasesItOnClose) {
+    HWND seen = nullptr;
+    steps = {
+        [&] {
+            seen = FindWindowW(L"TForm3", L"About");
+            ASSERT_NE(seen, nullptr);
+            EXPECT_TRUE(IsWindowVisible(seen));
+            PostMessageW(seen, WM_MOUSEMOVE, 0, MAKELPARAM(200, 207));
+            PostMessageW(seen, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 207));
+            PostMessageW(seen, WM_LBUTTONUP, 0, MAKELPARAM(200, 207));
+        },
+        [] {
+            ADD_FAILURE() << "the Close button did not end the modal loop";
+            vcl::Application.Terminate();
+        },
+    };
+    nextStep = 0;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 40, &Tick);
+    ShowAbout();
+    KillTimer(nullptr, timer);
+    if (vcl::Application.Terminated()) vcl::Application.Initialize(GetModuleHandleW(nullptr));
+    ASSERT_NE(seen, nullptr);
+    EXPECT_FALSE(IsWindowVisible(seen));
+    vcl::Application.ProcessMessages();
+    EXPECT_FALSE(IsWindow(seen)) << "released once the queued messages are handled";
+    EXPECT_TRUE(opened.empty());
+}
+
+}  // namespace

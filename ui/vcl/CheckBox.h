@@ -1,0 +1,53 @@
+// A check box: a real child window (the system's check box button) whose
+// state the object keeps. Its click event runs whenever the state changes,
+// whether the user clicks it or code sets it to the other state; setting the
+// state it already has raises nothing.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "ui/vcl/Controls.h"
+#include "ui/vcl/Graphics.h"
+
+namespace vcl {
+
+class TCheckBox;
+using TCheckBoxEvent = std::function<void(TCheckBox& sender)>;
+
+class TCheckBox {
+public:
+    TCheckBox() = default;
+    TCheckBox(const TCheckBox&) = delete;
+    TCheckBox& operator=(const TCheckBox&) = delete;
+    ~TCheckBox();
+
+    // Creates the box on the parent window, visible, cleared, reachable by Tab
+    // in creation order. Its clicks reach the parent, which passes them on
+    // through Clicked (TPanel does).
+    bool Create(HWND parent, int left, int top, int width, int height, const std::wstring& caption, HFONT font);
+    HWND Handle() const { return handle_; }
+
+    bool Checked() const { return checked_; }
+    void SetChecked(bool checked);
+    TCheckBoxEvent OnClick;
+
+    // Drawn behind the box and its caption: the colour of what lies below.
+    TColor Color = RGBColor(240, 240, 240);
+    HBRUSH BackgroundBrush();
+
+    // The system reports a click (or the space bar) on the box: it flips.
+    void Clicked() { SetChecked(!checked_); }
+    // The box whose window this is, or null.
+    static TCheckBox* FromHandle(HWND hwnd);
+
+private:
+    HWND handle_ = nullptr;
+    bool checked_ = false;
+    BrushHandle brush_;
+    TColor brushColor_ = 0;
+};
+
+}  // namespace vcl
