@@ -18,15 +18,15 @@ name=$(basename "$exe" .exe)
 prefix=$(new_prefix "$root" "$name") || exit 1
 export WINEPREFIX="$prefix" HOME="$root/home"
 
-for spec in "$@"; do
-  link=${spec%%=*}
-  target=${spec#*=}
+for pair in "$@"; do
+  link=${pair%%=*}
+  target=${pair#*=}
   # A link may only lead to another place inside the prefix's C: drive.
   resolved=$(realpath -m "$prefix/drive_c/$(dirname "$link")/$target")
   case "$target:$resolved" in
     /*) echo "refusing an absolute link target: $target" >&2; exit 1 ;;
     *:"$prefix/drive_c/"*) ;;
-    *) echo "refusing a link that leaves drive_c: $spec" >&2; exit 1 ;;
+    *) echo "refusing a link that leaves drive_c: $pair" >&2; exit 1 ;;
   esac
   mkdir -p "$prefix/drive_c/$(dirname "$link")"
   ln -s "$target" "$prefix/drive_c/$link" || exit 1
