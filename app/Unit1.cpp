@@ -128,9 +128,9 @@ void TForm1::BuildPopupMenu() {
 }
 
 void TForm1::OpenPopupMenu(POINT at) {
-    // Before the start-up has finished the main window does not exist yet;
-    // the icon's own window then owns the menu.
-    HWND owner = Handle() ? Handle() : TrayIcon->Window();
+    // The icon's window plays the application window: it exists from the
+    // start and, unlike the hidden main window, can come to the foreground.
+    HWND owner = TrayIcon->Window();
     SetForegroundWindow(owner);
     vcl::Application.ProcessMessages();
     PopupMenu1.Popup(owner, at);

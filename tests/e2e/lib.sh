@@ -81,6 +81,7 @@ tray_click() { xdotool mousemove "$TRAY_X" "$TRAY_Y" click "${1:-1}"; }
 reg_query() { wine reg query "$@" 2>/dev/null | tr -d '\r'; }
 
 fail() {
+  [ -n "${SHOTS:-}" ] && import -window root "$SHOTS/failure.png" 2>/dev/null
   echo "FAIL: $*" >&2
   exit 1
 }

@@ -15,7 +15,10 @@ constexpr UINT kRetryMs = 1000;
 
 TTrayIcon::TTrayIcon() {
     taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
-    CreateHandle(L"VesperlockTrayWindow", WS_POPUP, WS_EX_TOOLWINDOW, 0, 0, 0, 0);
+    // A visible window of no size, like an application window: the icon's
+    // menu needs a window that can come to the foreground to take the keyboard.
+    if (CreateHandle(L"VesperlockTrayWindow", WS_POPUP, WS_EX_TOOLWINDOW, 0, 0, 0, 0))
+        ShowWindow(Handle(), SW_SHOWNA);
 }
 
 TTrayIcon::~TTrayIcon() { SetVisible(false); }

@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# The cleaner as a user drives it from the tray, on a prefix seeded with junk
+# in every category and with files and registry values that must survive:
+# Clean, the counts (read through the item lists), "Close" refused while the
+# window shows, Remove, the explanation before an analysis, a cancelled
+# analysis that keeps what it collected, and Shutdown.
+set -uo pipefail
+. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/seed.sh"
+app=${1:?usage: cleaner.sh <Vesperlock.exe> <peek.exe>}
+e2e_setup cleaner "$app"
+cp "${2:?usage: cleaner.sh <Vesperlock.exe> <peek.exe>}" "$PREFIX/drive_c/Vesperlock/peek.exe"
+
+peek() { (cd "$PREFIX/drive_c/Vesperlock" && wine 'C:\Vesperlock\peek.exe' "$@") 2>/dev/null | tr -d '\r'; }
+window_shown() { peek rect "$1" >/dev/null; }
+window_gone() { ! window_shown "$1"; }
+
+# Picks the menu item at the given position (About 1 … Close 6) from the tray menu.
+menu_pick() {
+  tray_click 3
+  wait_for 10 window_shown '#32768' || fail "the tray menu did not open"
+  sleep 0.5
+  local i
+  for i in $(seq 1 "$1"); do xdotool key --delay 100 Down; done
+  xdotool key --delay 100 Return
+  wait_for 10 window_gone '#32768' || fail "the tray menu did not close"
+}
+
+# Places the cleaner window by dragging its title band; sets LEFT and TOP.
+cleaner_rect() { read -r LEFT TOP _ _ < <(peek rect TForm2a); }
+drag_cleaner_to() {
+  cleaner_rect
+  local x=$((LEFT + 300)) y=$((TOP + 12)) i
+  xdotool mousemove "$x" "$y"
+  sleep 0.3
+  xdotool mousedown 1
+  sleep 0.3
+  for i in $(seq 1 10); do  # the move loop follows a pointer in motion
+    xdotool mousemove $((x + ($1 - LEFT) * i / 10)) $((y + ($2 - TOP) * i / 10))
+    sleep 0.1
+  done
+  xdotool mouseup 1
+  sleep 0.5
+  cleaner_rect
+  [ "$LEFT,$TOP" = "$1,$2" ] || fail "the window was dragged to $LEFT,$TOP instead of $1,$2"
+}
+click_at() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 1; }
+click_main_button() { click_at $((LEFT + 100)) $((TOP + 295)); }
+click_details() { click_at $((LEFT + 412)) $((TOP + 64 + 24 * ($1 - 1) + 6)); }
+
+# Lines of category k's item list (its first line is empty).
+item_list() {
+  click_details "$1"
+  wait_for 8 window_shown TForm2b || { click_details "$1"; wait_for 12 window_shown TForm2b; } ||
+    fail "no item list for category $1"
+  peek memo | sed '1{/^$/d}'
+  read -r l t _ _ < <(peek rect TForm2b)
+  click_at $((l + 248)) $((t + 575))  # its Close button
+  wait_for 10 window_gone TForm2b || fail "the item list of category $1 did not close"
+}
+
+wait_idle() { sleep "${1:-3}"; }
+
+seed_all
+mark_wizard_seen
+app_start
+wait_for 30 app_running || fail "Vesperlock did not start"
+wait_for 30 desktop_ready || true
+sleep 3
+
+# Clean: the window comes up at the lower right and analyzes a second later.
+menu_pick 4
+wait_for 20 window_shown TForm2a || fail "Clean did not show the cleaner window"
+wait_idle 6
+cleaner_rect
+echo "cleaner window at $LEFT,$TOP"
+xdotool mousemove 5 5
+shot 01-after-analysis
+
+# "Close" from the menu is refused while the window shows. The window lies
+# over the tray: move it away first, as a user would.
+drag_cleaner_to 300 150
+menu_pick 6
+sleep 2
+app_running || fail "Close ended the program while the cleaner window was visible"
+window_shown TForm2a || fail "the cleaner window went away"
+
+expected=(0 "$SEED_EXPECT_1" "$SEED_EXPECT_2" "$SEED_EXPECT_3" "$SEED_EXPECT_4" "$SEED_EXPECT_5" "$SEED_EXPECT_6" 2)
+for k in 1 2 3 4 5 6 7; do
+  items=$(item_list "$k")
+  count=$(printf '%s' "$items" | grep -c .)
+  echo "category $k: $count items"
+  printf '%s\n' "$items" | sed 's/^/    /'
+  [ "$count" -eq "${expected[$k]}" ] || fail "category $k lists $count items, expected ${expected[$k]}"
+done
+items=$(item_list 1)
+for survivor in app.exe lib.Dll a.DL b.E settings.ini Dusklatch.reg precious.txt; do
+  printf '%s\n' "$items" | grep -qi "\\\\$survivor\$" && fail "$survivor was offered for removal"
+done
+items=$(item_list 7)
+printf '%s\n' "$items" | grep -q 'Temporary value: HKEY_CURRENT_USER\\SOFTWARE\\VlSeed\\Tool\\Player=C:\\Old\\player.exe$' ||
+  fail "the stale value Player is not listed"
+
+# Remove.
+click_main_button
+wait_idle 5
+xdotool mousemove 5 5
+shot 02-after-removal
+home="$PREFIX/drive_c/users/$(prefix_user)"
+for gone in "$home/Temp/a.tmp" "$home/Temp/deep/er/b.log" "$home/Temp/noext" \
+  "$home/AppData/Local/Google/Chrome/User Data/Default/Cache/f_000001" \
+  "$home/AppData/Roaming/Microsoft/Windows/Recent/report.lnk"; do
+  [ -e "$gone" ] && fail "not removed: $gone"
+done
+for kept in "${SURVIVORS[@]}"; do
+  [ -e "$kept" ] || fail "removed although it had to stay: $kept"
+done
+[ -L "$home/Temp/linked" ] || fail "the linked folder itself was removed"
+values=$(reg_query 'HKCU\Software\VlSeed\Tool' /s)
+echo "$values" | grep -q 'Player' && fail "the stale value Player is still there"
+echo "$values" | grep -q 'Live' || fail "the live value was removed"
+echo "$values" | grep -q 'Notepad' || fail "a value naming a file on the search path was removed"
+echo "$values" | grep -q '(Default)\|<NO NAME>' && fail "the stale default value is still there"
+
+# After a removal, Details explains again.
+click_details 1
+wait_for 10 window_shown TForm4b || fail "Details after a removal did not show the explanation"
+xdotool key Escape
+wait_for 10 window_gone TForm4b || fail "the explanation did not close with Esc"
+
+# A cancelled analysis keeps what it collected, and Remove removes only that.
+python3 - "$home/Temp/bulk" <<'PY'
+import os, sys
+root = sys.argv[1]
+for d in range(500):
+    folder = os.path.join(root, "d%03d" % d)
+    os.makedirs(folder)
+    for f in range(200):
+        open(os.path.join(folder, "f%03d.tmp" % f), "w").close()
+PY
+bulk_total=$(find "$home/Temp/bulk" -type f | wc -l)
+xdotool mousemove $((LEFT + 100)) $((TOP + 295))
+sleep 0.3
+xdotool click 1  # Analyze
+sleep 0.15
+xdotool click 1  # Stop, while the analysis runs
+wait_for 20 window_shown '#32770' || fail "Stop did not ask for a confirmation"
+shot 03-confirm-cancel
+xdotool key Return
+wait_idle 3
+collected=$(item_list 1 | grep -c 'bulk')
+echo "cancelled analysis: $collected of $bulk_total files collected"
+[ "$collected" -gt 0 ] && [ "$collected" -lt "$bulk_total" ] || fail "the cancelled analysis collected $collected of $bulk_total"
+click_main_button  # Remove
+wait_for 120 bash -c "[ \$(find '$home/Temp/bulk' -type f | wc -l) -le $((bulk_total - collected)) ]" ||
+  fail "Remove did not delete the collected files"
+sleep 2
+left=$(find "$home/Temp/bulk" -type f | wc -l)
+[ "$left" -eq $((bulk_total - collected)) ] || fail "$left files left, expected $((bulk_total - collected))"
+echo "removed exactly the $collected collected files"
+
+# Shutdown: close the window, then let the tray run the whole sequence.
+click_at $((LEFT + 386)) $((TOP + 295))  # "Close" hides the window
+wait_for 10 window_gone TForm2a || fail "the Close button did not hide the window"
+seed_file "$home/Temp/last.tmp"
+menu_pick 5
+wait_for 60 app_gone || fail "Shutdown did not end in a power-off request"
+[ -e "$home/Temp/last.tmp" ] && fail "Shutdown did not clean first"
+shot 04-after-shutdown
+echo "PASS: screenshots in $SHOTS"
