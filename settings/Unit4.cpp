@@ -41,6 +41,9 @@ const wchar_t* const kSavedText = L"Options are saved!";
 // Every control without a font of its own writes in the window's font.
 vcl::TFont WindowFont() { return SkinFont(11, true); }
 
+// A label of the given size, or sized to its text when the width is 0. A
+// wrapped text that needs more lines than its box holds (a wider substitute
+// for Segoe UI) grows downwards instead of losing its last line.
 void AddLabel(vcl::TPanel& page, vcl::TLabel& label, int left, int top, int width, int height,
               const wchar_t* text, const vcl::TFont& font) {
     label.SetBounds(left, top, width, height);
@@ -49,6 +52,10 @@ void AddLabel(vcl::TPanel& page, vcl::TLabel& label, int left, int top, int widt
     label.SetAutoSize(width == 0);
     label.SetCaption(text);
     page.AddControl(label);
+    if (label.WordWrap) {
+        const int needed = page.TextExtent(label).Height;
+        if (needed > height) label.SetBounds(left, top, width, needed);
+    }
 }
 
 void AddPicture(vcl::TPanel& page, vcl::TImage& image, int left, int top, int width, int height, int artId,
@@ -164,6 +171,7 @@ void TForm4::BuildPage2() {
         box.Color = boxColour;
         // Created in category order, which is also their tab order.
         box.Create(page.Handle(), 16, top, 180, 17, categories::Caption(k), page.FontFor(WindowFont()));
+        box.WidenToCaption();
         vcl::TLabel& link = *DetailsLink(k);
         AddLabel(page, link, 312, top, 0, 0, L"Details", linkFont);
         link.Cursor = vcl::TCursor::HandPoint;
@@ -194,6 +202,7 @@ void TForm4::BuildPage3() {
              L"Its recommended to add Vesperlock software into startup list of your PC.", WindowFont());
     Panel3Check1.Color = ColourAt(Panel3WndImage, 120, 64);
     Panel3Check1.Create(page.Handle(), 120, 64, 137, 17, L"Start with Windows", page.FontFor(WindowFont()));
+    Panel3Check1.WidenToCaption();
     Panel3Check1.OnClick = [this](vcl::TCheckBox& sender) { Panel3Check1Click(sender); };
     AddPicture(page, Panel3BackImage, 8, 324, 30, 30, ART_ARROW_BACK, vcl::TCursor::HandPoint);
     Panel3BackImage.OnClick = [this](vcl::TControl& sender) { Panel3BackImageClick(sender); };

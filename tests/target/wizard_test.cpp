@@ -213,6 +213,11 @@ TEST_F(Wizard, ABorderlessSkinnedWindowWithThreeStackedPagesPage1InFront) {
         GetWindowTextW(box, text, 64);
         EXPECT_EQ(std::wstring(text), categories::Caption(k));
         EXPECT_EQ(GetWindowLongW(box, GWL_STYLE) & BS_TYPEMASK, BS_CHECKBOX);
+        RECT r;
+        GetWindowRect(box, &r);
+        EXPECT_GE(r.right - r.left, 180) << "at least as wide as designed, wider when the caption needs it";
+        EXPECT_LE(r.right - r.left, 296) << "clear of the Details links";
+        EXPECT_EQ(r.bottom - r.top, 17);
     }
     EXPECT_EQ(Boxes(form), L"0000000");
     EXPECT_EQ(GetParent(form.Panel3Check1.Handle()), form.Panel3.Handle());

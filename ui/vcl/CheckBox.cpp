@@ -26,6 +26,28 @@ bool TCheckBox::Create(HWND parent, int left, int top, int width, int height, co
     return true;
 }
 
+void TCheckBox::WidenToCaption() {
+    if (!handle_) return;
+    const int length = GetWindowTextLengthW(handle_);
+    std::wstring caption(static_cast<size_t>(length) + 1, L'\0');
+    GetWindowTextW(handle_, caption.data(), length + 1);
+    caption.resize(static_cast<size_t>(length));
+    SIZE text{};
+    HDC dc = GetDC(handle_);
+    {
+        SelectGuard font(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(handle_, WM_GETFONT, 0, 0)));
+        GetTextExtentPoint32W(dc, caption.c_str(), length, &text);
+    }
+    ReleaseDC(handle_, dc);
+    // The box glyph, the gap after it and room for the focus frame.
+    const int needed = text.cx + GetSystemMetrics(SM_CXMENUCHECK) + 10;
+    RECT bounds;
+    GetWindowRect(handle_, &bounds);
+    if (needed <= bounds.right - bounds.left) return;
+    SetWindowPos(handle_, nullptr, 0, 0, needed, bounds.bottom - bounds.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void TCheckBox::SetChecked(bool checked) {
     if (checked == checked_) return;
     checked_ = checked;

@@ -29,6 +29,9 @@ public:
     // through Clicked (TPanel does).
     bool Create(HWND parent, int left, int top, int width, int height, const std::wstring& caption, HFONT font);
     HWND Handle() const { return handle_; }
+    // Widens the box when its caption does not fit in its font, as with a
+    // wider substitute for a missing face; never narrows it.
+    void WidenToCaption();
 
     bool Checked() const { return checked_; }
     void SetChecked(bool checked);

@@ -1,0 +1,89 @@
+// Test-only look at the program's windows from another process of the same
+// prefix, for the wizard's end-to-end script. Not part of the product.
+//   winlook rect <class>     left top right bottom of the visible window of that class
+//   winlook count <class>    how many visible windows of that class there are
+//   winlook exists <class>   exit code 0 when a window of that class exists, shown or not
+//   winlook page             the wizard's page in front: 1, 2 or 3
+//   winlook boxes            the wizard's seven category boxes as a mask, then "Start with Windows"
+// Exit code 1 when the window asked about is not there.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+HWND VisibleWindow(const wchar_t* className) {
+    for (HWND hwnd = FindWindowW(className, nullptr); hwnd; hwnd = FindWindowExW(nullptr, hwnd, className, nullptr))
+        if (IsWindowVisible(hwnd)) return hwnd;
+    return nullptr;
+}
+
+int CountVisible(const wchar_t* className) {
+    int count = 0;
+    for (HWND hwnd = FindWindowW(className, nullptr); hwnd; hwnd = FindWindowExW(nullptr, hwnd, className, nullptr))
+        if (IsWindowVisible(hwnd)) ++count;
+    return count;
+}
+
+// The check boxes of a page panel, in creation order.
+std::vector<HWND> Boxes(HWND panel) {
+    std::vector<HWND> boxes;
+    for (HWND child = FindWindowExW(panel, nullptr, L"Button", nullptr); child;
+         child = FindWindowExW(panel, child, L"Button", nullptr))
+        boxes.push_back(child);
+    return boxes;
+}
+
+// The wizard's page panels from the one in front down.
+std::vector<HWND> Pages(HWND wizard) {
+    std::vector<HWND> pages;
+    for (HWND child = GetWindow(wizard, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        pages.push_back(child);
+    return pages;
+}
+
+char Mark(HWND box) { return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED ? '1' : '0'; }
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 2) return 2;
+    const std::wstring command = argv[1];
+    if (command == L"page" || command == L"boxes") {
+        HWND wizard = VisibleWindow(L"TForm4");
+        if (!wizard) return 1;
+        const std::vector<HWND> pages = Pages(wizard);
+        if (command == L"page") {
+            // Page 1 has no box, page 2 seven, page 3 one.
+            const size_t boxes = pages.empty() ? 0 : Boxes(pages.front()).size();
+            std::printf("%d\n", boxes == 7 ? 2 : boxes == 1 ? 3 : 1);
+            return 0;
+        }
+        std::string categories, startup;
+        for (HWND page : pages) {
+            const std::vector<HWND> boxes = Boxes(page);
+            if (boxes.size() == 7)
+                for (HWND box : boxes) categories += Mark(box);
+            if (boxes.size() == 1) startup += Mark(boxes.front());
+        }
+        std::printf("%s %s\n", categories.c_str(), startup.c_str());
+        return 0;
+    }
+    if (argc < 3) return 2;
+    if (command == L"exists") return FindWindowW(argv[2], nullptr) ? 0 : 1;
+    if (command == L"count") {
+        std::printf("%d\n", CountVisible(argv[2]));
+        return 0;
+    }
+    HWND hwnd = VisibleWindow(argv[2]);
+    if (!hwnd) return 1;
+    if (command == L"rect") {
+        RECT r;
+        GetWindowRect(hwnd, &r);
+        std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
+        return 0;
+    }
+    return 2;
+}
