@@ -7,11 +7,11 @@
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/seed.sh"
-app=${1:?usage: cleaner.sh <Vesperlock.exe> <peek.exe>}
+app=${1:?usage: cleaner.sh <Vesperlock.exe> <winlook.exe>}
 e2e_setup cleaner "$app"
-cp "${2:?usage: cleaner.sh <Vesperlock.exe> <peek.exe>}" "$PREFIX/drive_c/Vesperlock/peek.exe"
+cp "${2:?usage: cleaner.sh <Vesperlock.exe> <winlook.exe>}" "$PREFIX/drive_c/Vesperlock/winlook.exe"
 
-peek() { (cd "$PREFIX/drive_c/Vesperlock" && wine 'C:\Vesperlock\peek.exe' "$@") 2>/dev/null | tr -d '\r'; }
+peek() { (cd "$PREFIX/drive_c/Vesperlock" && wine 'C:\Vesperlock\winlook.exe' "$@") 2>/dev/null | tr -d '\r'; }
 window_shown() { peek rect "$1" >/dev/null; }
 window_gone() { ! window_shown "$1"; }
 
@@ -67,6 +67,25 @@ app_start
 wait_for 30 app_running || fail "Vesperlock did not start"
 wait_for 30 desktop_ready || true
 sleep 3
+
+# A double click on the icon toggles the window once; a click hides it again.
+xdotool mousemove "$TRAY_X" "$TRAY_Y" click --repeat 2 --delay 80 1
+wait_for 10 window_shown TForm2a || fail "a double click on the icon did not show the cleaner window"
+sleep 1
+window_shown TForm2a || fail "a double click toggled the window twice"
+drag_cleaner_to 300 150  # it lies over the tray
+tray_click 1
+wait_for 10 window_gone TForm2a || fail "a click on the icon did not hide the cleaner window"
+
+# Help without the help file beside the program: a message says so.
+menu_pick 2
+wait_for 10 window_shown TForm5a || fail "Help without a help file showed no message"
+[ "$(peek text TForm5a)" = "Information" ] || fail "unexpected message window"
+shot 00-help-not-found
+xdotool key Escape 2>/dev/null
+read -r l t _ _ < <(peek rect TForm5a)
+window_shown TForm5a && click_at $((l + 176)) $((t + 175))  # its Ok button
+wait_for 10 window_gone TForm5a || fail "the message window did not close"
 
 # Clean: the window comes up at the lower right and analyzes a second later.
 menu_pick 4

@@ -1,6 +1,7 @@
 # Junk for every category, and live things that must survive, inside the
 # test prefix ($PREFIX, set by e2e_setup). Source after lib.sh; call seed_all.
-# Expected counts are left in SEED_EXPECT_<category> variables.
+# Expected counts are left in SEED_EXPECT_<category> variables, the files
+# that must stay in SURVIVORS.
 
 prefix_user() { basename "$(ls -d "$PREFIX"/drive_c/users/*/ | grep -v '/Public/$' | head -n1)"; }
 
@@ -58,12 +59,4 @@ seed_all() {
   wine reg add 'HKCU\Software\VlSeed\Tool\Sub' /ve /d 'C:\Gone\viewer.exe' /f >/dev/null 2>&1
   wine reg add 'HKCU\Software\VlSeed\Tool' /v Live /d 'C:\Vesperlock\Vesperlock.exe' /f >/dev/null 2>&1
   wine reg add 'HKCU\Software\VlSeed\Tool' /v Notepad /d 'C:\Gone\notepad.exe' /f >/dev/null 2>&1
-  SEED_STALE=('HKCU\Software\VlSeed\Tool|Player' 'HKCU\Software\VlSeed\Tool\Sub|')
-  SEED_LIVE=('HKCU\Software\VlSeed\Tool|Live' 'HKCU\Software\VlSeed\Tool|Notepad')
-}
-
-# Prints the files of a category that the seed expects to be removed.
-seed_removed_files() {
-  local home="$PREFIX/drive_c/users/$(prefix_user)"
-  printf '%s\n' "$home/Temp/a.tmp" "$home/Temp/deep/er/b.log" "$home/Temp/noext"
 }

@@ -1,10 +1,12 @@
 // Test-only look at the program's windows from another process of the same
-// prefix, for the wizard's end-to-end script. Not part of the product.
+// prefix, for the end-to-end scripts. Not part of the product.
 //   winlook rect <class>     left top right bottom of the visible window of that class
 //   winlook count <class>    how many visible windows of that class there are
 //   winlook exists <class>   exit code 0 when a window of that class exists, shown or not
 //   winlook page             the wizard's page in front: 1, 2 or 3
 //   winlook boxes            the wizard's seven category boxes as a mask, then "Start with Windows"
+//   winlook memo             the lines of the item-list window's text box
+//   winlook text <class>     the caption of the visible window of that class
 // Exit code 1 when the window asked about is not there.
 #include <windows.h>
 
@@ -46,6 +48,22 @@ std::vector<HWND> Pages(HWND wizard) {
 
 char Mark(HWND box) { return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED ? '1' : '0'; }
 
+void PrintUtf8(const std::wstring& text) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
+                                         nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(), size, nullptr,
+                        nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+}
+
+std::wstring WindowText(HWND hwnd) {
+    const LRESULT length = SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0);
+    std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1);
+    SendMessageW(hwnd, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
+    return buffer.data();
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -71,6 +89,13 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("%s %s\n", categories.c_str(), startup.c_str());
         return 0;
     }
+    if (command == L"memo") {
+        HWND list = VisibleWindow(L"TForm2b");
+        HWND edit = list ? FindWindowExW(list, nullptr, L"Edit", nullptr) : nullptr;
+        if (!edit) return 1;
+        PrintUtf8(WindowText(edit));
+        return 0;
+    }
     if (argc < 3) return 2;
     if (command == L"exists") return FindWindowW(argv[2], nullptr) ? 0 : 1;
     if (command == L"count") {
@@ -83,6 +108,10 @@ int wmain(int argc, wchar_t** argv) {
         RECT r;
         GetWindowRect(hwnd, &r);
         std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
+        return 0;
+    }
+    if (command == L"text") {
+        PrintUtf8(WindowText(hwnd) + L"\n");
         return 0;
     }
     return 2;
