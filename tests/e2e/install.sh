@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# The release as a Windows user gets it: the package's checksums and the
+# portable zip; a silent install into a fresh prefix (files, Start-menu
+# shortcut, entry in the list of installed programs); the installed program
+# started through its shortcut; "Help" from the tray menu opening the help
+# file in the help viewer (screenshot); and, with autostart on and the
+# program running, the silent uninstall from the entry's quiet uninstall
+# command: the autostart value goes, the running copy ends, nothing of the
+# product remains but the user's settings.
+set -uo pipefail
+. "$(dirname "$0")/lib.sh"
+usage='usage: install.sh <Vesperlock-Setup-x.y.z.exe> <winlook.exe>'
+setup=${1:?$usage}
+look_exe=${2:?$usage}
+release_dir=$(cd "$(dirname "$setup")" && pwd)
+version=$(basename "$setup" | sed -n 's/^Vesperlock-Setup-\(.*\)\.exe$/\1/p')
+[ -n "$version" ] || { echo "cannot read the version from $setup" >&2; exit 1; }
+
+# The release package, before any Wine: its sums verify, the zip holds the four files.
+(cd "$release_dir" && sha256sum -c SHA256SUMS) || { echo "FAIL: SHA256SUMS does not verify" >&2; exit 1; }
+grep -q " Vesperlock-Setup-$version.exe\$" "$release_dir/SHA256SUMS" &&
+  grep -q " Vesperlock-$version-portable.zip\$" "$release_dir/SHA256SUMS" ||
+  { echo "FAIL: SHA256SUMS does not cover the installer and the zip" >&2; exit 1; }
+zip_files=$(python3 -c 'import sys, zipfile; print("\n".join(sorted(zipfile.ZipFile(sys.argv[1]).namelist())))' \
+  "$release_dir/Vesperlock-$version-portable.zip")
+[ "$zip_files" = "$(printf '%s\n' LICENSE.txt README.txt Vesperlock.chm Vesperlock.exe)" ] ||
+  { echo "FAIL: the portable zip holds: $zip_files" >&2; exit 1; }
+
+# The program's own copy that e2e_setup places under C:\Vesperlock is not used here.
+e2e_setup install "$look_exe"
+rm -rf "$PREFIX/drive_c/Vesperlock"
+mkdir -p "$PREFIX/drive_c/vltest"
+cp "$setup" "$PREFIX/drive_c/vltest/Vesperlock-Setup.exe"
+cp "$look_exe" "$PREFIX/drive_c/vltest/winlook.exe"
+
+DIR_WIN='C:\Program Files (x86)\Orrinvale\Vesperlock'
+DIR="$PREFIX/drive_c/Program Files (x86)/Orrinvale/Vesperlock"
+MAKER_DIR="$PREFIX/drive_c/Program Files (x86)/Orrinvale"
+LINK="$PREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Vesperlock.lnk"
+# A 32-bit installer on 64-bit Windows writes the machine's keys in the 32-bit view.
+UNINSTALL_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vesperlock'
+RUN='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
+SETTINGS='HKCU\Software\Orrinvale\Vesperlock'
+
+in_c() { (cd "$PREFIX/drive_c" && wine "$@") 2>/dev/null; }
+look() { in_c 'C:\vltest\winlook.exe' "$@" | tr -d '\r'; }
+shown() { look rect "$1" >/dev/null; }
+gone() { ! shown "$1"; }
+expect() { [ "$2" = "$3" ] || fail "$1: '$2', expected '$3'"; }
+# The data of one value ("" when it is absent); extra arguments such as /reg:32 go to reg.
+value_of() {
+  local key=$1 name=$2
+  shift 2
+  reg_query "$key" /v "$name" "$@" | awk -v n="$name" '$1 == n && $2 ~ /^REG_/ {sub(/^ *[^ ]+ +[^ ]+ +/, ""); print}'
+}
+key_exists() { wine reg query "$@" >/dev/null 2>&1; }
+
+# Processes of this prefix whose command line matches a pattern.
+prefix_pids() {
+  local pid
+  for pid in $(pgrep -f "$1"); do
+    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qx "WINEPREFIX=$PREFIX" && echo "$pid"
+  done
+}
+installed_running() { [ -n "$(prefix_pids 'Orrinvale\\Vesperlock\\Vesperlock\.exe')" ]; }
+installed_gone() { ! installed_running; }
+viewer_running() { [ -n "$(prefix_pids 'hh\.exe')" ]; }
+viewer_gone() { ! viewer_running; }
+nothing_installed() { [ ! -e "$DIR" ] && [ ! -e "$MAKER_DIR" ]; }
+
+# Picks a tray menu item by position: About 1, Help 2, Wizard 3, Clean 4, Shutdown 5, Close 6.
+menu_pick() {
+  xdotool mousemove 600 80 click 1
+  sleep 0.3
+  tray_click 3
+  wait_for 10 shown '#32768' || fail "the tray menu did not open"
+  sleep 0.5
+  local i
+  for i in $(seq 1 "$1"); do xdotool key --delay 100 Down; done
+  xdotool key --delay 100 Return
+  wait_for 10 gone '#32768' || fail "the tray menu did not close"
+}
+
+# 1. Silent install, as the prefix's user.
+in_c 'C:\vltest\Vesperlock-Setup.exe' /S || fail "the silent install failed (exit code $?)"
+for f in Vesperlock.exe Vesperlock.chm LICENSE.txt Uninstall.exe; do
+  [ -s "$DIR/$f" ] || fail "$f was not installed into $DIR_WIN"
+done
+[ "$(ls "$DIR" | sort | tr '\n' ' ')" = "LICENSE.txt Uninstall.exe Vesperlock.chm Vesperlock.exe " ] ||
+  fail "unexpected files in the install folder: $(ls "$DIR" | tr '\n' ' ')"
+cmp -s "$DIR/LICENSE.txt" "$(dirname "$0")/../../LICENSE" || fail "the installed licence differs from LICENSE"
+[ -s "$LINK" ] || fail "no Start-menu shortcut for all users"
+grep -qa 'Vesperlock.exe' "$LINK" || fail "the shortcut does not name Vesperlock.exe"
+
+key_exists "$UNINSTALL_KEY" /reg:32 || fail "no entry in the list of installed programs"
+expect DisplayName "$(value_of "$UNINSTALL_KEY" DisplayName /reg:32)" "Vesperlock"
+expect DisplayVersion "$(value_of "$UNINSTALL_KEY" DisplayVersion /reg:32)" "$version"
+expect Publisher "$(value_of "$UNINSTALL_KEY" Publisher /reg:32)" "Orrinvale"
+expect DisplayIcon "$(value_of "$UNINSTALL_KEY" DisplayIcon /reg:32)" "$DIR_WIN\\Vesperlock.exe,0"
+expect InstallLocation "$(value_of "$UNINSTALL_KEY" InstallLocation /reg:32)" "$DIR_WIN"
+expect UninstallString "$(value_of "$UNINSTALL_KEY" UninstallString /reg:32)" "\"$DIR_WIN\\Uninstall.exe\""
+quiet=$(value_of "$UNINSTALL_KEY" QuietUninstallString /reg:32)
+expect QuietUninstallString "$quiet" "\"$DIR_WIN\\Uninstall.exe\" /S"
+expect NoModify "$(value_of "$UNINSTALL_KEY" NoModify /reg:32)" "0x1"
+expect NoRepair "$(value_of "$UNINSTALL_KEY" NoRepair /reg:32)" "0x1"
+size_kb=$(($(value_of "$UNINSTALL_KEY" EstimatedSize /reg:32)))
+disk_kb=$(($(cat "$DIR"/* | wc -c) / 1024))
+[ "$size_kb" -ge $((disk_kb * 9 / 10)) ] && [ "$size_kb" -le $((disk_kb * 11 / 10 + 8)) ] ||
+  fail "EstimatedSize is $size_kb KB for $disk_kb KB of files"
+echo "installed into $DIR_WIN, $size_kb KB"
+shot 01-installed
+
+# 2. The installed program, started through its Start-menu shortcut.
+mark_wizard_seen
+(cd "$PREFIX/drive_c" && wine start /unix "$LINK") >/dev/null 2>&1
+wait_for 30 installed_running || fail "the shortcut did not start the installed Vesperlock"
+wait_for 30 desktop_ready || true
+wait_for 20 look exists TForm1 || fail "the installed Vesperlock has no main window"
+sleep 2
+
+# 3. Help from the tray menu opens the installed help file in the help viewer.
+menu_pick 2
+wait_for 30 shown 'HH Parent' || fail "Help opened no help viewer"
+expect "help viewer caption" "$(look text 'HH Parent')" "Vesperlock Help"
+pid=$(prefix_pids 'hh\.exe' | head -n1)
+[ -n "$pid" ] || fail "no help viewer process"
+tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline" | grep -qF "$DIR_WIN\\Vesperlock.chm" ||
+  fail "the help viewer was not given the installed help file: $(tr '\0' ' ' <"/proc/$pid/cmdline")"
+gone TForm5a || fail "Help showed a message instead of the help file"
+xdotool mousemove 5 5
+sleep 2
+shot 02-help-viewer
+# Close the viewer with the close box of its title bar.
+read -r _ top right _ < <(look rect 'HH Parent')
+xdotool mousemove $((right - 12)) $((top + 12)) click 1
+wait_for 20 viewer_gone || fail "the help viewer did not close"
+installed_running || fail "Vesperlock ended with the help viewer"
+
+# 4. Autostart on, as the wizard writes it, and the program running: uninstall
+# with the entry's quiet uninstall command.
+wine reg add "$RUN" /v Dusklatch /t REG_SZ /d "\"$DIR_WIN\\Vesperlock.exe\"" /f >/dev/null 2>&1
+expect "autostart value" "$(value_of "$RUN" Dusklatch)" "\"$DIR_WIN\\Vesperlock.exe\""
+[[ "$quiet" =~ ^\"([^\"]+)\"\ (.*)$ ]] || fail "QuietUninstallString is not a quoted path with arguments"
+uninstaller=${BASH_REMATCH[1]}
+# The uninstaller copies itself to the temporary folder, starts that copy and
+# returns; the copy does the work.
+in_c "$uninstaller" ${BASH_REMATCH[2]} || fail "the uninstaller failed to start (exit code $?)"
+wait_for 60 nothing_installed || fail "the uninstall left files behind: $(find "$MAKER_DIR" 2>/dev/null | tr '\n' ' ')"
+wait_for 20 installed_gone || fail "the running Vesperlock did not end"
+[ -z "$(value_of "$RUN" Dusklatch)" ] || fail "the autostart value is still there"
+[ ! -e "$LINK" ] || fail "the Start-menu shortcut is still there"
+key_exists "$UNINSTALL_KEY" /reg:32 && fail "the entry in the list of installed programs is still there"
+key_exists "$UNINSTALL_KEY" /reg:64 && fail "an entry in the 64-bit list of installed programs appeared"
+expect "settings kept" "$(value_of "$SETTINGS" Wizard)" "0x0"
+sleep 1
+shot 03-uninstalled
+
+echo "PASS: screenshots in $SHOTS"
