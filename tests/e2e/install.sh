@@ -6,7 +6,8 @@
 # file in the help viewer (screenshot); and, with autostart on and the
 # program running, the silent uninstall from the entry's quiet uninstall
 # command: the autostart value goes, the running copy ends, nothing of the
-# product remains but the user's settings.
+# product remains but the user's settings. Last, the installer's pages and its
+# finish page, which starts Vesperlock.
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
 usage='usage: install.sh <Vesperlock-Setup-x.y.z.exe> <winlook.exe>'
@@ -108,7 +109,6 @@ disk_kb=$(($(cat "$DIR"/* | wc -c) / 1024))
 [ "$size_kb" -ge $((disk_kb * 9 / 10)) ] && [ "$size_kb" -le $((disk_kb * 11 / 10 + 8)) ] ||
   fail "EstimatedSize is $size_kb KB for $disk_kb KB of files"
 echo "installed into $DIR_WIN, $size_kb KB"
-shot 01-installed
 
 # 2. The installed program, started through its Start-menu shortcut.
 mark_wizard_seen
@@ -119,6 +119,9 @@ wait_for 20 look exists TForm1 || fail "the installed Vesperlock has no main win
 sleep 2
 
 # 3. Help from the tray menu opens the installed help file in the help viewer.
+# The viewer's caption is the title compiled into the file and its contents
+# tree lists the file's topics; the pages themselves stay blank here, since
+# the tests' prefixes run without Wine's HTML engine.
 menu_pick 2
 wait_for 30 shown 'HH Parent' || fail "Help opened no help viewer"
 expect "help viewer caption" "$(look text 'HH Parent')" "Vesperlock Help"
@@ -129,7 +132,7 @@ tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline" | grep -qF "$DIR_WIN\\Vesperlock.c
 gone TForm5a || fail "Help showed a message instead of the help file"
 xdotool mousemove 5 5
 sleep 2
-shot 02-help-viewer
+shot 01-help-viewer
 # Close the viewer with the close box of its title bar.
 read -r _ top right _ < <(look rect 'HH Parent')
 xdotool mousemove $((right - 12)) $((top + 12)) click 1
@@ -152,7 +155,23 @@ wait_for 20 installed_gone || fail "the running Vesperlock did not end"
 key_exists "$UNINSTALL_KEY" /reg:32 && fail "the entry in the list of installed programs is still there"
 key_exists "$UNINSTALL_KEY" /reg:64 && fail "an entry in the 64-bit list of installed programs appeared"
 expect "settings kept" "$(value_of "$SETTINGS" Wizard)" "0x0"
-sleep 1
-shot 03-uninstalled
+
+# 5. The installer with its pages, as a user clicks through it: Next, I Agree,
+# Install, then Finish with "Start Vesperlock now" ticked, as it is by default.
+(cd "$PREFIX/drive_c" && exec wine 'C:\vltest\Vesperlock-Setup.exe') >/dev/null 2>&1 &
+setup_pid=$!
+installer_shown() { [ "$(look text '#32770')" = "Vesperlock $version Setup" ]; }
+wait_for 30 installer_shown || fail "the installer's window did not show"
+for page in welcome licence folder; do
+  sleep 1.5
+  xdotool key Return
+done
+wait_for 60 test -s "$DIR/Uninstall.exe" || fail "the installer with pages installed nothing"
+sleep 2
+shot 02-finish-page
+xdotool key Return
+wait_for 30 installed_running || fail "the finish page did not start Vesperlock"
+wait "$setup_pid" || fail "the installer with pages ended with exit code $?"
+expect "installed by the pages" "$(value_of "$UNINSTALL_KEY" InstallLocation /reg:32)" "$DIR_WIN"
 
 echo "PASS: screenshots in $SHOTS"
