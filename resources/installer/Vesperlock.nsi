@@ -51,9 +51,21 @@ Function StartAsUser
   Exec '"$WINDIR\explorer.exe" "$INSTDIR\Vesperlock.exe"'
 FunctionEnd
 
+; A running copy holds its file: ask it to end, as the program's own
+; uninstall switch does, with its posted close message.
+Function CloseRunningCopy
+  FindWindow $0 "TForm1" "Vesperlock"
+  StrCmp $0 0 done
+  System::Call 'user32::RegisterWindowMessageW(w "Dusklatch") i .r1'
+  System::Call 'user32::PostMessageW(p r0, i r1, p 1139, p 0)'
+  Sleep 1000
+  done:
+FunctionEnd
+
 Section "Vesperlock" SecMain
   SectionIn RO
   SetShellVarContext all
+  Call CloseRunningCopy
   SetOutPath "$INSTDIR"
   File "${VL_SOURCE}\Vesperlock.exe"
   File "${VL_SOURCE}\Vesperlock.chm"

@@ -23,10 +23,14 @@ e2e_setup() {
   trap e2e_teardown EXIT
 }
 
+# Ends the prefix's processes and the display; the prefix is removed when
+# the test passed and kept for a look when it failed.
 e2e_teardown() {
+  local rc=$?
   wineserver -k 2>/dev/null
   wineserver -w 2>/dev/null
   stop_display
+  if [ "$rc" -eq 0 ]; then rm -rf "$PREFIX"; else echo "prefix kept for inspection: $PREFIX" >&2; fi
 }
 
 # Records that the first-run wizard has been seen, so that a start goes
@@ -48,7 +52,7 @@ app_run() { (cd "$PREFIX/drive_c/Vesperlock" && wine "$APP_WIN" "$@") >/dev/null
 app_running() {
   local pid
   for pid in $(pgrep -f 'Vesperlock\\Vesperlock.exe'); do
-    if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$PREFIX"; then return 0; fi
+    if tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qx "WINEPREFIX=$PREFIX"; then return 0; fi
   done
   return 1
 }

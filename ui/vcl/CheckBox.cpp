@@ -39,8 +39,9 @@ void TCheckBox::WidenToCaption() {
         GetTextExtentPoint32W(dc, caption.c_str(), length, &text);
     }
     ReleaseDC(handle_, dc);
-    // The box glyph, the gap after it and room for the focus frame.
-    const int needed = text.cx + GetSystemMetrics(SM_CXMENUCHECK) + 10;
+    // The box glyph, the gap after it, the focus frame and the margin some
+    // systems keep at the right end of the text.
+    const int needed = text.cx + GetSystemMetrics(SM_CXMENUCHECK) + 18;
     RECT bounds;
     GetWindowRect(handle_, &bounds);
     if (needed <= bounds.right - bounds.left) return;
