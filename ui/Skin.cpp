@@ -104,3 +104,18 @@ LRESULT TSkinForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCHITTEST) return WMNCHitTest(wParam, lParam);
     return TControlForm::WndProc(msg, wParam, lParam);
 }
+
+void TSingleButtonForm::BindButton1AndCreate() {
+    buttons_ = {{&Button1A, &Button1B, &Button1Label}};
+    skin::BindPictureButton(
+        buttons_[0], [this](vcl::TControl& sender) { Button1Click(sender); },
+        [this](vcl::TControl& sender, int x, int y) { Button1MouseMove(sender, x, y); });
+    WndImage.OnMouseMove = [this](vcl::TControl& sender, int x, int y) { WndImageMouseMove(sender, x, y); };
+    CreateForm();
+}
+
+void TSingleButtonForm::Button1Click(vcl::TControl&) { Close(); }
+
+void TSingleButtonForm::Button1MouseMove(vcl::TControl&, int, int) { skin::HoverButton(buttons_, 0); }
+
+void TSingleButtonForm::WndImageMouseMove(vcl::TControl&, int, int) { skin::RestoreButtons(buttons_); }

@@ -54,5 +54,29 @@ private:
     std::shared_ptr<vcl::TBitmap> skin_;
 };
 
+// A skinned window whose one picture button, Button1, closes it: the
+// information, item-list, message and About windows.
+class TSingleButtonForm : public TSkinForm {
+public:
+    vcl::TImage Button1A;
+    vcl::TImage Button1B;
+    vcl::TLabel Button1Label;
+
+    // Gives the window its outline.
+    void CreateForm() { CutOutline(); }
+    void Button1Click(vcl::TControl& sender);
+    void Button1MouseMove(vcl::TControl& sender, int x, int y);
+    void WndImageMouseMove(vcl::TControl& sender, int x, int y);
+
+protected:
+    using TSkinForm::TSkinForm;
+    // Binds the button's three parts, placed by AddPictureButton, and the
+    // background's hover handler, then runs CreateForm.
+    void BindButton1AndCreate();
+
+private:
+    std::vector<skin::PictureButton> buttons_;
+};
+
 // Common fonts of the skinned windows, by character height.
 vcl::TFont SkinFont(int height, bool bold, vcl::TColor color = vcl::clBlack);

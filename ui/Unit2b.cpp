@@ -6,29 +6,17 @@ namespace {
 constexpr int kInfoListTop = 32;
 }
 
-TForm2b::TForm2b() : TSkinForm({kInfoListTop, std::nullopt}) {
+TForm2b::TForm2b() : TSingleButtonForm({kInfoListTop, std::nullopt}) {
     CreateSkinned(L"TForm2b", L"Details", ART_SKIN_DETAILS);
     AddActionLabel(16, L"Details");
     InfoList.Create(Handle(), 14, kInfoListTop, 470, 505, FontFor(SkinFont(11, false)));
     AddPictureButton(Button1A, Button1B, Button1Label, 190, 562, L"Close");
 
-    buttons_ = {{&Button1A, &Button1B, &Button1Label}};
-    skin::BindPictureButton(
-        buttons_[0], [this](vcl::TControl& sender) { Button1Click(sender); },
-        [this](vcl::TControl& sender, int x, int y) { Button1MouseMove(sender, x, y); });
-    WndImage.OnMouseMove = [this](vcl::TControl& sender, int x, int y) { WndImageMouseMove(sender, x, y); };
-    CreateForm();
+    BindButton1AndCreate();
 }
 
 TForm2b::~TForm2b() { DestroyHandle(); }
 
-void TForm2b::CreateForm() { CutOutline(); }
-
-void TForm2b::Button1Click(vcl::TControl&) { Close(); }
-
-void TForm2b::Button1MouseMove(vcl::TControl&, int, int) { skin::HoverButton(buttons_, 0); }
-
-void TForm2b::WndImageMouseMove(vcl::TControl&, int, int) { skin::RestoreButtons(buttons_); }
 
 LRESULT TForm2b::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {

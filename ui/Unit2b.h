@@ -5,26 +5,15 @@
 #include "ui/vcl/Memo.h"
 #include "ui/vcl/StringList.h"
 
-class TForm2b : public TSkinForm {
+class TForm2b : public TSingleButtonForm {
 public:
     TForm2b();
     ~TForm2b() override;
 
     vcl::TMemo InfoList;
-    vcl::TImage Button1A;
-    vcl::TImage Button1B;
-    vcl::TLabel Button1Label;
-
-    void CreateForm();
-    void Button1Click(vcl::TControl& sender);
-    void Button1MouseMove(vcl::TControl& sender, int x, int y);
-    void WndImageMouseMove(vcl::TControl& sender, int x, int y);
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
-
-private:
-    std::vector<skin::PictureButton> buttons_;
 };
 
 // Opens an item-list window with the items after its empty first line,

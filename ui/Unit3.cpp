@@ -22,7 +22,7 @@ void OpenPage(HWND owner, const wchar_t* url) {
 
 }  // namespace
 
-TForm3::TForm3() : TSkinForm({32, std::nullopt}) {
+TForm3::TForm3() : TSingleButtonForm({32, std::nullopt}) {
     CreateSkinned(L"TForm3", L"About", ART_SKIN_ABOUT);
     // The button's three parts do not overlap the texts, so adding them
     // together keeps the drawing and hit-testing of the designed order.
@@ -41,12 +41,7 @@ TForm3::TForm3() : TSkinForm({32, std::nullopt}) {
     Label1a.SetCaption(product::kName);
     AddControl(Label1a);
 
-    buttons_ = {{&Button1A, &Button1B, &Button1Label}};
-    skin::BindPictureButton(
-        buttons_[0], [this](vcl::TControl& sender) { Button1Click(sender); },
-        [this](vcl::TControl& sender, int x, int y) { Button1MouseMove(sender, x, y); });
-    WndImage.OnMouseMove = [this](vcl::TControl& sender, int x, int y) { WndImageMouseMove(sender, x, y); };
-    CreateForm();
+    BindButton1AndCreate();
 }
 
 TForm3::~TForm3() { DestroyHandle(); }
@@ -108,19 +103,12 @@ void TForm3::AddLinks() {
     AddControl(Label3a);
 }
 
-void TForm3::CreateForm() { CutOutline(); }
-
 void TForm3::Label3bClick(vcl::TControl&) { OpenPage(Handle(), product::kHomePageUrl); }
 
 // The label shows the support address, but a click opens the support page:
 // no mail program is started.
 void TForm3::Label4bClick(vcl::TControl&) { OpenPage(Handle(), product::kSupportPageUrl); }
 
-void TForm3::Button1Click(vcl::TControl&) { Close(); }
-
-void TForm3::Button1MouseMove(vcl::TControl&, int, int) { skin::HoverButton(buttons_, 0); }
-
-void TForm3::WndImageMouseMove(vcl::TControl&, int, int) { skin::RestoreButtons(buttons_); }
 
 void ShowAbout() {
     auto form = std::make_unique<TForm3>();

@@ -4,7 +4,7 @@
 
 #include "ui/Skin.h"
 
-class TForm3 : public TSkinForm {
+class TForm3 : public TSingleButtonForm {
 public:
     TForm3();
     ~TForm3() override;
@@ -18,21 +18,13 @@ public:
     vcl::TLabel Label3b;
     vcl::TLabel Label4a;
     vcl::TLabel Label4b;
-    vcl::TImage Button1A;
-    vcl::TImage Button1B;
-    vcl::TLabel Button1Label;
 
-    void CreateForm();
     void Label3bClick(vcl::TControl& sender);
     void Label4bClick(vcl::TControl& sender);
-    void Button1Click(vcl::TControl& sender);
-    void Button1MouseMove(vcl::TControl& sender, int x, int y);
-    void WndImageMouseMove(vcl::TControl& sender, int x, int y);
 
 private:
     void AddTexts();
     void AddLinks();
-    std::vector<skin::PictureButton> buttons_;
 };
 
 // Creates the About window, shows it modally and releases it. The caller

@@ -33,7 +33,7 @@ const vcl::TStringList* LocationList(int mode) {
 
 }  // namespace
 
-TForm4b::TForm4b() : TSkinForm({40, std::nullopt}) {
+TForm4b::TForm4b() : TSingleButtonForm({40, std::nullopt}) {
     CreateSkinned(L"TForm4b", L"Information", ART_SKIN_INFO);
     AddActionLabel(24, L"Information");
 
@@ -54,23 +54,11 @@ TForm4b::TForm4b() : TSkinForm({40, std::nullopt}) {
     AddControl(LinkLabel);
 
     AddPictureButton(Button1A, Button1B, Button1Label, 118, 258, L"Close");
-    buttons_ = {{&Button1A, &Button1B, &Button1Label}};
-    skin::BindPictureButton(
-        buttons_[0], [this](vcl::TControl& sender) { Button1Click(sender); },
-        [this](vcl::TControl& sender, int x, int y) { Button1MouseMove(sender, x, y); });
-    WndImage.OnMouseMove = [this](vcl::TControl& sender, int x, int y) { WndImageMouseMove(sender, x, y); };
-    CreateForm();
+    BindButton1AndCreate();
 }
 
 TForm4b::~TForm4b() { DestroyHandle(); }
 
-void TForm4b::CreateForm() { CutOutline(); }
-
-void TForm4b::Button1Click(vcl::TControl&) { Close(); }
-
-void TForm4b::Button1MouseMove(vcl::TControl&, int, int) { skin::HoverButton(buttons_, 0); }
-
-void TForm4b::WndImageMouseMove(vcl::TControl&, int, int) { skin::RestoreButtons(buttons_); }
 
 void TForm4b::LinkLabelClick(vcl::TControl&) {
     if (Mode >= 1 && Mode <= 5) {

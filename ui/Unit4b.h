@@ -11,7 +11,7 @@
 
 #include "ui/Skin.h"
 
-class TForm4b : public TSkinForm {
+class TForm4b : public TSingleButtonForm {
 public:
     TForm4b();
     ~TForm4b() override;
@@ -21,22 +21,12 @@ public:
 
     vcl::TLabel InfoLabel;
     vcl::TLabel LinkLabel;
-    vcl::TImage Button1A;
-    vcl::TImage Button1B;
-    vcl::TLabel Button1Label;
 
-    void CreateForm();
-    void Button1Click(vcl::TControl& sender);
-    void Button1MouseMove(vcl::TControl& sender, int x, int y);
-    void WndImageMouseMove(vcl::TControl& sender, int x, int y);
     void LinkLabelClick(vcl::TControl& sender);
     void FormKeyDown(WPARAM key);
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
-
-private:
-    std::vector<skin::PictureButton> buttons_;
 };
 
 // Opens an information window for category 1 to 7 with the given title,
