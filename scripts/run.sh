@@ -16,6 +16,8 @@ export WINEPREFIX="$root/template" HOME="$root/home"
 seal_prefix "$WINEPREFIX"
 mkdir -p "$WINEPREFIX/drive_c/Vesperlock"
 cp "$top/build/win32/Vesperlock.exe" "$WINEPREFIX/drive_c/Vesperlock/Vesperlock.exe"
+# The help file beside the program, as the installer puts it.
+[ -f "$top/build/win32/Vesperlock.chm" ] && cp "$top/build/win32/Vesperlock.chm" "$WINEPREFIX/drive_c/Vesperlock/"
 cd "$WINEPREFIX/drive_c/Vesperlock"
 
 if [ -n "${DISPLAY:-}" ]; then
