@@ -107,6 +107,17 @@ const Win32SystemView& System() {
 
 }  // namespace
 
+vcl::TStringList* LocationListOf(int category) {
+    switch (category) {
+    case 1: return TempDirs.get();
+    case 2: return IECacheDirs.get();
+    case 3: return FirefoxCacheDirs.get();
+    case 4: return ChromeCacheDirs.get();
+    case 5: return EdgeCacheDirs.get();
+    default: return nullptr;
+    }
+}
+
 void DiscoverLocations() {
     Locations loc = DiscoverLocationsIn(System(), WinMajorVersion);
     AppDir = std::move(loc.AppDir);

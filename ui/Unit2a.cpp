@@ -26,17 +26,6 @@ constexpr vcl::TColor kLinkBackground = vcl::RGBColor(236, 233, 216);
 
 int RowTop(int category) { return kRowTop + kRowHeight * (category - 1); }
 
-vcl::TStringList* LocationsOf(int category) {
-    switch (category) {
-    case 1: return TempDirs.get();
-    case 2: return IECacheDirs.get();
-    case 3: return FirefoxCacheDirs.get();
-    case 4: return ChromeCacheDirs.get();
-    case 5: return EdgeCacheDirs.get();
-    default: return nullptr;
-    }
-}
-
 vcl::TStringList* FoundOf(int category) { return category == 7 ? FoundRegValues.get() : FoundListOf(category); }
 
 }  // namespace
@@ -253,7 +242,7 @@ void TForm2a::ScanCategory(int category) {
         if (DirectoryExists(RecentDir)) ScanFolder(6, RecentDir, false);
         return;
     }
-    const vcl::TStringList* locations = LocationsOf(category);
+    const vcl::TStringList* locations = LocationListOf(category);
     if (!locations) return;
     const int count = locations->Count();
     for (int i = 0; i < count; ++i) ScanFolder(category, (*locations)[i], true);

@@ -20,17 +20,6 @@ namespace {
 const wchar_t* const kOpenSaveMru =
     L"HKEY_CURRENT_USER\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\ComDlg32\\OpenSaveMRU";
 
-const vcl::TStringList* LocationList(int mode) {
-    switch (mode) {
-    case 1: return TempDirs.get();
-    case 2: return IECacheDirs.get();
-    case 3: return FirefoxCacheDirs.get();
-    case 4: return ChromeCacheDirs.get();
-    case 5: return EdgeCacheDirs.get();
-    default: return nullptr;
-    }
-}
-
 }  // namespace
 
 TForm4b::TForm4b() : TSingleButtonForm({40, std::nullopt}) {
@@ -62,7 +51,7 @@ TForm4b::~TForm4b() { DestroyHandle(); }
 
 void TForm4b::LinkLabelClick(vcl::TControl&) {
     if (Mode >= 1 && Mode <= 5) {
-        const vcl::TStringList* list = LocationList(Mode);
+        const vcl::TStringList* list = LocationListOf(Mode);
         if (!list || list->Count() == 0) return;  // e.g. a browser that is not installed
         ShellApi.ShellExecute(Handle(), L"open", (*list)[0].c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     } else if (Mode == 6) {

@@ -9,25 +9,12 @@ set -uo pipefail
 . "$(dirname "$0")/seed.sh"
 app=${1:?usage: cleaner.sh <Vesperlock.exe> <winlook.exe>}
 e2e_setup cleaner "$app"
-cp "${2:?usage: cleaner.sh <Vesperlock.exe> <winlook.exe>}" "$PREFIX/drive_c/Vesperlock/winlook.exe"
+install_winlook "${2:?usage: cleaner.sh <Vesperlock.exe> <winlook.exe>}"
 
-peek() { (cd "$PREFIX/drive_c/Vesperlock" && wine 'C:\Vesperlock\winlook.exe' "$@") 2>/dev/null | tr -d '\r'; }
-window_shown() { peek rect "$1" >/dev/null; }
-window_gone() { ! window_shown "$1"; }
 
-# Picks the menu item at the given position (About 1 … Close 6) from the tray menu.
-menu_pick() {
-  tray_click 3
-  wait_for 10 window_shown '#32768' || fail "the tray menu did not open"
-  sleep 0.5
-  local i
-  for i in $(seq 1 "$1"); do xdotool key --delay 100 Down; done
-  xdotool key --delay 100 Return
-  wait_for 10 window_gone '#32768' || fail "the tray menu did not close"
-}
 
 # Places the cleaner window by dragging its title band; sets LEFT and TOP.
-cleaner_rect() { read -r LEFT TOP _ _ < <(peek rect TForm2a); }
+cleaner_rect() { read -r LEFT TOP _ _ < <(look rect TForm2a); }
 drag_cleaner_to() {
   cleaner_rect
   local x=$((LEFT + 300)) y=$((TOP + 12)) i
@@ -44,19 +31,18 @@ drag_cleaner_to() {
   cleaner_rect
   [ "$LEFT,$TOP" = "$1,$2" ] || fail "the window was dragged to $LEFT,$TOP instead of $1,$2"
 }
-click_at() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 1; }
 click_main_button() { click_at $((LEFT + 100)) $((TOP + 295)); }
 click_details() { click_at $((LEFT + 412)) $((TOP + 64 + 24 * ($1 - 1) + 6)); }
 
 # Lines of category k's item list (its first line is empty).
 item_list() {
   click_details "$1"
-  wait_for 8 window_shown TForm2b || { click_details "$1"; wait_for 12 window_shown TForm2b; } ||
+  wait_for 8 shown TForm2b || { click_details "$1"; wait_for 12 shown TForm2b; } ||
     fail "no item list for category $1"
-  peek memo | sed '1{/^$/d}'
-  read -r l t _ _ < <(peek rect TForm2b)
+  look memo | sed '1{/^$/d}'
+  read -r l t _ _ < <(look rect TForm2b)
   click_at $((l + 248)) $((t + 575))  # its Close button
-  wait_for 10 window_gone TForm2b || fail "the item list of category $1 did not close"
+  wait_for 10 gone TForm2b || fail "the item list of category $1 did not close"
 }
 
 wait_idle() { sleep "${1:-3}"; }
@@ -70,26 +56,26 @@ sleep 3
 
 # A double click on the icon toggles the window once; a click hides it again.
 xdotool mousemove "$TRAY_X" "$TRAY_Y" click --repeat 2 --delay 80 1
-wait_for 10 window_shown TForm2a || fail "a double click on the icon did not show the cleaner window"
+wait_for 10 shown TForm2a || fail "a double click on the icon did not show the cleaner window"
 sleep 1
-window_shown TForm2a || fail "a double click toggled the window twice"
+shown TForm2a || fail "a double click toggled the window twice"
 drag_cleaner_to 300 150  # it lies over the tray
 tray_click 1
-wait_for 10 window_gone TForm2a || fail "a click on the icon did not hide the cleaner window"
+wait_for 10 gone TForm2a || fail "a click on the icon did not hide the cleaner window"
 
 # Help without the help file beside the program: a message says so.
 menu_pick 2
-wait_for 10 window_shown TForm5a || fail "Help without a help file showed no message"
-[ "$(peek text TForm5a)" = "Information" ] || fail "unexpected message window"
+wait_for 10 shown TForm5a || fail "Help without a help file showed no message"
+[ "$(look text TForm5a)" = "Information" ] || fail "unexpected message window"
 shot 00-help-not-found
 xdotool key Escape 2>/dev/null
-read -r l t _ _ < <(peek rect TForm5a)
-window_shown TForm5a && click_at $((l + 176)) $((t + 175))  # its Ok button
-wait_for 10 window_gone TForm5a || fail "the message window did not close"
+read -r l t _ _ < <(look rect TForm5a)
+shown TForm5a && click_at $((l + 176)) $((t + 175))  # its Ok button
+wait_for 10 gone TForm5a || fail "the message window did not close"
 
 # Clean: the window comes up at the lower right and analyzes a second later.
 menu_pick 4
-wait_for 20 window_shown TForm2a || fail "Clean did not show the cleaner window"
+wait_for 20 shown TForm2a || fail "Clean did not show the cleaner window"
 wait_idle 6
 cleaner_rect
 echo "cleaner window at $LEFT,$TOP"
@@ -102,7 +88,7 @@ drag_cleaner_to 300 150
 menu_pick 6
 sleep 2
 app_running || fail "Close ended the program while the cleaner window was visible"
-window_shown TForm2a || fail "the cleaner window went away"
+shown TForm2a || fail "the cleaner window went away"
 
 expected=(0 "$SEED_EXPECT_1" "$SEED_EXPECT_2" "$SEED_EXPECT_3" "$SEED_EXPECT_4" "$SEED_EXPECT_5" "$SEED_EXPECT_6" 2)
 for k in 1 2 3 4 5 6 7; do
@@ -143,9 +129,9 @@ echo "$values" | grep -q '(Default)\|<NO NAME>' && fail "the stale default value
 
 # After a removal, Details explains again.
 click_details 1
-wait_for 10 window_shown TForm4b || fail "Details after a removal did not show the explanation"
+wait_for 10 shown TForm4b || fail "Details after a removal did not show the explanation"
 xdotool key Escape
-wait_for 10 window_gone TForm4b || fail "the explanation did not close with Esc"
+wait_for 10 gone TForm4b || fail "the explanation did not close with Esc"
 
 # A cancelled analysis keeps what it collected, and Remove removes only that.
 python3 - "$home/Temp/bulk" <<'PY'
@@ -163,7 +149,7 @@ sleep 0.3
 xdotool click 1  # Analyze
 sleep 0.15
 xdotool click 1  # Stop, while the analysis runs
-wait_for 20 window_shown '#32770' || fail "Stop did not ask for a confirmation"
+wait_for 20 shown '#32770' || fail "Stop did not ask for a confirmation"
 shot 03-confirm-cancel
 xdotool key Return
 wait_idle 3
@@ -180,7 +166,7 @@ echo "removed exactly the $collected collected files"
 
 # Shutdown: close the window, then let the tray run the whole sequence.
 click_at $((LEFT + 386)) $((TOP + 295))  # "Close" hides the window
-wait_for 10 window_gone TForm2a || fail "the Close button did not hide the window"
+wait_for 10 gone TForm2a || fail "the Close button did not hide the window"
 seed_file "$home/Temp/last.tmp"
 menu_pick 5
 wait_for 60 app_gone || fail "Shutdown did not end in a power-off request"

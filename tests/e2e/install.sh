@@ -32,7 +32,7 @@ e2e_setup install "$look_exe"
 rm -rf "$PREFIX/drive_c/Vesperlock"
 mkdir -p "$PREFIX/drive_c/vltest"
 cp "$setup" "$PREFIX/drive_c/vltest/Vesperlock-Setup.exe"
-cp "$look_exe" "$PREFIX/drive_c/vltest/winlook.exe"
+install_winlook "$look_exe"
 
 DIR_WIN='C:\Program Files (x86)\Orrinvale\Vesperlock'
 DIR="$PREFIX/drive_c/Program Files (x86)/Orrinvale/Vesperlock"
@@ -44,16 +44,6 @@ RUN='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 SETTINGS='HKCU\Software\Orrinvale\Vesperlock'
 
 in_c() { (cd "$PREFIX/drive_c" && wine "$@") 2>/dev/null; }
-look() { in_c 'C:\vltest\winlook.exe' "$@" | tr -d '\r'; }
-shown() { look rect "$1" >/dev/null; }
-gone() { ! shown "$1"; }
-expect() { [ "$2" = "$3" ] || fail "$1: '$2', expected '$3'"; }
-# The data of one value ("" when it is absent); extra arguments such as /reg:32 go to reg.
-value_of() {
-  local key=$1 name=$2
-  shift 2
-  reg_query "$key" /v "$name" "$@" | awk -v n="$name" '$1 == n && $2 ~ /^REG_/ {sub(/^ *[^ ]+ +[^ ]+ +/, ""); print}'
-}
 key_exists() { wine reg query "$@" >/dev/null 2>&1; }
 
 # Processes of this prefix whose command line matches a pattern.
@@ -69,18 +59,6 @@ viewer_running() { [ -n "$(prefix_pids 'hh\.exe')" ]; }
 viewer_gone() { ! viewer_running; }
 nothing_installed() { [ ! -e "$DIR" ] && [ ! -e "$MAKER_DIR" ]; }
 
-# Picks a tray menu item by position: About 1, Help 2, Wizard 3, Clean 4, Shutdown 5, Close 6.
-menu_pick() {
-  xdotool mousemove 600 80 click 1
-  sleep 0.3
-  tray_click 3
-  wait_for 10 shown '#32768' || fail "the tray menu did not open"
-  sleep 0.5
-  local i
-  for i in $(seq 1 "$1"); do xdotool key --delay 100 Down; done
-  xdotool key --delay 100 Return
-  wait_for 10 gone '#32768' || fail "the tray menu did not close"
-}
 
 # 1. Silent install, as the prefix's user.
 in_c 'C:\vltest\Vesperlock-Setup.exe' /S || fail "the silent install failed (exit code $?)"

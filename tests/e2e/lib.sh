@@ -84,6 +84,41 @@ tray_click() { xdotool mousemove "$TRAY_X" "$TRAY_Y" click "${1:-1}"; }
 
 reg_query() { wine reg query "$@" 2>/dev/null | tr -d '\r'; }
 
+# The test-only window look (winlook.exe), installed into the prefix apart
+# from the program's folder.
+install_winlook() {
+  mkdir -p "$PREFIX/drive_c/vltools"
+  cp "$1" "$PREFIX/drive_c/vltools/winlook.exe"
+}
+look() { (cd "$PREFIX/drive_c" && wine 'C:\vltools\winlook.exe' "$@") 2>/dev/null | tr -d '\r'; }
+shown() { look rect "$1" >/dev/null; }
+gone() { ! shown "$1"; }
+
+click_at() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 1; sleep 0.4; }
+expect() { [ "$2" = "$3" ] || fail "$1: '$2', expected '$3'"; }
+
+# The data of one value ("" when it is absent); extra arguments such as /reg:32 go to reg.
+value_of() {
+  local key=$1 name=$2
+  shift 2
+  reg_query "$key" /v "$name" "$@" | awk -v n="$name" '$1 == n && $2 ~ /^REG_/ {sub(/^ *[^ ]+ +[^ ]+ +/, ""); print}'
+}
+
+# Picks a tray menu item by position: About 1, Help 2, Wizard 3, Clean 4, Shutdown 5, Close 6.
+menu_pick() {
+  # A click on the empty desktop first gives it the keyboard, which a
+  # window that closed may have taken along.
+  xdotool mousemove 600 80 click 1
+  sleep 0.3
+  tray_click 3
+  wait_for 10 shown '#32768' || fail "the tray menu did not open"
+  sleep 0.5
+  local i
+  for i in $(seq 1 "$1"); do xdotool key --delay 100 Down; done
+  xdotool key --delay 100 Return
+  wait_for 10 gone '#32768' || fail "the tray menu did not close"
+}
+
 fail() {
   [ -n "${SHOTS:-}" ] && import -window root "$SHOTS/failure.png" 2>/dev/null
   echo "FAIL: $*" >&2

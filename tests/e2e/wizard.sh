@@ -12,25 +12,19 @@ set -uo pipefail
 app=${1:?usage: wizard.sh <Vesperlock.exe> <winlook.exe>}
 look_exe=${2:?usage: wizard.sh <Vesperlock.exe> <winlook.exe>}
 e2e_setup wizard "$app"
-cp "$look_exe" "$PREFIX/drive_c/Vesperlock/winlook.exe"
+install_winlook "$look_exe"
 
 SETTINGS='HKCU\Software\Orrinvale\Vesperlock'
 RUN='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 EXPECTED_ENTRY='"C:\Vesperlock\Vesperlock.exe"'
 
-look() { (cd "$PREFIX/drive_c/Vesperlock" && wine 'C:\Vesperlock\winlook.exe' "$@") 2>/dev/null | tr -d '\r'; }
-shown() { look rect "$1" >/dev/null; }
-gone() { ! shown "$1"; }
 main_window_exists() { look exists TForm1 >/dev/null; }
-expect() { [ "$2" = "$3" ] || fail "$1: '$2', expected '$3'"; }
 
 # The values of a key as "name type data" lines, sorted.
 values() { reg_query "$1" | awk 'NF >= 3 && $2 ~ /^REG_/ {print}' | sed 's/    */ /g; s/^ //' | sort; }
-value_of() { reg_query "$1" /v "$2" | awk -v n="$2" '$1 == n && $2 ~ /^REG_/ {sub(/^ *[^ ]+ +[^ ]+ +/, ""); print}'; }
 
 # Sets LEFT and TOP to the visible window's corner.
 place() { read -r LEFT TOP _ _ < <(look rect "$1") || fail "no $1 window"; }
-click_at() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 1; sleep 0.4; }
 # Wizard places: page coordinates start 34 below the window's top.
 wizard_click() { click_at $((LEFT + $1)) $((TOP + 34 + $2)); }
 wizard_button() { wizard_click 198 338; }
@@ -45,19 +39,6 @@ expect_page() { wait_for 10 on_page "$1" || fail "$2: the wizard is on page $(lo
 # A screenshot with the pointer parked away from the windows.
 still_shot() { xdotool mousemove 5 5; sleep 1.2; shot "$1"; }
 
-# Picks a tray menu item by position: About 1, Help 2, Wizard 3, Clean 4, Shutdown 5, Close 6.
-menu_pick() {
-  # A click on the empty desktop first gives it the keyboard, which a
-  # window that closed may have taken along.
-  xdotool mousemove 600 80 click 1
-  sleep 0.3
-  tray_click 3
-  sleep 1
-  local i
-  for i in $(seq 1 "$1"); do xdotool key Down; done
-  xdotool key Return
-  sleep 0.5
-}
 
 # "Options are saved!" shows: look at it, then press its "Ok".
 acknowledge_message() {

@@ -56,3 +56,22 @@ stop_display() {
   if [ -n "${XVFB_PID:-}" ]; then kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null; fi
   XVFB_PID=
 }
+
+# Runs a test program from C:\vltests of the prefix (WINEPREFIX must name it)
+# on a display, ends the prefix's processes, and removes the prefix when the
+# program passed or keeps it for a look when it failed. Returns its exit code.
+run_test_program() {
+  local prefix=$1 exe=$2 name rc
+  shift 2
+  name=$(basename "$exe" .exe)
+  mkdir -p "$prefix/drive_c/vltests"
+  cp "$exe" "$prefix/drive_c/vltests/"
+  ensure_display
+  (cd "$prefix/drive_c/vltests" && wine "C:\\vltests\\$name.exe" "$@")
+  rc=$?
+  wineserver -k 2>/dev/null
+  wineserver -w 2>/dev/null
+  stop_display
+  if [ "$rc" -eq 0 ]; then rm -rf "$prefix"; else echo "prefix kept for inspection: $prefix" >&2; fi
+  return "$rc"
+}

@@ -15,19 +15,8 @@ name=$(basename "$exe" .exe)
 prefix=$(new_prefix "$root" "$name") || exit 1
 export WINEPREFIX="$prefix" HOME="$root/home"
 
-mkdir -p "$prefix/drive_c/vltests"
-cp "$exe" "$prefix/drive_c/vltests/"
 if [ -n "${VL_APP:-}" ]; then
   mkdir -p "$prefix/drive_c/Vesperlock"
   cp "$VL_APP" "$prefix/drive_c/Vesperlock/Vesperlock.exe"
 fi
-
-ensure_display
-cd "$prefix/drive_c/vltests"
-wine "C:\\vltests\\$name.exe" "$@"
-rc=$?
-wineserver -k 2>/dev/null
-wineserver -w 2>/dev/null
-stop_display
-if [ "$rc" -eq 0 ]; then rm -rf "$prefix"; else echo "prefix kept for inspection: $prefix" >&2; fi
-exit "$rc"
+run_test_program "$prefix" "$exe" "$@"

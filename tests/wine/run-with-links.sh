@@ -32,14 +32,4 @@ for pair in "$@"; do
   ln -s "$target" "$prefix/drive_c/$link" || exit 1
 done
 
-mkdir -p "$prefix/drive_c/vltests"
-cp "$exe" "$prefix/drive_c/vltests/"
-ensure_display
-cd "$prefix/drive_c/vltests"
-wine "C:\\vltests\\$name.exe"
-rc=$?
-wineserver -k 2>/dev/null
-wineserver -w 2>/dev/null
-stop_display
-if [ "$rc" -eq 0 ]; then rm -rf "$prefix"; else echo "prefix kept for inspection: $prefix" >&2; fi
-exit "$rc"
+run_test_program "$prefix" "$exe"
