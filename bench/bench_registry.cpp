@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/CleanerState.h"
+#include "engine/FileCheckPass.h"
 #include "engine/FileTests.h"
 #include "engine/Pump.h"
 #include "engine/RegScan.h"
@@ -141,6 +142,7 @@ double TimeEngineWalk(int& found) {
     Working = true;
     ResetRegScript();
     const double start = Now();
+    const FileCheckPass fileChecks;  // as the analysis pass holds one
     ScanRegKey(HKEY_CURRENT_USER, L"\\" + std::wstring(kBenchKey) + L"\\");
     const double seconds = Now() - start;
     found = FoundRegValues->Count();

@@ -4,7 +4,9 @@
 # <build dir> is the i686 build; the programs are vesperlock_bench (file half,
 # then registry half) and bench_million (the million-file scan, in a process
 # of its own) unless named, e.g. bench_registry. The size of the release
-# program is printed first.
+# program is printed first. VL_WINE names another Wine loader (for a 64-bit
+# build of the benchmark on a machine that cannot run 32-bit code:
+# VL_WINE=/usr/lib/wine/wine64, with a template made by wine64 wineboot).
 # The prefix is copied from a template under <build dir>/bench-wine (made on
 # first use), has its z: drive removed, and is deleted afterwards.
 set -euo pipefail
@@ -38,7 +40,7 @@ for program in "${programs[@]}"; do
   cp "$build/bench/$program.exe" "$prefix/drive_c/vlbench/"
   timer=()
   [ -x /usr/bin/time ] && timer=(/usr/bin/time -f "$program: process peak resident set %M KB (host view, Wine included)")
-  "${timer[@]}" wine "C:\\vlbench\\$program.exe" || rc=$?
+  "${timer[@]}" "${VL_WINE:-wine}" "C:\\vlbench\\$program.exe" || rc=$?
 done
 set -e
 wineserver -k 2>/dev/null || true
