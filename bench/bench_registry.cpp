@@ -60,7 +60,7 @@ void FillKey(HKEY key, int keyNumber, Fill fill) {
         const DWORD number = static_cast<DWORD>(i);
         if (fill == Fill::AllStale) {
             const int serial = keyNumber * kValuesPerKey + i;
-            SetString(key, name, L"C:\Gone\Vendor" + std::to_wstring(serial % kMissingFolders) + L"\tool" +
+            SetString(key, name, L"C:\\Gone\\Vendor" + std::to_wstring(serial % kMissingFolders) + L"\\tool" +
                                      std::to_wstring(serial) + L".exe");
             continue;
         }
