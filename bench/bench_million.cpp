@@ -92,16 +92,22 @@ double Median(std::vector<double> times) {
 }  // namespace
 
 int BenchMillion() {
-    const double buildStart = Now();
-    if (!BuildTree()) {
-        std::printf("million: could not build the tree under C:\\vlbench\n");
-        return 1;
+    long walked = 0;
+    BareWalk(kRoot, walked);  // a tree made beforehand (run-bench.sh can make it on the host: minutes faster)
+    if (walked == kFolders * kFilesPerFolder) {
+        std::printf("million: %ld files in %d folders made beforehand\n", walked, kFolders);
+    } else {
+        const double buildStart = Now();
+        if (!BuildTree()) {
+            std::printf("million: could not build the tree under C:\\vlbench\n");
+            return 1;
+        }
+        std::printf("million: %d files in %d folders built in %.1f s\n", kFolders * kFilesPerFolder, kFolders,
+                    Now() - buildStart);
     }
-    std::printf("million: %d files in %d folders built in %.1f s\n", kFolders * kFilesPerFolder, kFolders,
-                Now() - buildStart);
     std::fflush(stdout);
 
-    long walked = 0;
+    walked = 0;
     BareWalk(kRoot, walked);  // warms the cache for both
     CreateFoundLists();
     const SIZE_T before = Memory().WorkingSetSize;

@@ -36,6 +36,21 @@ ensure_display
 cd "$prefix/drive_c/vlbench"
 set +e
 rc=0
+# The million files of bench_million, made on the host side: the same empty
+# files in the same folders, in a minute instead of the half hour that a
+# million CreateFileW calls take under Wine on a loaded machine.
+if [[ " ${programs[*]} " == *" bench_million "* ]]; then
+  python3 - "$prefix/drive_c/vlbench/million" <<'PY'
+import os, sys
+root = sys.argv[1]
+for folder in range(1000):
+    path = os.path.join(root, "d%d" % (folder // 100), "cache%d" % (folder % 100))
+    os.makedirs(path, exist_ok=True)
+    for file in range(1000):
+        serial = folder * 1000 + file
+        open(os.path.join(path, "t%d%s" % (serial, ".tmp" if file % 3 == 0 else ".log")), "wb").close()
+PY
+fi
 for program in "${programs[@]}"; do
   cp "$build/bench/$program.exe" "$prefix/drive_c/vlbench/"
   timer=()
