@@ -4,6 +4,7 @@
 #include <psapi.h>
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -166,21 +167,21 @@ void BenchAnalysis(long& walked) {
 
 // The found files of one leaf folder, as the engine and the bare loop take them.
 struct Chunk {
-    vcl::TStringList list;
+    std::unique_ptr<FoundFiles> list = std::make_unique<FoundFiles>();
     std::vector<SavedFile> files;
 };
 
-std::vector<Chunk> SplitByFolder(const vcl::TStringList& found) {
+std::vector<Chunk> SplitByFolder(const FoundFiles& found) {
     std::vector<Chunk> chunks;
     std::wstring folder;
     for (int i = 0; i < found.Count(); ++i) {
-        const std::wstring& path = found[i];
+        const std::wstring path = found[i];
         const std::wstring parent = path.substr(0, path.rfind(L'\\'));
         if (chunks.empty() || parent != folder) {
             chunks.emplace_back();
             folder = parent;
         }
-        chunks.back().list.AddObject(path, found.Objects(i));
+        chunks.back().list->Add(path, found.LocationLength(i), found.Size(i));
         chunks.back().files.push_back({path, GetFileAttributesW(path.c_str())});
     }
     return chunks;
@@ -197,7 +198,7 @@ void RemoveByTurns(const std::vector<Chunk>& chunks, bool engineFirst, RemovalTi
         const bool engine = (k % 2 == 0) == engineFirst;
         const double start = Now();
         if (engine) {
-            times.engineDeleted += RemoveFiles(chunks[k].list);
+            times.engineDeleted += RemoveFiles(*chunks[k].list);
         } else {
             for (const auto& file : chunks[k].files) times.bareDeleted += DeleteFileW(file.path.c_str()) ? 1 : 0;
         }

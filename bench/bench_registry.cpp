@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/CleanerState.h"
+#include "engine/FileCheckPass.h"
 #include "engine/FileTests.h"
 #include "engine/Pump.h"
 #include "engine/RegScan.h"
@@ -22,7 +23,16 @@ const wchar_t* const kBenchKey = L"SOFTWARE\\VesperlockBench";
 constexpr int kTopKeys = 20;
 constexpr int kSubKeys = 10;
 constexpr int kValuesPerKey = 100;  // 20 x 10 x 100 = 20,000 values
+constexpr int kAllStaleTopKeys = 50;  // 50 x 10 x 100 = 50,000 values, every one stale
+constexpr int kMissingFolders = 500;
 constexpr int kRuns = 3;
+
+// What a tree is filled with.
+enum class Fill {
+    Mix,       // one value in ten names a gone program
+    NoPaths,   // no value names a file
+    AllStale,  // every value names a gone program, in one of 500 missing folders
+};
 
 double Now() {
     LARGE_INTEGER count, frequency;
@@ -41,10 +51,19 @@ void SetString(HKEY key, const std::wstring& name, const std::wstring& text) {
 // quoted command, numbers, binary data and plain settings text.
 // Without paths, the first two kinds become plain text as well: what is left
 // is the cost of the walk itself.
-void FillKey(HKEY key, int keyNumber, bool withPaths) {
+// With all stale, every value names a program in one of the missing folders,
+// as the leftovers of uninstalled programs do.
+void FillKey(HKEY key, int keyNumber, Fill fill) {
+    const bool withPaths = fill != Fill::NoPaths;
     for (int i = 0; i < kValuesPerKey; ++i) {
         const std::wstring name = L"Value" + std::to_wstring(i);
         const DWORD number = static_cast<DWORD>(i);
+        if (fill == Fill::AllStale) {
+            const int serial = keyNumber * kValuesPerKey + i;
+            SetString(key, name, L"C:\\Gone\\Vendor" + std::to_wstring(serial % kMissingFolders) + L"\\tool" +
+                                     std::to_wstring(serial) + L".exe");
+            continue;
+        }
         switch (withPaths || i % 10 > 1 ? i % 10 : 8) {
         case 0: SetString(key, name, L"C:\\Gone\\Bench" + std::to_wstring(keyNumber) + L"\\app" + std::to_wstring(i) + L".exe"); break;
         case 1: SetString(key, name, SysDir + L"notepad.exe"); break;
@@ -68,13 +87,15 @@ vcl::RegKey CreateKey(HKEY parent, const std::wstring& path) {
     return key;
 }
 
-bool BuildTree(bool withPaths) {
-    for (int top = 0; top < kTopKeys; ++top)
+int TopKeysOf(Fill fill) { return fill == Fill::AllStale ? kAllStaleTopKeys : kTopKeys; }
+
+bool BuildTree(Fill fill) {
+    for (int top = 0; top < TopKeysOf(fill); ++top)
         for (int sub = 0; sub < kSubKeys; ++sub) {
             vcl::RegKey key = CreateKey(HKEY_CURRENT_USER, std::wstring(kBenchKey) + L"\\Vendor" +
                                                                std::to_wstring(top) + L"\\Tool" + std::to_wstring(sub));
             if (!key) return false;
-            FillKey(key.get(), top * kSubKeys + sub, withPaths);
+            FillKey(key.get(), top * kSubKeys + sub, fill);
         }
     return true;
 }
@@ -121,6 +142,7 @@ double TimeEngineWalk(int& found) {
     Working = true;
     ResetRegScript();
     const double start = Now();
+    const FileCheckPass fileChecks;  // as the analysis pass holds one
     ScanRegKey(HKEY_CURRENT_USER, L"\\" + std::wstring(kBenchKey) + L"\\");
     const double seconds = Now() - start;
     found = FoundRegValues->Count();
@@ -148,33 +170,44 @@ double PeakMegabytes() {
 namespace {
 
 // Builds one tree, times both walks on it and prints the figures.
-bool BenchTree(const char* label, bool withPaths) {
+void PrintTimes(const char* label, const char* walk, const std::vector<double>& sorted, const char* what) {
+    std::printf("registry [%s]: %-40s median %9.1f ms  min %9.1f  max %9.1f  (%s; %d runs)\n", label, walk,
+                sorted[sorted.size() / 2] * 1000, sorted.front() * 1000, sorted.back() * 1000, what,
+                static_cast<int>(sorted.size()));
+}
+
+bool BenchTree(const char* label, Fill fill) {
     DeleteTree();
     const double buildStart = Now();
-    if (!BuildTree(withPaths)) {
+    const int values = TopKeysOf(fill) * kSubKeys * kValuesPerKey;
+    if (!BuildTree(fill)) {
         std::printf("registry: could not build the tree\n");
         DeleteTree();
         return false;
     }
-    std::printf("registry [%s]: %d values in %d keys built in %.2f s\n", label, kTopKeys * kSubKeys * kValuesPerKey,
-                kTopKeys * (kSubKeys + 1), Now() - buildStart);
+    std::printf("registry [%s]: %d values in %d keys built in %.2f s\n", label, values,
+                TopKeysOf(fill) * (kSubKeys + 1), Now() - buildStart);
+    std::fflush(stdout);
     std::vector<double> bare, engine;
-    int values = 0, found = 0;
+    int walked = 0, found = 0;
     for (int run = 0; run < kRuns; ++run) {  // alternated, so that neither walk gets a warmer registry
-        bare.push_back(TimeBareWalk(values));
+        bare.push_back(TimeBareWalk(walked));
         engine.push_back(TimeEngineWalk(found));
     }
     std::sort(bare.begin(), bare.end());
     std::sort(engine.begin(), engine.end());
     const double bareMedian = bare[kRuns / 2], engineMedian = engine[kRuns / 2];
-    std::printf("registry [%s]: bare RegEnumKeyExW/RegEnumValueW walk %8.1f ms (%d values; median of %d)\n", label,
-                bareMedian * 1000, values, kRuns);
-    std::printf("registry [%s]: ScanRegKey walk                        %8.1f ms (%d stale; median of %d)\n", label,
-                engineMedian * 1000, found, kRuns);
-    std::printf("registry [%s]: ratio engine / bare                    %8.2fx (target 1.5x)\n", label,
-                engineMedian / bareMedian);
+    PrintTimes(label, "bare RegEnumKeyExW/RegEnumValueW walk", bare, (std::to_string(walked) + " values").c_str());
+    PrintTimes(label, "ScanRegKey walk", engine, (std::to_string(found) + " stale").c_str());
+    if (fill == Fill::AllStale)
+        std::printf("registry [%s]: analysis %.2f s (target <= 5 s: %s), %.0f values/s\n", label, engineMedian,
+                    engineMedian <= 5.0 ? "met" : "MISSED", found / engineMedian);
+    else
+        std::printf("registry [%s]: ratio engine / bare %.2fx (target <= 1.5x: %s)\n", label,
+                    engineMedian / bareMedian, engineMedian / bareMedian <= 1.5 ? "met" : "MISSED");
+    std::fflush(stdout);
     DeleteTree();
-    return values == kTopKeys * kSubKeys * kValuesPerKey;
+    return walked == values && (fill != Fill::AllStale || found == values);
 }
 
 // What the value tests of one stale value cost on their own: the file
@@ -197,9 +230,10 @@ int BenchRegistry() {
     PrepareEngine();
     std::printf("registry: fixed drives %ls, %d search folders\n", FixedDrives.c_str(), SearchDirs->Count());
     const double peakBefore = PeakMegabytes();
-    const bool mix = BenchTree("mix", true);
-    const bool plain = BenchTree("no paths", false);
+    const bool mix = BenchTree("mix", Fill::Mix);
+    const bool plain = BenchTree("no paths", Fill::NoPaths);
+    const bool allStale = BenchTree("all stale", Fill::AllStale);
     BenchFileTests(kTopKeys * kSubKeys * kValuesPerKey / 10);
     std::printf("registry: peak working set %.1f MB before the walks, %.1f MB after\n", peakBefore, PeakMegabytes());
-    return mix && plain ? 0 : 1;
+    return mix && plain && allStale ? 0 : 1;
 }

@@ -1,16 +1,16 @@
 #include "engine/CleanerState.h"
 
-std::unique_ptr<vcl::TStringList> FoundTemp, FoundIE, FoundFirefox, FoundChrome, FoundEdge, FoundRecent,
-    FoundRegValues, RegScript;
+std::unique_ptr<FoundFiles> FoundTemp, FoundIE, FoundFirefox, FoundChrome, FoundEdge, FoundRecent;
+std::unique_ptr<vcl::TStringList> FoundRegValues, RegScript;
 std::wstring FixedDrives;
 
 void CreateFoundLists() {
-    for (auto* list : {&FoundTemp, &FoundIE, &FoundFirefox, &FoundChrome, &FoundEdge, &FoundRecent, &FoundRegValues,
-                       &RegScript})
-        *list = std::make_unique<vcl::TStringList>();
+    for (auto* list : {&FoundTemp, &FoundIE, &FoundFirefox, &FoundChrome, &FoundEdge, &FoundRecent})
+        *list = std::make_unique<FoundFiles>();
+    for (auto* list : {&FoundRegValues, &RegScript}) *list = std::make_unique<vcl::TStringList>();
 }
 
-vcl::TStringList* FoundListOf(int category) {
+FoundFiles* FoundListOf(int category) {
     switch (category) {
     case 1: return FoundTemp.get();
     case 2: return FoundIE.get();

@@ -5,14 +5,15 @@
 #include <memory>
 #include <string>
 
+#include "engine/FoundFiles.h"
 #include "ui/vcl/StringList.h"
 
-extern std::unique_ptr<vcl::TStringList> FoundTemp;       // category 1
-extern std::unique_ptr<vcl::TStringList> FoundIE;         // category 2
-extern std::unique_ptr<vcl::TStringList> FoundFirefox;    // category 3
-extern std::unique_ptr<vcl::TStringList> FoundChrome;     // category 4
-extern std::unique_ptr<vcl::TStringList> FoundEdge;       // category 5
-extern std::unique_ptr<vcl::TStringList> FoundRecent;     // category 6
+extern std::unique_ptr<FoundFiles> FoundTemp;       // category 1
+extern std::unique_ptr<FoundFiles> FoundIE;         // category 2
+extern std::unique_ptr<FoundFiles> FoundFirefox;    // category 3
+extern std::unique_ptr<FoundFiles> FoundChrome;     // category 4
+extern std::unique_ptr<FoundFiles> FoundEdge;       // category 5
+extern std::unique_ptr<FoundFiles> FoundRecent;     // category 6
 extern std::unique_ptr<vcl::TStringList> FoundRegValues;  // category 7: description lines
 extern std::unique_ptr<vcl::TStringList> RegScript;       // category 7: lines of the registry script
 
@@ -24,4 +25,4 @@ extern std::wstring FixedDrives;
 void CreateFoundLists();
 
 // Found list of a file category (1 to 6); null for any other number.
-vcl::TStringList* FoundListOf(int category);
+FoundFiles* FoundListOf(int category);

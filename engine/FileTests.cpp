@@ -49,16 +49,19 @@ bool DirectoryExists(const std::wstring& path) {
     return true;
 }
 
-bool FileExists(const std::wstring& path) {
-    if (path.empty()) return false;
+bool FileExists(const std::wstring& path) { return LookUpFile(path) == FileLookup::Present; }
+
+FileLookup LookUpFile(const std::wstring& path) {
+    if (path.empty()) return FileLookup::Absent;
+    const auto present = [](bool yes) { return yes ? FileLookup::Present : FileLookup::Absent; };
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME)
-            return false;
-        return ListedAsFile(path);
+        if (error == ERROR_PATH_NOT_FOUND) return FileLookup::FolderMissing;
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_INVALID_NAME) return FileLookup::Absent;
+        return present(ListedAsFile(path));
     }
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return false;
-    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return OpensForReading(path);
-    return true;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return FileLookup::Absent;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return present(OpensForReading(path));
+    return FileLookup::Present;
 }

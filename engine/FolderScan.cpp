@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 
@@ -14,10 +15,16 @@
 namespace {
 
 struct Scan {
-    vcl::TStringList& found;
+    FoundFiles& found;
     int locationLength;  // stored with every entry for the removal
     bool recursive;
-    std::wstring& path;  // reused for every file: no allocation of its own
+};
+
+// The folder being listed; it is registered with the found list on its first
+// collected file, so that folders without one cost nothing.
+struct FolderInScan {
+    const std::wstring& path;
+    std::optional<uint32_t> number;
 };
 
 void ScanTree(const Scan& scan, const std::wstring& folder);
@@ -31,22 +38,23 @@ void EnterSubFolder(const Scan& scan, const std::wstring& folder, std::wstring_v
     ScanTree(scan, path);
 }
 
-void CollectFile(const Scan& scan, const std::wstring& folder, std::wstring_view name, DWORD attributes) {
+void CollectFile(const Scan& scan, FolderInScan& folder, std::wstring_view name, const WIN32_FIND_DATAW& entry) {
     PumpMessages();
-    if (!Working || !IsCollectable(name, attributes)) return;
-    scan.path.assign(folder).append(name);
-    scan.found.AddObject(scan.path, scan.locationLength);
+    if (!Working || !IsCollectable(name, entry.dwFileAttributes)) return;
+    if (!folder.number) folder.number = scan.found.AddFolder(folder.path, scan.locationLength);
+    const uint64_t size = static_cast<uint64_t>(entry.nFileSizeHigh) << 32 | entry.nFileSizeLow;
+    scan.found.AddFile(*folder.number, name, size);
 }
 
-void ScanEntry(const Scan& scan, const std::wstring& folder, const WIN32_FIND_DATAW& entry) {
+void ScanEntry(const Scan& scan, FolderInScan& folder, const WIN32_FIND_DATAW& entry) {
     // Once Working is cleared the enumeration still runs to its end, one pump
     // per entry, but nothing is looked at any more.
     PumpMessages();
     if (!Working) return;
     const std::wstring_view name = entry.cFileName;
     switch (ClassifyEntry(name, entry.dwFileAttributes)) {
-    case EntryKind::SubFolder: EnterSubFolder(scan, folder, name); break;
-    case EntryKind::File: CollectFile(scan, folder, name, entry.dwFileAttributes); break;
+    case EntryKind::SubFolder: EnterSubFolder(scan, folder.path, name); break;
+    case EntryKind::File: CollectFile(scan, folder, name, entry); break;
     case EntryKind::Skip: break;
     }
 }
@@ -55,8 +63,9 @@ void ScanTree(const Scan& scan, const std::wstring& folder) {
     WIN32_FIND_DATAW entry;
     vcl::FindHandle find(FindFirstFileW((folder + L"*.*").c_str(), &entry));
     if (!find) return;  // missing, unreadable or empty: nothing to collect
+    FolderInScan current{folder, std::nullopt};
     do {
-        ScanEntry(scan, folder, entry);
+        ScanEntry(scan, current, entry);
     } while (FindNextFileW(find.get(), &entry));
 }
 
@@ -118,21 +127,22 @@ bool DeleteFoundFile(const std::wstring& path) {
 
 void ScanFolder(int category, const std::wstring& folder, bool recursive) {
     if (!Working) return;
-    vcl::TStringList* found = FoundListOf(category);
+    FoundFiles* found = FoundListOf(category);
     if (!found) return;
-    std::wstring path;
-    const Scan scan{*found, static_cast<int>(folder.size()), recursive, path};
+    const Scan scan{*found, static_cast<int>(folder.size()), recursive};
     ScanTree(scan, folder);
 }
 
-int RemoveFiles(const vcl::TStringList& list) {
+int RemoveFiles(const FoundFiles& list) {
     const int count = list.Count();  // taken once
     int deleted = 0;
     LocationGuard guard;
+    std::wstring path;  // built for each file in turn
     for (int i = 0; i < count; ++i) {
         PumpMessages();
         if (!Working) continue;  // the rest is still run through, one pump each
-        if (guard.StaysInside(list[i], list.Objects(i)) && DeleteFoundFile(list[i])) ++deleted;
+        list.BuildPath(i, path);
+        if (guard.StaysInside(path, list.LocationLength(i)) && DeleteFoundFile(path)) ++deleted;
     }
     return deleted;
 }

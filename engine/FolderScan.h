@@ -3,15 +3,16 @@
 
 #include <string>
 
-#include "ui/vcl/StringList.h"
+#include "engine/FoundFiles.h"
 
 // Appends the collectable files in folder (a full path ending with a
 // backslash) to the found list of category (1 to 6), depth-first, going into
-// sub-folders when recursive is set. Each entry carries the length of folder:
-// the removal needs to know where the scanned location ends. Does nothing
+// sub-folders when recursive is set, with each file's size as its directory
+// entry gives it. Each entry carries the length of folder: the removal needs
+// to know where the scanned location ends. Does nothing
 // unless Working is set; stops collecting as soon as it is cleared.
 void ScanFolder(int category, const std::wstring& folder, bool recursive);
 
 // Deletes the files that list names, while Working stays set, and returns
 // how many were deleted. The list itself is not changed.
-int RemoveFiles(const vcl::TStringList& list);
+int RemoveFiles(const FoundFiles& list);

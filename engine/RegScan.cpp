@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/CleanerState.h"
+#include "engine/FileCheckPass.h"
 #include "engine/FileTests.h"
 #include "engine/PathReduction.h"
 #include "engine/Pump.h"
@@ -100,11 +101,12 @@ std::optional<std::wstring> StringValue(const vcl::TRegistry& reg, const ValueEn
 void ExamineValue(const vcl::TRegistry& reg, HKEY root, const std::wstring& keyPath, const ValueEntry& value) {
     const std::optional<std::wstring> text = StringValue(reg, value);
     if (!text) return;
-    if (!PassesTextTests(*text, FixedDrives, FileExists)) return;
+    const FileProbe textExists = [](const std::wstring& p) { return CheckFileExists(p, FileView::AsSeen); };
+    if (!PassesTextTests(*text, FixedDrives, textExists)) return;
     const std::wstring path = ExtractTargetPath(*text);
     // Most stale texts are the bare path: its file was just found missing, so
     // the same look-up is not repeated.
-    const FileProbe pathExists = [&](const std::wstring& p) { return p != *text && FileExists(p); };
+    const FileProbe pathExists = [&](const std::wstring& p) { return p != *text && textExists(p); };
     if (!PassesPathTests(path, WinDir, pathExists, FileExistsOnPath)) return;
     if (HasLineBreak(value.Name) || HasLineBreak(keyPath)) return;
     AddStaleValue(root, keyPath, value.Name, path);

@@ -22,7 +22,9 @@ void ResetRegScript();
 // first, appending one description line to FoundRegValues and three script
 // lines to RegScript per stale value. Pumps the message queue once per value
 // name and once per sub-key name; once Working is false nothing more is
-// examined, but what was collected stays.
+// examined, but what was collected stays. Within a FileCheckPass (the
+// analysis pass holds one around its two walks) each folder named by values
+// costs one look, not one per value.
 void ScanRegKey(HKEY root, const std::wstring& keyPath);
 
 enum class RegCommitStatus {

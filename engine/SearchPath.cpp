@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "engine/FileTests.h"
+#include "engine/FileCheckPass.h"
 #include "engine/Unit0.h"
 
 bool SetFsRedirection(bool disable) {
@@ -27,13 +27,13 @@ bool SetFsRedirection(bool disable) {
 }
 
 bool FileExistsOnPath(const std::wstring& path) {
-    SetFsRedirection(true);
-    bool found = FileExists(path);
+    const FileView view = SetFsRedirection(true) ? FileView::Native : FileView::AsSeen;
+    bool found = CheckFileExists(path, view);
     if (!found && SearchDirs && SearchDirs->Count() > 0) {
         std::wstring name = path;
         if (path.find(L'\\') != std::wstring::npos) name = path.substr(path.find_last_of(L"\\:") + 1);
         for (const auto& dir : SearchDirs->Items()) {
-            found = FileExists(dir + name);
+            found = CheckFileExists(dir + name, view);
             if (found) break;
         }
     }

@@ -9,5 +9,6 @@
 bool SetFsRedirection(bool disable);
 
 // True when a file exists at the path itself or, under the path's file name,
-// in any folder of SearchDirs.
+// in any folder of SearchDirs. Within a FileCheckPass the folders' records
+// of that pass answer.
 bool FileExistsOnPath(const std::wstring& path);

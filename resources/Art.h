@@ -1,4 +1,5 @@
-// Resource numbers of the window artwork (bitmaps drawn by make_art.py).
+// Resource numbers of the window artwork (pictures drawn and packed by
+// make_art.py, stored as RCDATA).
 // Shared by the resource script and the code that loads them.
 #pragma once
 

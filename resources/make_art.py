@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Draws the window artwork: the skins of the six skinned windows and the
 wizard's page, the button faces, progress dots, arrows, the close button and
-the logo, as 24-bit bitmaps, with a PNG copy of each for looking at.
+the logo, packed as runs of one colour and copies of the row above (the
+format of ui/PackedPicture.h, a few kilobytes each), with a PNG copy of each
+for looking at.
 
     make_art.py <output folder>
 
@@ -295,17 +297,31 @@ def check_skin(name, img):
                 img.put(x, y, (147, 147, 147))  # never cut by accident
 
 
-def bmp_bytes(img):
-    stride = (img.width * 3 + 3) & ~3
-    pixels = bytearray()
-    for row in reversed(img.px):
-        line = bytearray()
-        for r, g, b in row:
-            line += bytes((b, g, r))
-        pixels += line + bytes(stride - len(line))
-    header = struct.pack("<2sIHHI", b"BM", 14 + 40 + len(pixels), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, img.width, img.height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
-    return header + info + bytes(pixels)
+def packed_bytes(img):
+    """"VLA1", width, height, then operations, top row first: 0x00-0x7F n is
+    n + 1 pixels of the colour in the next three bytes (blue, green, red);
+    0x80-0xFF n is n - 0x7F pixels copied from the row above. Greedy: the
+    longer of the two at each point."""
+    width = img.width
+    flat = [pixel for row in img.px for pixel in row]
+    out = bytearray(b"VLA1" + struct.pack("<HH", img.width, img.height))
+    at, total = 0, len(flat)
+    while at < total:
+        run = 1
+        while run < 128 and at + run < total and flat[at + run] == flat[at]:
+            run += 1
+        copy = 0
+        if at >= width:
+            while copy < 128 and at + copy < total and flat[at + copy] == flat[at + copy - width]:
+                copy += 1
+        if copy > run:
+            out.append(0x80 + copy - 1)
+            at += copy
+        else:
+            r, g, b = flat[at]
+            out += bytes((run - 1, b, g, r))
+            at += run
+    return bytes(out)
 
 
 def png_bytes(img):
@@ -322,9 +338,28 @@ def png_bytes(img):
             + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
 
 
+def unpacked(data, width):
+    """The pixels of packed data, decoded as the program decodes them."""
+    flat, at = [], 8
+    while at < len(data):
+        op = data[at]
+        if op < 0x80:
+            b, g, r = data[at + 1:at + 4]
+            flat += [(r, g, b)] * (op + 1)
+            at += 4
+        else:
+            for _ in range(op - 0x7F):
+                flat.append(flat[len(flat) - width])
+            at += 1
+    return flat
+
+
 def write(folder, name, img):
-    with open(os.path.join(folder, name + ".bmp"), "wb") as f:
-        f.write(bmp_bytes(img))
+    packed = packed_bytes(img)
+    # The windows must look exactly as drawn: every pixel comes back.
+    assert unpacked(packed, img.width) == [pixel for row in img.px for pixel in row], name
+    with open(os.path.join(folder, name + ".art"), "wb") as f:
+        f.write(packed)
     os.makedirs(os.path.join(folder, "preview"), exist_ok=True)
     with open(os.path.join(folder, "preview", name + ".png"), "wb") as f:
         f.write(png_bytes(img))

@@ -1,6 +1,7 @@
 #include "ui/Unit2a.h"
 
 #include "engine/CleanerState.h"
+#include "engine/FileCheckPass.h"
 #include "engine/FileTests.h"
 #include "engine/FolderScan.h"
 #include "engine/RegScan.h"
@@ -26,7 +27,20 @@ constexpr vcl::TColor kLinkBackground = vcl::RGBColor(236, 233, 216);
 
 int RowTop(int category) { return kRowTop + kRowHeight * (category - 1); }
 
-vcl::TStringList* FoundOf(int category) { return category == 7 ? FoundRegValues.get() : FoundListOf(category); }
+int FoundCountOf(int category) {
+    if (category == 7) return FoundRegValues ? FoundRegValues->Count() : 0;
+    const FoundFiles* found = FoundListOf(category);
+    return found ? found->Count() : 0;
+}
+
+// The lines of the item list: the description lines of category 7, the full
+// paths of a file category (built only now).
+vcl::TStringList ItemLinesOf(int category) {
+    if (category == 7) return *FoundRegValues;
+    vcl::TStringList lines;
+    FoundListOf(category)->ForEach([&](const std::wstring& path, uint64_t) { lines.Add(path); });
+    return lines;
+}
 
 }  // namespace
 
@@ -127,9 +141,8 @@ void TForm2a::CreateForm() {
 
 void TForm2a::DestroyForm() {
     DeleteLeftoverRegScript();
-    for (auto* list : {&FoundTemp, &FoundIE, &FoundFirefox, &FoundChrome, &FoundEdge, &FoundRecent, &FoundRegValues,
-                       &RegScript})
-        list->reset();
+    for (auto* list : {&FoundTemp, &FoundIE, &FoundFirefox, &FoundChrome, &FoundEdge, &FoundRecent}) list->reset();
+    for (auto* list : {&FoundRegValues, &RegScript}) list->reset();
 }
 
 bool TForm2a::Visible() const { return Handle() && IsWindowVisible(Handle()); }
@@ -181,11 +194,10 @@ void TForm2a::DetailLabelClick(vcl::TControl& sender) {
         ShowCategoryInfo(category, LabelA[category - 1].Caption());
         return;
     }
-    const vcl::TStringList* found = FoundOf(category);
-    if (!found || found->Count() == 0)
+    if (FoundCountOf(category) == 0)
         ShowMessageWindow(L"You have nothing to view");
     else
-        ShowItemList(*found);
+        ShowItemList(ItemLinesOf(category));
 }
 
 LRESULT TForm2a::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -249,17 +261,17 @@ void TForm2a::ScanCategory(int category) {
 }
 
 void TForm2a::ScanRegistry() {
+    const FileCheckPass fileChecks;  // folders are looked at once for both walks
     ScanRegKey(HKEY_CURRENT_USER, L"\\SOFTWARE\\");
     ScanRegKey(HKEY_LOCAL_MACHINE, L"\\SOFTWARE\\");
 }
 
 int TForm2a::FoundCount(int category) {
-    const vcl::TStringList* found = FoundOf(category);
-    return found ? found->Count() : 0;
+    return FoundCountOf(category);
 }
 
 int TForm2a::RemoveCategory(int category) {
-    const vcl::TStringList* found = FoundListOf(category);
+    const FoundFiles* found = FoundListOf(category);
     return found ? RemoveFiles(*found) : 0;
 }
 

@@ -19,9 +19,9 @@ namespace {
 
 constexpr UINT kCancelMessage = WM_APP + 17;
 
-std::vector<std::wstring> Entries(const vcl::TStringList& list) { return list.Items(); }
+std::vector<std::wstring> Entries(const FoundFiles& list) { return list.Items(); }
 
-bool Contains(const vcl::TStringList& list, const std::wstring& path) {
+bool Contains(const FoundFiles& list, const std::wstring& path) {
     for (const auto& entry : list.Items())
         if (entry == path) return true;
     return false;
@@ -144,7 +144,7 @@ TEST_F(FolderScan, FiltersByNameExtensionAndExactAttributeWord) {
     EXPECT_FALSE(Contains(*FoundTemp, location + L"folder.tmp"));
     const auto collected = std::count_if(std::begin(cases), std::end(cases), [](const Case& c) { return c.collected; });
     EXPECT_EQ(FoundTemp->Count(), collected) << ::testing::PrintToString(Entries(*FoundTemp));
-    for (int i = 0; i < FoundTemp->Count(); ++i) EXPECT_EQ(FoundTemp->Objects(i), static_cast<int>(location.size()));
+    for (int i = 0; i < FoundTemp->Count(); ++i) EXPECT_EQ(FoundTemp->LocationLength(i), static_cast<int>(location.size()));
     for (int category = 2; category <= 6; ++category) EXPECT_EQ(FoundListOf(category)->Count(), 0);
 }
 
@@ -293,6 +293,16 @@ TEST_F(FolderScan, CancelledMidScanKeepsWhatWasCollectedAndAddsNothingAfter) {
     EXPECT_EQ(Entries(*FoundTemp), std::vector<std::wstring>(all.begin(), all.begin() + FoundTemp->Count()));
 }
 
+TEST_F(FolderScan, KeepsEachFileSizeFromItsDirectoryEntry) {
+    const std::wstring location = Location(L"sizes");
+    WriteFile(location + L"five.tmp", "hello");
+    WriteFile(location + L"sub\\empty.log", "");
+    ScanFolder(1, location, true);
+    ASSERT_EQ(FoundTemp->Count(), 2);
+    for (int i = 0; i < FoundTemp->Count(); ++i)
+        EXPECT_EQ(FoundTemp->Size(i), (*FoundTemp)[i] == location + L"five.tmp" ? 5u : 0u) << (*FoundTemp)[i];
+}
+
 TEST_F(FolderScan, CancelledRemovalDeletesNothingAfterThePump) {
     const std::wstring location = Location(L"cancel-removal");
     CreateFiles(location, 300);
@@ -300,10 +310,10 @@ TEST_F(FolderScan, CancelledRemovalDeletesNothingAfterThePump) {
     ASSERT_EQ(FoundTemp->Count(), 300);
     // Entries of files that are gone already stretch the removal well past
     // one pump interval.
-    vcl::TStringList list;
+    FoundFiles list;
     for (int i = 0; i < FoundTemp->Count(); ++i) {
-        list.AddObject((*FoundTemp)[i], FoundTemp->Objects(i));
-        for (int gap = 0; gap < 40; ++gap) list.AddObject(location + L"gone" + std::to_wstring(gap), FoundTemp->Objects(i));
+        list.Add((*FoundTemp)[i], FoundTemp->LocationLength(i));
+        for (int gap = 0; gap < 40; ++gap) list.Add(location + L"gone" + std::to_wstring(gap), FoundTemp->LocationLength(i));
     }
     auto goneCount = [&] {
         int gone = 0;

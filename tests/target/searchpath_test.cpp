@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/FileCheckPass.h"
 #include "engine/FileTests.h"
 #include "engine/SearchPath.h"
 #include "engine/Unit0.h"
@@ -62,6 +63,50 @@ TEST_F(SearchPath, LooksAtThePathThenUnderItsNameInEverySearchFolder) {
     for (const auto& c : cases) EXPECT_EQ(FileExistsOnPath(c.path), c.found) << c.path;
 }
 
+// Within a pass the folder records answer; asked three times, a folder is
+// first checked file by file, then listed, then answered from its listing.
+TEST_F(SearchPath, APassAnswersAsTheFileByFileChecks) {
+    const std::wstring cases[] = {
+        base_ + L"second\\tool.exe", base_ + L"SECOND\\TOOL.EXE", L"C:\\Gone\\tool.exe", L"C:\\Gone\\Only-First.exe",
+        L"C:\\Gone\\missing.exe", L"local.exe", L"tool.exe", L"missing.exe", L"C:\\Gone\\folder.exe",
+        base_ + L"first\\folder.exe", base_ + L"first", base_ + L"gone\\deeper\\tool.exe", L"C:tool.exe", L"",
+        L"C:\\windows\\system32\\notepad.exe", L"C:\\Gone\\notepad.exe",
+    };
+    SearchDirs->Add(L"C:\\windows\\system32\\");
+    const FileCheckPass pass;
+    for (int round = 0; round < 3; ++round)
+        for (const auto& path : cases) {
+            const bool byFile = [&] {
+                SetFsRedirection(true);  // FileExistsOnPath's view, checked file by file
+                bool found = FileExists(path);
+                const std::wstring name =
+                    path.find(L'\\') == std::wstring::npos ? path : path.substr(path.find_last_of(L"\\:") + 1);
+                for (const auto& dir : SearchDirs->Items()) found = found || FileExists(dir + name);
+                SetFsRedirection(false);
+                return found;
+            }();
+            EXPECT_EQ(FileExistsOnPath(path), byFile) << round << " " << testing::PrintToString(path);
+        }
+}
+
+TEST_F(SearchPath, APassLooksAtAFolderOnce) {
+    const std::wstring listed = base_ + L"second\\";
+    const std::wstring missing = base_ + L"later\\";
+    {
+        const FileCheckPass pass;
+        EXPECT_TRUE(CheckFileExists(listed + L"tool.exe", FileView::AsSeen));
+        EXPECT_FALSE(CheckFileExists(listed + L"new.exe", FileView::AsSeen));  // now listed
+        EXPECT_FALSE(CheckFileExists(missing + L"new.exe", FileView::AsSeen));  // folder missing
+        WriteFile(listed + L"new.exe");
+        WriteFile(missing + L"new.exe");
+        EXPECT_FALSE(CheckFileExists(listed + L"new.exe", FileView::AsSeen)) << "made during the pass";
+        EXPECT_FALSE(CheckFileExists(missing + L"new.exe", FileView::AsSeen)) << "made during the pass";
+        EXPECT_TRUE(CheckFileExists(listed + L"TOOL.exe", FileView::AsSeen));
+    }
+    EXPECT_TRUE(CheckFileExists(listed + L"new.exe", FileView::AsSeen)) << "the next pass sees it";
+    EXPECT_TRUE(CheckFileExists(missing + L"new.exe", FileView::AsSeen));
+}
+
 TEST_F(SearchPath, EmptySearchPathLeavesOnlyThePathItself) {
     SearchDirs->Clear();
     EXPECT_TRUE(FileExistsOnPath(base_ + L"second\\tool.exe"));
@@ -87,6 +132,14 @@ TEST_F(SearchPath, SeesTheNativeSystemFolderAndSwitchesRedirectionBackOn) {
 
     EXPECT_TRUE(FileExistsOnPath(native));
     EXPECT_FALSE(FileExists(native)) << "redirection is on again afterwards";
+    {
+        const FileCheckPass pass;  // both views kept apart in a pass
+        EXPECT_FALSE(CheckFileExists(native, FileView::AsSeen));
+        EXPECT_FALSE(CheckFileExists(native, FileView::AsSeen));
+        EXPECT_TRUE(FileExistsOnPath(native));
+        EXPECT_TRUE(FileExistsOnPath(native));
+        EXPECT_FALSE(CheckFileExists(native, FileView::AsSeen));
+    }
 
     Wow64Mode = false;  // on 32-bit Windows nothing is switched
     EXPECT_FALSE(SetFsRedirection(true));

@@ -1,8 +1,11 @@
 #include "ui/vcl/Graphics.h"
 
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
+#include "ui/PackedPicture.h"
 #include "ui/vcl/Application.h"
 
 namespace vcl {
@@ -15,11 +18,51 @@ TBitmap::TBitmap(HBITMAP bitmap) : bitmap_(bitmap) {
     }
 }
 
+namespace {
+
+std::optional<UnpackedPicture> UnpackResource(HINSTANCE instance, int id) {
+    HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(10));  // RT_RCDATA
+    HGLOBAL loaded = found ? LoadResource(instance, found) : nullptr;  // module memory: nothing to free
+    const void* data = loaded ? LockResource(loaded) : nullptr;
+    if (!data) return std::nullopt;
+    return UnpackPicture(static_cast<const uint8_t*>(data), SizeofResource(instance, found));
+}
+
+// A 24-bit bottom-up section, as the system makes of a stored 24-bit bitmap:
+// the pixels stay unchanged, whatever the screen depth.
+HBITMAP SectionOf(const UnpackedPicture& picture) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = picture.Width;
+    info.bmiHeader.biHeight = picture.Height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP section = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!section || !bits) return section;
+    const size_t width = static_cast<size_t>(picture.Width);
+    const size_t stride = (width * 3 + 3) & ~static_cast<size_t>(3);
+    for (size_t y = 0; y < static_cast<size_t>(picture.Height); ++y) {
+        uint8_t* row = static_cast<uint8_t*>(bits) + (static_cast<size_t>(picture.Height) - 1 - y) * stride;
+        for (size_t x = 0; x < width; ++x) {
+            const uint32_t colour = picture.Pixels[y * width + x];
+            row[3 * x] = static_cast<uint8_t>(colour);
+            row[3 * x + 1] = static_cast<uint8_t>(colour >> 8);
+            row[3 * x + 2] = static_cast<uint8_t>(colour >> 16);
+        }
+    }
+    GdiFlush();
+    return section;
+}
+
+}  // namespace
+
 std::shared_ptr<TBitmap> TBitmap::FromResource(int id) {
     HINSTANCE instance = Application.Instance() ? Application.Instance() : GetModuleHandleW(nullptr);
-    // A section keeps the stored pixels unchanged, whatever the screen depth.
-    auto bitmap = static_cast<HBITMAP>(
-        LoadImageW(instance, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    const std::optional<UnpackedPicture> picture = UnpackResource(instance, id);
+    if (!picture) return nullptr;
+    HBITMAP bitmap = SectionOf(*picture);
     if (!bitmap) return nullptr;
     return std::make_shared<TBitmap>(bitmap);
 }

@@ -47,7 +47,8 @@ private:
 class TBitmap : public TGraphic {
 public:
     explicit TBitmap(HBITMAP bitmap);
-    // The bitmap resource of the running module, or null when it is missing.
+    // The packed picture resource of the running module (ui/PackedPicture.h)
+    // as a 24-bit section, or null when it is missing or damaged.
     static std::shared_ptr<TBitmap> FromResource(int id);
 
     int Width() const override { return width_; }

@@ -1,0 +1,145 @@
+#include "bench/bench_million.h"
+
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/CleanerState.h"
+#include "engine/FolderScan.h"
+#include "engine/Pump.h"
+
+namespace {
+
+const std::wstring kRoot = L"C:\\vlbench\\million\\";
+constexpr int kFolders = 1000;
+constexpr int kFilesPerFolder = 1000;  // 1,000,000 files, every one collectable
+constexpr int kRuns = 3;
+
+double Now() {
+    LARGE_INTEGER count, frequency;
+    QueryPerformanceCounter(&count);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+std::wstring FolderOf(int index) {
+    return kRoot + L"d" + std::to_wstring(index / 100) + L"\\cache" + std::to_wstring(index % 100) + L"\\";
+}
+
+// Names as a browser cache or a temporary folder has them: short, a number
+// and a collectable extension.
+std::wstring NameOf(int folder, int file) {
+    return L"t" + std::to_wstring(folder * kFilesPerFolder + file) + (file % 3 == 0 ? L".tmp" : L".log");
+}
+
+bool BuildTree() {
+    CreateDirectoryW(L"C:\\vlbench", nullptr);
+    CreateDirectoryW(kRoot.c_str(), nullptr);
+    for (int folder = 0; folder < kFolders; ++folder) {
+        const std::wstring path = FolderOf(folder);
+        CreateDirectoryW(path.substr(0, path.rfind(L'\\', path.size() - 2)).c_str(), nullptr);
+        CreateDirectoryW(path.c_str(), nullptr);
+        for (int file = 0; file < kFilesPerFolder; ++file) {
+            HANDLE handle = CreateFileW((path + NameOf(folder, file)).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                        FILE_ATTRIBUTE_ARCHIVE, nullptr);
+            if (handle == INVALID_HANDLE_VALUE) return false;
+            CloseHandle(handle);
+        }
+    }
+    return true;
+}
+
+void BareWalk(const std::wstring& folder, long& files) {
+    WIN32_FIND_DATAW entry;
+    HANDLE find = FindFirstFileW((folder + L"*.*").c_str(), &entry);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do {
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            const std::wstring name = entry.cFileName;
+            if (name != L"." && name != L"..") BareWalk(folder + name + L"\\", files);
+        } else {
+            ++files;
+        }
+    } while (FindNextFileW(find, &entry));
+    FindClose(find);
+}
+
+PROCESS_MEMORY_COUNTERS Memory() {
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof(counters);
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+    return counters;
+}
+
+double Megabytes(SIZE_T bytes) { return static_cast<double>(bytes) / 1048576.0; }
+
+void PrintRuns(const char* label, std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    std::printf("million: %-12s median %9.1f ms  min %9.1f  max %9.1f  (%d runs)\n", label,
+                times[times.size() / 2] * 1000, times.front() * 1000, times.back() * 1000,
+                static_cast<int>(times.size()));
+}
+
+double Median(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+}  // namespace
+
+int BenchMillion() {
+    long walked = 0;
+    BareWalk(kRoot, walked);  // a tree made beforehand (run-bench.sh can make it on the host: minutes faster)
+    if (walked == kFolders * kFilesPerFolder) {
+        std::printf("million: %ld files in %d folders made beforehand\n", walked, kFolders);
+    } else {
+        const double buildStart = Now();
+        if (!BuildTree()) {
+            std::printf("million: could not build the tree under C:\\vlbench\n");
+            return 1;
+        }
+        std::printf("million: %d files in %d folders built in %.1f s\n", kFolders * kFilesPerFolder, kFolders,
+                    Now() - buildStart);
+    }
+    std::fflush(stdout);
+
+    walked = 0;
+    BareWalk(kRoot, walked);  // warms the cache for both
+    CreateFoundLists();
+    const SIZE_T before = Memory().WorkingSetSize;
+    Working = true;
+    std::vector<double> bare, engine;
+    int found = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        walked = 0;
+        double start = Now();
+        BareWalk(kRoot, walked);
+        bare.push_back(Now() - start);
+
+        CreateFoundLists();
+        start = Now();
+        ScanFolder(1, kRoot, true);
+        engine.push_back(Now() - start);
+        found = FoundTemp->Count();
+        std::printf("million: run %d: bare %.1f ms, ScanFolder %.1f ms, working set %.1f MB\n", run + 1,
+                    bare.back() * 1000, engine.back() * 1000, Megabytes(Memory().WorkingSetSize));
+        std::fflush(stdout);
+    }
+    Working = false;
+    const PROCESS_MEMORY_COUNTERS after = Memory();
+    PrintRuns("bare walk", bare);
+    PrintRuns("ScanFolder", engine);
+    const double ratio = Median(engine) / Median(bare);
+    std::printf("million: %ld files walked, %d found; ratio %.3f (target <= 1.15: %s)\n", walked, found, ratio,
+                ratio <= 1.15 ? "met" : "MISSED");
+    const double above = Megabytes(after.PeakWorkingSetSize) - Megabytes(before);
+    std::printf("million: working set before the scans %.1f MB, peak %.1f MB: %.1f MB above (target <= 48: %s), "
+                "%.1f bytes per found file\n",
+                Megabytes(before), Megabytes(after.PeakWorkingSetSize), above, above <= 48 ? "met" : "MISSED",
+                found ? above * 1048576.0 / found : 0.0);
+    return found == kFolders * kFilesPerFolder ? 0 : 1;
+}

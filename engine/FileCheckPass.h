@@ -1,0 +1,30 @@
+// File checks of the registry analysis that cost once per folder, not once
+// per value.
+#pragma once
+
+#include <string>
+
+// How the file system is seen: as this 32-bit process normally sees it, or
+// with the WOW64 redirection switched off (the native system folders).
+enum class FileView { AsSeen, Native };
+
+// While an object of this class exists, CheckFileExists answers from a
+// per-folder record kept for the object's lifetime (one analysis pass): a
+// folder found missing answers "absent" for every file below it, and a folder
+// checked more than once is listed once into a case-insensitive set of names.
+// A file created in such a folder after that stays unseen until the next
+// pass. Folders that cannot be listed, or hold more than a set number of
+// entries, and paths a listing cannot speak for (see CacheablePath) are
+// checked file by file as FileExists does. One pass at a time, on the
+// user-interface thread.
+class FileCheckPass {
+public:
+    FileCheckPass();
+    FileCheckPass(const FileCheckPass&) = delete;
+    FileCheckPass& operator=(const FileCheckPass&) = delete;
+    ~FileCheckPass();
+};
+
+// FileExists(path) as the given view sees it (the caller has switched the
+// redirection accordingly), answered from the running pass when there is one.
+bool CheckFileExists(const std::wstring& path, FileView view);

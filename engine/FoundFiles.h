@@ -1,0 +1,76 @@
+// The files an analysis found in one category, kept compactly: each folder
+// once, the names packed in blocks (one byte per character when every
+// character fits), an entry as a folder number, a name reference and the
+// file's size. A million found files take about 30 bytes each; full paths are
+// built only when a file is deleted or the list is shown.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class FoundFiles {
+public:
+    FoundFiles() = default;
+    FoundFiles(const FoundFiles&) = delete;
+    FoundFiles& operator=(const FoundFiles&) = delete;
+
+    // Registers a folder (a full path ending with a backslash) scanned from a
+    // location whose path has locationLength characters; returns the number
+    // that AddFile takes.
+    uint32_t AddFolder(std::wstring_view folder, int locationLength);
+    // Appends a file of a registered folder, in the order found. False (and
+    // nothing kept) for a name of more than 32,767 characters.
+    bool AddFile(uint32_t folder, std::wstring_view name, uint64_t size);
+    // Appends a file by its full path (split at its last backslash).
+    bool Add(std::wstring_view path, int locationLength, uint64_t size = 0);
+    void Clear();
+
+    int Count() const { return static_cast<int>(count_); }
+    // The full path of entry index (0 to Count() - 1).
+    std::wstring Path(int index) const;
+    // Writes the full path of entry index into path, reusing its storage.
+    void BuildPath(int index, std::wstring& path) const;
+    std::wstring operator[](int index) const { return Path(index); }
+    int LocationLength(int index) const;
+    uint64_t Size(int index) const;
+    // Every full path, in order (for the item list).
+    std::vector<std::wstring> Items() const;
+
+    // Calls visit(full path, size) for every entry in order; the path is only
+    // valid during the call.
+    template <typename Visit>
+    void ForEach(Visit&& visit) const {
+        std::wstring path;
+        for (int i = 0; i < Count(); ++i) {
+            BuildPath(i, path);
+            visit(static_cast<const std::wstring&>(path), Size(i));
+        }
+    }
+
+private:
+    struct Folder {
+        std::wstring path;
+        int locationLength;
+    };
+    struct Entry {
+        uint32_t folder;
+        uint32_t name;  // block number << 16 | offset in the block
+        uint64_t size;
+    };
+    static constexpr size_t kEntriesPerBlock = 4096;
+    static constexpr size_t kNameBlockBytes = 65536;
+
+    const Entry& EntryAt(int index) const;
+    uint32_t StoreName(std::wstring_view name);
+    void AppendName(uint32_t reference, std::wstring& out) const;
+
+    std::vector<Folder> folders_;
+    std::vector<std::unique_ptr<Entry[]>> entryBlocks_;
+    std::vector<std::unique_ptr<uint8_t[]>> nameBlocks_;
+    size_t nameBlockUsed_ = kNameBlockBytes;  // of the last name block; full: none yet
+    size_t count_ = 0;
+};

@@ -1,0 +1,67 @@
+// The compact store of found files.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/FoundFiles.h"
+
+TEST(FoundFiles, GivesBackPathsSizesAndLocationsInTheOrderFound) {
+    FoundFiles found;
+    const uint32_t temp = found.AddFolder(L"C:\\Temp\\", 8);
+    found.AddFile(temp, L"a.tmp", 5);
+    const uint32_t sub = found.AddFolder(L"C:\\Temp\\sub\\", 8);
+    found.AddFile(sub, L"\u00e9t\u00e9.log", 0);            // one byte a character
+    found.AddFile(sub, L"\u65e5\u672c.tmp", 1ull << 40);    // two bytes a character
+    found.AddFile(temp, L"a.tmp", 7);                       // a duplicate stays
+    found.Add(L"D:\\Cache\\x", 9, 3);
+    found.Add(L"D:\\Cache\\y", 9);                          // same folder as the entry before
+
+    ASSERT_EQ(found.Count(), 6);
+    const std::vector<std::wstring> expected = {L"C:\\Temp\\a.tmp", L"C:\\Temp\\sub\\\u00e9t\u00e9.log",
+                                                L"C:\\Temp\\sub\\\u65e5\u672c.tmp", L"C:\\Temp\\a.tmp",
+                                                L"D:\\Cache\\x", L"D:\\Cache\\y"};
+    EXPECT_EQ(found.Items(), expected);
+    EXPECT_EQ(found[2], expected[2]);
+    const std::vector<uint64_t> sizes = {5, 0, 1ull << 40, 7, 3, 0};
+    const std::vector<int> locations = {8, 8, 8, 8, 9, 9};
+    for (int i = 0; i < found.Count(); ++i) {
+        EXPECT_EQ(found.Size(i), sizes[i]) << i;
+        EXPECT_EQ(found.LocationLength(i), locations[i]) << i;
+    }
+    std::vector<std::wstring> visited;
+    found.ForEach([&](const std::wstring& path, uint64_t size) {
+        visited.push_back(path);
+        EXPECT_EQ(size, sizes[visited.size() - 1]);
+    });
+    EXPECT_EQ(visited, expected);
+    EXPECT_THROW(found.Path(6), std::out_of_range);
+
+    found.Clear();
+    EXPECT_EQ(found.Count(), 0);
+    EXPECT_TRUE(found.Items().empty());
+}
+
+// Many entries and names long enough to fill several blocks of each kind.
+TEST(FoundFiles, KeepsEveryEntryAcrossBlocks) {
+    FoundFiles found;
+    const uint32_t folder = found.AddFolder(L"C:\\Cache\\", 3);
+    auto nameOf = [](int i) {
+        std::wstring name = L"file" + std::to_wstring(i) + std::wstring(static_cast<size_t>(i % 300), L'x');
+        if (i % 7 == 0) name += L"\u0394";  // some wide names between narrow ones
+        return name;
+    };
+    constexpr int kCount = 20000;
+    for (int i = 0; i < kCount; ++i) ASSERT_TRUE(found.AddFile(folder, nameOf(i), static_cast<uint64_t>(i)));
+    ASSERT_EQ(found.Count(), kCount);
+    std::wstring path;
+    for (int i = 0; i < kCount; ++i) {
+        found.BuildPath(i, path);
+        ASSERT_EQ(path, L"C:\\Cache\\" + nameOf(i)) << i;
+        ASSERT_EQ(found.Size(i), static_cast<uint64_t>(i));
+    }
+    EXPECT_TRUE(found.AddFile(folder, std::wstring(32767, L'\u0394'), 0));  // the longest name a block holds
+    EXPECT_EQ(found.Path(kCount), L"C:\\Cache\\" + std::wstring(32767, L'\u0394'));
+    EXPECT_FALSE(found.AddFile(folder, std::wstring(32768, L'a'), 0));
+    EXPECT_EQ(found.Count(), kCount + 1);
+}
