@@ -49,6 +49,8 @@ public:
     explicit TBitmap(HBITMAP bitmap);
     // The bitmap resource of the running module, or null when it is missing.
     static std::shared_ptr<TBitmap> FromResource(int id);
+    // A 32-bit picture made from pixels; null when the system refuses it.
+    static std::shared_ptr<TBitmap> FromPixels(const skin::PixelBuffer& pixels);
 
     int Width() const override { return width_; }
     int Height() const override { return height_; }
