@@ -37,40 +37,74 @@ void DiscoverIECache(Locations& loc, const SystemView& sys, const std::wstring& 
         AddIfExistsAndNew(loc.IECacheDirs, sys, localAppData + L"Microsoft\\Windows\\INetCache\\");
 }
 
+// Every profile of profiles.ini, [Profile0] on until the first missing
+// section. A relative path is looked for under the local folder, where
+// Firefox keeps its caches; an absolute one stands as written.
 void DiscoverFirefox(Locations& loc, const SystemView& sys, const std::wstring& appData,
                      const std::wstring& localAppData) {
     if (localAppData.empty()) return;
-    std::wstring profile;
-    if (!appData.empty())
-        profile = sys.IniRead(appData + L"Mozilla\\Firefox\\profiles.ini", L"Profile0", L"Path");
-    for (auto& ch : profile)
-        if (ch == L'/') ch = L'\\';
-    const std::wstring base = localAppData + L"Mozilla\\Firefox\\" + profile;
-    AddIfExists(loc.FirefoxCacheDirs, sys, base + L"\\Cache\\");
-    AddIfExists(loc.FirefoxCacheDirs, sys, base + L"\\Cache2\\");
+    const std::wstring ini = appData.empty() ? std::wstring() : appData + L"Mozilla\\Firefox\\profiles.ini";
+    auto addProfile = [&](std::wstring path, bool relative) {
+        for (auto& ch : path)
+            if (ch == L'/') ch = L'\\';
+        if (!relative && path.empty()) return;  // "\Cache\" would be the root of the current drive
+        const std::wstring base = relative ? localAppData + L"Mozilla\\Firefox\\" + path : path;
+        for (const wchar_t* cache : {L"\\Cache\\", L"\\Cache2\\"}) {
+            // An absolute path may already end with its separator.
+            const std::wstring folder = !relative && base.back() == L'\\' ? base + (cache + 1) : base + cache;
+            AddIfExistsAndNew(loc.FirefoxCacheDirs, sys, folder);
+        }
+    };
+    if (ini.empty() || !sys.IniHasSection(ini, L"Profile0")) {
+        // No profile list: the candidates with an empty profile part, as ever.
+        addProfile(std::wstring(), true);
+        return;
+    }
+    for (int n = 0;; ++n) {
+        const std::wstring section = L"Profile" + std::to_wstring(n);
+        if (!sys.IniHasSection(ini, section)) break;
+        addProfile(sys.IniRead(ini, section, L"Path"), sys.IniRead(ini, section, L"IsRelative") != L"0");
+    }
 }
 
-void DiscoverChrome(Locations& loc, const SystemView& sys, const std::wstring& localAppData) {
-    if (localAppData.empty()) return;
-    const std::wstring base = localAppData + L"Google\\Chrome\\User Data\\";
+// The profiles of a Chromium browser: "Default\", then "Profile 1\",
+// "Profile 2\", ... until the first that does not exist; each gives the
+// cache folders in the order listed.
+template <size_t N>
+void AddChromiumProfiles(TStringList& list, const SystemView& sys, const std::wstring& base,
+                         const std::array<const wchar_t*, N>& caches) {
     if (!sys.FolderExists(base)) return;
-    static constexpr std::array<const wchar_t*, 5> kCaches = {L"Cache\\", L"Media Cache\\", L"Session Storage\\",
-                                                               L"Extension State\\", L"GPUCache\\"};
     for (int n = 0;; ++n) {
         const std::wstring profile =
             base + (n == 0 ? std::wstring(L"Default\\") : L"Profile " + std::to_wstring(n) + L"\\");
         if (!sys.FolderExists(profile)) break;
-        for (const wchar_t* cache : kCaches) loc.ChromeCacheDirs.Add(profile + cache);
+        for (const wchar_t* cache : caches) list.Add(profile + cache);
     }
 }
 
-void DiscoverEdge(Locations& loc, const SystemView& sys) {
-    if (loc.UserProfileDir.empty()) return;
-    const std::wstring base = loc.UserProfileDir + L"AppData\\Local\\Packages\\Microsoft.MicrosoftEdge_8wekyb3d8bbwe\\AC\\";
-    if (!sys.FolderExists(base)) return;
-    loc.EdgeCacheDirs.Add(base + L"MicrosoftEdge\\Cache\\");
-    loc.EdgeCacheDirs.Add(base + L"#!001\\MicrosoftEdge\\Cache\\");
-    loc.EdgeCacheDirs.Add(base + L"#!002\\MicrosoftEdge\\Cache\\");
+void DiscoverChrome(Locations& loc, const SystemView& sys, const std::wstring& localAppData) {
+    if (localAppData.empty()) return;
+    static constexpr std::array<const wchar_t*, 6> kCaches = {L"Cache\\",           L"Media Cache\\",
+                                                               L"Session Storage\\", L"Extension State\\",
+                                                               L"GPUCache\\",        L"Code Cache\\"};
+    AddChromiumProfiles(loc.ChromeCacheDirs, sys, localAppData + L"Google\\Chrome\\User Data\\", kCaches);
+}
+
+// The Edge of Windows 10's first years (a store app), then today's Edge,
+// built on Chromium, of which only the pure cache folders are taken.
+void DiscoverEdge(Locations& loc, const SystemView& sys, const std::wstring& localAppData) {
+    if (!loc.UserProfileDir.empty()) {
+        const std::wstring base =
+            loc.UserProfileDir + L"AppData\\Local\\Packages\\Microsoft.MicrosoftEdge_8wekyb3d8bbwe\\AC\\";
+        if (sys.FolderExists(base)) {
+            loc.EdgeCacheDirs.Add(base + L"MicrosoftEdge\\Cache\\");
+            loc.EdgeCacheDirs.Add(base + L"#!001\\MicrosoftEdge\\Cache\\");
+            loc.EdgeCacheDirs.Add(base + L"#!002\\MicrosoftEdge\\Cache\\");
+        }
+    }
+    if (localAppData.empty()) return;
+    static constexpr std::array<const wchar_t*, 3> kCaches = {L"Cache\\", L"Code Cache\\", L"GPUCache\\"};
+    AddChromiumProfiles(loc.EdgeCacheDirs, sys, localAppData + L"Microsoft\\Edge\\User Data\\", kCaches);
 }
 
 void DiscoverTemp(Locations& loc, const SystemView& sys, const std::wstring& localAppData, int winMajorVersion) {
@@ -181,7 +215,7 @@ Locations DiscoverLocationsIn(const SystemView& sys, int winMajorVersion) {
     DiscoverIECache(loc, sys, localAppData);
     DiscoverFirefox(loc, sys, appData, localAppData);
     DiscoverChrome(loc, sys, localAppData);
-    DiscoverEdge(loc, sys);
+    DiscoverEdge(loc, sys, localAppData);
     DiscoverTemp(loc, sys, localAppData, winMajorVersion);
     DiscoverSearchDirs(loc, sys);
     return loc;

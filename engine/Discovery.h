@@ -32,6 +32,8 @@ public:
     virtual unsigned DriveType(const std::wstring& root) const = 0;
     virtual std::wstring IniRead(const std::wstring& file, const std::wstring& section,
                                  const std::wstring& key) const = 0;  // empty when missing
+    // True when the file has the section with at least one key in it.
+    virtual bool IniHasSection(const std::wstring& file, const std::wstring& section) const = 0;
     // The platform's expansion; the text itself when the result would not fit.
     virtual std::wstring ExpandEnvironment(const std::wstring& text) const = 0;
 };

@@ -90,6 +90,11 @@ public:
             buffer.resize(buffer.size() * 4);
         }
     }
+    bool IniHasSection(const std::wstring& file, const std::wstring& section) const override {
+        // The key names of the section, each ended by a null; none when it is missing.
+        wchar_t buffer[64] = {};
+        return GetPrivateProfileStringW(section.c_str(), nullptr, L"", buffer, 64, file.c_str()) > 0;
+    }
     std::wstring ExpandEnvironment(const std::wstring& text) const override {
         // A result that does not fit is not used: a truncated path must never
         // be looked up or deleted.

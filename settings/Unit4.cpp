@@ -110,6 +110,7 @@ TForm4::TForm4() : TSkinForm({40, kTopButtonLeft - 8}) {
     BuildPage1();
     BuildPage2();
     BuildPage3();
+    for (vcl::TPanel* page : {&Panel1, &Panel2, &Panel3}) page->OnMouseLeave = [this] { RestoreAll(); };
     CreateForm();
 }
 
@@ -132,20 +133,20 @@ void TForm4::BuildPage1() {
     vcl::TPanel& page = Panel1;
     AddPicture(page, Panel1WndImage, 0, 0, kPageWidth, kPageHeight, ART_SKIN_PAGE);
     AddPicture(page, Panel1Image1, 24, 48, 72, 72, ART_LOGO);
-    AddLabel(page, Panel1Label1, 40, 16, 0, 0, L"Welcome to Vesperlock Wizard!", SkinFont(16, true));
+    AddLabel(page, Panel1Label1, 40, 16, 0, 0, L"Welcome to the Vesperlock Wizard!", SkinFont(16, true));
     AddLabel(page, Panel1Label2, 112, 48, 265, 72,
-             L"Auto shutdown is the best time to clean up your PC. You do not need any temporary files anymore, "
-             L"which means you can eliminate them and make your PC more efficient the next time you start it up.",
+             L"Automatic shutdown is the best time to clean up your PC. You no longer need your temporary files "
+             L"then, which means you can remove them and make your PC more efficient the next time you start it.",
              WindowFont());
     AddLabel(page, Panel1Label3, 24, 136, 361, 28,
-             L"Want to  improve PC performance by cleaning up your system during shutdown?", WindowFont());
+             L"Want to improve PC performance by cleaning up your system during shutdown?", WindowFont());
     AddLabel(page, Panel1Label4, 24, 176, 361, 28,
-             L"Want to protect your PC and internet privacy by cleaning your usage traces?", WindowFont());
+             L"Want to protect your PC and your Internet privacy by cleaning up your usage traces?", WindowFont());
     AddLabel(page, Panel1Label5, 24, 216, 361, 28,
-             L"Want to quickly shutdown your computer with one keystroke instead of up to 5 clicks of the mouse?",
+             L"Want to shut down your computer quickly with one keystroke instead of up to five mouse clicks?",
              WindowFont());
     AddLabel(page, Panel1Label6, 24, 256, 361, 28,
-             L"Use Vesperlock - simple and effective solution for this purposes!", WindowFont());
+             L"Use Vesperlock, a simple and effective solution for these purposes!", WindowFont());
     AddPageButton(page, Panel1Button1A, Panel1Button1B, Panel1Button1Label, L"Next");
 
     page1Buttons_ = {{&Panel1Button1A, &Panel1Button1B, &Panel1Button1Label}};
@@ -159,7 +160,7 @@ void TForm4::BuildPage2() {
     vcl::TPanel& page = Panel2;
     AddPicture(page, Panel2WndImage, 0, 0, kPageWidth, kPageHeight, ART_SKIN_PAGE);
     AddLabel(page, Panel2InfoLabel, 16, 8, 361, 28,
-             L"Please check items that will be removed during PC shutdown process.", WindowFont());
+             L"Please tick the items that will be removed when your PC shuts down.", WindowFont());
 
     // The boxes lie on the plain body of the page: one colour for all.
     const vcl::TColor boxColour = ColourAt(Panel2WndImage, 16, 48);
@@ -180,12 +181,14 @@ void TForm4::BuildPage2() {
 
     vcl::TFont noteFont = SkinFont(11, false);
     noteFont.Italic = true;
-    AddLabel(page, Panel2Label8, 16, 288, 0, 0, L"Webpages visited history will be deleted after reboot", noteFont);
+    AddLabel(page, Panel2Label8, 16, 288, 0, 0, L"The history of visited web pages will be deleted after a reboot.", noteFont);
     Panel2Label8.Transparent = false;
     AddPicture(page, Panel2BackImage, 8, 324, 30, 30, ART_ARROW_BACK, vcl::TCursor::HandPoint);
     Panel2BackImage.OnClick = [this](vcl::TControl& sender) { Panel2BackImageClick(sender); };
     AddPicture(page, Panel2NextImage, 360, 324, 30, 30, ART_ARROW_NEXT, vcl::TCursor::HandPoint);
     Panel2NextImage.OnClick = [this](vcl::TControl& sender) { Panel2NextImageClick(sender); };
+    MakeArrowLight(Panel2BackImage);
+    MakeArrowLight(Panel2NextImage);
     AddPageButton(page, Panel2Button1A, Panel2Button1B, Panel2Button1Label, L"Apply");
 
     page2Buttons_ = {{&Panel2Button1A, &Panel2Button1B, &Panel2Button1Label}};
@@ -199,13 +202,14 @@ void TForm4::BuildPage3() {
     vcl::TPanel& page = Panel3;
     AddPicture(page, Panel3WndImage, 0, 0, kPageWidth, kPageHeight, ART_SKIN_PAGE);
     AddLabel(page, Panel3Label1, 16, 8, 361, 42,
-             L"Its recommended to add Vesperlock software into startup list of your PC.", WindowFont());
+             L"It is recommended to add Vesperlock to the startup list of your PC.", WindowFont());
     Panel3Check1.Color = ColourAt(Panel3WndImage, 120, 64);
     Panel3Check1.Create(page.Handle(), 120, 64, 137, 17, L"Start with Windows", page.FontFor(WindowFont()));
     Panel3Check1.WidenToCaption();
     Panel3Check1.OnClick = [this](vcl::TCheckBox& sender) { Panel3Check1Click(sender); };
     AddPicture(page, Panel3BackImage, 8, 324, 30, 30, ART_ARROW_BACK, vcl::TCursor::HandPoint);
     Panel3BackImage.OnClick = [this](vcl::TControl& sender) { Panel3BackImageClick(sender); };
+    MakeArrowLight(Panel3BackImage);
     AddPageButton(page, Panel3Button1A, Panel3Button1B, Panel3Button1Label, L"Apply");
 
     page3Buttons_ = {{&Panel3Button1A, &Panel3Button1B, &Panel3Button1Label}};
@@ -240,6 +244,8 @@ void TForm4::CreateForm() {
 }
 
 void TForm4::ShowPage(wizard::Page page) {
+    // The button or arrow just clicked must not stay lit on the page it left.
+    RestoreAll();
     vcl::TPanel& panel = page == wizard::Page::Welcome ? Panel1 : page == wizard::Page::Categories ? Panel2 : Panel3;
     panel.BringToFront();
     page_ = page;
@@ -260,6 +266,12 @@ void TForm4::Go(wizard::Move move) {
 }
 
 void TForm4::TopButtonClick(vcl::TControl&) { Close(); }
+
+bool TForm4::DialogKey(WPARAM key) {
+    if (key != VK_ESCAPE) return false;
+    TopButtonClick(TopButton);
+    return true;
+}
 void TForm4::Panel1Button1Click(vcl::TControl&) { Go(wizard::Move::Next); }
 void TForm4::Panel2BackImageClick(vcl::TControl&) { Go(wizard::Move::Back); }
 void TForm4::Panel2NextImageClick(vcl::TControl&) { Go(wizard::Move::Forward); }
@@ -311,8 +323,35 @@ void TForm4::Panel1Button1MouseMove(vcl::TControl&, int, int) { skin::HoverButto
 void TForm4::Panel2Button1MouseMove(vcl::TControl&, int, int) { skin::HoverButton(page2Buttons_, 0); }
 void TForm4::Panel3Button1MouseMove(vcl::TControl&, int, int) { skin::HoverButton(page3Buttons_, 0); }
 void TForm4::Panel1WndImageMouseMove(vcl::TControl&, int, int) { skin::RestoreButtons(page1Buttons_); }
-void TForm4::Panel2WndImageMouseMove(vcl::TControl&, int, int) { skin::RestoreButtons(page2Buttons_); }
-void TForm4::Panel3WndImageMouseMove(vcl::TControl&, int, int) { skin::RestoreButtons(page3Buttons_); }
+void TForm4::Panel2WndImageMouseMove(vcl::TControl&, int, int) {
+    skin::RestoreButtons(page2Buttons_);
+    LightArrow(nullptr);
+}
+void TForm4::Panel3WndImageMouseMove(vcl::TControl&, int, int) {
+    skin::RestoreButtons(page3Buttons_);
+    LightArrow(nullptr);
+}
+
+void TForm4::MakeArrowLight(vcl::TImage& arrow) {
+    auto normal = std::dynamic_pointer_cast<const vcl::TBitmap>(arrow.Picture());
+    if (!normal) return;
+    std::shared_ptr<const vcl::TGraphic> lit = vcl::TBitmap::FromPixels(skin::Lighten(normal->Pixels(), 40));
+    if (!lit) return;
+    arrows_.push_back({&arrow, normal, lit});
+    arrow.OnMouseMove = [this, &arrow](vcl::TControl&, int, int) { LightArrow(&arrow); };
+}
+
+void TForm4::LightArrow(const vcl::TImage* arrow) {
+    for (const LitArrow& a : arrows_) {
+        const auto& wanted = a.image == arrow ? a.lit : a.normal;
+        if (a.image->Picture() != wanted) a.image->SetPicture(wanted);
+    }
+}
+
+void TForm4::RestoreAll() {
+    for (auto* group : {&page1Buttons_, &page2Buttons_, &page3Buttons_}) skin::RestoreButtons(*group);
+    LightArrow(nullptr);
+}
 
 void ShowWizard() {
     auto form = std::make_unique<TForm4>();

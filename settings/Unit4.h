@@ -86,6 +86,10 @@ public:
     // The page in front.
     wizard::Page ActivePage() const { return page_; }
 
+protected:
+    // Esc closes the wizard as its close button does.
+    bool DialogKey(WPARAM key) override;
+
 private:
     void BuildPage1();
     void BuildPage2();
@@ -96,6 +100,19 @@ private:
     vcl::TCheckBox* CategoryBox(int category);
     vcl::TLabel* DetailsLink(int category);
 
+    // The arrows light up under the pointer like the buttons: each keeps its
+    // normal and lit picture.
+    struct LitArrow {
+        vcl::TImage* image;
+        std::shared_ptr<const vcl::TGraphic> normal, lit;
+    };
+    void MakeArrowLight(vcl::TImage& arrow);
+    // Lights the one arrow (none for nullptr); the others go out.
+    void LightArrow(const vcl::TImage* arrow);
+    // Every button and arrow of every page back to normal.
+    void RestoreAll();
+
+    std::vector<LitArrow> arrows_;
     wizard::Page page_ = wizard::Page::Welcome;
     // One picture button per page, each its own highlight group.
     std::vector<skin::PictureButton> page1Buttons_, page2Buttons_, page3Buttons_;

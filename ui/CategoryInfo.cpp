@@ -10,33 +10,46 @@ const wchar_t* const kCaptions[kCount] = {
 };
 
 const wchar_t* const kTempText =
-    L"Some applications create temporary files needed for their operation.In the course of time these folders "
-    L"accumulate a lot of temporary files storing the history of your PC operation.";
-const wchar_t* const kCacheText =
-    L"When you surf the Internet your browser stores some parts of the web pages you visited onto your hard drive "
-    L"in order to accelerate the loading when the site is visited next time. Gradually, these files accumulate and "
-    L"waste disk space as well as disclose information about Web sites your visited.";
-const wchar_t* const kRecentText =
-    L"Many popular applications keep record of documents opened as a list of recently accessed files. If you want "
-    L"to ensure privacy of your activities you should purge this list on a regular basis.";
-const wchar_t* const kRegistryText =
-    L"Windows registry is a main storage of operation system settings and all applications installed. "
-    L"Applications very often refer to the registry and store there the history of documents opened, URLs "
-    L"accessed (if searching in the Web) or file names (if searching the PC itself). This information should be "
-    L"purged to ensure the privacy of your work.";
+    L"Some applications create temporary files that they need while they run. In the course of time these folders "
+    L"accumulate a lot of temporary files that store the history of how your PC was used. This category also "
+    L"removes the files in the Recycle Bins of your hard drives.";
 
-// The browser caches share one explanation.
+// The browser caches share the first part of their explanation; the second
+// says what each category takes.
+const wchar_t* const kCacheText =
+    L"When you surf the Internet, your browser stores parts of the web pages you visit on your hard drive so that "
+    L"they load faster when you visit the site again. Over time these files accumulate, waste disk space and "
+    L"reveal which websites you visited. ";
+const wchar_t* const kIECacheText = L"This category removes the Internet Explorer cache and the history of visited "
+                                    L"pages.";
+const wchar_t* const kFirefoxText = L"This category removes the cache of every Firefox profile.";
+const wchar_t* const kChromeText = L"This category removes the cache folders of every Chrome profile.";
+const wchar_t* const kEdgeText = L"This category removes the cache of every Microsoft Edge profile, and that of the "
+                                 L"earlier Edge app of Windows 10.";
+
+const wchar_t* const kRecentText =
+    L"Many popular applications keep a record of the documents you open, as a list of recently used files. To "
+    L"keep your activities private, you should clear this list regularly. This category removes the shortcuts "
+    L"in your Recent folder, not the documents themselves.";
+const wchar_t* const kRegistryText =
+    L"The Windows registry is the main store of settings of the operating system and of all installed "
+    L"applications. Applications often leave values there that point to a program file that no longer exists, "
+    L"for example after they were uninstalled. This category removes such values; they are saved to a backup "
+    L"file first, from which they can be restored.";
+
 const wchar_t* const kExplanations[kCount] = {
-    kTempText, kCacheText, kCacheText, kCacheText, kCacheText, kRecentText, kRegistryText,
+    kTempText, kIECacheText, kFirefoxText, kChromeText, kEdgeText, kRecentText, kRegistryText,
 };
+
+bool IsBrowserCache(int category) { return category >= 2 && category <= 5; }
 
 const wchar_t* const kLinkTexts[kCount] = {
     L"Click here to see your temporary files",
-    L"Click here to see Internet Explorer cache",
-    L"Click here to see Firefox cache",
-    L"Click here to see Chrome cache",
-    L"Click here to see Edge cache",
-    L"Click here to see opened documents history",
+    L"Click here to see the Internet Explorer cache",
+    L"Click here to see the Firefox cache",
+    L"Click here to see the Chrome cache",
+    L"Click here to see the Edge cache",
+    L"Click here to see the history of opened documents",
     L"Click here to see temporary registry values",
 };
 
@@ -48,7 +61,10 @@ std::wstring Pick(const wchar_t* const (&table)[kCount], int category) {
 }  // namespace
 
 std::wstring Caption(int category) { return Pick(kCaptions, category); }
-std::wstring Explanation(int category) { return Pick(kExplanations, category); }
+std::wstring Explanation(int category) {
+    const std::wstring own = Pick(kExplanations, category);
+    return IsBrowserCache(category) ? kCacheText + own : own;
+}
 std::wstring LinkText(int category) { return Pick(kLinkTexts, category); }
 
 }  // namespace categories

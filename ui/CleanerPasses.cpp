@@ -15,6 +15,10 @@ bool Greyed(const std::wstring& mask, int category) {
 
 }  // namespace
 
+std::wstring CountText(int count, const wchar_t* verb) {
+    return std::to_wstring(count) + (count == 1 ? L" item " : L" items ") + verb;
+}
+
 void CleanerPasses::ShowForm() {
     Working = false;
     PassCounter = 1;
@@ -71,28 +75,31 @@ void CleanerPasses::Timer2Event() {
 }
 
 void CleanerPasses::ScanT() {
+    // The wizard may have changed the mask since the window was shown: the
+    // rows show the mask this analysis uses.
+    const std::wstring mask = host_.CurrentMask();
+    for (int k = 1; k <= kCategoryCount; ++k) View.rows[k - 1].enabled = !Greyed(mask, k);
     host_.ClearFoundLists();
     View.mainCaption = L"Stop";
     DisableCommands();
-    for (int k = 1; k <= kCategoryCount; ++k) SetCount(k, 0, L" items found", false);
+    for (int k = 1; k <= kCategoryCount; ++k) SetCount(k, 0, L"found", false);
     ShowDots(true, false);
     animStep_ = 0;
     View.timer2Enabled = true;
     Working = true;
     host_.ViewChanged();
 
-    const std::wstring mask = host_.CurrentMask();
     bool cancelled = false;
     for (int k = 1; k <= 6 && !cancelled; ++k) {
         if (Enabled(mask, k)) host_.ScanCategory(k);
-        SetCount(k, host_.FoundCount(k), L" items found", false);
+        SetCount(k, host_.FoundCount(k), L"found", false);
         host_.ViewChanged();
         host_.Pump();
         cancelled = !Working;
     }
     if (!cancelled) {
         if (Enabled(mask, 7)) host_.ScanRegistry();
-        SetCount(7, host_.FoundCount(7), L" items found", false);
+        SetCount(7, host_.FoundCount(7), L"found", false);
     }
 
     Working = false;
@@ -112,13 +119,13 @@ void CleanerPasses::DeleteT() {
     bool cancelled = false;
     for (int k = 1; k <= 6 && !cancelled; ++k) {
         const int removed = host_.RemoveCategory(k);
-        if (removed > 0) SetCount(k, removed, L" items cleaned", true);
+        if (removed > 0) SetCount(k, removed, L"cleaned", true);
         host_.ViewChanged();
         host_.Pump();
         cancelled = !Working;
     }
     if (!cancelled) {
-        if (const auto gone = host_.CommitRegistry()) SetCount(7, *gone, L" items cleaned", *gone > 0);
+        if (const auto gone = host_.CommitRegistry()) SetCount(7, *gone, L"cleaned", *gone > 0);
     }
 
     Working = false;
@@ -139,9 +146,9 @@ void CleanerPasses::EnableCommands(const wchar_t* caption) {
     for (int k = 1; k <= kCategoryCount; ++k) View.rows[k - 1].linkEnabled = Enabled(mask, k);
 }
 
-void CleanerPasses::SetCount(int category, int count, const wchar_t* suffix, bool green) {
+void CleanerPasses::SetCount(int category, int count, const wchar_t* verb, bool green) {
     CategoryRow& row = View.rows[category - 1];
-    row.countText = std::to_wstring(count) + suffix;
+    row.countText = CountText(count, verb);
     row.green = green;
 }
 

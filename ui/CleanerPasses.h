@@ -43,7 +43,7 @@ public:
     // script was imported (nothing found, or the import could not be done).
     virtual std::optional<int> CommitRegistry() = 0;
     virtual void Pump() = 0;
-    virtual bool ConfirmCancel() = 0;              // "Cancel operation?": true unless the answer is No
+    virtual bool ConfirmCancel() = 0;              // "Cancel operation?": true only when the answer is Yes
     virtual void PowerOff() = 0;
     virtual void ViewChanged() = 0;                // repaint
 };
@@ -71,12 +71,15 @@ private:
     void DeleteT();
     void DisableCommands();
     void EnableCommands(const wchar_t* caption);
-    void SetCount(int category, int count, const wchar_t* suffix, bool green);
+    void SetCount(int category, int count, const wchar_t* verb, bool green);
     void ShowDots(bool unlit, bool lit);
 
     CleanerHost& host_;
     int animStep_ = 0;
 };
+
+// "0 items found", "1 item found", "2 items cleaned": the count of a row.
+std::wstring CountText(int count, const wchar_t* verb);
 
 // Odd: the next press of the main button analyzes and the links explain;
 // even: it removes and the links list the found items.

@@ -111,10 +111,17 @@ void TSingleButtonForm::BindButton1AndCreate() {
         buttons_[0], [this](vcl::TControl& sender) { Button1Click(sender); },
         [this](vcl::TControl& sender, int x, int y) { Button1MouseMove(sender, x, y); });
     WndImage.OnMouseMove = [this](vcl::TControl& sender, int x, int y) { WndImageMouseMove(sender, x, y); };
+    OnMouseLeave = [this] { skin::RestoreButtons(buttons_); };
     CreateForm();
 }
 
 void TSingleButtonForm::Button1Click(vcl::TControl&) { Close(); }
+
+bool TSingleButtonForm::DialogKey(WPARAM key) {
+    if (key != VK_ESCAPE && key != VK_RETURN) return false;
+    Button1Click(Button1A);
+    return true;
+}
 
 void TSingleButtonForm::Button1MouseMove(vcl::TControl&, int, int) { skin::HoverButton(buttons_, 0); }
 

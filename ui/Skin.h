@@ -70,6 +70,8 @@ public:
 
 protected:
     using TSkinForm::TSkinForm;
+    // Esc and Enter both press the one button, which closes the window.
+    bool DialogKey(WPARAM key) override;
     // Binds the button's three parts, placed by AddPictureButton, and the
     // background's hover handler, then runs CreateForm.
     void BindButton1AndCreate();

@@ -19,6 +19,19 @@ void PixelBuffer::Set(int x, int y, std::uint32_t colour) {
     pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = colour;
 }
 
+PixelBuffer Lighten(const PixelBuffer& picture, int percent) {
+    PixelBuffer lit = picture;
+    const std::uint32_t background = picture.At(0, 0);
+    auto towardWhite = [percent](std::uint32_t channel) { return channel + (255 - channel) * percent / 100; };
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) {
+            const std::uint32_t c = picture.At(x, y);
+            if (c == background) continue;
+            lit.Set(x, y, towardWhite((c >> 16) & 0xFF) << 16 | towardWhite((c >> 8) & 0xFF) << 8 | towardWhite(c & 0xFF));
+        }
+    return lit;
+}
+
 std::vector<Rect> KeyRuns(const PixelBuffer& picture, int left, int top, int right, int bottom) {
     std::vector<Rect> runs;
     const std::uint32_t key = picture.At(1, 1);
@@ -68,6 +81,17 @@ RegionSink::Region SkinRegion(const PixelBuffer& picture, RegionSink& sink) {
     sink.Combine(result, result, inner, RegionOp::Or);
     sink.Delete(inner);
     return result;
+}
+
+Rect FitInside(const Rect& window, const Rect& area) {
+    const int width = window.right - window.left;
+    const int height = window.bottom - window.top;
+    int left = window.left, top = window.top;
+    if (left + width > area.right) left = area.right - width;
+    if (top + height > area.bottom) top = area.bottom - height;
+    if (left < area.left) left = area.left;
+    if (top < area.top) top = area.top;
+    return {left, top, left + width, top + height};
 }
 
 bool InDragBand(int screenX, int screenY, int windowLeft, int windowTop, const DragBand& band) {

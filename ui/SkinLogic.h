@@ -31,6 +31,11 @@ private:
     std::vector<std::uint32_t> pixels_;
 };
 
+// The lit face of a picture button drawn as one picture (the wizard's
+// arrows): every pixel but the background colour of the corner (0, 0) is
+// moved the given percentage of the way to white.
+PixelBuffer Lighten(const PixelBuffer& picture, int percent);
+
 // Rectangles exclude their right column and bottom row, as the region calls do.
 struct Rect {
     int left, top, right, bottom;
@@ -74,6 +79,10 @@ struct DragBand {
     int threshold = 40;
     std::optional<int> xLimit;
 };
+
+// The window moved, not resized, so that it lies inside the area; a window
+// larger than the area keeps its top left corner in it.
+Rect FitInside(const Rect& window, const Rect& area);
 
 bool InDragBand(int screenX, int screenY, int windowLeft, int windowTop, const DragBand& band);
 

@@ -131,6 +131,7 @@ void TForm2a::BindButtons() {
         skin::BindPictureButton(buttons_[i], clicks[i],
                                 [this, i](vcl::TControl&, int, int) { skin::HoverButton(buttons_, i); });
     WndImage.OnMouseMove = [this](vcl::TControl&, int, int) { skin::RestoreButtons(buttons_); };
+    OnMouseLeave = [this] { skin::RestoreButtons(buttons_); };
 }
 
 void TForm2a::CreateForm() {
@@ -159,10 +160,20 @@ void TForm2a::ShowForm() {
     GetWindowRect(Handle(), &bounds);
     const int width = bounds.right - bounds.left;
     const int height = bounds.bottom - bounds.top;
-    // The maximized size slightly exceeds the work area: the window sits
-    // just above the taskbar at the lower right.
-    SetWindowPos(Handle(), nullptr, GetSystemMetrics(SM_CXMAXIMIZED) - width - 12,
-                 GetSystemMetrics(SM_CYMAXIMIZED) - height - 32, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Lower right, just above the taskbar: the maximized size slightly
+    // exceeds the work area. Where the taskbar is taller or elsewhere, that
+    // place can cover it or leave the buttons off screen, so the window is
+    // then moved into the work area of its monitor.
+    const int left = GetSystemMetrics(SM_CXMAXIMIZED) - width - 12;
+    const int top = GetSystemMetrics(SM_CYMAXIMIZED) - height - 32;
+    const RECT wanted{left, top, left + width, top + height};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    skin::Rect place{left, top, left + width, top + height};
+    if (GetMonitorInfoW(MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST), &monitor))
+        place = skin::FitInside(place, {monitor.rcWork.left, monitor.rcWork.top, monitor.rcWork.right,
+                                        monitor.rcWork.bottom});
+    SetWindowPos(Handle(), nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetWindowPos(Handle(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     InvalidateRect(Handle(), nullptr, FALSE);
@@ -207,6 +218,13 @@ LRESULT TForm2a::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     return TSkinForm::WndProc(msg, wParam, lParam);
+}
+
+bool TForm2a::DialogKey(WPARAM key) {
+    if (key == VK_RETURN) Button1Click(Button1A);
+    else if (key == VK_ESCAPE) Button3Click(Button3A);
+    else return false;
+    return true;
 }
 
 void TForm2a::Render() {
@@ -293,7 +311,9 @@ std::optional<int> TForm2a::CommitRegistry() {
 void TForm2a::Pump() { vcl::Application.ProcessMessages(); }
 
 bool TForm2a::ConfirmCancel() {
-    return MessageBoxW(Handle(), L"Cancel operation?", L"Confirmation", MB_YESNO | MB_ICONQUESTION) != IDNO;
+    // Only Yes cancels: Esc, which Windows ignores in a Yes/No box, gives
+    // neither answer under Wine and must not stop a removal.
+    return MessageBoxW(Handle(), L"Cancel operation?", L"Confirmation", MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 void TForm2a::PowerOff() { ::PowerOff(); }

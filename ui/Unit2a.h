@@ -48,6 +48,8 @@ public:
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    // Enter presses the main button, Esc acts as "Close".
+    bool DialogKey(WPARAM key) override;
 
 private:
     void BuildControls();

@@ -61,19 +61,6 @@ void TForm4b::LinkLabelClick(vcl::TControl&) {
     }
 }
 
-void TForm4b::FormKeyDown(WPARAM key) {
-    if (key == VK_ESCAPE) Close();
-}
-
-LRESULT TForm4b::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    // No control takes the focus, so the window itself receives the keys.
-    if (msg == WM_KEYDOWN) {
-        FormKeyDown(wParam);
-        return 0;
-    }
-    return TSkinForm::WndProc(msg, wParam, lParam);
-}
-
 void ShowCategoryInfo(int category, const std::wstring& title) {
     auto form = std::make_unique<TForm4b>();
     form->ActionLabel.SetCaption(title);

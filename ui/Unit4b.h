@@ -23,10 +23,6 @@ public:
     vcl::TLabel LinkLabel;
 
     void LinkLabelClick(vcl::TControl& sender);
-    void FormKeyDown(WPARAM key);
-
-protected:
-    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 };
 
 // Opens an information window for category 1 to 7 with the given title,

@@ -7,6 +7,8 @@
 //   winlook boxes            the wizard's seven category boxes as a mask, then "Start with Windows"
 //   winlook memo             the lines of the item-list window's text box
 //   winlook text <class>     the caption of the visible window of that class
+//   winlook workarea <class> left top right bottom of the work area of the monitor holding that window
+//   winlook hscroll          1 when the item-list window's text box scrolls sideways instead of wrapping
 // Exit code 1 when the window asked about is not there.
 #include <windows.h>
 
@@ -89,6 +91,14 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("%s %s\n", categories.c_str(), startup.c_str());
         return 0;
     }
+    if (command == L"hscroll") {
+        HWND list = VisibleWindow(L"TForm2b");
+        HWND edit = list ? FindWindowExW(list, nullptr, L"Edit", nullptr) : nullptr;
+        if (!edit) return 1;
+        const LONG style = GetWindowLongW(edit, GWL_STYLE);
+        std::printf("%d\n", (style & ES_AUTOHSCROLL) && (style & WS_HSCROLL) && (style & WS_VSCROLL) ? 1 : 0);
+        return 0;
+    }
     if (command == L"memo") {
         HWND list = VisibleWindow(L"TForm2b");
         HWND edit = list ? FindWindowExW(list, nullptr, L"Edit", nullptr) : nullptr;
@@ -107,6 +117,14 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"rect") {
         RECT r;
         GetWindowRect(hwnd, &r);
+        std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
+        return 0;
+    }
+    if (command == L"workarea") {
+        MONITORINFO info{};
+        info.cbSize = sizeof(info);
+        if (!GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &info)) return 1;
+        const RECT& r = info.rcWork;
         std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
         return 0;
     }

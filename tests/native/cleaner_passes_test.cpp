@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -72,7 +73,7 @@ TEST_F(Passes, AnalysisThenRemovalWithEveryCategoryEnabled) {
     EXPECT_FALSE(Working);
     EXPECT_EQ(PassCounter, 2);
     const wchar_t* afterScan[] = {L"3 items found", L"2 items found", L"0 items found", L"4 items found",
-                                  L"1 items found", L"5 items found", L"2 items found"};
+                                  L"1 item found", L"5 items found", L"2 items found"};
     for (int k = 1; k <= 7; ++k) {
         EXPECT_EQ(Row(k).countText, afterScan[k - 1]) << k;
         EXPECT_FALSE(Row(k).green);
@@ -87,7 +88,7 @@ TEST_F(Passes, AnalysisThenRemovalWithEveryCategoryEnabled) {
     // Categories with deletions turn green with the number deleted; the
     // others keep the analysis text in black.
     const wchar_t* afterRemoval[] = {L"3 items cleaned", L"2 items found", L"0 items found", L"4 items cleaned",
-                                     L"1 items cleaned", L"2 items cleaned", L"2 items cleaned"};
+                                     L"1 item cleaned", L"2 items cleaned", L"2 items cleaned"};
     const bool green[] = {true, false, false, true, true, true, true};
     for (int k = 1; k <= 7; ++k) {
         EXPECT_EQ(Row(k).countText, afterRemoval[k - 1]) << k;
@@ -219,4 +220,30 @@ TEST_F(Passes, DotsLightOneByOneAndGoOutTogether) {
         for (int d = 0; d < 5; ++d) EXPECT_TRUE(passes.View.unlitDotShown[d] && !passes.View.litDotShown[d]);
     };
     passes.Button1Click();
+}
+
+TEST_F(Passes, RowsTakeTheirGreyStateFromTheMaskTheAnalysisUses) {
+    host.mask = L"1101111";
+    Show();
+    EXPECT_FALSE(Row(3).enabled);
+    // The wizard, open meanwhile, ticks category 3 and clears category 5.
+    host.mask = L"1111011";
+    passes.Button1Click();
+    EXPECT_TRUE(Row(3).enabled);
+    EXPECT_TRUE(Row(3).linkEnabled);
+    EXPECT_FALSE(Row(5).enabled);
+    EXPECT_FALSE(Row(5).linkEnabled);
+    EXPECT_EQ(Row(5).countText, L"0 items found");
+    const auto scanned = [&](const wchar_t* call) {
+        return std::find(host.calls.begin(), host.calls.end(), call) != host.calls.end();
+    };
+    EXPECT_TRUE(scanned(L"scan3"));
+    EXPECT_FALSE(scanned(L"scan5"));
+}
+
+TEST(CountText, SingularForOneItem) {
+    EXPECT_EQ(CountText(0, L"found"), L"0 items found");
+    EXPECT_EQ(CountText(1, L"found"), L"1 item found");
+    EXPECT_EQ(CountText(1, L"cleaned"), L"1 item cleaned");
+    EXPECT_EQ(CountText(21, L"cleaned"), L"21 items cleaned");
 }

@@ -172,16 +172,25 @@ TEST(Controls, AutoSizedLabelFollowsItsText) {
     EXPECT_EQ(fixed.Width(), 90);
 }
 
-TEST(CategoryInfo, BrowserCachesShareOneExplanationAndEveryCategoryHasItsOwnLink) {
-    EXPECT_EQ(categories::Caption(1), L"Files in temporary folders");
-    EXPECT_EQ(categories::Caption(7), L"Temporary registry values");
-    for (int k = 3; k <= 5; ++k) EXPECT_EQ(categories::Explanation(k), categories::Explanation(2)) << k;
-    EXPECT_NE(categories::Explanation(1), categories::Explanation(2));
-    EXPECT_NE(categories::Explanation(6), categories::Explanation(7));
-    // The first explanation keeps its missing blank after the full stop.
-    EXPECT_NE(categories::Explanation(1).find(L"operation.In the course"), std::wstring::npos);
-    for (int k = 1; k <= 7; ++k) EXPECT_EQ(categories::LinkText(k).rfind(L"Click here to see ", 0), 0u) << k;
-    EXPECT_EQ(categories::LinkText(6), L"Click here to see opened documents history");
+TEST(CategoryInfo, EveryCategorySaysWhatItCoversAndHasItsOwnLink) {
+    const std::wstring shared = L"When you surf the Internet, your browser stores parts of the web pages";
+    for (int k = 2; k <= 5; ++k) EXPECT_EQ(categories::Explanation(k).rfind(shared, 0), 0u) << k;
+    for (int j = 1; j <= 7; ++j)
+        for (int k = j + 1; k <= 7; ++k) EXPECT_NE(categories::Explanation(j), categories::Explanation(k));
+    EXPECT_NE(categories::Explanation(1).find(L"Recycle Bins"), std::wstring::npos);
+    EXPECT_NE(categories::Explanation(5).find(L"earlier Edge app"), std::wstring::npos);
+    EXPECT_NE(categories::Explanation(7).find(L"program file that no longer exists"), std::wstring::npos);
+    for (int k = 1; k <= 7; ++k) {
+        EXPECT_EQ(categories::LinkText(k).rfind(L"Click here to see ", 0), 0u) << k;
+        // Proofread: no doubled blanks, a blank after every full stop.
+        for (const std::wstring& text : {categories::Explanation(k), categories::LinkText(k)}) {
+            EXPECT_EQ(text.find(L"  "), std::wstring::npos) << k;
+            for (size_t at = text.find(L'.'); at != std::wstring::npos && at + 1 < text.size();
+                 at = text.find(L'.', at + 1))
+                EXPECT_EQ(text[at + 1], L' ') << k;
+        }
+    }
+    EXPECT_EQ(categories::LinkText(6), L"Click here to see the history of opened documents");
     for (int k : {0, 8, -1}) {
         EXPECT_EQ(categories::Caption(k), L"");
         EXPECT_EQ(categories::Explanation(k), L"");

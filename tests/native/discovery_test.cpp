@@ -63,6 +63,11 @@ public:
         auto it = ini.find(file + L"|" + section + L"|" + key);
         return it == ini.end() ? L"" : it->second;
     }
+    bool IniHasSection(const std::wstring& file, const std::wstring& section) const override {
+        const std::wstring prefix = file + L"|" + section + L"|";
+        auto it = ini.lower_bound(prefix);
+        return it != ini.end() && it->first.compare(0, prefix.size(), prefix) == 0;
+    }
     std::wstring ExpandEnvironment(const std::wstring& text) const override {
         // Enough of the platform's expansion for these tests: known names only.
         std::wstring out = text;
@@ -111,11 +116,12 @@ TEST(Discovery, ChromeProfilesStopAtTheFirstGap) {
     sys.AddFolder(base + L"Profile 1");
     sys.AddFolder(base + L"Profile 3");
     const Locations loc = DiscoverLocationsIn(sys, 10);
-    ASSERT_EQ(loc.ChromeCacheDirs.Count(), 10);
-    const wchar_t* caches[] = {L"Cache\\", L"Media Cache\\", L"Session Storage\\", L"Extension State\\", L"GPUCache\\"};
-    for (int i = 0; i < 5; ++i) {
+    ASSERT_EQ(loc.ChromeCacheDirs.Count(), 12);
+    const wchar_t* caches[] = {L"Cache\\",           L"Media Cache\\", L"Session Storage\\",
+                               L"Extension State\\", L"GPUCache\\",    L"Code Cache\\"};
+    for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(loc.ChromeCacheDirs[i], base + L"Default\\" + caches[i]);
-        EXPECT_EQ(loc.ChromeCacheDirs[5 + i], base + L"Profile 1\\" + caches[i]);
+        EXPECT_EQ(loc.ChromeCacheDirs[6 + i], base + L"Profile 1\\" + caches[i]);
     }
 
     FakeSystem noDefault;
@@ -124,21 +130,33 @@ TEST(Discovery, ChromeProfilesStopAtTheFirstGap) {
     EXPECT_EQ(DiscoverLocationsIn(noDefault, 10).ChromeCacheDirs.Count(), 0);
 }
 
-TEST(Discovery, FirefoxUsesTheFirstProfileUnderTheLocalFolder) {
+TEST(Discovery, FirefoxWalksEveryProfileUntilTheFirstMissingSection) {
+    const std::wstring ini = L"C:\\Users\\ann\\AppData\\Roaming\\Mozilla\\Firefox\\profiles.ini|";
+    const std::wstring local = kLocal + L"Mozilla\\Firefox\\Profiles\\";
     FakeSystem sys;
-    sys.ini[L"C:\\Users\\ann\\AppData\\Roaming\\Mozilla\\Firefox\\profiles.ini|Profile0|Path"] =
-        L"Profiles/abc.default";
-    const std::wstring profile = kLocal + L"Mozilla\\Firefox\\Profiles\\abc.default\\";
-    sys.AddFolder(profile + L"Cache");
-    sys.AddFolder(profile + L"Cache2");
+    sys.ini[ini + L"Profile0|Path"] = L"Profiles/abc.default";
+    sys.ini[ini + L"Profile1|Path"] = L"Profiles/work";
+    sys.ini[ini + L"Profile1|IsRelative"] = L"1";
+    sys.ini[ini + L"Profile2|Path"] = L"D:\\Fx\\roaming";  // absolute, used as it stands
+    sys.ini[ini + L"Profile2|IsRelative"] = L"0";
+    sys.ini[ini + L"Profile3|Path"] = L"Profiles/abc.default";  // the first one again: no duplicates
+    sys.ini[ini + L"Profile5|Path"] = L"Profiles/after-gap";    // Profile4 is missing: never read
+    for (const std::wstring& folder :
+         {local + L"abc.default\\Cache", local + L"abc.default\\Cache2", local + L"work\\Cache2",
+          std::wstring(L"D:\\Fx\\roaming\\Cache2"), local + L"after-gap\\Cache2"})
+        sys.AddFolder(folder);
     EXPECT_EQ(Items(DiscoverLocationsIn(sys, 10).FirefoxCacheDirs),
-              (std::vector<std::wstring>{profile + L"Cache\\", profile + L"Cache2\\"}));
+              (std::vector<std::wstring>{local + L"abc.default\\Cache\\", local + L"abc.default\\Cache2\\",
+                                         local + L"work\\Cache2\\", L"D:\\Fx\\roaming\\Cache2\\"}));
+}
 
-    FakeSystem onlyCache2;
-    onlyCache2.ini = sys.ini;
-    onlyCache2.AddFolder(profile + L"Cache2");
-    EXPECT_EQ(Items(DiscoverLocationsIn(onlyCache2, 10).FirefoxCacheDirs),
-              (std::vector<std::wstring>{profile + L"Cache2\\"}));
+TEST(Discovery, FirefoxAbsoluteProfileWithoutPathNeverNamesARoot) {
+    const std::wstring ini = L"C:\\Users\\ann\\AppData\\Roaming\\Mozilla\\Firefox\\profiles.ini|";
+    FakeSystem sys;
+    sys.ini[ini + L"Profile0|IsRelative"] = L"0";
+    sys.AddFolder(L"\\Cache");
+    sys.AddFolder(L"\\Cache2");
+    EXPECT_EQ(DiscoverLocationsIn(sys, 10).FirefoxCacheDirs.Count(), 0);
 }
 
 TEST(Discovery, SearchDirsSplitPathAndAddWindowsFoldersOnce) {
@@ -202,13 +220,31 @@ TEST(Discovery, IECacheAndEdge) {
     sys.AddFolder(kLocal + L"Microsoft\\Windows\\INetCache");
     const std::wstring edge = L"C:\\Users\\ann\\AppData\\Local\\Packages\\Microsoft.MicrosoftEdge_8wekyb3d8bbwe\\AC\\";
     sys.AddFolder(edge);
+    const std::wstring chromium = kLocal + L"Microsoft\\Edge\\User Data\\";
+    sys.AddFolder(chromium);
+    sys.AddFolder(chromium + L"Default");
+    sys.AddFolder(chromium + L"Profile 1");
+    sys.AddFolder(chromium + L"Profile 3");  // after the gap: not walked
     const Locations loc = DiscoverLocationsIn(sys, 10);
     // The INetCache folder is the cache folder itself here: listed once.
     EXPECT_EQ(Items(loc.IECacheDirs), (std::vector<std::wstring>{kLocal + L"Microsoft\\Windows\\INetCache\\",
                                                                  kLocal + L"Microsoft\\Windows\\History\\"}));
+    // The store app's folders first, then today's Edge, profile by profile.
     EXPECT_EQ(Items(loc.EdgeCacheDirs),
               (std::vector<std::wstring>{edge + L"MicrosoftEdge\\Cache\\", edge + L"#!001\\MicrosoftEdge\\Cache\\",
-                                         edge + L"#!002\\MicrosoftEdge\\Cache\\"}));
+                                         edge + L"#!002\\MicrosoftEdge\\Cache\\",
+                                         chromium + L"Default\\Cache\\", chromium + L"Default\\Code Cache\\",
+                                         chromium + L"Default\\GPUCache\\", chromium + L"Profile 1\\Cache\\",
+                                         chromium + L"Profile 1\\Code Cache\\", chromium + L"Profile 1\\GPUCache\\"}));
+
+    FakeSystem chromiumOnly;
+    chromiumOnly.AddFolder(chromium);
+    chromiumOnly.AddFolder(chromium + L"Default");
+    EXPECT_EQ(DiscoverLocationsIn(chromiumOnly, 10).EdgeCacheDirs[0], chromium + L"Default\\Cache\\");
+    FakeSystem noDefault;
+    noDefault.AddFolder(chromium);
+    noDefault.AddFolder(chromium + L"Profile 1");
+    EXPECT_EQ(DiscoverLocationsIn(noDefault, 10).EdgeCacheDirs.Count(), 0);
 }
 
 TEST(Discovery, FailedShellQueriesAndEmptyTextsNeverBecomeRootPaths) {

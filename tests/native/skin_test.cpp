@@ -229,3 +229,17 @@ TEST(DragBand, CursorPositionIsReadAsSignedWords) {
 }
 
 }  // namespace
+
+TEST(FitInside, MovesTheWindowIntoTheWorkAreaWithoutResizingIt) {
+    struct Case {
+        skin::Rect window, area, expected;
+    } cases[] = {
+        // The cleaner window's place on a 1024x768 screen whose work area ends at 748.
+        {{520, 454, 1020, 774}, {0, 0, 1024, 748}, {520, 428, 1020, 748}},
+        {{100, 100, 600, 420}, {0, 0, 1024, 748}, {100, 100, 600, 420}},      // already inside
+        {{-30, -5, 470, 315}, {0, 0, 1024, 748}, {0, 0, 500, 320}},           // off the top left
+        {{1500, 900, 2000, 1220}, {1024, 0, 2944, 1040}, {1500, 720, 2000, 1040}},  // second monitor
+        {{0, 0, 500, 320}, {0, 100, 400, 300}, {0, 100, 500, 420}},           // larger than the area
+    };
+    for (const Case& c : cases) EXPECT_EQ(skin::FitInside(c.window, c.area), c.expected);
+}

@@ -247,11 +247,15 @@ TEST_F(InformationWindow, EscClosesItAndTheOpenerFillsTitleTextAndLink) {
     EXPECT_GT(form.ActionLabel.Width(), 40) << "the title is sized to its text";
     EXPECT_EQ(form.LinkLabel.Caption(), L"Open folder");
 
-    // Other keys leave it open; the loop ends only by the button.
+    // Enter presses the one button; other keys leave the window open.
     TForm4b second;
-    result = RunModal(second, {[](HWND h) { PostMessageW(h, WM_KEYDOWN, VK_RETURN, 0); },
+    result = RunModal(second, {[](HWND h) { PostMessageW(h, WM_KEYDOWN, VK_SPACE, 0); },
                                [](HWND h) {
                                    EXPECT_TRUE(IsWindowVisible(h));
+                                   PostMessageW(h, WM_KEYDOWN, VK_RETURN, 0);
+                               },
+                               [](HWND h) {
+                                   ADD_FAILURE() << "Enter did not close the information window";
                                    Click(h, 175, 270);
                                }});
     EXPECT_EQ(result, vcl::mrCancel);
@@ -325,11 +329,11 @@ TEST(ItemListWindow, ListBeginsWithTheEmptyLineFollowedByTheItemsInOrder) {
     EXPECT_TRUE(style & ES_READONLY);
     EXPECT_TRUE(style & ES_MULTILINE);
     EXPECT_TRUE((style & WS_VSCROLL) && (style & WS_HSCROLL));
-    EXPECT_FALSE(style & ES_AUTOHSCROLL);
+    EXPECT_TRUE(style & ES_AUTOHSCROLL);
     vcl::TStringList longLine;
     longLine.Add(std::wstring(120, L'x') + L" " + std::wstring(120, L'y') + L" " + std::wstring(120, L'z'));
     form.InfoList.AddLines(longLine);
-    EXPECT_GE(SendMessageW(box, EM_GETLINECOUNT, 0, 0), 4 + 2) << "a long line wraps at the box's width";
+    EXPECT_EQ(SendMessageW(box, EM_GETLINECOUNT, 0, 0), 4 + 1) << "a long line stays one line and scrolls";
     RECT r;
     GetWindowRect(box, &r);
     MapWindowPoints(nullptr, form.Handle(), reinterpret_cast<POINT*>(&r), 2);
@@ -338,11 +342,13 @@ TEST(ItemListWindow, ListBeginsWithTheEmptyLineFollowedByTheItemsInOrder) {
     EXPECT_EQ(r.right - r.left, 470);
     EXPECT_EQ(r.bottom - r.top, 505);
 
-    // Esc in the list has no handler of the window's own; the button closes it.
-    int result = RunModal(form, {[box](HWND) { PostMessageW(box, WM_KEYDOWN, VK_ESCAPE, 0); },
-                                 [](HWND h) {
-                                     EXPECT_TRUE(IsWindowVisible(h));
+    // Esc in the list, which has the focus, closes the window as its button does.
+    int result = RunModal(form, {[box](HWND h) {
                                      EXPECT_EQ(GetFocus(), GetWindow(h, GW_CHILD)) << "the list has the focus";
+                                     PostMessageW(box, WM_KEYDOWN, VK_ESCAPE, 0);
+                                 },
+                                 [](HWND h) {
+                                     ADD_FAILURE() << "Esc did not close the item list";
                                      Click(h, 240, 570);
                                  }});
     EXPECT_EQ(result, vcl::mrCancel);

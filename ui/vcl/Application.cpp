@@ -1,5 +1,7 @@
 #include "ui/vcl/Application.h"
 
+#include "ui/vcl/Form.h"
+
 namespace vcl {
 
 TApplication Application;
@@ -17,6 +19,7 @@ bool TApplication::ProcessMessage(MSG& msg) {
     }
     bool handled = false;
     if (OnMessage) OnMessage(msg, handled);
+    if (!handled) handled = TForm::PreviewKey(msg);
     if (!handled) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);

@@ -119,6 +119,15 @@ void TControlForm::Paint() {
     EndPaint(Handle(), &ps);
 }
 
+void TControlForm::TrackLeave() {
+    if (trackingLeave_) return;
+    TRACKMOUSEEVENT track{};
+    track.cbSize = sizeof(track);
+    track.dwFlags = TME_LEAVE;
+    track.hwndTrack = Handle();
+    trackingLeave_ = TrackMouseEvent(&track) != FALSE;
+}
+
 bool TControlForm::SetCursorForClient() {
     POINT point;
     GetCursorPos(&point);
@@ -136,7 +145,12 @@ LRESULT TControlForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         Paint();
         return 0;
     case WM_MOUSEMOVE:
+        TrackLeave();
         MouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        return 0;
+    case WM_MOUSELEAVE:
+        trackingLeave_ = false;
+        if (OnMouseLeave) OnMouseLeave();
         return 0;
     case WM_LBUTTONDOWN:
         SetCapture(Handle());

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -17,6 +18,9 @@ namespace vcl {
 class TControlForm : public TForm, public TControlHost {
 public:
     TColor Color = RGBColor(240, 240, 240);
+    // The pointer left the window's own surface (for a child window or
+    // elsewhere): what lights up under the pointer goes out.
+    std::function<void()> OnMouseLeave;
 
     void InvalidateArea(const TRect& area) override;
     TSize TextExtent(const TLabel& label) override;
@@ -35,6 +39,9 @@ private:
     void DrawLabel(HDC dc, const TLabel& label);
     bool SetCursorForClient();
 
+    void TrackLeave();
+
+    bool trackingLeave_ = false;
     using FontKey = std::tuple<std::wstring, int, bool, bool, bool>;
     std::map<FontKey, FontHandle> fonts_;
 };

@@ -69,6 +69,21 @@ void TForm::Release(std::unique_ptr<TForm> form) {
     }
 }
 
+bool TForm::PreviewKey(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN || (msg.wParam != VK_ESCAPE && msg.wParam != VK_RETURN) || !msg.hwnd) return false;
+    HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+    // Only windows of this class of objects carry a form pointer.
+    if (!root || reinterpret_cast<WNDPROC>(GetWindowLongPtrW(root, GWLP_WNDPROC)) != &TForm::StaticWndProc)
+        return false;
+    auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrW(root, GWLP_USERDATA));
+    if (!form || !IsWindowEnabled(root)) return false;
+    try {
+        return form->DialogKey(msg.wParam);
+    } catch (...) {
+        return true;
+    }
+}
+
 bool TForm::CreateHandle(const wchar_t* className, DWORD style, DWORD exStyle, int left, int top, int width,
                          int height, HWND parent) {
     HINSTANCE instance = Application.Instance() ? Application.Instance() : GetModuleHandleW(nullptr);

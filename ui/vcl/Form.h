@@ -36,6 +36,11 @@ public:
     // so that a handler of the form may release it.
     static void Release(std::unique_ptr<TForm> form);
 
+    // Offers a key press taken from the queue to the program's window that
+    // holds its target, before the focused control sees it. True when that
+    // window used it: it is then not dispatched.
+    static bool PreviewKey(const MSG& msg);
+
 protected:
     // Creates the system window of the given class; the object receives its
     // messages through WndProc from then on.
@@ -45,6 +50,9 @@ protected:
 
     // Messages of the window; the default passes them to DefWindowProcW.
     virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    // The dialog keys of the window, Esc and Enter, wherever the focus is
+    // inside it; true when the key was used.
+    virtual bool DialogKey(WPARAM /*key*/) { return false; }
 
 private:
     static LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -67,6 +67,27 @@ std::shared_ptr<TBitmap> TBitmap::FromResource(int id) {
     return std::make_shared<TBitmap>(bitmap);
 }
 
+std::shared_ptr<TBitmap> TBitmap::FromPixels(const skin::PixelBuffer& pixels) {
+    if (pixels.Width() <= 0 || pixels.Height() <= 0) return nullptr;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = pixels.Width();
+    info.bmiHeader.biHeight = -pixels.Height();  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap || !bits) {
+        if (bitmap) DeleteObject(bitmap);
+        return nullptr;
+    }
+    auto* out = static_cast<DWORD*>(bits);
+    for (int y = 0; y < pixels.Height(); ++y)
+        for (int x = 0; x < pixels.Width(); ++x) *out++ = pixels.At(x, y);
+    return std::make_shared<TBitmap>(bitmap);
+}
+
 skin::PixelBuffer TBitmap::Pixels() const {
     skin::PixelBuffer buffer(width_, height_);
     if (!bitmap_ || width_ <= 0 || height_ <= 0) return buffer;

@@ -50,6 +50,8 @@ public:
     // The packed picture resource of the running module (ui/PackedPicture.h)
     // as a 24-bit section, or null when it is missing or damaged.
     static std::shared_ptr<TBitmap> FromResource(int id);
+    // A 32-bit picture made from pixels; null when the system refuses it.
+    static std::shared_ptr<TBitmap> FromPixels(const skin::PixelBuffer& pixels);
 
     int Width() const override { return width_; }
     int Height() const override { return height_; }

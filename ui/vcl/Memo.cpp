@@ -12,17 +12,15 @@ TMemo::~TMemo() {
 
 bool TMemo::Create(HWND parent, int left, int top, int width, int height, HFONT font) {
     HINSTANCE instance = Application.Instance() ? Application.Instance() : GetModuleHandleW(nullptr);
-    // Lines wrap at the box's width. The edit control stops wrapping when it
-    // is created with a horizontal scroll bar, so that bar is only shown
-    // once the control exists.
-    const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY |
-                        ES_AUTOVSCROLL | ES_NOHIDESEL;
+    // One line per entry: a long path scrolls sideways instead of breaking
+    // in the middle.
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY |
+                        ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL;
     handle_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", style, left, top, width, height, parent, nullptr,
                               instance, nullptr);
     if (!handle_) return false;
     SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     SendMessageW(handle_, EM_SETLIMITTEXT, 0, 0);  // no limit below the system's own
-    ShowScrollBar(handle_, SB_HORZ, TRUE);
     ShowLines();
     return true;
 }

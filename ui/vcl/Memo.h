@@ -17,7 +17,7 @@ public:
     TMemo& operator=(const TMemo&) = delete;
     ~TMemo();
 
-    // Read-only, both scroll bars, long lines wrapped at the box's width.
+    // Read-only, both scroll bars, one line per entry (long lines scroll).
     bool Create(HWND parent, int left, int top, int width, int height, HFONT font);
     HWND Handle() const { return handle_; }
 
