@@ -6,6 +6,15 @@
 #include "app/CmdLine.h"
 #include "app/Unit1.h"
 #include "ui/vcl/Application.h"
+#include "ui/vcl/Handles.h"
+
+namespace {
+
+// Held for the whole run: whoever creates it first is the one copy. The
+// window search alone races when two copies start at the same moment.
+constexpr const wchar_t* kInstanceMutexName = L"Local\\Orrinvale.Vesperlock.Instance";
+
+}  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     CmdSwitch = ParseCmdSwitch(GetCommandLineW());
@@ -13,6 +22,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
         UninstallCleanup();
         return 0;
     }
+    vcl::KernelHandle instanceMutex(CreateMutexW(nullptr, FALSE, kInstanceMutexName));
+    if (!instanceMutex || GetLastError() == ERROR_ALREADY_EXISTS) return 0;
     if (FindWindowW(L"TForm1", L"Vesperlock")) return 0;
 
     vcl::Application.Initialize(instance);

@@ -1,9 +1,11 @@
 #include "engine/Discovery.h"
 
 #include <array>
+#include <initializer_list>
 #include <string_view>
 #include <utility>
 
+#include "engine/LocationGuard.h"
 #include "ui/vcl/Text.h"
 
 using vcl::IncludeTrailingBackslash;
@@ -218,5 +220,28 @@ Locations DiscoverLocationsIn(const SystemView& sys, int winMajorVersion) {
     DiscoverEdge(loc, sys, localAppData);
     DiscoverTemp(loc, sys, localAppData, winMajorVersion);
     DiscoverSearchDirs(loc, sys);
+    KeepAllowedLocations(loc, sys);
     return loc;
+}
+
+std::vector<std::wstring> ProtectedFoldersIn(const Locations& loc, const SystemView& sys) {
+    std::vector<std::wstring> folders = {loc.WinDir, loc.SysDir, loc.ProgramFilesDir, loc.UserProfileDir};
+    for (int csidl : std::initializer_list<int>{kCsidlProgramFiles, kCsidlProgramFilesX86, kCsidlSystemX86, kCsidlProfile, kCsidlPersonal,
+                      kCsidlDesktopDirectory, kCsidlAppData, kCsidlLocalAppData, kCsidlCommonAppData})
+        folders.push_back(sys.FolderPath(csidl));
+    // The native Program Files folders, which a 32-bit process is not told of.
+    for (const wchar_t* name : {L"ProgramFiles", L"ProgramFiles(x86)", L"ProgramW6432", L"USERPROFILE"})
+        folders.push_back(sys.Env(name));
+    if (loc.Wow64Mode)
+        for (const wchar_t* folder : {L"C:\\Program Files", L"C:\\Program Files (x86)"}) folders.push_back(folder);
+    if (!loc.UserProfileDir.empty()) folders.push_back(loc.UserProfileDir + L"AppData\\LocalLow");
+    return folders;
+}
+
+void KeepAllowedLocations(Locations& loc, const SystemView& sys) {
+    const LocationGuard guard(ProtectedFoldersIn(loc, sys), [&](const std::wstring& p) { return sys.LongFullPath(p); });
+    for (TStringList* list : {&loc.IECacheDirs, &loc.FirefoxCacheDirs, &loc.ChromeCacheDirs, &loc.EdgeCacheDirs,
+                              &loc.TempDirs})
+        *list = guard.Filter(*list);
+    if (!loc.RecentDir.empty() && !guard.Allows(loc.RecentDir)) loc.RecentDir.clear();
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ui/vcl/StringList.h"
 
@@ -36,6 +37,9 @@ public:
     virtual bool IniHasSection(const std::wstring& file, const std::wstring& section) const = 0;
     // The platform's expansion; the text itself when the result would not fit.
     virtual std::wstring ExpandEnvironment(const std::wstring& text) const = 0;
+    // The full path with 8.3 names resolved, in the file system's case
+    // folding; empty when it cannot be worked out.
+    virtual std::wstring LongFullPath(const std::wstring& path) const { return path; }
 };
 
 struct Locations {
@@ -57,3 +61,22 @@ std::wstring ExtractFileDir(const std::wstring& path);
 
 // Pieces of a PATH-like value, each ending with a backslash, empty pieces left out.
 vcl::TStringList SplitSearchPath(const std::wstring& value);
+
+// More shell folders that no cleaning location may be or hold.
+enum ProtectedShellFolder : int {
+    kCsidlPersonal = 5,
+    kCsidlDesktopDirectory = 16,
+    kCsidlCommonAppData = 35,
+    kCsidlProfile = 40,
+    kCsidlSystemX86 = 41,
+    kCsidlProgramFilesX86 = 42,
+};
+
+// The folders that the location guard protects on this machine: the
+// Windows, system and Program Files folders, the profile, documents and
+// desktop folders and the application-data folders.
+std::vector<std::wstring> ProtectedFoldersIn(const Locations& loc, const SystemView& sys);
+
+// Drops from every location list, and from RecentDir, each location the
+// guard does not allow (see LocationGuard.h).
+void KeepAllowedLocations(Locations& loc, const SystemView& sys);

@@ -17,6 +17,20 @@ size_t Pos(std::wstring_view needle, std::wstring_view text) {
 
 std::wstring Left(const std::wstring& s, size_t count) { return s.substr(0, count); }
 
+// An extension ends a name only where the text ends or an argument, an
+// index or an option begins: App.DLLs, Some.Exec and old.dllcache are
+// folder names, not program files.
+bool EndsAName(const std::wstring& s, size_t after) {
+    return after >= s.size() || s[after] <= L' ' || s[after] == L',' || s[after] == L'/';
+}
+
+// 1-based position of the first occurrence of extension that ends a name, 0 when there is none.
+size_t PosOfExtension(std::wstring_view extension, const std::wstring& upper) {
+    for (size_t at = upper.find(extension); at != npos; at = upper.find(extension, at + 1))
+        if (EndsAName(upper, at + extension.size())) return at + 1;
+    return 0;
+}
+
 }  // namespace
 
 std::wstring ReduceToTargetPath(const std::wstring& text,
@@ -40,7 +54,7 @@ std::wstring ReduceToTargetPath(const std::wstring& text,
     static constexpr std::array<std::wstring_view, 8> kExtensions = {L".EXE", L".DLL", L".BAT", L".CMD",
                                                                      L".CPL", L".APL", L".BPL", L".OCX"};
     for (const auto extension : kExtensions) {
-        const size_t p = Pos(extension, vcl::UpperAscii(s));
+        const size_t p = PosOfExtension(extension, vcl::UpperAscii(s));
         if (p > 0) s = Left(s, p + 3);
     }
 

@@ -2,6 +2,7 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -26,27 +27,61 @@ constexpr DWORD kImportWaitMs = 10000;
 constexpr DWORD kPauseBeforeImportMs = 1000;
 constexpr size_t kBackupsKept = 10;
 
+struct RawValue {
+    DWORD Type = 0;
+    std::vector<uint8_t> Data;
+    bool operator==(const RawValue&) const = default;
+};
+
 struct CollectedValue {
     HKEY Root;
     std::wstring KeyPath;  // with its leading and trailing backslash
     std::wstring Name;
+    RawValue Seen;  // type and bytes as the analysis found them
 };
 
 // The values behind RegScript's deletion entries, in the same order; the
-// commit backs them up before the import and queries them after it.
+// commit checks them against what the analysis saw, backs them up before the
+// import and queries them after it.
 std::vector<CollectedValue> Collected;
+
+// RegScript's lines of the collected value at index: header, deletion, blank.
+constexpr int kScriptHeaderLines = 2;
+constexpr int kLinesPerValue = 3;
 
 RegRoot RootOf(HKEY root) { return root == HKEY_LOCAL_MACHINE ? RegRoot::LocalMachine : RegRoot::CurrentUser; }
 
-void AddStaleValue(HKEY root, const std::wstring& keyPath, const std::wstring& name, const std::wstring& path) {
+void AddStaleValue(HKEY root, const std::wstring& keyPath, const std::wstring& name, const std::wstring& path,
+                   RawValue seen) {
     RegScript->Add(RegKeyHeaderLine(RootOf(root), keyPath));
     RegScript->Add(RegDeletionLine(name));
     RegScript->Add(L"");
     FoundRegValues->Add(RegDescriptionLine(RootOf(root), keyPath, name, path));
-    Collected.push_back({root, keyPath, name});
+    Collected.push_back({root, keyPath, name, std::move(seen)});
 }
 
 bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
+
+LSTATUS QueryRawValue(HKEY key, const std::wstring& name, RawValue& raw) {
+    DWORD size = 0;
+    LSTATUS status = RegQueryValueExW(key, name.c_str(), nullptr, &raw.Type, nullptr, &size);
+    while (status == ERROR_SUCCESS) {
+        raw.Data.resize(size);
+        status = RegQueryValueExW(key, name.c_str(), nullptr, &raw.Type, raw.Data.data(), &size);
+        if (status != ERROR_MORE_DATA) break;
+        status = ERROR_SUCCESS;  // it grew meanwhile; size holds the new length
+    }
+    raw.Data.resize(size);
+    return status;
+}
+
+// The text of string data up to its first null.
+std::wstring TextOf(const RawValue& raw) {
+    std::wstring text(raw.Data.size() / 2, L'\0');
+    for (size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<wchar_t>(raw.Data[2 * i] | (raw.Data[2 * i + 1] << 8));
+    return text.substr(0, text.find(L'\0'));
+}
 
 // A value as the enumeration of its key saw it. The type and the text of a
 // short string come with the name: each query is a round trip to the
@@ -108,31 +143,19 @@ void ExamineValue(const vcl::TRegistry& reg, HKEY root, const std::wstring& keyP
     // the same look-up is not repeated.
     const FileProbe pathExists = [&](const std::wstring& p) { return p != *text && textExists(p); };
     if (!PassesPathTests(path, WinDir, pathExists, FileExistsOnPath)) return;
-    if (HasLineBreak(value.Name) || HasLineBreak(keyPath)) return;
-    AddStaleValue(root, keyPath, value.Name, path);
+    if (BreaksScriptLine(value.Name) || BreaksScriptLine(keyPath)) return;
+    // The exact bytes judged, so that the removal can tell a value changed
+    // since; one that already changed while it was examined is left alone.
+    RawValue seen;
+    if (QueryRawValue(reg.CurrentKey(), value.Name, seen) != ERROR_SUCCESS || seen.Type != value.Type ||
+        TextOf(seen) != *text)
+        return;
+    AddStaleValue(root, keyPath, value.Name, path, std::move(seen));
 }
 
 // --- the values after the scan -------------------------------------------
 
 enum class ValueState { Present, Gone, Unknown };
-
-struct RawValue {
-    DWORD Type = 0;
-    std::vector<uint8_t> Data;
-};
-
-LSTATUS QueryRawValue(HKEY key, const std::wstring& name, RawValue& raw) {
-    DWORD size = 0;
-    LSTATUS status = RegQueryValueExW(key, name.c_str(), nullptr, &raw.Type, nullptr, &size);
-    while (status == ERROR_SUCCESS) {
-        raw.Data.resize(size);
-        status = RegQueryValueExW(key, name.c_str(), nullptr, &raw.Type, raw.Data.data(), &size);
-        if (status != ERROR_MORE_DATA) break;
-        status = ERROR_SUCCESS;  // it grew meanwhile; size holds the new length
-    }
-    raw.Data.resize(size);
-    return status;
-}
 
 // Looks at a collected value as it is now, reading it when raw is given. Gone
 // only when the system says the key or the value does not exist; any other
@@ -150,12 +173,84 @@ ValueState ReadCurrentValue(const CollectedValue& value, RawValue* raw) {
     return status == ERROR_FILE_NOT_FOUND ? ValueState::Gone : ValueState::Unknown;
 }
 
-int CountGoneValues() {
-    int gone = 0;
-    for (const auto& value : Collected)
-        if (ReadCurrentValue(value, nullptr) == ValueState::Gone) ++gone;
-    return gone;
+// A collected value as it stands just before the removal.
+struct Recheck {
+    bool Kept = false;  // unchanged since the analysis: it goes into the script
+    RawValue Now;
+};
+
+// Reads every collected value again. Fills outcomes for the values that are
+// left alone; false when a value exists but cannot be read (it could be
+// neither compared nor restored).
+bool RecheckValues(std::vector<Recheck>& checks, std::vector<RegValueResult>& outcomes) {
+    checks.assign(Collected.size(), {});
+    outcomes.clear();
+    for (size_t i = 0; i < Collected.size(); ++i) {
+        RegValueResult outcome{(*FoundRegValues)[static_cast<int>(i)], RegValueOutcome::NotImported};
+        const ValueState state = ReadCurrentValue(Collected[i], &checks[i].Now);
+        if (state == ValueState::Unknown) return false;
+        if (state == ValueState::Gone)
+            outcome.Outcome = RegValueOutcome::GoneSinceAnalysis;
+        else if (!(checks[i].Now == Collected[i].Seen))
+            outcome.Outcome = RegValueOutcome::ChangedSinceAnalysis;
+        else
+            checks[i].Kept = true;
+        outcomes.push_back(std::move(outcome));
+    }
+    return true;
 }
+
+// RegScript without the entries of the values left alone.
+std::vector<std::wstring> ScriptOfKeptValues(const std::vector<Recheck>& checks) {
+    std::vector<std::wstring> lines(RegScript->Items().begin(), RegScript->Items().begin() + kScriptHeaderLines);
+    for (size_t i = 0; i < checks.size(); ++i) {
+        if (!checks[i].Kept) continue;
+        const int first = kScriptHeaderLines + static_cast<int>(i) * kLinesPerValue;
+        for (int line = first; line < first + kLinesPerValue; ++line) lines.push_back((*RegScript)[line]);
+    }
+    return lines;
+}
+
+// After the import: which of the values handed to it are gone.
+int RecordImportOutcomes(const std::vector<Recheck>& checks, std::vector<RegValueResult>& outcomes) {
+    int removed = 0;
+    for (size_t i = 0; i < checks.size(); ++i) {
+        if (!checks[i].Kept) continue;
+        const bool gone = ReadCurrentValue(Collected[i], nullptr) == ValueState::Gone;
+        outcomes[i].Outcome = gone ? RegValueOutcome::Removed : RegValueOutcome::NotRemoved;
+        removed += gone ? 1 : 0;
+    }
+    return removed;
+}
+
+// The registry script on disk, held open from its writing until the import
+// has finished, so that nobody can put other lines in its place: others may
+// read it, but not write, rename or delete it.
+class HeldScript {
+public:
+    bool Write(const std::wstring& path, const std::string& bytes) {
+        file_.reset(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file_) return false;
+        DWORD written = 0;
+        return WriteFile(file_.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+               written == bytes.size() && FlushFileBuffers(file_.get());
+    }
+
+    // True when the file holds exactly these bytes, read back through the held handle.
+    bool StillHolds(const std::string& bytes) const {
+        LARGE_INTEGER size{};
+        if (!GetFileSizeEx(file_.get(), &size) || size.QuadPart != static_cast<LONGLONG>(bytes.size())) return false;
+        if (SetFilePointer(file_.get(), 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) return false;
+        std::string onDisk(bytes.size(), '\0');
+        DWORD read = 0;
+        return ReadFile(file_.get(), onDisk.data(), static_cast<DWORD>(onDisk.size()), &read, nullptr) &&
+               read == onDisk.size() && onDisk == bytes;
+    }
+
+private:
+    vcl::FileHandle file_;
+};
 
 // --- the undo script -----------------------------------------------------
 
@@ -166,21 +261,18 @@ bool MakeFolders(const std::wstring& path) {
     return DirectoryExists(path);
 }
 
-// The lines that set every collected value back as it is now. False when a
-// value exists but cannot be read: it could not be restored.
-bool BuildUndoScript(vcl::TStringList& undo) {
+// The lines that set every value about to be deleted back as it is now.
+vcl::TStringList BuildUndoScript(const std::vector<Recheck>& checks) {
+    vcl::TStringList undo;
     undo.Add(kRegScriptHeader);
     undo.Add(L"");
-    for (const auto& value : Collected) {
-        RawValue raw;
-        const ValueState state = ReadCurrentValue(value, &raw);
-        if (state == ValueState::Unknown) return false;
-        if (state == ValueState::Gone) continue;  // nothing to delete, nothing to restore
-        undo.Add(RegKeyHeaderLine(RootOf(value.Root), value.KeyPath));
-        undo.Add(RegRestoreLine(value.Name, raw.Type, raw.Data));
+    for (size_t i = 0; i < checks.size(); ++i) {
+        if (!checks[i].Kept) continue;
+        undo.Add(RegKeyHeaderLine(RootOf(Collected[i].Root), Collected[i].KeyPath));
+        undo.Add(RegRestoreLine(Collected[i].Name, checks[i].Now.Type, checks[i].Now.Data));
         undo.Add(L"");
     }
-    return true;
+    return undo;
 }
 
 std::wstring NewBackupPath(const std::wstring& dir) {
@@ -203,11 +295,9 @@ void PruneBackups(const std::wstring& dir) {
 
 // Writes the undo script of the values about to be deleted; its path, or
 // empty when it could not be written.
-std::wstring WriteUndoScript() {
+std::wstring WriteUndoScript(const vcl::TStringList& undo) {
     const std::wstring dir = RegBackupDir();
     if (dir.empty() || !MakeFolders(dir)) return {};
-    vcl::TStringList undo;
-    if (!BuildUndoScript(undo)) return {};
     const std::wstring path = NewBackupPath(dir);
     if (!undo.SaveToFile(path, vcl::TextEncoding::Utf16Le)) return {};
     PruneBackups(dir);
@@ -257,20 +347,37 @@ void ScanRegKey(HKEY root, const std::wstring& keyPath) {
 }
 
 RegCommitResult CommitRegScript() {
-    if (!RegScript || RegScript->Count() <= 2) return {};
+    if (!RegScript || RegScript->Count() <= kScriptHeaderLines) return {};
+    Sleep(kPauseBeforeImportMs);
+
+    std::vector<Recheck> checks;
+    std::vector<RegValueResult> outcomes;
+    if (!RecheckValues(checks, outcomes)) return Failure(RegCommitStatus::BackupNotWritten, BackupFailureMessage());
+    if (std::none_of(checks.begin(), checks.end(), [](const Recheck& c) { return c.Kept; })) {
+        RegCommitResult result = Failure(RegCommitStatus::NothingLeft, L"");
+        result.Values = std::move(outcomes);
+        return result;
+    }
+
     const std::wstring script = RegScriptPath();
-    if (script.empty() || !RegScript->SaveToFile(script, vcl::TextEncoding::Utf16Le))
+    const std::string bytes = RegScriptFileBytes(ScriptOfKeptValues(checks));
+    HeldScript held;
+    if (script.empty() || !held.Write(script, bytes))
         return Failure(RegCommitStatus::ScriptNotWritten,
                        L"The registry script could not be saved in the temporary folder, so no registry value "
                        L"was removed.");
-    const std::wstring backup = WriteUndoScript();
-    if (backup.empty())
-        return Failure(RegCommitStatus::BackupNotWritten, BackupFailureMessage());
-    Sleep(kPauseBeforeImportMs);
+    const std::wstring backup = WriteUndoScript(BuildUndoScript(checks));
+    if (backup.empty()) return Failure(RegCommitStatus::BackupNotWritten, BackupFailureMessage());
+    if (!held.StillHolds(bytes))
+        return Failure(RegCommitStatus::ScriptChanged,
+                       L"The registry script in the temporary folder was changed by another program, so no registry "
+                       L"value was removed.");
     RunRegImport(RegImportCommandLine(SysDir + L"reg.exe", script));
+
     RegCommitResult result;
     result.Status = RegCommitStatus::Imported;
-    result.Removed = CountGoneValues();
+    result.Removed = RecordImportOutcomes(checks, outcomes);
+    result.Values = std::move(outcomes);
     result.BackupPath = backup;
     return result;
 }

@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 // Empties FoundRegValues and RegScript (both must exist, see
 // CreateFoundLists), writes the script's two header lines and forgets the
@@ -32,6 +33,22 @@ enum class RegCommitStatus {
     Imported,          // script and undo script written, reg.exe run on the script
     ScriptNotWritten,  // "Dusklatch.reg" could not be written: nothing imported
     BackupNotWritten,  // the undo script could not be written: nothing imported
+    ScriptChanged,     // the script no longer held what was written: nothing imported
+    NothingLeft,       // every collected value changed or went since the analysis: nothing imported
+};
+
+// What became of one collected value in a removal.
+enum class RegValueOutcome {
+    Removed,               // gone after the import
+    NotRemoved,            // still there after the import (no right to delete it, say)
+    ChangedSinceAnalysis,  // its type or data differ from what the analysis saw: left alone
+    GoneSinceAnalysis,     // deleted by someone else before the import: left alone
+    NotImported,           // the import did not take place (see the status)
+};
+
+struct RegValueResult {
+    std::wstring Description;  // its line of FoundRegValues
+    RegValueOutcome Outcome = RegValueOutcome::NotImported;
 };
 
 // Outcome of CommitRegScript. What the cleaner window does with it:
@@ -42,17 +59,25 @@ enum class RegCommitStatus {
 // - ScriptNotWritten, BackupNotWritten: show Message, a plain sentence, in the
 //   message window; the category's count stays as the analysis left it and
 //   the pass ends normally.
+// - ScriptChanged: as ScriptNotWritten.
+// - NothingLeft: show 0 cleaned.
 // - NothingFound: leave the count as it is.
 struct RegCommitResult {
     RegCommitStatus Status = RegCommitStatus::NothingFound;
     int Removed = 0;
-    std::wstring Message;     // empty unless a file could not be written
+    std::wstring Message;     // empty unless nothing could be imported for a fault
     std::wstring BackupPath;  // the undo script of this import; empty unless Imported
+    std::vector<RegValueResult> Values;  // one per collected value, in FoundRegValues' order, once re-read
 };
 
-// The removal of category 7: saves RegScript as "Dusklatch.reg" (UTF-16LE with
-// a byte-order mark) at RegScriptPath(), writes the undo script of the values
-// about to be deleted, waits a second and has reg.exe import the script.
+// The removal of category 7. After a second's pause, reads every collected
+// value again and drops from the script each one whose type or data changed
+// since the analysis, or that is gone; saves the rest of RegScript as
+// "Dusklatch.reg" (UTF-16LE with a byte-order mark) at RegScriptPath() and
+// holds it open, readable by others but not writable, renamable or
+// deletable, until reg.exe has finished; writes the undo script of the
+// values about to be deleted; checks that the file still holds exactly the
+// bytes written, and only then has reg.exe import it.
 // Does not pump: the thread blocks for the pause and the import.
 RegCommitResult CommitRegScript();
 

@@ -74,7 +74,9 @@ bool PassesPathTests(const std::wstring& path, std::wstring_view winDir, const F
     return !fileExistsOnPath(path);
 }
 
-bool HasLineBreak(std::wstring_view text) { return text.find_first_of(L"\r\n") != std::wstring_view::npos; }
+bool BreaksScriptLine(std::wstring_view text) {
+    return text.find_first_of(std::wstring_view(L"\r\n\0", 3)) != std::wstring_view::npos;
+}
 
 std::wstring QuotedRegName(std::wstring_view name) {
     std::wstring out;
@@ -107,6 +109,21 @@ std::wstring RegRestoreLine(std::wstring_view name, uint32_t type, const std::ve
     if (type == kRegSz && AsQuotableText(data, text)) return line + L"\"" + QuotedRegName(text) + L"\"";
     // REG_EXPAND_SZ (hex(2)) and everything else keep their bytes as they are.
     return line + TypeTag(type) + HexBytes(data);
+}
+
+std::string RegScriptFileBytes(const std::vector<std::wstring>& lines) {
+    std::string bytes = "\xFF\xFE";
+    const auto put = [&](wchar_t ch) {
+        const auto unit = static_cast<unsigned>(ch) & 0xFFFFu;
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    };
+    for (const auto& line : lines) {
+        for (wchar_t ch : line) put(ch);
+        put(L'\r');
+        put(L'\n');
+    }
+    return bytes;
 }
 
 std::wstring RegImportCommandLine(std::wstring_view regExePath, std::wstring_view scriptPath) {

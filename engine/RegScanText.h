@@ -35,9 +35,10 @@ bool PassesTextTests(const std::wstring& text, std::wstring_view fixedDrives, co
 bool PassesPathTests(const std::wstring& path, std::wstring_view winDir, const FileProbe& fileExists,
                      const FileProbe& fileExistsOnPath);
 
-// True when the text holds a carriage return or a line feed; such names and
-// key paths cannot be written as one line of a script.
-bool HasLineBreak(std::wstring_view text);
+// True when the text holds a carriage return, a line feed or a null; such
+// names and key paths cannot be written as one line of a script (a null, which
+// the native API allows in a name, ends the importer's reading of the file).
+bool BreaksScriptLine(std::wstring_view text);
 
 // First line of every registry script.
 inline constexpr const wchar_t* kRegScriptHeader = L"Windows Registry Editor Version 5.00";
@@ -63,6 +64,10 @@ std::wstring RegDescriptionLine(RegRoot root, std::wstring_view keyPath, std::ws
 // hex(2); anything else, odd strings included, as hex(type), so that the
 // import gives back the very same bytes.
 std::wstring RegRestoreLine(std::wstring_view name, uint32_t type, const std::vector<uint8_t>& data);
+
+// The bytes of a registry script file: UTF-16LE with a byte-order mark, every
+// line followed by carriage return and line feed.
+std::string RegScriptFileBytes(const std::vector<std::wstring>& lines);
 
 // Command line that has the system's reg.exe import a script into the 64-bit
 // view; reg.exe reads its arguments from argv, so its own name comes first.

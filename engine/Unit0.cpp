@@ -103,6 +103,36 @@ public:
         if (needed == 0 || needed > MAX_PATH) return text;
         return buffer;
     }
+    std::wstring LongFullPath(const std::wstring& path) const override {
+        const std::wstring full = GrowingRead([&](wchar_t* b, DWORD n) {
+            const DWORD r = GetFullPathNameW(path.c_str(), n, b, nullptr);
+            return r < n ? (r ? r + 1 : 0) : r;
+        });
+        if (full.empty()) return full;
+        std::wstring longForm = LongFormOfExisting(full);
+        if (!longForm.empty())
+            CharUpperBuffW(longForm.data(), static_cast<DWORD>(longForm.size()));  // the file system's case folding
+        return longForm;
+    }
+
+private:
+    // The long form of a full path: the deepest part that exists is resolved
+    // by the system, the rest (not there yet) is kept as written.
+    static std::wstring LongFormOfExisting(const std::wstring& full) {
+        std::wstring head = full, tail;
+        for (int depth = 0; depth < 64 && !head.empty(); ++depth) {
+            const std::wstring longHead = GrowingRead([&](wchar_t* b, DWORD n) {
+                const DWORD r = GetLongPathNameW(head.c_str(), b, n);
+                return r < n ? (r ? r + 1 : 0) : r;
+            });
+            if (!longHead.empty()) return longHead + tail;
+            const size_t cut = head.find_last_of(L'\\', head.size() >= 2 ? head.size() - 2 : 0);
+            if (cut == std::wstring::npos || cut < 2) return full;
+            tail = head.substr(cut + 1) + tail;
+            head.resize(cut + 1);
+        }
+        return full;
+    }
 };
 
 const Win32SystemView& System() {

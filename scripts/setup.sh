@@ -5,7 +5,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(wine wine32:i386 wine64 g++-mingw-w64-i686 g++ make cmake xvfb xdotool imagemagick
-          googletest python3 procps nsis fp-utils)
+          googletest python3 procps nsis fp-utils clang libclang-rt-dev)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -23,7 +23,10 @@ fi
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S "$top" -B "$top/build/native" -DVL_SANITIZE=ON >/dev/null
 cmake --build "$top/build/native" -j "$jobs"
+CXX=clang++ cmake -S "$top/fuzz" -B "$top/build/fuzz" >/dev/null
+cmake --build "$top/build/fuzz" -j "$jobs"
 cmake -S "$top" -B "$top/build/win32" \
   -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-i686-w64-mingw32.cmake" \
-  -DVL_NATIVE_TESTS="$top/build/native/tests/vl_native_tests" >/dev/null
+  -DVL_NATIVE_TESTS="$top/build/native/tests/vl_native_tests" \
+  -DVL_FUZZ_DIR="$top/build/fuzz" >/dev/null
 cmake --build "$top/build/win32" -j "$jobs"

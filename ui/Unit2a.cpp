@@ -298,8 +298,11 @@ std::optional<int> TForm2a::CommitRegistry() {
     switch (result.Status) {
     case RegCommitStatus::Imported:
         return result.Removed;
+    case RegCommitStatus::NothingLeft:
+        return 0;
     case RegCommitStatus::ScriptNotWritten:
     case RegCommitStatus::BackupNotWritten:
+    case RegCommitStatus::ScriptChanged:
         ShowMessageWindow(result.Message);
         return std::nullopt;
     case RegCommitStatus::NothingFound:

@@ -55,7 +55,8 @@ void TForm4b::LinkLabelClick(vcl::TControl&) {
         if (!list || list->Count() == 0) return;  // e.g. a browser that is not installed
         ShellApi.ShellExecute(Handle(), L"open", (*list)[0].c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     } else if (Mode == 6) {
-        ShellApi.ShellExecute(Handle(), L"open", RecentDir.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        if (!RecentDir.empty())  // no Recent folder, or one the location guard refused
+            ShellApi.ShellExecute(Handle(), L"open", RecentDir.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     } else if (Mode == 7) {
         ShellApi.OpenRegeditAt(kOpenSaveMru);
     }

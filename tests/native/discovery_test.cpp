@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Discovery.h"
+#include "engine/LocationGuard.h"
 #include "ui/vcl/Text.h"
 
 namespace {
@@ -67,6 +68,16 @@ public:
         const std::wstring prefix = file + L"|" + section + L"|";
         auto it = ini.lower_bound(prefix);
         return it != ini.end() && it->first.compare(0, prefix.size(), prefix) == 0;
+    }
+    // Short names as the file system would resolve them; upper-cased like the real one.
+    std::map<std::wstring, std::wstring> longNames;
+    std::wstring LongFullPath(const std::wstring& path) const override {
+        std::wstring out = vcl::UpperAscii(path);
+        for (const auto& [shortName, longName] : longNames) {
+            const std::wstring key = vcl::UpperAscii(shortName);
+            if (out.compare(0, key.size(), key) == 0) out = vcl::UpperAscii(longName) + out.substr(key.size());
+        }
+        return out;
     }
     std::wstring ExpandEnvironment(const std::wstring& text) const override {
         // Enough of the platform's expansion for these tests: known names only.
@@ -270,6 +281,71 @@ TEST(Discovery, FailedShellQueriesAndEmptyTextsNeverBecomeRootPaths) {
         }
     EXPECT_EQ(loc.TempDirs.Count(), 0);
     EXPECT_EQ(Items(loc.SearchDirs), (std::vector<std::wstring>{L"C:\\Windows\\", L"C:\\Windows\\system32\\"}));
+}
+
+// Every file of a location is deleted: a TEMP (or any location) that is a
+// drive root or that holds the system's or the user's own folders must never
+// enter a list, while a normal temporary folder beside it still does.
+TEST(LocationGuard, ProtectedFoldersNeverBecomeLocations) {
+    FakeSystem sys;
+    sys.folders_[kCsidlPersonal] = L"C:\\Users\\ann\\Documents";
+    sys.folders_[kCsidlDesktopDirectory] = L"D:\\Desk";
+    sys.folders_[kCsidlCommonAppData] = L"C:\\ProgramData";
+    sys.longNames[L"C:\\PROGRA~1"] = L"C:\\Program Files";
+    sys.longNames[L"C:\\PROGRA~2"] = L"C:\\Program Files (x86)";
+    sys.AddFolder(kLocal + L"Temp");
+    sys.AddFolder(L"C:\\Windows\\Temp");
+    sys.AddFolder(L"C:\\$RECYCLE.BIN");
+    const wchar_t* refused[] = {
+        L"C:\\", L"C:", L"c:/", L"D:\\", L"\\\\server\\share", L"\\\\?\\C:\\", L"Temp", L"C:Temp",
+        L"C:\\users\\ann", L"C:\\Users\\ann\\\\", L"C:\\Users", L"c:\\WINDOWS", L"C:\\Windows\\system32",
+        L"C:\\PROGRA~1", L"C:\\progra~2\\", L"C:\\Program Files", L"C:\\Users\\ann\\AppData",
+        L"C:\\Users\\ann\\AppData\\Roaming", L"C:\\Users\\ann\\AppData\\Local", L"C:\\ProgramData",
+        L"C:\\Users\\ann\\Documents", L"D:\\Desk", L"C:\\Users\\ann\\AppData\\LocalLow",
+    };
+    for (const wchar_t* temp : refused) {
+        sys.env[L"TEMP"] = temp;
+        const Locations loc = DiscoverLocationsIn(sys, 10);
+        EXPECT_EQ(Items(loc.TempDirs),
+                  (std::vector<std::wstring>{kLocal + L"Temp\\", L"C:\\Windows\\Temp\\", L"C:\\$RECYCLE.BIN\\"}))
+            << testing::PrintToString(std::wstring(temp));
+    }
+    const wchar_t* allowed[] = {L"C:\\Scratch", L"D:\\Desk\\tmp", L"C:\\PROGRA~1\\App\\Tmp", L"\\\\server\\share\\tmp"};
+    for (const wchar_t* temp : allowed) {
+        sys.env[L"TEMP"] = temp;
+        const Locations loc = DiscoverLocationsIn(sys, 10);
+        ASSERT_EQ(loc.TempDirs.Count(), 4) << testing::PrintToString(std::wstring(temp));
+        EXPECT_EQ(loc.TempDirs[0], vcl::IncludeTrailingBackslash(std::wstring(temp)));
+    }
+}
+
+TEST(LocationGuard, AppliesToEveryListAndToTheRecentFolder) {
+    FakeSystem sys;
+    sys.folders_[kCsidlInternetCache] = L"C:\\";
+    sys.folders_[kCsidlHistory] = L"C:\\Users\\ann\\AppData\\Local";
+    sys.folders_[kCsidlRecent] = L"C:\\Users\\ann";
+    sys.env[L"PATH"] = L"C:\\";
+    const std::wstring localAppDataAsChrome = kLocal + L"Google\\Chrome\\User Data\\";
+    sys.AddFolder(localAppDataAsChrome);
+    sys.AddFolder(localAppDataAsChrome + L"Default");
+    const Locations loc = DiscoverLocationsIn(sys, 10);
+    EXPECT_EQ(loc.IECacheDirs.Count(), 0);
+    EXPECT_EQ(loc.RecentDir, L"");
+    EXPECT_EQ(loc.ChromeCacheDirs.Count(), 5);  // below the application-data folder: allowed
+    EXPECT_EQ(loc.SearchDirs[0], L"C:\\");     // the search path only looks, it is not cleaned
+    EXPECT_EQ(loc.TempDirs[0], kLocal + L"Temp\\");
+}
+
+TEST(LocationGuard, CanonicalTextAndRoots) {
+    EXPECT_EQ(CanonicalFolderText(L"c:/a//b"), L"C:\\A\\B\\");
+    EXPECT_EQ(CanonicalFolderText(L"\\\\?\\UNC\\srv\\sh\\x"), L"\\\\SRV\\SH\\X\\");
+    EXPECT_EQ(CanonicalFolderText(L"\\\\?\\c:\\x\\"), L"C:\\X\\");
+    for (const wchar_t* root : {L"C:\\", L"\\\\SRV\\SH\\", L"\\\\SRV\\", L"\\", L"X\\", L"C:X\\", L"\\\\"})
+        EXPECT_TRUE(IsRootOrNotFull(root)) << testing::PrintToString(std::wstring(root));
+    for (const wchar_t* folder : {L"C:\\X\\", L"\\\\SRV\\SH\\X\\"})
+        EXPECT_FALSE(IsRootOrNotFull(folder)) << testing::PrintToString(std::wstring(folder));
+    const LocationGuard unresolvable({L"C:\\Windows"}, [](const std::wstring&) { return std::wstring(); });
+    EXPECT_FALSE(unresolvable.Allows(L"C:\\Temp\\"));  // what cannot be worked out is not cleaned
 }
 
 TEST(ExpandPathVars, Wow64MarkersTakePrecedence) {

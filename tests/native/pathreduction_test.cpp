@@ -34,7 +34,7 @@ TEST(ExtractTargetPath, ReducesCommandsAndRegistryStringsToOnePath) {
         {L"", L""},
         {L"  \t \r\n", L""},
         {L"\x01 C:\\a\\b.txt \x00", L"C:\\a\\b.txt"},
-        {L"C:\\A\\x.dll.bak", L"C:\\A\\x.dll"},  // cut after the first known extension
+        {L"C:\\A\\x.dll.bak", L"C:\\A\\x.dll.bak"},  // ".dll" does not end the name here
         {L"C:\\p\\a.bat|,x", L"C:\\p\\a.bat"},
         {L"C:\\p\\a.txt|,x", L"C:\\p\\a.txt"},
         {L"0,C:\\p\\a.ocx", L"C:\\p\\a.ocx"},  // text before the drive letter goes
@@ -42,6 +42,28 @@ TEST(ExtractTargetPath, ReducesCommandsAndRegistryStringsToOnePath) {
         {L"C:\\Old\\app.exe,0", L"C:\\Old\\app.exe"},
         {L"c:\\old\\APP.EXE", L"c:\\old\\APP.EXE"},
         {L"C:", L"C:"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Reduce(c.text), c.expected) << testing::PrintToString(std::wstring(c.text));
+}
+
+// A known extension inside a folder name is not where the program path ends:
+// the cut happens only where the extension ends a name.
+TEST(ExtractTargetPath, ExtensionCountsOnlyWhereItEndsAName) {
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {L"C:\\Program Files\\App.DLLs\\app.exe -min", L"C:\\Program Files\\App.DLLs\\app.exe"},
+        {L"C:\\Apps\\Some.Exec\\tool.bat -x", L"C:\\Apps\\Some.Exec\\tool.bat"},
+        {L"C:\\Data\\old.dllcache\\tool.exe -a", L"C:\\Data\\old.dllcache\\tool.exe"},
+        {L"C:\\a.exe\\b.exe", L"C:\\a.exe\\b.exe"},      // a folder named a.exe
+        {L"C:\\t\\x.exe/s", L"C:\\t\\x.exe"},              // an option right after the name
+        {L"C:\\t\\x.exe\tname", L"C:\\t\\x.exe"},          // a control character ends the name
+        {L"C:\\t\\x.EXE,2", L"C:\\t\\x.EXE"},
+        {L"C:\\t\\x.cmd.exe arg", L"C:\\t\\x.cmd.exe"},    // .EXE first, then .CMD finds no end
+        {L"C:\\t\\lib.dll.exe", L"C:\\t\\lib.dll.exe"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Reduce(c.text), c.expected) << testing::PrintToString(std::wstring(c.text));

@@ -156,9 +156,10 @@ TEST(RegScanText, NamesAreQuotedInTheScriptAndKeptInTheDescription) {
     EXPECT_EQ(RegKeyHeaderLine(RegRoot::LocalMachine, L"\\SOFTWARE\\V\\"), L"[HKEY_LOCAL_MACHINE\\SOFTWARE\\V\\]");
     EXPECT_EQ(RegDescriptionLine(RegRoot::LocalMachine, L"\\SOFTWARE\\V\\", L"n", L"C:\\x.exe"),
               L"Temporary value: HKEY_LOCAL_MACHINE\\SOFTWARE\\V\\n=C:\\x.exe");
-    EXPECT_TRUE(HasLineBreak(L"a\rb"));
-    EXPECT_TRUE(HasLineBreak(L"a\nb"));
-    EXPECT_FALSE(HasLineBreak(L"a\tb"));
+    EXPECT_TRUE(BreaksScriptLine(L"a\rb"));
+    EXPECT_TRUE(BreaksScriptLine(L"a\nb"));
+    EXPECT_TRUE(BreaksScriptLine(std::wstring(L"a\0b", 3)));  // a null ends the importer's reading
+    EXPECT_FALSE(BreaksScriptLine(L"a\tb"));
 }
 
 namespace {

@@ -151,3 +151,35 @@ TEST_F(RunningCopy, StartUpDeletesALeftoverRegistryScript) {
     EXPECT_TRUE(IsFile(otherCase));
     DeleteFileW(otherCase.c_str());
 }
+
+// The one-copy rule is a lock, not only a window search: a copy that finds
+// the instance lock taken ends at once even while no main window exists yet
+// (the other copy is still starting), and two copies started together leave
+// exactly one running.
+TEST_F(RunningCopy, TheInstanceLockDecidesBeforeAnyWindowExists) {
+    MarkWizardSeen();
+    {
+        vcl::KernelHandle held(CreateMutexW(nullptr, FALSE, L"Local\\Orrinvale.Vesperlock.Instance"));
+        ASSERT_TRUE(held);
+        const ProcessResult blocked = RunApp(L"", 10000);
+        EXPECT_TRUE(blocked.finished) << "a copy started while the lock is held must end at once";
+        EXPECT_EQ(FindWindowW(L"TForm1", L"Vesperlock"), nullptr);
+    }
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        HANDLE first = StartApp();
+        HANDLE second = StartApp();
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        ASSERT_NE(WaitForMainWindow(), nullptr);
+        HANDLE both[] = {first, second};
+        // One of the two ends by itself; the other keeps running.
+        const DWORD ended = WaitForMultipleObjects(2, both, FALSE, 10000);
+        ASSERT_LT(ended, WAIT_OBJECT_0 + 2) << "attempt " << attempt << ": neither copy ended";
+        HANDLE survivor = both[1 - (ended - WAIT_OBJECT_0)];
+        Sleep(500);
+        EXPECT_EQ(WaitForSingleObject(survivor, 0), WAIT_TIMEOUT) << "attempt " << attempt;
+        EndProcess(both[ended - WAIT_OBJECT_0]);
+        EndProcess(survivor);
+        ASSERT_TRUE(WaitForNoMainWindow(10000));
+    }
+}

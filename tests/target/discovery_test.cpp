@@ -27,9 +27,12 @@ protected:
         RemoveTree(local_ + L"Google");
         RemoveTree(local_ + L"Mozilla");
         RemoveTree(roaming_ + L"Mozilla");
+        EmptyLists();
+        WinMajorVersion = 10;
+    }
+    static void EmptyLists() {
         for (auto* list : {&IECacheDirs, &EdgeCacheDirs, &FirefoxCacheDirs, &ChromeCacheDirs, &TempDirs, &SearchDirs})
             *list = std::make_unique<vcl::TStringList>();
-        WinMajorVersion = 10;
     }
     void TearDown() override {
         SetEnv(L"TEMP", savedTemp_);
@@ -118,4 +121,31 @@ TEST_F(Discovery, AnExpansionThatDoesNotFitStaysUnexpanded) {
     SetEnv(L"VL_LONG", std::wstring(300, L'a'));
     EXPECT_EQ(ExpandPathVars(L"C:\\%VL_LONG%\\x.exe"), L"C:\\%VL_LONG%\\x.exe");
     SetEnv(L"VL_LONG", L"");
+}
+
+// The guard with the system's own normalisation: 8.3 names, "." and "..",
+// and letter case resolved before the comparison.
+TEST_F(Discovery, TempThatIsARootOrHoldsSystemOrUserFoldersIsNeverListed) {
+    wchar_t shortName[MAX_PATH] = {};
+    ASSERT_GT(GetShortPathNameW(L"C:\\Program Files", shortName, MAX_PATH), 0u);
+    const std::wstring programFilesShort = shortName;
+    ASSERT_NE(programFilesShort.find(L'~'), std::wstring::npos) << testing::PrintToString(programFilesShort);
+    const std::wstring profile = ShellFolder(CSIDL_PROFILE);
+    const std::wstring refused[] = {L"C:\\", L"C:", L"c:\\windows\\system32\\..", profile, profile + L".",
+                                    programFilesShort, L"C:\\PROGRAM FILES (X86)", ShellFolder(CSIDL_PERSONAL),
+                                    ShellFolder(CSIDL_APPDATA)};
+    for (const std::wstring& temp : refused) {
+        EmptyLists();
+        SetEnv(L"TEMP", temp);
+        DiscoverLocations();
+        for (const auto& entry : TempDirs->Items())
+            EXPECT_FALSE(vcl::SameText(entry, vcl::IncludeTrailingBackslash(temp)))
+                << "TEMP " << testing::PrintToString(temp) << " was listed";
+        EXPECT_TRUE(TempDirs->Contains(WinDir + L"Temp\\")) << "the Windows Temp folder is still cleaned";
+    }
+    EmptyLists();
+    SetEnv(L"TEMP", programFilesShort + L"\\Vendor\\Tmp");
+    DiscoverLocations();
+    ASSERT_GE(TempDirs->Count(), 1);
+    EXPECT_EQ((*TempDirs)[0], programFilesShort + L"\\Vendor\\Tmp\\") << "a folder below Program Files is allowed";
 }

@@ -6,6 +6,7 @@
 #include <sddl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 
 #include "engine/CleanerState.h"
@@ -585,4 +586,211 @@ TEST_F(RegScanTest, TheTenNewestBackupsAreKept) {
     for (int second = 3; second < 12; ++second) expected.push_back(RegBackupFileName(2020, 1, 2, 3, 4, second));
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(BackupFiles(), expected);
+}
+
+namespace {
+
+// A value name that holds a null, which only the native API can write.
+bool SetValueWithNullInName(const std::wstring& key, const std::wstring& name, const std::wstring& text) {
+    struct UnicodeString {
+        USHORT Length, MaximumLength;
+        PWSTR Buffer;
+    };
+    using SetValueKey = LONG(NTAPI*)(HANDLE, UnicodeString*, ULONG, ULONG, PVOID, ULONG);
+    const auto setValue =
+        reinterpret_cast<SetValueKey>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtSetValueKey")));
+    if (!setValue) return false;
+    vcl::RegKey handle;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY, nullptr,
+                        handle.put(), nullptr) != ERROR_SUCCESS)
+        return false;
+    std::wstring nameCopy = name;
+    UnicodeString unicodeName{static_cast<USHORT>(name.size() * 2), static_cast<USHORT>(name.size() * 2), nameCopy.data()};
+    std::wstring data = text;
+    return setValue(handle.get(), &unicodeName, 0, REG_SZ, data.data(), static_cast<ULONG>((data.size() + 1) * 2)) >= 0;
+}
+
+bool ValueWithNullInNameExists(const std::wstring& key, const std::wstring& name) {
+    vcl::RegKey handle;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, handle.put()) != ERROR_SUCCESS)
+        return false;
+    std::vector<wchar_t> buffer(16384);
+    for (DWORD index = 0;; ++index) {
+        DWORD length = static_cast<DWORD>(buffer.size());
+        if (RegEnumValueW(handle.get(), index, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            return false;
+        if (std::wstring(buffer.data(), length) == name) return true;
+    }
+}
+
+struct SwapAttempt {
+    std::wstring script, spare;
+    std::string bytes;
+    std::atomic<bool> stop{false};
+    int seen = 0;
+};
+
+// Watches for the script, then tries every way of putting other lines in its place.
+DWORD WINAPI TrySwappingTheScript(void* param) {
+    auto& a = *static_cast<SwapAttempt*>(param);
+    const DWORD start = GetTickCount();
+    while (!a.stop && GetTickCount() - start < 15000) {
+        if (GetFileAttributesW(a.script.c_str()) == INVALID_FILE_ATTRIBUTES) {
+            Sleep(1);
+            continue;
+        }
+        ++a.seen;
+        vcl::FileHandle file(CreateFileW(a.script.c_str(), GENERIC_WRITE,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                         OPEN_EXISTING, 0, nullptr));
+        DWORD written = 0;
+        if (file && ::WriteFile(file.get(), a.bytes.data(), static_cast<DWORD>(a.bytes.size()), &written, nullptr))
+            SetEndOfFile(file.get());
+        file.reset();
+        MoveFileExW(a.spare.c_str(), a.script.c_str(), MOVEFILE_REPLACE_EXISTING);
+        Sleep(2);
+    }
+    return 0;
+}
+
+}  // namespace
+
+// Values naming live programs inside folders whose names hold a known
+// extension (App.DLLs, Some.Exec, old.dllcache) are not stale; stale ones
+// of the same shapes beside them are.
+TEST_F(RegScanTest, AnExtensionInsideAFolderNameDoesNotMakeALiveValueStale) {
+    const wchar_t* folders[] = {L"App.DLLs", L"Some.Exec", L"old.dllcache"};
+    for (const wchar_t* folder : folders) {
+        MakeDirs(kLiveDir + L"\\" + folder);
+        WriteFile(kLiveDir + L"\\" + folder + L"\\app.exe");
+    }
+    const std::wstring key = Key(L"Shapes");
+    SetString(HKEY_CURRENT_USER, key, L"LiveDlls", kLiveDir + L"\\App.DLLs\\app.exe -min");
+    SetString(HKEY_CURRENT_USER, key, L"LiveExec", kLiveDir + L"\\Some.Exec\\app.exe -x");
+    SetString(HKEY_CURRENT_USER, key, L"LiveCache", kLiveDir + L"\\old.dllcache\\app.exe -a");
+    SetString(HKEY_CURRENT_USER, key, L"StaleDlls", kLiveDir + L"\\App.DLLs\\gone.exe -min");
+    SetString(HKEY_CURRENT_USER, key, L"StaleExec", kLiveDir + L"\\Some.Exec\\gone.bat -x");
+
+    ScanRegKey(HKEY_CURRENT_USER, kFixturePath);
+    EXPECT_EQ(Lines(*FoundRegValues),
+              (std::vector<std::wstring>{
+                  L"Temporary value: HKEY_CURRENT_USER" + kFixturePath + L"Shapes\\StaleDlls=" + kLiveDir + L"\\App.DLLs\\gone.exe",
+                  L"Temporary value: HKEY_CURRENT_USER" + kFixturePath + L"Shapes\\StaleExec=" + kLiveDir + L"\\Some.Exec\\gone.bat",
+              }));
+    const RegCommitResult result = CommitRegScript();
+    EXPECT_EQ(result.Removed, 2);
+    for (const wchar_t* live : {L"LiveDlls", L"LiveExec", L"LiveCache"})
+        EXPECT_TRUE(Exists(HKEY_CURRENT_USER, key, live)) << testing::PrintToString(std::wstring(live));
+    EXPECT_FALSE(Exists(HKEY_CURRENT_USER, key, L"StaleDlls"));
+    EXPECT_FALSE(Exists(HKEY_CURRENT_USER, key, L"StaleExec"));
+}
+
+// Between the analysis and Remove a value may be pointed at a program that
+// exists again, or be deleted by someone else: neither is touched, and the
+// result says so per value.
+TEST_F(RegScanTest, AValueChangedOrGoneSinceTheAnalysisIsLeftAlone) {
+    const std::wstring key = Key(L"Moving");
+    Stale(HKEY_CURRENT_USER, key, L"Repointed", L"C:\\Gone\\r.exe");
+    Stale(HKEY_CURRENT_USER, key, L"Retyped", L"C:\\Gone\\t.exe");
+    Stale(HKEY_CURRENT_USER, key, L"Deleted", L"C:\\Gone\\d.exe");
+    Stale(HKEY_CURRENT_USER, key, L"Still", L"C:\\Gone\\s.exe");
+    ScanRegKey(HKEY_CURRENT_USER, kFixturePath);
+    ASSERT_EQ(FoundRegValues->Count(), 4);
+
+    SetString(HKEY_CURRENT_USER, key, L"Repointed", kLiveDir + L"\\live.exe");
+    SetString(HKEY_CURRENT_USER, key, L"Retyped", L"C:\\Gone\\t.exe", REG_EXPAND_SZ);
+    vcl::RegKey handle;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_SET_VALUE | KEY_WOW64_64KEY, handle.put()), ERROR_SUCCESS);
+    ASSERT_EQ(RegDeleteValueW(handle.get(), L"Deleted"), ERROR_SUCCESS);
+
+    const RegCommitResult result = CommitRegScript();
+    EXPECT_EQ(result.Status, RegCommitStatus::Imported);
+    EXPECT_EQ(result.Removed, 1);
+    EXPECT_EQ(Raw(HKEY_CURRENT_USER, key, L"Repointed"),
+              (RawValue{REG_SZ, [&] {
+                            const std::wstring text = kLiveDir + L"\\live.exe";
+                            const auto* bytes = reinterpret_cast<const BYTE*>(text.c_str());
+                            return std::vector<BYTE>(bytes, bytes + (text.size() + 1) * 2);
+                        }()}));
+    EXPECT_TRUE(Exists(HKEY_CURRENT_USER, key, L"Retyped"));
+    EXPECT_FALSE(Exists(HKEY_CURRENT_USER, key, L"Still"));
+    ASSERT_EQ(result.Values.size(), 4u);
+    const std::wstring prefix = L"Temporary value: HKEY_CURRENT_USER" + kFixturePath + L"Moving\\";
+    const std::map<std::wstring, RegValueOutcome> expected = {
+        {prefix + L"Repointed=C:\\Gone\\r.exe", RegValueOutcome::ChangedSinceAnalysis},
+        {prefix + L"Retyped=C:\\Gone\\t.exe", RegValueOutcome::ChangedSinceAnalysis},
+        {prefix + L"Deleted=C:\\Gone\\d.exe", RegValueOutcome::GoneSinceAnalysis},
+        {prefix + L"Still=C:\\Gone\\s.exe", RegValueOutcome::Removed}};
+    std::map<std::wstring, RegValueOutcome> outcomes;
+    for (const auto& value : result.Values) outcomes[value.Description] = value.Outcome;
+    EXPECT_EQ(outcomes, expected);
+    // Neither the script nor the backup names the values left alone.
+    const std::vector<std::wstring> script = ReadUtf16Lines(RegScriptPath());
+    EXPECT_EQ(script.size(), 5u);
+    EXPECT_EQ(std::count(script.begin(), script.end(), L"\"Still\"=-"), 1);
+
+    // Nothing left to remove: nothing is written or imported.
+    Stale(HKEY_CURRENT_USER, key, L"Again", L"C:\\Gone\\a.exe");
+    ResetRegScript();
+    ScanRegKey(HKEY_CURRENT_USER, kFixturePath);
+    ASSERT_EQ(FoundRegValues->Count(), 2);  // Again and Retyped, both stale as they now stand
+    DeleteFileW(RegScriptPath().c_str());
+    SetString(HKEY_CURRENT_USER, key, L"Again", kLiveDir + L"\\live.exe");
+    SetString(HKEY_CURRENT_USER, key, L"Retyped", kLiveDir + L"\\live.exe");
+    const RegCommitResult none = CommitRegScript();
+    EXPECT_EQ(none.Status, RegCommitStatus::NothingLeft);
+    EXPECT_EQ(none.Removed, 0);
+    EXPECT_FALSE(IsFile(RegScriptPath()));
+}
+
+// From its writing until reg.exe has finished, nobody else can write, replace,
+// rename or delete the script: a swap in that time would have another
+// script imported.
+TEST_F(RegScanTest, TheScriptCannotBeSwappedBeforeTheImport) {
+    const std::wstring injected = L"SOFTWARE\\VesperlockRegTests\\Injected";
+    Stale(HKEY_CURRENT_USER, Key(L"Swap"), L"Gone", L"C:\\Gone\\g.exe");
+    ScanRegKey(HKEY_CURRENT_USER, kFixturePath);
+    ASSERT_EQ(FoundRegValues->Count(), 1);
+
+    SwapAttempt attempt;
+    attempt.script = RegScriptPath();
+    attempt.spare = RegScriptPath() + L".spare";
+    std::vector<std::wstring> evil = {L"Windows Registry Editor Version 5.00", L"",
+                                      L"[HKEY_CURRENT_USER\\" + injected + L"]", L"\"x\"=\"y\"", L""};
+    attempt.bytes = RegScriptFileBytes(evil);
+    WriteFile(attempt.spare, attempt.bytes);
+    vcl::KernelHandle thread(CreateThread(nullptr, 0, TrySwappingTheScript, &attempt, 0, nullptr));
+    ASSERT_TRUE(thread);
+    const RegCommitResult result = CommitRegScript();
+    attempt.stop = true;
+    WaitForSingleObject(thread.get(), 20000);
+
+    EXPECT_GT(attempt.seen, 0) << "the watcher never saw the script";
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, injected)) << "a key of the other program's choice was imported";
+    EXPECT_EQ(result.Status, RegCommitStatus::Imported);
+    EXPECT_FALSE(Exists(HKEY_CURRENT_USER, Key(L"Swap"), L"Gone"));
+    DeleteFileW(attempt.spare.c_str());
+}
+
+// A value name with a null in it (possible through the native API) cannot be
+// one line of a script: it is passed over like a name with a line break, and
+// the stale values after it are still listed and removed.
+TEST_F(RegScanTest, ANameWithANullIsPassedOverAndTheValuesAfterItStillGo) {
+    const std::wstring key = Key(L"Nul");
+    Stale(HKEY_CURRENT_USER, key, L"a first", L"C:\\Gone\\1.exe");
+    const std::wstring nulName(L"b\0hidden", 8);
+    ASSERT_TRUE(SetValueWithNullInName(key, nulName, L"C:\\Gone\\2.exe"));
+    Stale(HKEY_CURRENT_USER, key, L"c last", L"C:\\Gone\\3.exe");
+
+    ScanRegKey(HKEY_CURRENT_USER, kFixturePath);
+    const std::wstring prefix = L"Temporary value: HKEY_CURRENT_USER" + kFixturePath + L"Nul\\";
+    std::vector<std::wstring> found = Lines(*FoundRegValues);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::wstring>{prefix + L"a first=C:\\Gone\\1.exe", prefix + L"c last=C:\\Gone\\3.exe"}));
+
+    const RegCommitResult result = CommitRegScript();
+    EXPECT_EQ(result.Removed, 2);
+    EXPECT_FALSE(Exists(HKEY_CURRENT_USER, key, L"a first"));
+    EXPECT_FALSE(Exists(HKEY_CURRENT_USER, key, L"c last"));
+    EXPECT_TRUE(ValueWithNullInNameExists(key, nulName));
 }
