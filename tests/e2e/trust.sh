@@ -13,7 +13,9 @@ install_winlook "${2:?usage: trust.sh <Vesperlock.exe> <winlook.exe>}"
 
 user=$(prefix_user)
 home="$PREFIX/drive_c/users/$user"
-pf_short=$( (cd "$PREFIX/drive_c" && wine cmd /c 'for %I in ("C:\Program Files") do @echo %~sI') 2>/dev/null | tr -d '\r')
+# The 8.3 name as the file system gives it ("dir /x" lists it before the long name).
+pf_short='C:\'$( (cd "$PREFIX/drive_c" && wine cmd /c 'dir /x C:\') 2>/dev/null | tr -d '\r' |
+  awk '/<DIR>/ && / Program Files$/ {print $(NF - 2)}')
 echo "8.3 spelling of C:\\Program Files: $pf_short"
 case "$pf_short" in *'~'*) ;; *) fail "no 8.3 name for C:\\Program Files ($pf_short)";; esac
 
