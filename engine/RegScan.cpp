@@ -225,16 +225,25 @@ int RecordImportOutcomes(const std::vector<Recheck>& checks, std::vector<RegValu
 
 // The registry script on disk, held open from its writing until the import
 // has finished, so that nobody can put other lines in its place: others may
-// read it, but not write, rename or delete it.
+// read it, but not write, rename or delete it. It is written through a handle
+// of its own, then held with read access only, because an importer that lets
+// others read but not write could not open a file we still hold for writing.
 class HeldScript {
 public:
     bool Write(const std::wstring& path, const std::string& bytes) {
-        file_.reset(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+        {
+            vcl::FileHandle writer(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                               FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (!writer) return false;
+            DWORD written = 0;
+            if (!WriteFile(writer.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+                written != bytes.size() || !FlushFileBuffers(writer.get()))
+                return false;
+        }
+        // Anything that slipped in between is caught by StillHolds before the import.
+        file_.reset(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file_) return false;
-        DWORD written = 0;
-        return WriteFile(file_.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-               written == bytes.size() && FlushFileBuffers(file_.get());
+        return static_cast<bool>(file_);
     }
 
     // True when the file holds exactly these bytes, read back through the held handle.

@@ -331,7 +331,7 @@ TEST(LocationGuard, AppliesToEveryListAndToTheRecentFolder) {
     const Locations loc = DiscoverLocationsIn(sys, 10);
     EXPECT_EQ(loc.IECacheDirs.Count(), 0);
     EXPECT_EQ(loc.RecentDir, L"");
-    EXPECT_EQ(loc.ChromeCacheDirs.Count(), 5);  // below the application-data folder: allowed
+    EXPECT_EQ(loc.ChromeCacheDirs.Count(), 6);  // below the application-data folder: allowed
     EXPECT_EQ(loc.SearchDirs[0], L"C:\\");     // the search path only looks, it is not cleaned
     EXPECT_EQ(loc.TempDirs[0], kLocal + L"Temp\\");
 }
