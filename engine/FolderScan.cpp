@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string_view>
 #include <unordered_set>
 
@@ -31,11 +32,14 @@ void EnterSubFolder(const Scan& scan, const std::wstring& folder, std::wstring_v
     ScanTree(scan, path);
 }
 
-void CollectFile(const Scan& scan, const std::wstring& folder, std::wstring_view name, DWORD attributes) {
+void CollectFile(const Scan& scan, const std::wstring& folder, const WIN32_FIND_DATAW& entry) {
     PumpMessages();
-    if (!Working || !IsCollectable(name, attributes)) return;
+    const std::wstring_view name = entry.cFileName;
+    if (!Working || !IsCollectable(name, entry.dwFileAttributes)) return;
     scan.path.assign(folder).append(name);
-    scan.found.AddObject(scan.path, scan.locationLength);
+    // The size comes with the directory entry: keeping it costs no system call.
+    const std::uint64_t size = (static_cast<std::uint64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
+    scan.found.AddObject(scan.path, scan.locationLength, size);
 }
 
 void ScanEntry(const Scan& scan, const std::wstring& folder, const WIN32_FIND_DATAW& entry) {
@@ -46,7 +50,7 @@ void ScanEntry(const Scan& scan, const std::wstring& folder, const WIN32_FIND_DA
     const std::wstring_view name = entry.cFileName;
     switch (ClassifyEntry(name, entry.dwFileAttributes)) {
     case EntryKind::SubFolder: EnterSubFolder(scan, folder, name); break;
-    case EntryKind::File: CollectFile(scan, folder, name, entry.dwFileAttributes); break;
+    case EntryKind::File: CollectFile(scan, folder, entry); break;
     case EntryKind::Skip: break;
     }
 }
@@ -99,19 +103,46 @@ private:
     int lastLocationLength_ = -1;
 };
 
-// Deletes one found file if it still is a file; true when it is gone now.
+enum class DeleteOutcome { Deleted, Gone, InUse, AccessDenied, Failed };
+
+DeleteOutcome FailureOutcome(DWORD error) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return DeleteOutcome::Gone;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return DeleteOutcome::InUse;
+    case ERROR_ACCESS_DENIED: return DeleteOutcome::AccessDenied;
+    default: return DeleteOutcome::Failed;
+    }
+}
+
+// Deletes one found file if it still is a file.
 // Most found files are plain files that are still there, and one call
 // settles them: a look at the attributes first would cost about as much as
 // the deletion saves. Read-only files, folders and files in use fail that
 // call, and then get the full treatment: the existence test, the attribute
 // word reset to archive only, and a second attempt.
-bool DeleteFoundFile(const std::wstring& path) {
-    if (DeleteFileW(path.c_str())) return true;
+DeleteOutcome DeleteFoundFile(const std::wstring& path) {
+    if (DeleteFileW(path.c_str())) return DeleteOutcome::Deleted;
     const DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return false;
-    if (!FileExists(path)) return false;  // a folder does not count
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return DeleteOutcome::Gone;
+    if (!FileExists(path)) return DeleteOutcome::Gone;  // a folder does not count
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_ARCHIVE);
-    return DeleteFileW(path.c_str()) != FALSE;
+    if (DeleteFileW(path.c_str())) return DeleteOutcome::Deleted;
+    return FailureOutcome(GetLastError());
+}
+
+void Record(CategoryReport* report, const vcl::TStringList& list, int index, DeleteOutcome outcome) {
+    if (!report) return;
+    switch (outcome) {
+    case DeleteOutcome::Deleted: report->RemovedFiles.push_back({list[index], list.Size(index)}); return;
+    case DeleteOutcome::Gone: report->NotRemoved.push_back({list[index], NotRemovedReason::Gone}); return;
+    case DeleteOutcome::InUse: report->NotRemoved.push_back({list[index], NotRemovedReason::InUse}); return;
+    case DeleteOutcome::AccessDenied:
+        report->NotRemoved.push_back({list[index], NotRemovedReason::AccessDenied});
+        return;
+    case DeleteOutcome::Failed: report->NotRemoved.push_back({list[index], NotRemovedReason::Failed}); return;
+    }
 }
 
 }  // namespace
@@ -125,14 +156,20 @@ void ScanFolder(int category, const std::wstring& folder, bool recursive) {
     ScanTree(scan, folder);
 }
 
-int RemoveFiles(const vcl::TStringList& list) {
+int RemoveFiles(const vcl::TStringList& list, CategoryReport* report) {
     const int count = list.Count();  // taken once
     int deleted = 0;
     LocationGuard guard;
     for (int i = 0; i < count; ++i) {
         PumpMessages();
         if (!Working) continue;  // the rest is still run through, one pump each
-        if (guard.StaysInside(list[i], list.Objects(i)) && DeleteFoundFile(list[i])) ++deleted;
+        if (!guard.StaysInside(list[i], list.Objects(i))) {
+            if (report) report->NotRemoved.push_back({list[i], NotRemovedReason::FolderBecameLink});
+            continue;
+        }
+        const DeleteOutcome outcome = DeleteFoundFile(list[i]);
+        if (outcome == DeleteOutcome::Deleted) ++deleted;
+        Record(report, list, i, outcome);
     }
     return deleted;
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/RemovalReport.h"
 #include "ui/vcl/StringList.h"
 
 // Appends the collectable files in folder (a full path ending with a
@@ -13,5 +14,8 @@
 void ScanFolder(int category, const std::wstring& folder, bool recursive);
 
 // Deletes the files that list names, while Working stays set, and returns
-// how many were deleted. The list itself is not changed.
-int RemoveFiles(const vcl::TStringList& list);
+// how many were deleted. The list itself is not changed. With a report, each
+// file deleted is added to it with its size from the analysis, and each file
+// not deleted with its reason; files the cancellation passed over are in
+// neither.
+int RemoveFiles(const vcl::TStringList& list, CategoryReport* report = nullptr);

@@ -29,6 +29,7 @@ struct CollectedValue {
     HKEY Root;
     std::wstring KeyPath;  // with its leading and trailing backslash
     std::wstring Name;
+    std::wstring Data;  // the text the analysis read, for the cleaning log
 };
 
 // The values behind RegScript's deletion entries, in the same order; the
@@ -37,12 +38,13 @@ std::vector<CollectedValue> Collected;
 
 RegRoot RootOf(HKEY root) { return root == HKEY_LOCAL_MACHINE ? RegRoot::LocalMachine : RegRoot::CurrentUser; }
 
-void AddStaleValue(HKEY root, const std::wstring& keyPath, const std::wstring& name, const std::wstring& path) {
+void AddStaleValue(HKEY root, const std::wstring& keyPath, const std::wstring& name, const std::wstring& path,
+                   const std::wstring& data) {
     RegScript->Add(RegKeyHeaderLine(RootOf(root), keyPath));
     RegScript->Add(RegDeletionLine(name));
     RegScript->Add(L"");
     FoundRegValues->Add(RegDescriptionLine(RootOf(root), keyPath, name, path));
-    Collected.push_back({root, keyPath, name});
+    Collected.push_back({root, keyPath, name, data});
 }
 
 bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
@@ -107,7 +109,7 @@ void ExamineValue(const vcl::TRegistry& reg, HKEY root, const std::wstring& keyP
     const FileProbe pathExists = [&](const std::wstring& p) { return p != *text && FileExists(p); };
     if (!PassesPathTests(path, WinDir, pathExists, FileExistsOnPath)) return;
     if (HasLineBreak(value.Name) || HasLineBreak(keyPath)) return;
-    AddStaleValue(root, keyPath, value.Name, path);
+    AddStaleValue(root, keyPath, value.Name, path, *text);
 }
 
 // --- the values after the scan -------------------------------------------
@@ -148,11 +150,50 @@ ValueState ReadCurrentValue(const CollectedValue& value, RawValue* raw) {
     return status == ERROR_FILE_NOT_FOUND ? ValueState::Gone : ValueState::Unknown;
 }
 
-int CountGoneValues() {
+std::wstring KeyText(const CollectedValue& value) {
+    std::wstring key = value.Root == HKEY_LOCAL_MACHINE ? L"HKEY_LOCAL_MACHINE" : L"HKEY_CURRENT_USER";
+    key += value.KeyPath;
+    if (!key.empty() && key.back() == L'\\') key.pop_back();
+    return key;
+}
+
+bool SameText(const RawValue& raw, const std::wstring& text) {
+    if (!IsStringType(raw.Type)) return false;
+    std::wstring_view data(reinterpret_cast<const wchar_t*>(raw.Data.data()), raw.Data.size() / sizeof(wchar_t));
+    return data.substr(0, data.find(L'\0')) == text;
+}
+
+// Counts the collected values that are gone after the import and, with a
+// report, lists each as removed or, when still there, with the likeliest
+// reason. A value reported "changed since the analysis" was rewritten by
+// another program meanwhile; the import still named it.
+// TODO(re-read before import): when the commit re-reads each value before
+// the import and drops those changed or gone, their reasons belong here.
+int SortOutValues(CategoryReport* report) {
     int gone = 0;
-    for (const auto& value : Collected)
-        if (ReadCurrentValue(value, nullptr) == ValueState::Gone) ++gone;
+    for (const auto& value : Collected) {
+        RawValue raw;
+        const ValueState state = ReadCurrentValue(value, report ? &raw : nullptr);
+        if (state == ValueState::Gone) ++gone;
+        if (!report) continue;
+        if (state == ValueState::Gone) {
+            report->RemovedValues.push_back({KeyText(value), value.Name, value.Data});
+            continue;
+        }
+        const NotRemovedReason reason = state == ValueState::Unknown       ? NotRemovedReason::AccessDenied
+                                        : SameText(raw, value.Data)        ? NotRemovedReason::StillPresent
+                                                                           : NotRemovedReason::ChangedSinceAnalysis;
+        report->NotRemoved.push_back({KeyText(value) + L"\\" + (value.Name.empty() ? L"(default)" : value.Name), reason});
+    }
     return gone;
+}
+
+// Every collected value, as not removed: the import did not happen.
+void NoneRemoved(CategoryReport* report) {
+    if (!report) return;
+    for (const auto& value : Collected)
+        report->NotRemoved.push_back({KeyText(value) + L"\\" + (value.Name.empty() ? L"(default)" : value.Name),
+                                      NotRemovedReason::Failed});
 }
 
 // --- the undo script -----------------------------------------------------
@@ -254,22 +295,27 @@ void ScanRegKey(HKEY root, const std::wstring& keyPath) {
     }
 }
 
-RegCommitResult CommitRegScript() {
+RegCommitResult CommitRegScript(CategoryReport* report) {
     if (!RegScript || RegScript->Count() <= 2) return {};
     const std::wstring script = RegScriptPath();
-    if (script.empty() || !RegScript->SaveToFile(script, vcl::TextEncoding::Utf16Le))
+    if (script.empty() || !RegScript->SaveToFile(script, vcl::TextEncoding::Utf16Le)) {
+        NoneRemoved(report);
         return Failure(RegCommitStatus::ScriptNotWritten,
                        L"The registry script could not be saved in the temporary folder, so no registry value "
                        L"was removed.");
+    }
     const std::wstring backup = WriteUndoScript();
-    if (backup.empty())
+    if (backup.empty()) {
+        NoneRemoved(report);
         return Failure(RegCommitStatus::BackupNotWritten, BackupFailureMessage());
+    }
     Sleep(kPauseBeforeImportMs);
     RunRegImport(RegImportCommandLine(SysDir + L"reg.exe", script));
     RegCommitResult result;
     result.Status = RegCommitStatus::Imported;
-    result.Removed = CountGoneValues();
+    result.Removed = SortOutValues(report);
     result.BackupPath = backup;
+    if (report) report->BackupPath = backup;
     return result;
 }
 

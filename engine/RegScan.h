@@ -12,6 +12,8 @@
 
 #include <string>
 
+#include "engine/RemovalReport.h"
+
 // Empties FoundRegValues and RegScript (both must exist, see
 // CreateFoundLists), writes the script's two header lines and forgets the
 // values collected so far. Called at the start of every analysis pass.
@@ -51,8 +53,10 @@ struct RegCommitResult {
 // The removal of category 7: saves RegScript as "Dusklatch.reg" (UTF-16LE with
 // a byte-order mark) at RegScriptPath(), writes the undo script of the values
 // about to be deleted, waits a second and has reg.exe import the script.
-// Does not pump: the thread blocks for the pause and the import.
-RegCommitResult CommitRegScript();
+// Does not pump: the thread blocks for the pause and the import. With a
+// report, each collected value is added to it as removed (with the data the
+// analysis read) or not removed with its reason, and the undo script's path.
+RegCommitResult CommitRegScript(CategoryReport* report = nullptr);
 
 // Runs SysDir + "reg.exe" hidden and detached with the given full command
 // line (program name first), and waits for it at most 10 seconds.

@@ -34,8 +34,10 @@ void CleanerPasses::TimerEvent() {
     host_.ViewChanged();
     if (Mode == 1) Button1Click();
     if (Mode == 2) {
+        inShutdown_ = true;
         Button1Click();
         Button1Click();
+        inShutdown_ = false;
         Button2Click();
     }
 }
@@ -71,6 +73,7 @@ void CleanerPasses::Timer2Event() {
 }
 
 void CleanerPasses::ScanT() {
+    host_.PassBegins();
     host_.ClearFoundLists();
     View.mainCaption = L"Stop";
     DisableCommands();
@@ -101,9 +104,12 @@ void CleanerPasses::ScanT() {
     View.timer2Enabled = false;
     ++PassCounter;
     host_.ViewChanged();
+    host_.PassEnds();
 }
 
 void CleanerPasses::DeleteT() {
+    host_.PassBegins();
+    host_.RemovalBegins();
     View.mainCaption = L"Stop";
     DisableCommands();
     Working = true;
@@ -125,6 +131,8 @@ void CleanerPasses::DeleteT() {
     EnableCommands(L"Analyze");
     ++PassCounter;
     host_.ViewChanged();
+    host_.RemovalEnded(inShutdown_);
+    host_.PassEnds();
 }
 
 void CleanerPasses::DisableCommands() {

@@ -25,3 +25,21 @@ TEST(StringListObjects, StayWithTheirEntriesThroughAddStringsAndClear) {
     ASSERT_EQ(list.Count(), 1);
     EXPECT_EQ(list.Objects(0), 0);
 }
+
+TEST(StringListSizes, SixtyFourBitSizesStayWithTheirEntries) {
+    vcl::TStringList list;
+    list.Add(L"unsized");
+    list.AddObject(L"big", 3, 5ull * 1024 * 1024 * 1024);
+    vcl::TStringList more;
+    more.Add(L"plain");
+    more.AddObject(L"small", 0, 7);
+    list.AddStrings(more);
+    EXPECT_EQ(list.Size(0), 0u);
+    EXPECT_EQ(list.Size(1), 5ull * 1024 * 1024 * 1024);
+    EXPECT_EQ(list.Objects(1), 3);
+    EXPECT_EQ(list.Size(2), 0u);
+    EXPECT_EQ(list.Size(3), 7u);
+    list.Clear();
+    list.Add(L"again");
+    EXPECT_EQ(list.Size(0), 0u);
+}

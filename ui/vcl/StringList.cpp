@@ -9,7 +9,22 @@ void TStringList::AddObject(std::wstring_view text, int object) {
     objects_.push_back(object);
 }
 
+void TStringList::AddObject(std::wstring_view text, int object, std::uint64_t size) {
+    sizes_.resize(items_.size(), 0);  // entries added without a size count as 0
+    AddObject(text, object);
+    sizes_.push_back(size);
+}
+
+std::uint64_t TStringList::Size(int index) const {
+    const size_t at = static_cast<size_t>(index);
+    return at < sizes_.size() ? sizes_[at] : 0;
+}
+
 void TStringList::AddStrings(const TStringList& other) {
+    if (!other.sizes_.empty()) {
+        sizes_.resize(items_.size(), 0);
+        sizes_.insert(sizes_.end(), other.sizes_.begin(), other.sizes_.end());
+    }
     items_.insert(items_.end(), other.items_.begin(), other.items_.end());
     objects_.insert(objects_.end(), other.objects_.begin(), other.objects_.end());
 }
@@ -17,6 +32,7 @@ void TStringList::AddStrings(const TStringList& other) {
 void TStringList::Clear() {
     items_.clear();
     objects_.clear();
+    sizes_.clear();
 }
 
 int TStringList::IndexOf(std::wstring_view text) const {

@@ -1,0 +1,259 @@
+#!/usr/bin/env bash
+# The proof of a cleaning. A removal from the window writes a log whose
+# sections, items, sizes, reasons and totals match what was planted (a file
+# held open by another program is listed as not removed, "in use"), and the
+# tray shows "<n> items cleaned, <size> freed". /AUTO beside an idle running
+# copy, and alone, removes what the window's pass removed and logs it the same
+# way; it refuses with a non-zero code while the running copy is in a pass.
+# A Logs folder that cannot be written changes nothing else. /SHUTDOWN cleans,
+# logs and ends in the power-off request, which ends the running copy too.
+set -uo pipefail
+. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/seed.sh"
+usage="usage: cleanlog.sh <Vesperlock.exe> <winlook.exe>"
+e2e_setup cleanlog "${1:?$usage}"
+install_winlook "${2:?$usage}"
+
+user=$(prefix_user)
+home="$PREFIX/drive_c/users/$user"
+logs="$home/AppData/Local/Orrinvale/Vesperlock/Logs"
+busy="$home/Temp/busy.tmp"
+
+win_path() { local p=${1#"$PREFIX/drive_c"}; printf 'C:%s' "${p//\//\\}"; }
+
+# The log's wording of a size: bytes, and from 1 KB on the KB figure too.
+size_text() {
+  local b=$1 unit=bytes
+  [ "$b" -eq 1 ] && unit=byte
+  if [ "$b" -lt 1024 ]; then printf '%s %s' "$b" "$unit"; return; fi
+  local t=$(((b * 10 + 512) / 1024))
+  printf '%s bytes (%s.%s KB)' "$b" $((t / 10)) $((t % 10))
+}
+short_size() {
+  local b=$1
+  if [ "$b" -lt 1024 ]; then [ "$b" -eq 1 ] && echo "1 byte" || echo "$b bytes"; return; fi
+  local t=$(((b * 10 + 512) / 1024))
+  echo "$((t / 10)).$((t % 10)) KB"
+}
+
+# The files of seed_all that a pass removes, by category.
+removable() {
+  local local_="$home/AppData/Local" roaming="$home/AppData/Roaming"
+  case $1 in
+    1) printf '%s\n' "$home/Temp/a.tmp" "$home/Temp/deep/er/b.log" "$home/Temp/noext" ;;
+    2) printf '%s\n' "$local_/Microsoft/Windows/INetCache/IE/x1.htm" "$local_/Microsoft/Windows/History/h1.dat.tmp" ;;
+    3) printf '%s\n' "$local_/Mozilla/Firefox/Profiles/t3st.default/cache2/entries/E1" \
+         "$local_/Mozilla/Firefox/Profiles/t3st.default/cache2/entries/E2" ;;
+    4) printf '%s\n' "$local_/Google/Chrome/User Data/Default/Cache/f_000001" \
+         "$local_/Google/Chrome/User Data/Profile 1/GPUCache/data_1" ;;
+    5) printf '%s\n' "$local_/Packages/Microsoft.MicrosoftEdge_8wekyb3d8bbwe/AC/MicrosoftEdge/Cache/c1.tmp" ;;
+    6) printf '%s\n' "$roaming/Microsoft/Windows/Recent/report.lnk" ;;
+  esac
+}
+
+plant() {
+  seed_all 2>/dev/null
+  seed_file "$busy"
+  PLANTED_BYTES=0
+  local k f
+  for k in 1 2 3 4 5 6; do
+    while IFS= read -r f; do
+      [ -f "$f" ] || fail "not planted: $f"
+      PLANTED_BYTES=$((PLANTED_BYTES + $(stat -c %s "$f")))
+    done < <(removable "$k")
+  done
+}
+
+all_removed() {
+  local k f
+  for k in 1 2 3 4 5 6; do
+    while IFS= read -r f; do [ -e "$f" ] && fail "$1: not removed: $f"; done < <(removable "$k")
+  done
+  for f in "${SURVIVORS[@]}"; do [ -e "$f" ] || fail "$1: removed although it had to stay: $f"; done
+  [ -e "$busy" ] || fail "$1: the file in use was removed"
+  reg_query 'HKCU\Software\VlSeed\Tool' /s | grep -q 'Player' && fail "$1: the stale value Player is still there"
+  return 0
+}
+
+newest_log() { ls "$logs"/clean-*.txt 2>/dev/null | sort | tail -n1; }
+log_count() { ls "$logs"/clean-*.txt 2>/dev/null | wc -l; }
+log_text() { tail -c +4 "$1" | tr -d '\r'; }
+has_line() { log_text "$1" | grep -qxF -- "$2" || fail "$3: the log lacks the line '$2'"; }
+
+# Checks one log against what plant() put down; $2 is what started the pass.
+check_log() {
+  local log=$1 started=$2 k f
+  [ "$(head -c3 "$log" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "$started: the log has no UTF-8 byte-order mark"
+  [ "$(tail -c +4 "$log" | grep -c $'\r$')" -eq "$(tail -c +4 "$log" | wc -l)" ] ||
+    fail "$started: not every line of the log ends with CRLF"
+  has_line "$log" "Started by: $started" "$started"
+  has_line "$log" "Program: Vesperlock Version 2.1" "$started"
+  local last=0 at
+  for k in 1 2 3 4 5 6 7; do
+    at=$(log_text "$log" | grep -n "^\[$k\] " | cut -d: -f1)
+    [ -n "$at" ] && [ "$at" -gt "$last" ] || fail "$started: section $k missing or out of order"
+    last=$at
+  done
+  for k in 1 2 3 4 5 6; do
+    local bytes=0 n=0
+    while IFS= read -r f; do
+      has_line "$log" "    $(win_path "$f")  $(size_text "$(stat -c %s "$PREFIX/.sizes/$(echo "$f" | md5sum | cut -c1-8)")")" "$started"
+      bytes=$((bytes + $(stat -c %s "$PREFIX/.sizes/$(echo "$f" | md5sum | cut -c1-8)"))); n=$((n + 1))
+    done < <(removable "$k")
+    local total="  Category total: $n item$([ $n -eq 1 ] || echo s) removed, $(size_text $bytes) freed"
+    [ "$k" -eq 1 ] && total+=", 1 not removed"
+    log_text "$log" | sed -n "/^\[$k\] /,/^\[$((k + 1))\] /p" | grep -qxF -- "$total" ||
+      fail "$started: category $k lacks '$total'"
+  done
+  has_line "$log" "    $(win_path "$busy")  (in use)" "$started"
+  has_line "$log" '    HKEY_CURRENT_USER\SOFTWARE\VlSeed\Tool\Player = C:\Old\player.exe -min' "$started"
+  has_line "$log" '    HKEY_CURRENT_USER\SOFTWARE\VlSeed\Tool\Sub\(default) = C:\Gone\viewer.exe' "$started"
+  log_text "$log" | grep -q '^  Undo backup: C:\\users\\.*\\Orrinvale\\Vesperlock\\Backup\\registry-.*\.reg$' ||
+    fail "$started: the log does not name the undo backup"
+  has_line "$log" "Total: 13 items removed, $(size_text "$PLANTED_BYTES") freed, 1 not removed" "$started"
+}
+
+# Sizes are taken when planting: the files are gone when the log is read.
+keep_sizes() {
+  mkdir -p "$PREFIX/.sizes"
+  local k f
+  for k in 1 2 3 4 5 6; do
+    while IFS= read -r f; do cp "$f" "$PREFIX/.sizes/$(echo "$f" | md5sum | cut -c1-8)"; done < <(removable "$k")
+  done
+}
+
+# The log without what differs from run to run: time, starter, backup name.
+log_items() { log_text "$1" | grep -v '^Date: \|^Time: \|^Started by: \|^  Undo backup: '; }
+
+# A program of this prefix holds a file open: that file is in use.
+(cd "$PREFIX/drive_c" && exec wine 'C:\vltools\winlook.exe' hold "$(win_path "$busy")" 600) >/dev/null 2>&1 &
+HOLD_PID=$!
+trap 'kill "$HOLD_PID" 2>/dev/null; e2e_teardown' EXIT
+
+mark_wizard_seen
+seed_file "$busy"
+sleep 1
+plant
+keep_sizes
+app_start
+wait_for 30 app_running || fail "Vesperlock did not start"
+wait_for 30 desktop_ready || true
+sleep 3
+
+# 1. Clean from the tray, then Remove: the log and the notice.
+menu_pick 4
+wait_for 20 shown TForm2a || fail "Clean did not show the cleaner window"
+sleep 6
+read -r LEFT TOP _ _ < <(look rect TForm2a)
+click_at $((LEFT + 100)) $((TOP + 295))  # Remove
+wait_for 30 bash -c "ls '$logs'/clean-*.txt >/dev/null 2>&1" || fail "the removal from the window wrote no log"
+all_removed "window"
+window_log=$(newest_log)
+echo "window log: $(basename "$window_log")"
+log_text "$window_log" | sed 's/^/    /'
+check_log "$window_log" "the cleaner window"
+notice="13 items cleaned, $(short_size "$PLANTED_BYTES") freed"
+wait_for 10 bash -c "(cd '$PREFIX/drive_c' && wine 'C:\\vltools\\winlook.exe' tips) 2>/dev/null | tr -d '\r' | grep -qxF '$notice'" ||
+  fail "no balloon notice '$notice' (tips: $(look tips | tr '\n' '|'))"
+shot 01-notice
+echo "balloon: $notice"
+# A click on the notice opens the log in the text editor.
+read -r l t r b < <(look rect tooltips_class32)
+click_at $(((l + r) / 2)) $(((t + b) / 2))
+if wait_for 15 shown Notepad; then
+  look text Notepad | grep -qF "$(basename "$window_log")" || fail "the notice opened '$(look text Notepad)'"
+  shot 02-log-in-editor
+  xdotool key alt+F4 2>/dev/null
+  echo "the notice opened the log in the editor"
+else
+  echo "NOTE: the balloon click reached no editor here"
+fi
+
+# 2. /AUTO refuses while the running copy is in a pass: the pass stands still
+#    on its "Cancel operation?" question.
+click_at $((LEFT + 386)) $((TOP + 295))  # Close hides the window
+wait_for 10 gone TForm2a || fail "the cleaner window did not hide"
+python3 - "$home/Temp/bulk" <<'PY'
+import os, sys
+for d in range(200):
+    folder = os.path.join(sys.argv[1], "d%03d" % d)
+    os.makedirs(folder)
+    for f in range(200):
+        open(os.path.join(folder, "f%03d.tmp" % f), "w").close()
+PY
+menu_pick 4
+wait_for 20 shown TForm2a || fail "Clean did not show the cleaner window"
+read -r LEFT TOP _ _ < <(look rect TForm2a)
+xdotool mousemove $((LEFT + 100)) $((TOP + 295))
+wait_for 15 bash -c "(cd '$PREFIX/drive_c' && wine 'C:\\vltools\\winlook.exe' exists '#32770') 2>/dev/null" &
+xdotool click 1  # Stop, as soon as the analysis runs
+sleep 0.3
+wait_for 20 shown '#32770' || { xdotool click 1; wait_for 20 shown '#32770'; } || fail "no confirmation box during the pass"
+logs_before=$(log_count)
+app_run /auto; rc=$?
+[ "$rc" -ne 0 ] || fail "/AUTO ran during the running copy's pass"
+[ "$(log_count)" -eq "$logs_before" ] || fail "the refused /AUTO wrote a log"
+[ -n "$(find "$home/Temp/bulk" -type f | head -n1)" ] || fail "the refused /AUTO removed files"
+echo "/AUTO during a pass: exit code $rc"
+xdotool key Return  # cancel the analysis
+sleep 2
+rm -rf "$home/Temp/bulk"
+click_at $((LEFT + 386)) $((TOP + 295))
+wait_for 10 gone TForm2a || fail "the cleaner window did not hide"
+
+# 3. /AUTO beside the idle running copy: what the window removed, the same log.
+plant
+keep_sizes
+app_run /Auto; rc=$?
+[ "$rc" -eq 0 ] || fail "/AUTO beside a running copy ended with $rc"
+app_running || fail "/AUTO ended the running copy"
+all_removed "/AUTO beside a running copy"
+auto_log=$(newest_log)
+[ "$auto_log" != "$window_log" ] || fail "/AUTO wrote no log"
+check_log "$auto_log" "/AUTO"
+diff <(log_items "$window_log") <(log_items "$auto_log") || fail "/AUTO and the window removed different things"
+echo "/AUTO beside a running copy: same items as the window ($(basename "$auto_log"))"
+
+# 4. /AUTO alone.
+menu_pick 6
+wait_for 20 app_gone || fail "Close did not end the program"
+plant
+keep_sizes
+sleep 1
+app_run '  /auto'; rc=$?
+[ "$rc" -eq 0 ] || fail "/AUTO alone ended with $rc"
+app_gone || fail "/AUTO stayed running or started the tray program"
+all_removed "/AUTO alone"
+alone_log=$(newest_log)
+check_log "$alone_log" "/AUTO"
+diff <(log_items "$window_log") <(log_items "$alone_log") || fail "/AUTO alone and the window removed different things"
+echo "/AUTO alone: same items as the window"
+
+# 5. A Logs folder that cannot be written: the same removal, no log, exit 0.
+mv "$logs" "$logs.kept"
+printf 'not a folder' >"$logs"
+plant
+sleep 1
+app_run /AUTO; rc=$?
+[ "$rc" -eq 0 ] || fail "/AUTO with an unwritable Logs folder ended with $rc"
+all_removed "/AUTO with an unwritable Logs folder"
+[ "$(cat "$logs")" = 'not a folder' ] || fail "the blocking file was changed"
+rm -f "$logs"
+mv "$logs.kept" "$logs"
+echo "/AUTO with an unwritable Logs folder: removed all the same, exit code 0"
+
+# 6. /SHUTDOWN with a copy running: clean, log, and the power-off request,
+#    which ends the running copy as well.
+app_start
+wait_for 30 app_running || fail "Vesperlock did not start again"
+sleep 3
+plant
+keep_sizes
+logs_before=$(log_count)
+app_run /SHUTDOWN
+wait_for 60 app_gone || fail "/SHUTDOWN did not end in a power-off request"
+all_removed "/SHUTDOWN"
+[ "$(log_count)" -gt "$logs_before" ] || fail "/SHUTDOWN wrote no log"
+check_log "$(newest_log)" "/SHUTDOWN"
+echo "/SHUTDOWN: cleaned, logged, powered off"
+echo "PASS: screenshots in $SHOTS"
