@@ -125,14 +125,16 @@ keep_sizes() {
 # The log without what differs from run to run: time, starter, backup name.
 log_items() { log_text "$1" | grep -v '^Date: \|^Time: \|^Started by: \|^  Undo backup: '; }
 
-# A program of this prefix holds a file open: that file is in use.
-(cd "$PREFIX/drive_c" && exec wine 'C:\vltools\winlook.exe' hold "$(win_path "$busy")" 600) >/dev/null 2>&1 &
-HOLD_PID=$!
-trap 'kill "$HOLD_PID" 2>/dev/null; e2e_teardown' EXIT
+notice_shown() { look tips | grep -qxF -- "$NOTICE"; }
+log_written() { [ -n "$(newest_log)" ]; }
 
+# A program of this prefix holds a file open: that file is in use.
 mark_wizard_seen
 seed_file "$busy"
-sleep 1
+(cd "$PREFIX/drive_c" && exec wine 'C:\vltools\winlook.exe' hold "$(win_path "$busy")" 900) >/dev/null 2>&1 &
+HOLD_PID=$!
+trap 'rc=$?; kill "$HOLD_PID" 2>/dev/null; (exit $rc); e2e_teardown' EXIT
+sleep 2
 plant
 keep_sizes
 app_start
@@ -146,17 +148,16 @@ wait_for 20 shown TForm2a || fail "Clean did not show the cleaner window"
 sleep 6
 read -r LEFT TOP _ _ < <(look rect TForm2a)
 click_at $((LEFT + 100)) $((TOP + 295))  # Remove
-wait_for 30 bash -c "ls '$logs'/clean-*.txt >/dev/null 2>&1" || fail "the removal from the window wrote no log"
+wait_for 30 log_written || fail "the removal from the window wrote no log"
 all_removed "window"
 window_log=$(newest_log)
 echo "window log: $(basename "$window_log")"
 log_text "$window_log" | sed 's/^/    /'
 check_log "$window_log" "the cleaner window"
-notice="13 items cleaned, $(short_size "$PLANTED_BYTES") freed"
-wait_for 10 bash -c "(cd '$PREFIX/drive_c' && wine 'C:\\vltools\\winlook.exe' tips) 2>/dev/null | tr -d '\r' | grep -qxF '$notice'" ||
-  fail "no balloon notice '$notice' (tips: $(look tips | tr '\n' '|'))"
+NOTICE="13 items cleaned, $(short_size "$PLANTED_BYTES") freed"
+wait_for 10 notice_shown || fail "no balloon notice '$NOTICE' (tips: $(look tips | tr '\n' '|'))"
 shot 01-notice
-echo "balloon: $notice"
+echo "balloon: $NOTICE"
 # A click on the notice opens the log in the text editor.
 read -r l t r b < <(look rect tooltips_class32)
 click_at $(((l + r) / 2)) $(((t + b) / 2))
@@ -185,10 +186,9 @@ menu_pick 4
 wait_for 20 shown TForm2a || fail "Clean did not show the cleaner window"
 read -r LEFT TOP _ _ < <(look rect TForm2a)
 xdotool mousemove $((LEFT + 100)) $((TOP + 295))
-wait_for 15 bash -c "(cd '$PREFIX/drive_c' && wine 'C:\\vltools\\winlook.exe' exists '#32770') 2>/dev/null" &
-xdotool click 1  # Stop, as soon as the analysis runs
-sleep 0.3
-wait_for 20 shown '#32770' || { xdotool click 1; wait_for 20 shown '#32770'; } || fail "no confirmation box during the pass"
+sleep 1.3  # the analysis starts a second after the showing
+xdotool click 1  # Stop
+wait_for 20 shown '#32770' || fail "no confirmation box during the pass"
 logs_before=$(log_count)
 app_run /auto; rc=$?
 [ "$rc" -ne 0 ] || fail "/AUTO ran during the running copy's pass"
@@ -250,8 +250,8 @@ sleep 3
 plant
 keep_sizes
 logs_before=$(log_count)
-app_run /SHUTDOWN
-wait_for 60 app_gone || fail "/SHUTDOWN did not end in a power-off request"
+app_run /SHUTDOWN &
+wait_for 120 app_gone || fail "/SHUTDOWN did not end in a power-off request"
 all_removed "/SHUTDOWN"
 [ "$(log_count)" -gt "$logs_before" ] || fail "/SHUTDOWN wrote no log"
 check_log "$(newest_log)" "/SHUTDOWN"

@@ -50,12 +50,13 @@ public:
     bool ConfirmCancel() override { return confirm; }
     void PowerOff() override { ++powerOffs; }
     void ViewChanged() override {}
-    void PassBegins() override { calls.push_back(L"begin"); }
-    void PassEnds() override { calls.push_back(L"end"); }
-    void RemovalBegins() override { calls.push_back(L"removal"); }
+    std::vector<std::wstring> hooks;  // the pass and removal brackets, in order
+    void PassBegins() override { hooks.push_back(L"begin"); }
+    void PassEnds() override { hooks.push_back(L"end"); }
+    void RemovalBegins() override { hooks.push_back(L"removal"); }
     void RemovalEnded(bool partOfShutdown) override {
-        calls.push_back(partOfShutdown ? L"removed, power-off next" : L"removed");
-        calls.push_back(L"powerOffs=" + std::to_wstring(powerOffs));
+        hooks.push_back(partOfShutdown ? L"removed, power-off next" : L"removed");
+        hooks.push_back(L"powerOffs=" + std::to_wstring(powerOffs));
     }
 };
 
@@ -232,35 +233,23 @@ TEST_F(Passes, DotsLightOneByOneAndGoOutTogether) {
 // power-off follows: the tray notice and the log's "started by" rest on it.
 TEST_F(Passes, RemovalReportsWhetherItIsPartOfShutdown) {
     using Calls = std::vector<std::wstring>;
-    auto without = [](Calls calls, std::initializer_list<const wchar_t*> kept) {
-        Calls out;
-        for (auto& c : calls)
-            for (auto* k : kept)
-                if (c == k || c.rfind(L"removed", 0) == 0 || c.rfind(L"powerOffs", 0) == 0) {
-                    out.push_back(c);
-                    break;
-                }
-        return out;
-    };
     Show();
     passes.Button1Click();
     passes.Button1Click();
-    EXPECT_EQ(without(host.calls, {L"begin", L"end", L"removal"}),
-              (Calls{L"begin", L"end", L"begin", L"removal", L"removed", L"powerOffs=0", L"end"}));
+    EXPECT_EQ(host.hooks, (Calls{L"begin", L"end", L"begin", L"removal", L"removed", L"powerOffs=0", L"end"}));
 
-    host.calls.clear();
+    host.hooks.clear();
     passes.Mode = 2;
     Show();
     passes.TimerEvent();
-    EXPECT_EQ(without(host.calls, {L"begin", L"end", L"removal"}),
+    EXPECT_EQ(host.hooks,
               (Calls{L"begin", L"end", L"begin", L"removal", L"removed, power-off next", L"powerOffs=0", L"end"}));
     EXPECT_EQ(host.powerOffs, 1);
 
-    // The "Shutdown" button after a removal from the window: only the power-off.
-    host.calls.clear();
-    passes.Mode = 1;
+    // A removal pressed by hand after "Shutdown" was once chosen is the window's own.
+    host.hooks.clear();
     Show();
     passes.Button1Click();
     passes.Button1Click();
-    EXPECT_EQ(host.calls[host.calls.size() - 3], L"removed");
+    EXPECT_EQ(host.hooks, (Calls{L"begin", L"end", L"begin", L"removal", L"removed", L"powerOffs=1", L"end"}));
 }

@@ -21,7 +21,7 @@ TEST(CleaningLog, SizesInBytesAndOneDecimalUnit) {
         {1076, L"1076 bytes (1.1 KB)", L"1.1 KB"},  // 1.0508 rounds up
         {1048575, L"1048575 bytes (1024.0 KB)", L"1024.0 KB"},
         {1048576, L"1048576 bytes (1.0 MB)", L"1.0 MB"},
-        {5u * 1024 * 1024 * 1024 + 512u * 1024 * 1024, L"5905580032 bytes (5.5 GB)", L"5.5 GB"},
+        {5ull * 1024 * 1024 * 1024 + 512ull * 1024 * 1024, L"5905580032 bytes (5.5 GB)", L"5.5 GB"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SizeText(c.bytes), c.full) << c.bytes;
