@@ -93,6 +93,7 @@ int RunUnattended(const std::wstring& cmdSwitch) {
         passes.Button1Click();  // analysis
         passes.Button1Click();  // removal
     }
-    DeleteLeftoverRegScript();
+    // The registry script stays, as after a window pass: the next start of
+    // the tray program deletes it.
     return kUnattendedDone;
 }
