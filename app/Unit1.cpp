@@ -47,6 +47,7 @@ TForm1::TForm1() {
     TrayIcon->Hint = L"Vesperlock";
     TrayIcon->OnClick = [this] { TrayIconClick(); };
     TrayIcon->OnPopup = [this](POINT at) { OpenPopupMenu(at); };
+    TrayIcon->OnBalloonClick = [this] { OpenLastLog(); };
     TrayIcon->SetVisible(true);
     BuildPopupMenu();
     vcl::Application.OnMessage = [this](MSG& msg, bool& handled) { EventsMessage(msg, handled); };
@@ -87,6 +88,9 @@ void TForm1::CreateForm() {
     StartWithWindows = RegValueExists(HKEY_CURRENT_USER, RunKey, L"Dusklatch");
 
     cleaner_ = std::make_unique<TForm2a>();
+    cleaner_->OnCleaned = [this](const std::wstring& notice, const std::wstring& log) {
+        ShowCleanedNotice(notice, log);
+    };
 
     WizardOpen = false;
     AboutOpen = false;
@@ -142,6 +146,17 @@ void TForm1::ShowCleaner(unsigned char mode) {
     if (!cleaner_ || cleaner_->Visible()) return;
     cleaner_->Mode() = mode;
     cleaner_->Show();
+}
+
+void TForm1::ShowCleanedNotice(const std::wstring& notice, const std::wstring& logPath) {
+    lastLog_ = logPath;
+    TrayIcon->ShowBalloon(kMainCaption, notice);
+}
+
+void TForm1::OpenLastLog() {
+    // In the user's editor for text files; without a log there is nothing to open.
+    if (!lastLog_.empty() && FileExists(lastLog_))
+        ShellExecuteW(Handle(), L"open", lastLog_.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void TForm1::TrayIconClick() {

@@ -52,11 +52,14 @@ private:
     void BuildPopupMenu();
     void OpenPopupMenu(POINT at);
     void ShowCleaner(unsigned char mode);
+    void ShowCleanedNotice(const std::wstring& notice, const std::wstring& logPath);
+    void OpenLastLog();
     bool CleanerVisible() const;
 
     vcl::IconHandle icon_;
     std::unique_ptr<TForm2a> cleaner_;
     bool started_ = false;
+    std::wstring lastLog_;  // the log the balloon notice opens
 };
 
 extern TForm1* Form1;

@@ -1,9 +1,11 @@
-// Program entry: the uninstall switch, the one-copy rule, the main loop.
+// Program entry: the uninstall switch, the unattended switches, the one-copy
+// rule, the main loop.
 #include <windows.h>
 
 #include <memory>
 
 #include "app/CmdLine.h"
+#include "app/Unattended.h"
 #include "app/Unit1.h"
 #include "ui/vcl/Application.h"
 #include "ui/vcl/Handles.h"
@@ -21,6 +23,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     if (CmdSwitch == L"/UNINSTALL") {
         UninstallCleanup();
         return 0;
+    }
+    // A windowless run of its own: it works beside a running copy.
+    if (IsUnattendedSwitch(CmdSwitch)) {
+        vcl::Application.Initialize(instance);
+        return RunUnattended(CmdSwitch);
     }
     vcl::KernelHandle instanceMutex(CreateMutexW(nullptr, FALSE, kInstanceMutexName));
     if (!instanceMutex || GetLastError() == ERROR_ALREADY_EXISTS) return 0;

@@ -21,3 +21,9 @@ FoundFiles* FoundListOf(int category) {
     default: return nullptr;
     }
 }
+
+int FoundCountOf(int category) {
+    if (category == 7) return FoundRegValues ? FoundRegValues->Count() : 0;
+    const FoundFiles* found = FoundListOf(category);
+    return found ? found->Count() : 0;
+}

@@ -26,3 +26,6 @@ void CreateFoundLists();
 
 // Found list of a file category (1 to 6); null for any other number.
 FoundFiles* FoundListOf(int category);
+
+// How many items the analysis found in a category (1 to 7); 0 for any other number.
+int FoundCountOf(int category);

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <unordered_set>
@@ -108,19 +109,44 @@ private:
     int lastLocationLength_ = -1;
 };
 
-// Deletes one found file if it still is a file; true when it is gone now.
+enum class DeleteOutcome { Deleted, Gone, InUse, AccessDenied, Failed };
+
+DeleteOutcome FailureOutcome(DWORD error) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return DeleteOutcome::Gone;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return DeleteOutcome::InUse;
+    case ERROR_ACCESS_DENIED: return DeleteOutcome::AccessDenied;
+    default: return DeleteOutcome::Failed;
+    }
+}
+
+// Deletes one found file if it still is a file.
 // Most found files are plain files that are still there, and one call
 // settles them: a look at the attributes first would cost about as much as
 // the deletion saves. Read-only files, folders and files in use fail that
 // call, and then get the full treatment: the existence test, the attribute
 // word reset to archive only, and a second attempt.
-bool DeleteFoundFile(const std::wstring& path) {
-    if (DeleteFileW(path.c_str())) return true;
+DeleteOutcome DeleteFoundFile(const std::wstring& path) {
+    if (DeleteFileW(path.c_str())) return DeleteOutcome::Deleted;
     const DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return false;
-    if (!FileExists(path)) return false;  // a folder does not count
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return DeleteOutcome::Gone;
+    if (!FileExists(path)) return DeleteOutcome::Gone;  // a folder does not count
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_ARCHIVE);
-    return DeleteFileW(path.c_str()) != FALSE;
+    if (DeleteFileW(path.c_str())) return DeleteOutcome::Deleted;
+    return FailureOutcome(GetLastError());
+}
+
+void Record(CategoryReport* report, const std::wstring& path, uint64_t size, DeleteOutcome outcome) {
+    if (!report) return;
+    switch (outcome) {
+    case DeleteOutcome::Deleted: report->RemovedFiles.push_back({path, size}); return;
+    case DeleteOutcome::Gone: report->NotRemoved.push_back({path, NotRemovedReason::Gone}); return;
+    case DeleteOutcome::InUse: report->NotRemoved.push_back({path, NotRemovedReason::InUse}); return;
+    case DeleteOutcome::AccessDenied: report->NotRemoved.push_back({path, NotRemovedReason::AccessDenied}); return;
+    case DeleteOutcome::Failed: report->NotRemoved.push_back({path, NotRemovedReason::Failed}); return;
+    }
 }
 
 }  // namespace
@@ -133,7 +159,7 @@ void ScanFolder(int category, const std::wstring& folder, bool recursive) {
     ScanTree(scan, folder);
 }
 
-int RemoveFiles(const FoundFiles& list) {
+int RemoveFiles(const FoundFiles& list, CategoryReport* report) {
     const int count = list.Count();  // taken once
     int deleted = 0;
     LocationGuard guard;
@@ -142,7 +168,13 @@ int RemoveFiles(const FoundFiles& list) {
         PumpMessages();
         if (!Working) continue;  // the rest is still run through, one pump each
         list.BuildPath(i, path);
-        if (guard.StaysInside(path, list.LocationLength(i)) && DeleteFoundFile(path)) ++deleted;
+        if (!guard.StaysInside(path, list.LocationLength(i))) {
+            if (report) report->NotRemoved.push_back({path, NotRemovedReason::FolderBecameLink});
+            continue;
+        }
+        const DeleteOutcome outcome = DeleteFoundFile(path);
+        if (outcome == DeleteOutcome::Deleted) ++deleted;
+        Record(report, path, list.Size(i), outcome);
     }
     return deleted;
 }

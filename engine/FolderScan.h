@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/FoundFiles.h"
+#include "engine/RemovalReport.h"
 
 // Appends the collectable files in folder (a full path ending with a
 // backslash) to the found list of category (1 to 6), depth-first, going into
@@ -14,5 +15,8 @@
 void ScanFolder(int category, const std::wstring& folder, bool recursive);
 
 // Deletes the files that list names, while Working stays set, and returns
-// how many were deleted. The list itself is not changed.
-int RemoveFiles(const FoundFiles& list);
+// how many were deleted. The list itself is not changed. With a report, each
+// file deleted is added to it with its size from the analysis, and each file
+// not deleted with its reason; files the cancellation passed over are in
+// neither.
+int RemoveFiles(const FoundFiles& list, CategoryReport* report = nullptr);

@@ -38,6 +38,7 @@ struct CollectedValue {
     std::wstring KeyPath;  // with its leading and trailing backslash
     std::wstring Name;
     RawValue Seen;  // type and bytes as the analysis found them
+    std::wstring Data;  // the text the analysis read, for the cleaning log
 };
 
 // The values behind RegScript's deletion entries, in the same order; the
@@ -52,12 +53,12 @@ constexpr int kLinesPerValue = 3;
 RegRoot RootOf(HKEY root) { return root == HKEY_LOCAL_MACHINE ? RegRoot::LocalMachine : RegRoot::CurrentUser; }
 
 void AddStaleValue(HKEY root, const std::wstring& keyPath, const std::wstring& name, const std::wstring& path,
-                   RawValue seen) {
+                   RawValue seen, const std::wstring& data) {
     RegScript->Add(RegKeyHeaderLine(RootOf(root), keyPath));
     RegScript->Add(RegDeletionLine(name));
     RegScript->Add(L"");
     FoundRegValues->Add(RegDescriptionLine(RootOf(root), keyPath, name, path));
-    Collected.push_back({root, keyPath, name, std::move(seen)});
+    Collected.push_back({root, keyPath, name, std::move(seen), data});
 }
 
 bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
@@ -150,7 +151,7 @@ void ExamineValue(const vcl::TRegistry& reg, HKEY root, const std::wstring& keyP
     if (QueryRawValue(reg.CurrentKey(), value.Name, seen) != ERROR_SUCCESS || seen.Type != value.Type ||
         TextOf(seen) != *text)
         return;
-    AddStaleValue(root, keyPath, value.Name, path, std::move(seen));
+    AddStaleValue(root, keyPath, value.Name, path, std::move(seen), *text);
 }
 
 // --- the values after the scan -------------------------------------------
@@ -261,6 +262,41 @@ private:
     vcl::FileHandle file_;
 };
 
+std::wstring KeyText(const CollectedValue& value) {
+    std::wstring key = value.Root == HKEY_LOCAL_MACHINE ? L"HKEY_LOCAL_MACHINE" : L"HKEY_CURRENT_USER";
+    key += value.KeyPath;
+    if (!key.empty() && key.back() == L'\\') key.pop_back();
+    return key;
+}
+
+std::wstring ValueText(const CollectedValue& value) {
+    return KeyText(value) + L"\\" + (value.Name.empty() ? std::wstring(L"(default)") : value.Name);
+}
+
+NotRemovedReason ReasonOf(RegValueOutcome outcome) {
+    switch (outcome) {
+    case RegValueOutcome::NotRemoved: return NotRemovedReason::StillPresent;
+    case RegValueOutcome::ChangedSinceAnalysis: return NotRemovedReason::ChangedSinceAnalysis;
+    case RegValueOutcome::GoneSinceAnalysis: return NotRemovedReason::Gone;
+    default: return NotRemovedReason::Failed;
+    }
+}
+
+// Lists every collected value in the report: removed, or not with its reason.
+// Without one outcome per value the import did not take place, and none was removed.
+void ReportValues(CategoryReport* report, const std::vector<RegValueResult>& outcomes) {
+    if (!report) return;
+    const bool complete = outcomes.size() == Collected.size();
+    for (size_t i = 0; i < Collected.size(); ++i) {
+        const CollectedValue& value = Collected[i];
+        const RegValueOutcome outcome = complete ? outcomes[i].Outcome : RegValueOutcome::NotImported;
+        if (outcome == RegValueOutcome::Removed)
+            report->RemovedValues.push_back({KeyText(value), value.Name, value.Data});
+        else
+            report->NotRemoved.push_back({ValueText(value), ReasonOf(outcome)});
+    }
+}
+
 // --- the undo script -----------------------------------------------------
 
 bool MakeFolders(const std::wstring& path) {
@@ -355,7 +391,9 @@ void ScanRegKey(HKEY root, const std::wstring& keyPath) {
     }
 }
 
-RegCommitResult CommitRegScript() {
+namespace {
+
+RegCommitResult CommitCollectedValues() {
     if (!RegScript || RegScript->Count() <= kScriptHeaderLines) return {};
     Sleep(kPauseBeforeImportMs);
 
@@ -388,6 +426,15 @@ RegCommitResult CommitRegScript() {
     result.Removed = RecordImportOutcomes(checks, outcomes);
     result.Values = std::move(outcomes);
     result.BackupPath = backup;
+    return result;
+}
+
+}  // namespace
+
+RegCommitResult CommitRegScript(CategoryReport* report) {
+    RegCommitResult result = CommitCollectedValues();
+    ReportValues(report, result.Values);
+    if (report) report->BackupPath = result.BackupPath;
     return result;
 }
 

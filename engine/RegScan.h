@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/RemovalReport.h"
+
 // Empties FoundRegValues and RegScript (both must exist, see
 // CreateFoundLists), writes the script's two header lines and forgets the
 // values collected so far. Called at the start of every analysis pass.
@@ -79,7 +81,10 @@ struct RegCommitResult {
 // values about to be deleted; checks that the file still holds exactly the
 // bytes written, and only then has reg.exe import it.
 // Does not pump: the thread blocks for the pause and the import.
-RegCommitResult CommitRegScript();
+// With a report, each collected value is added to it as removed (with the
+// data the analysis read) or not removed with its reason, and the undo
+// script's path.
+RegCommitResult CommitRegScript(CategoryReport* report = nullptr);
 
 // Runs SysDir + "reg.exe" hidden and detached with the given full command
 // line (program name first), and waits for it at most 10 seconds.

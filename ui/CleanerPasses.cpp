@@ -38,8 +38,10 @@ void CleanerPasses::TimerEvent() {
     host_.ViewChanged();
     if (Mode == 1) Button1Click();
     if (Mode == 2) {
+        inShutdown_ = true;
         Button1Click();
         Button1Click();
+        inShutdown_ = false;
         Button2Click();
     }
 }
@@ -75,6 +77,7 @@ void CleanerPasses::Timer2Event() {
 }
 
 void CleanerPasses::ScanT() {
+    host_.PassBegins();
     // The wizard may have changed the mask since the window was shown: the
     // rows show the mask this analysis uses.
     const std::wstring mask = host_.CurrentMask();
@@ -108,9 +111,12 @@ void CleanerPasses::ScanT() {
     View.timer2Enabled = false;
     ++PassCounter;
     host_.ViewChanged();
+    host_.PassEnds();
 }
 
 void CleanerPasses::DeleteT() {
+    host_.PassBegins();
+    host_.RemovalBegins();
     View.mainCaption = L"Stop";
     DisableCommands();
     Working = true;
@@ -132,6 +138,8 @@ void CleanerPasses::DeleteT() {
     EnableCommands(L"Analyze");
     ++PassCounter;
     host_.ViewChanged();
+    host_.RemovalEnded(inShutdown_);
+    host_.PassEnds();
 }
 
 void CleanerPasses::DisableCommands() {

@@ -46,6 +46,13 @@ public:
     virtual bool ConfirmCancel() = 0;              // "Cancel operation?": true only when the answer is Yes
     virtual void PowerOff() = 0;
     virtual void ViewChanged() = 0;                // repaint
+    // Around every analysis and removal pass.
+    virtual void PassBegins() {}
+    virtual void PassEnds() {}
+    // Around a removal pass; partOfShutdown when the power-off follows it
+    // (the automatic action of "Shutdown").
+    virtual void RemovalBegins() {}
+    virtual void RemovalEnded(bool partOfShutdown) {}
 };
 
 class CleanerPasses {
@@ -76,6 +83,7 @@ private:
 
     CleanerHost& host_;
     int animStep_ = 0;
+    bool inShutdown_ = false;  // the automatic action of "Shutdown" is running
 };
 
 // "0 items found", "1 item found", "2 items cleaned": the count of a row.

@@ -1,10 +1,8 @@
 #include "ui/Unit2a.h"
 
 #include "engine/CleanerState.h"
-#include "engine/FileCheckPass.h"
+#include "engine/CleaningLog.h"
 #include "engine/FileTests.h"
-#include "engine/FolderScan.h"
-#include "engine/RegScan.h"
 #include "engine/Unit0.h"
 #include "resources/Art.h"
 #include "settings/RegUnit.h"
@@ -26,12 +24,6 @@ constexpr vcl::TColor kCleanedGreen = vcl::RGBColor(0, 128, 0);
 constexpr vcl::TColor kLinkBackground = vcl::RGBColor(236, 233, 216);
 
 int RowTop(int category) { return kRowTop + kRowHeight * (category - 1); }
-
-int FoundCountOf(int category) {
-    if (category == 7) return FoundRegValues ? FoundRegValues->Count() : 0;
-    const FoundFiles* found = FoundListOf(category);
-    return found ? found->Count() : 0;
-}
 
 // The lines of the item list: the description lines of category 7, the full
 // paths of a file category (built only now).
@@ -262,39 +254,18 @@ std::wstring TForm2a::ReloadMask() {
 
 std::wstring TForm2a::CurrentMask() { return ItemsToDelete; }
 
-void TForm2a::ClearFoundLists() {
-    for (int k = 1; k <= 6; ++k) FoundListOf(k)->Clear();
-    ResetRegScript();
-}
+void TForm2a::ClearFoundLists() { engine_.ClearFoundLists(); }
 
-void TForm2a::ScanCategory(int category) {
-    if (category == 6) {
-        if (DirectoryExists(RecentDir)) ScanFolder(6, RecentDir, false);
-        return;
-    }
-    const vcl::TStringList* locations = LocationListOf(category);
-    if (!locations) return;
-    const int count = locations->Count();
-    for (int i = 0; i < count; ++i) ScanFolder(category, (*locations)[i], true);
-}
+void TForm2a::ScanCategory(int category) { engine_.ScanCategory(category); }
 
-void TForm2a::ScanRegistry() {
-    const FileCheckPass fileChecks;  // folders are looked at once for both walks
-    ScanRegKey(HKEY_CURRENT_USER, L"\\SOFTWARE\\");
-    ScanRegKey(HKEY_LOCAL_MACHINE, L"\\SOFTWARE\\");
-}
+void TForm2a::ScanRegistry() { engine_.ScanRegistry(); }
 
-int TForm2a::FoundCount(int category) {
-    return FoundCountOf(category);
-}
+int TForm2a::FoundCount(int category) { return engine_.FoundCount(category); }
 
-int TForm2a::RemoveCategory(int category) {
-    const FoundFiles* found = FoundListOf(category);
-    return found ? RemoveFiles(*found) : 0;
-}
+int TForm2a::RemoveCategory(int category) { return engine_.RemoveCategory(category); }
 
 std::optional<int> TForm2a::CommitRegistry() {
-    const RegCommitResult result = CommitRegScript();
+    const RegCommitResult result = engine_.CommitRegistry();
     switch (result.Status) {
     case RegCommitStatus::Imported:
         return result.Removed;
@@ -309,6 +280,14 @@ std::optional<int> TForm2a::CommitRegistry() {
     default:
         return std::nullopt;
     }
+}
+
+void TForm2a::RemovalEnded(bool partOfShutdown) {
+    const std::wstring log = engine_.WriteLog(partOfShutdown ? L"Shutdown" : L"the cleaner window");
+    // The computer powers off next: no notice then.
+    if (partOfShutdown || !OnCleaned) return;
+    const RemovalReport& report = engine_.Report();
+    OnCleaned(BalloonText(report.RemovedCount(), report.BytesFreed()), log);
 }
 
 void TForm2a::Pump() { vcl::Application.ProcessMessages(); }

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "ui/CleanerEngine.h"
 #include "ui/CleanerPasses.h"
 #include "ui/Skin.h"
 #include "ui/vcl/Timer.h"
@@ -29,6 +32,10 @@ public:
     // remove and power off. Written by the tray menu only.
     unsigned char& Mode() { return passes_.Mode; }
     const CleanerView& View() const { return passes_.View; }
+
+    // After a removal pass started from the window (not one of "Shutdown"):
+    // the tray notice's text and the log's path (empty when none was written).
+    std::function<void(const std::wstring& notice, const std::wstring& logPath)> OnCleaned;
 
     bool Visible() const;
     // Shows the window. While a pass runs (the tray hid the window) it is only
@@ -70,7 +77,12 @@ private:
     bool ConfirmCancel() override;
     void PowerOff() override;
     void ViewChanged() override { Render(); }
+    void PassBegins() override { engine_.LockPass(); }
+    void PassEnds() override { engine_.UnlockPass(); }
+    void RemovalBegins() override { engine_.BeginRemoval(); }
+    void RemovalEnded(bool partOfShutdown) override;
 
+    CleanerEngine engine_;
     CleanerPasses passes_{*this};
     std::vector<skin::PictureButton> buttons_;
 };

@@ -119,6 +119,24 @@ menu_pick() {
   wait_for 10 gone '#32768' || fail "the tray menu did not close"
 }
 
+# Places the cleaner window by dragging its title band; sets LEFT and TOP.
+cleaner_rect() { read -r LEFT TOP _ _ < <(look rect TForm2a); }
+drag_cleaner_to() {
+  cleaner_rect
+  local x=$((LEFT + 300)) y=$((TOP + 12)) i
+  xdotool mousemove "$x" "$y"
+  sleep 0.3
+  xdotool mousedown 1
+  sleep 0.3
+  for i in $(seq 1 10); do  # the move loop follows a pointer in motion
+    xdotool mousemove $((x + ($1 - LEFT) * i / 10)) $((y + ($2 - TOP) * i / 10))
+    sleep 0.1
+  done
+  xdotool mouseup 1
+  sleep 0.5
+  cleaner_rect
+  [ "$LEFT,$TOP" = "$1,$2" ] || fail "the window was dragged to $LEFT,$TOP instead of $1,$2"
+}
 fail() {
   [ -n "${SHOTS:-}" ] && import -window root "$SHOTS/failure.png" 2>/dev/null
   echo "FAIL: $*" >&2

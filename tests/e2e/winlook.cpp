@@ -9,6 +9,8 @@
 //   winlook text <class>     the caption of the visible window of that class
 //   winlook workarea <class> left top right bottom of the work area of the monitor holding that window
 //   winlook hscroll          1 when the item-list window's text box scrolls sideways instead of wrapping
+//   winlook tips             the texts of the visible tool tips and balloon notices, one a line
+//   winlook hold <file> <s>  keeps the file open (no sharing of deletion) for s seconds: a file in use
 // Exit code 1 when the window asked about is not there.
 #include <windows.h>
 
@@ -104,6 +106,20 @@ int wmain(int argc, wchar_t** argv) {
         HWND edit = list ? FindWindowExW(list, nullptr, L"Edit", nullptr) : nullptr;
         if (!edit) return 1;
         PrintUtf8(WindowText(edit));
+        return 0;
+    }
+    if (command == L"tips") {
+        for (HWND tip = FindWindowW(L"tooltips_class32", nullptr); tip;
+             tip = FindWindowExW(nullptr, tip, L"tooltips_class32", nullptr))
+            if (IsWindowVisible(tip)) PrintUtf8(WindowText(tip) + L"\n");
+        return 0;
+    }
+    if (command == L"hold" && argc >= 4) {
+        HANDLE file = CreateFileW(argv[2], GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return 1;
+        Sleep(static_cast<DWORD>(_wtoi(argv[3])) * 1000);
+        CloseHandle(file);
         return 0;
     }
     if (argc < 3) return 2;

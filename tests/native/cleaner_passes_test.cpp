@@ -51,6 +51,14 @@ public:
     bool ConfirmCancel() override { return confirm; }
     void PowerOff() override { ++powerOffs; }
     void ViewChanged() override {}
+    std::vector<std::wstring> hooks;  // the pass and removal brackets, in order
+    void PassBegins() override { hooks.push_back(L"begin"); }
+    void PassEnds() override { hooks.push_back(L"end"); }
+    void RemovalBegins() override { hooks.push_back(L"removal"); }
+    void RemovalEnded(bool partOfShutdown) override {
+        hooks.push_back(partOfShutdown ? L"removed, power-off next" : L"removed");
+        hooks.push_back(L"powerOffs=" + std::to_wstring(powerOffs));
+    }
 };
 
 class Passes : public ::testing::Test {
@@ -246,4 +254,29 @@ TEST(CountText, SingularForOneItem) {
     EXPECT_EQ(CountText(1, L"found"), L"1 item found");
     EXPECT_EQ(CountText(1, L"cleaned"), L"1 item cleaned");
     EXPECT_EQ(CountText(21, L"cleaned"), L"21 items cleaned");
+}
+
+// Every pass is bracketed (the pass lock), and a removal says whether the
+// power-off follows: the tray notice and the log's "started by" rest on it.
+TEST_F(Passes, RemovalReportsWhetherItIsPartOfShutdown) {
+    using Calls = std::vector<std::wstring>;
+    Show();
+    passes.Button1Click();
+    passes.Button1Click();
+    EXPECT_EQ(host.hooks, (Calls{L"begin", L"end", L"begin", L"removal", L"removed", L"powerOffs=0", L"end"}));
+
+    host.hooks.clear();
+    passes.Mode = 2;
+    Show();
+    passes.TimerEvent();
+    EXPECT_EQ(host.hooks,
+              (Calls{L"begin", L"end", L"begin", L"removal", L"removed, power-off next", L"powerOffs=0", L"end"}));
+    EXPECT_EQ(host.powerOffs, 1);
+
+    // A removal pressed by hand after "Shutdown" was once chosen is the window's own.
+    host.hooks.clear();
+    Show();
+    passes.Button1Click();
+    passes.Button1Click();
+    EXPECT_EQ(host.hooks, (Calls{L"begin", L"end", L"begin", L"removal", L"removed", L"powerOffs=1", L"end"}));
 }

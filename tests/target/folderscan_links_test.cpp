@@ -84,7 +84,15 @@ TEST_F(FolderLinks, FolderSwappedForALinkAfterTheAnalysisIsNotFollowed) {
     ASSERT_TRUE(IsFile(location + L"sub\\a.tmp"));
     ASSERT_TRUE(IsFile(location + L"sub\\deep\\c.tmp"));
 
-    EXPECT_EQ(RemoveFiles(*FoundTemp), 1);
+    CategoryReport report;
+    EXPECT_EQ(RemoveFiles(*FoundTemp, &report), 1);
+    // The two refused files are in the report with their reason.
+    std::vector<std::wstring> refused;
+    for (const auto& item : report.NotRemoved) {
+        EXPECT_EQ(item.Reason, NotRemovedReason::FolderBecameLink) << item.What;
+        refused.push_back(item.What);
+    }
+    EXPECT_EQ(Sorted(refused), Sorted({location + L"sub\\a.tmp", location + L"sub\\deep\\c.tmp"}));
 
     EXPECT_FALSE(IsFile(location + L"top.tmp"));
     EXPECT_TRUE(IsFile(outside + L"a.tmp"));

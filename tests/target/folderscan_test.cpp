@@ -12,6 +12,7 @@
 #include "engine/Pump.h"
 #include "support/TestSupport.h"
 #include "ui/vcl/Application.h"
+#include "ui/vcl/Handles.h"
 
 using namespace testsupport;
 
@@ -168,6 +169,39 @@ TEST_F(FolderScan, RemovalDeletesProtectedLookingFilesAndLeavesTheRest) {
     EXPECT_TRUE(IsFile(location + L"keep.dll"));
     EXPECT_TRUE(IsFolder(location + L"sub"));  // folders are never removed
     EXPECT_EQ(Entries(*FoundTemp), before);    // the list is left as it was
+}
+
+// The report of a removal: each deleted file with the size the scan read
+// from its directory entry, and each file left with its reason.
+TEST_F(FolderScan, RemovalReportsSizesAndWhyFilesStayed) {
+    const std::wstring location = Location(L"report");
+    WriteFile(location + L"empty.tmp", "");
+    WriteFile(location + L"big.tmp", std::string(1536, 'x'));
+    WriteFile(location + L"busy.tmp");
+    WriteFile(location + L"vanishing.tmp");
+    ScanFolder(1, location, false);
+    ASSERT_EQ(FoundTemp->Count(), 4);
+
+    vcl::FileHandle held(CreateFileW((location + L"busy.tmp").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(held);
+    DeleteFileW((location + L"vanishing.tmp").c_str());
+
+    CategoryReport report;
+    EXPECT_EQ(RemoveFiles(*FoundTemp, &report), 2);
+    std::vector<std::pair<std::wstring, std::uint64_t>> removed;
+    for (const auto& file : report.RemovedFiles) removed.emplace_back(file.Path, file.Size);
+    std::sort(removed.begin(), removed.end());
+    EXPECT_EQ(removed, (std::vector<std::pair<std::wstring, std::uint64_t>>{{location + L"big.tmp", 1536},
+                                                                            {location + L"empty.tmp", 0}}));
+    EXPECT_EQ(report.BytesFreed(), 1536u);
+    std::vector<std::pair<std::wstring, NotRemovedReason>> left;
+    for (const auto& item : report.NotRemoved) left.emplace_back(item.What, item.Reason);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::pair<std::wstring, NotRemovedReason>>{
+                        {location + L"busy.tmp", NotRemovedReason::InUse},
+                        {location + L"vanishing.tmp", NotRemovedReason::Gone}}));
+    EXPECT_TRUE(IsFile(location + L"busy.tmp"));
 }
 
 TEST_F(FolderScan, SubFolderPathLimitIs255CharactersAtAnyDepth) {

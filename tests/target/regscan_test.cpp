@@ -391,18 +391,38 @@ bool SetKeySecurity(HKEY root, const std::wstring& key, const wchar_t* sddl) {
 
 TEST_F(RegScanTest, OnlyValuesReallyGoneAreCounted) {
     Stale(HKEY_CURRENT_USER, Key(L"Locked"), L"Kept", L"C:\\Gone\\k.exe");
+    Stale(HKEY_CURRENT_USER, Key(L"Moved"), L"Changed", L"C:\\Gone\\m.exe");
     Stale(HKEY_CURRENT_USER, Key(L"Open"), L"Gone", L"C:\\Gone\\g.exe");
     ScanRegKey(HKEY_CURRENT_USER, kFixturePath);
-    ASSERT_EQ(FoundRegValues->Count(), 2);
+    ASSERT_EQ(FoundRegValues->Count(), 3);
 
-    // After the analysis the key becomes read-only for everyone: the import cannot delete from it.
+    // After the analysis the keys become read-only for everyone: the import
+    // cannot delete from them. One value was rewritten before that.
+    Stale(HKEY_CURRENT_USER, Key(L"Moved"), L"Changed", L"C:\\Gone\\other.exe");
     ASSERT_TRUE(SetKeySecurity(HKEY_CURRENT_USER, Key(L"Locked"), L"D:P(A;;KR;;;WD)"));
-    const RegCommitResult result = CommitRegScript();
+    ASSERT_TRUE(SetKeySecurity(HKEY_CURRENT_USER, Key(L"Moved"), L"D:P(A;;KR;;;WD)"));
+    CategoryReport report;
+    const RegCommitResult result = CommitRegScript(&report);
     ASSERT_TRUE(SetKeySecurity(HKEY_CURRENT_USER, Key(L"Locked"), L"D:(A;;KA;;;WD)"));
+    ASSERT_TRUE(SetKeySecurity(HKEY_CURRENT_USER, Key(L"Moved"), L"D:(A;;KA;;;WD)"));
     EXPECT_EQ(result.Status, RegCommitStatus::Imported);
     EXPECT_TRUE(Exists(HKEY_CURRENT_USER, Key(L"Locked"), L"Kept"));
     EXPECT_FALSE(Exists(HKEY_CURRENT_USER, Key(L"Open"), L"Gone"));
     EXPECT_EQ(result.Removed, 1);
+
+    // The report: the removed value with the data the analysis read, the
+    // others with their reasons, and the undo backup.
+    ASSERT_EQ(report.RemovedValues.size(), 1u);
+    EXPECT_EQ(report.RemovedValues[0].Key, L"HKEY_CURRENT_USER" + kFixturePath + L"Open");
+    EXPECT_EQ(report.RemovedValues[0].Name, L"Gone");
+    EXPECT_EQ(report.RemovedValues[0].Data, L"C:\\Gone\\g.exe");
+    EXPECT_EQ(report.BackupPath, result.BackupPath);
+    ASSERT_EQ(report.NotRemoved.size(), 2u);
+    for (const auto& item : report.NotRemoved) {
+        const bool changed = item.What == L"HKEY_CURRENT_USER" + kFixturePath + L"Moved\\Changed";
+        EXPECT_TRUE(changed || item.What == L"HKEY_CURRENT_USER" + kFixturePath + L"Locked\\Kept") << item.What;
+        EXPECT_EQ(item.Reason, changed ? NotRemovedReason::ChangedSinceAnalysis : NotRemovedReason::StillPresent);
+    }
 }
 
 TEST_F(RegScanTest, NothingFoundWritesNoFileAndImportsNothing) {

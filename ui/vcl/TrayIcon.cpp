@@ -36,6 +36,22 @@ bool TTrayIcon::Notify(DWORD action) {
     return Shell_NotifyIconW(action, &data) != FALSE;
 }
 
+void TTrayIcon::ShowBalloon(const std::wstring& title, const std::wstring& text) {
+    if (!visible_) return;
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof(data);
+    data.hWnd = Handle();
+    data.uID = kIconId;
+    data.uFlags = NIF_INFO;
+    data.dwInfoFlags = NIIF_INFO;
+    const auto copy = [](const std::wstring& from, wchar_t* to, size_t capacity) {
+        std::copy_n(from.c_str(), std::min(from.size(), capacity - 1), to);
+    };
+    copy(title, data.szInfoTitle, sizeof(data.szInfoTitle) / sizeof(data.szInfoTitle[0]));
+    copy(text, data.szInfo, sizeof(data.szInfo) / sizeof(data.szInfo[0]));
+    Shell_NotifyIconW(NIM_MODIFY, &data);
+}
+
 void TTrayIcon::SetVisible(bool visible) {
     if (!Handle() || (visible == wanted_ && visible == visible_)) return;
     wanted_ = visible;
@@ -62,6 +78,9 @@ LRESULT TTrayIcon::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
                 swallowNextUp_ = false;
             else if (OnClick)
                 OnClick();
+            break;
+        case NIN_BALLOONUSERCLICK:
+            if (OnBalloonClick) OnBalloonClick();
             break;
         case WM_RBUTTONUP:
             if (OnPopup) {

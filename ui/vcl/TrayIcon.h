@@ -20,11 +20,15 @@ public:
     std::function<void()> OnClick;
     // Right click: the point is the cursor position in screen coordinates.
     std::function<void(POINT)> OnPopup;
+    // A click on the balloon notice.
+    std::function<void()> OnBalloonClick;
 
     // Adds the icon to the notification area, or removes it.
     // A failed addition is retried every second until it succeeds.
     void SetVisible(bool visible);
     bool Visible() const { return visible_; }
+    // Shows a balloon notice with an information icon at the tray icon.
+    void ShowBalloon(const std::wstring& title, const std::wstring& text);
     HWND Window() const { return Handle(); }
 
 private:

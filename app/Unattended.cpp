@@ -1,0 +1,99 @@
+#include "app/Unattended.h"
+
+#include <windows.h>
+
+#include <memory>
+
+#include "engine/CleanerState.h"
+#include "engine/RunLocks.h"
+#include "engine/Unit0.h"
+#include "settings/RegUnit.h"
+#include "ui/CleanerEngine.h"
+#include "ui/CleanerPasses.h"
+#include "ui/PowerOff.h"
+#include "ui/vcl/Application.h"
+
+namespace {
+
+constexpr const wchar_t* kAutoSwitch = L"/AUTO";
+constexpr const wchar_t* kShutdownSwitch = L"/SHUTDOWN";
+
+// The cleaner window's passes with nothing on screen. The run holds the pass
+// lock from start to end, so the passes do not take it again.
+class UnattendedHost : public CleanerHost {
+public:
+    explicit UnattendedHost(std::wstring startedBy) : startedBy_(std::move(startedBy)) {}
+
+    std::wstring ReloadMask() override {
+        LoadItemsToDelete();
+        return ItemsToDelete;
+    }
+    std::wstring CurrentMask() override { return ItemsToDelete; }
+    void ClearFoundLists() override { engine_.ClearFoundLists(); }
+    void ScanCategory(int category) override { engine_.ScanCategory(category); }
+    void ScanRegistry() override { engine_.ScanRegistry(); }
+    int FoundCount(int category) override { return engine_.FoundCount(category); }
+    int RemoveCategory(int category) override { return engine_.RemoveCategory(category); }
+    std::optional<int> CommitRegistry() override {
+        // A script that could not be written is in the log: each value as not removed.
+        const RegCommitResult result = engine_.CommitRegistry();
+        if (result.Status == RegCommitStatus::Imported) return result.Removed;
+        return std::nullopt;
+    }
+    void Pump() override { vcl::Application.ProcessMessages(); }
+    bool ConfirmCancel() override { return false; }  // nobody to ask; nothing asks either
+    void PowerOff() override { ::PowerOff(); }
+    void ViewChanged() override {}
+    void RemovalBegins() override { engine_.BeginRemoval(); }
+    void RemovalEnded(bool) override { engine_.WriteLog(startedBy_); }
+
+private:
+    std::wstring startedBy_;
+    CleanerEngine engine_;
+};
+
+// What the start-up sequence of the main window does for the passes.
+void PrepareForPasses() {
+    WinMajorVersion = 7;
+    OSVERSIONINFOW version{};
+    version.dwOSVersionInfoSize = sizeof(version);
+    if (GetVersionExW(&version)) WinMajorVersion = static_cast<int>(version.dwMajorVersion);
+    IECacheDirs = std::make_unique<vcl::TStringList>();
+    EdgeCacheDirs = std::make_unique<vcl::TStringList>();
+    FirefoxCacheDirs = std::make_unique<vcl::TStringList>();
+    ChromeCacheDirs = std::make_unique<vcl::TStringList>();
+    TempDirs = std::make_unique<vcl::TStringList>();
+    SearchDirs = std::make_unique<vcl::TStringList>();
+    DiscoverLocations();
+    CreateFoundLists();
+    FixedDrives = DiscoverFixedDrives();
+}
+
+}  // namespace
+
+bool IsUnattendedSwitch(const std::wstring& cmdSwitch) {
+    return cmdSwitch == kAutoSwitch || cmdSwitch == kShutdownSwitch;
+}
+
+int RunUnattended(const std::wstring& cmdSwitch) {
+    const NamedLock unattended(kUnattendedMutexName, kUnattendedWaitMs);
+    if (!unattended.Held()) return kUnattendedStillBusy;
+    const NamedLock pass(kPassMutexName, 0);
+    if (!pass.Held()) return kUnattendedPassRunning;
+
+    PrepareForPasses();
+    UnattendedHost host(cmdSwitch);
+    CleanerPasses passes(host);
+    const bool powerOff = cmdSwitch == kShutdownSwitch;
+    passes.Mode = powerOff ? 2 : 1;
+    passes.ShowForm();  // the mask as saved, PassCounter 1
+    if (powerOff) {
+        passes.TimerEvent();  // analysis, removal and the power-off, as "Shutdown" does
+    } else {
+        passes.Button1Click();  // analysis
+        passes.Button1Click();  // removal
+    }
+    // The registry script stays, as after a window pass: the next start of
+    // the tray program deletes it.
+    return kUnattendedDone;
+}

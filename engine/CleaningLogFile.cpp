@@ -1,0 +1,90 @@
+#include "engine/CleaningLogFile.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/CleaningLog.h"
+#include "ui/Product.h"
+#include "ui/vcl/Handles.h"
+
+namespace {
+
+bool MakeFolders(const std::wstring& path) {
+    for (size_t at = path.find(L'\\', 3); at != std::wstring::npos; at = path.find(L'\\', at + 1))
+        CreateDirectoryW(path.substr(0, at).c_str(), nullptr);
+    CreateDirectoryW(path.c_str(), nullptr);
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+LogStamp Now() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+}
+
+std::string Utf8(const std::wstring& text) {
+    if (text.empty()) return {};
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(), size, nullptr, nullptr);
+    return bytes;
+}
+
+bool WriteUtf8File(const std::wstring& path, const std::vector<std::wstring>& lines) {
+    std::string bytes = "\xEF\xBB\xBF";
+    for (const auto& line : lines) bytes += Utf8(line) + "\r\n";
+    // CREATE_NEW: two passes within one second never overwrite each other's log.
+    vcl::FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                       nullptr));
+    if (!file) return false;
+    DWORD written = 0;
+    const bool ok = WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                    written == bytes.size();
+    file.reset();
+    if (!ok) DeleteFileW(path.c_str());
+    return ok;
+}
+
+void PruneLogs(const std::wstring& dir) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data;
+    vcl::FindHandle find(FindFirstFileW((dir + L"\\clean-*.txt").c_str(), &data));
+    if (find) {
+        do {
+            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.emplace_back(data.cFileName);
+        } while (FindNextFileW(find.get(), &data));
+    }
+    for (const auto& name : LogsToPrune(names, kLogsKept)) DeleteFileW((dir + L"\\" + name).c_str());
+}
+
+}  // namespace
+
+std::wstring CleaningLogDir() {
+    wchar_t local[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, local)) || !local[0])
+        return {};
+    std::wstring dir = local;
+    if (dir.back() == L'\\') dir.pop_back();
+    return dir + L"\\Orrinvale\\Vesperlock\\Logs";
+}
+
+std::wstring WriteCleaningLog(const std::wstring& startedBy, const RemovalReport& report) {
+    const std::wstring dir = CleaningLogDir();
+    if (dir.empty() || !MakeFolders(dir)) return {};
+    // A log of the same second already there: the next second names this one.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0) Sleep(1000);
+        const LogHeader header{Now(), product::kVersionText, startedBy};
+        const std::wstring path = dir + L"\\" + LogFileName(header.When);
+        if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
+        if (!WriteUtf8File(path, BuildLogLines(header, report))) return {};
+        PruneLogs(dir);
+        return path;
+    }
+    return {};
+}

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/CleaningLog.h"
+
+namespace {
+
+TEST(CleaningLog, SizesInBytesAndOneDecimalUnit) {
+    const struct {
+        std::uint64_t bytes;
+        const wchar_t* full;
+        const wchar_t* shortText;
+    } cases[] = {
+        {0, L"0 bytes", L"0 bytes"},
+        {1, L"1 byte", L"1 byte"},
+        {1023, L"1023 bytes", L"1023 bytes"},
+        {1024, L"1024 bytes (1.0 KB)", L"1.0 KB"},
+        {1536, L"1536 bytes (1.5 KB)", L"1.5 KB"},
+        {1075, L"1075 bytes (1.0 KB)", L"1.0 KB"},  // 1.0498 rounds down
+        {1076, L"1076 bytes (1.1 KB)", L"1.1 KB"},  // 1.0508 rounds up
+        {1048575, L"1048575 bytes (1024.0 KB)", L"1024.0 KB"},
+        {1048576, L"1048576 bytes (1.0 MB)", L"1.0 MB"},
+        {5ull * 1024 * 1024 * 1024 + 512ull * 1024 * 1024, L"5905580032 bytes (5.5 GB)", L"5.5 GB"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SizeText(c.bytes), c.full) << c.bytes;
+        EXPECT_EQ(ShortSizeText(c.bytes), c.shortText) << c.bytes;
+    }
+}
+
+TEST(CleaningLog, BalloonTextSingularAndPlural) {
+    EXPECT_EQ(BalloonText(1, 300), L"1 item cleaned, 300 bytes freed");
+    EXPECT_EQ(BalloonText(0, 0), L"0 items cleaned, 0 bytes freed");
+    EXPECT_EQ(BalloonText(12, 3 * 1024 * 1024 + 200 * 1024), L"12 items cleaned, 3.2 MB freed");
+}
+
+TEST(CleaningLog, FileNamesAndPruningKeepTheNewest) {
+    EXPECT_EQ(LogFileName({2024, 3, 7, 9, 5, 1}), L"clean-20240307-090501.txt");
+    EXPECT_TRUE(IsLogFileName(L"CLEAN-20240307-090501.TXT"));
+    for (const wchar_t* other : {L"clean-2024037-090501.txt", L"clean-20240307-090501.log", L"notes.txt",
+                                 L"registry-20240307-090501.reg", L"clean-2024030x-090501.txt"})
+        EXPECT_FALSE(IsLogFileName(other)) << other;
+
+    std::vector<std::wstring> names = {L"notes.txt"};
+    for (int day = 25; day >= 1; --day) names.push_back(LogFileName({2024, 1, day, 12, 0, 0}));
+    const auto pruned = LogsToPrune(names, kLogsKept);
+    ASSERT_EQ(pruned.size(), 5u);
+    for (int day = 1; day <= 5; ++day)
+        EXPECT_NE(std::find(pruned.begin(), pruned.end(), LogFileName({2024, 1, day, 12, 0, 0})), pruned.end());
+    names.resize(20);
+    EXPECT_TRUE(LogsToPrune(names, kLogsKept).empty());
+}
+
+TEST(CleaningLog, SectionsItemsReasonsAndTotals) {
+    RemovalReport report;
+    report.Of(1).RemovedFiles = {{L"C:\\T\\a.tmp", 2048}, {L"C:\\T\\b.log", 10}};
+    report.Of(1).NotRemoved = {{L"C:\\T\\busy.tmp", NotRemovedReason::InUse},
+                               {L"C:\\T\\deep\\x.tmp", NotRemovedReason::FolderBecameLink}};
+    report.Of(7).RemovedValues = {{L"HKEY_CURRENT_USER\\SOFTWARE\\V\\Tool", L"Player", L"C:\\Old\\player.exe -min"},
+                                  {L"HKEY_CURRENT_USER\\SOFTWARE\\V\\Tool\\Sub", L"", L"C:\\Gone\\viewer.exe"}};
+    report.Of(7).BackupPath = L"C:\\L\\Backup\\registry-20240101-120000.reg";
+    report.Of(7).NotRemoved = {{L"HKEY_CURRENT_USER\\SOFTWARE\\V\\Tool\\Moved", NotRemovedReason::ChangedSinceAnalysis}};
+
+    const auto lines = BuildLogLines({{2024, 1, 2, 3, 4, 5}, L"Version 2.1", L"/AUTO"}, report);
+    const std::vector<std::wstring> head(lines.begin(), lines.begin() + 6);
+    EXPECT_EQ(head, (std::vector<std::wstring>{L"Vesperlock cleaning log", L"Date: 2024-01-02", L"Time: 03:04:05",
+                                               L"Program: Vesperlock Version 2.1", L"Started by: /AUTO", L""}));
+    auto at = [&](const std::wstring& line) { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
+    const std::vector<std::wstring> category1 = {
+        L"[1] Files in temporary folders",
+        L"  Removed:",
+        L"    C:\\T\\a.tmp  2048 bytes (2.0 KB)",
+        L"    C:\\T\\b.log  10 bytes",
+        L"  Not removed:",
+        L"    C:\\T\\busy.tmp  (in use)",
+        L"    C:\\T\\deep\\x.tmp  (refused because a folder became a link)",
+        L"  Category total: 2 items removed, 2058 bytes (2.0 KB) freed, 2 not removed",
+    };
+    const auto first = at(category1.front());
+    ASSERT_LT(first, static_cast<long>(lines.size()));
+    EXPECT_EQ(std::vector<std::wstring>(lines.begin() + first, lines.begin() + first + category1.size()), category1);
+
+    // Every category has its section, in the window's order.
+    long last = -1;
+    for (const wchar_t* caption : {L"[2] Internet Explorer cache", L"[3] Firefox cache", L"[6] Opened documents history",
+                                   L"[7] Temporary registry values"}) {
+        const long where = at(caption);
+        ASSERT_LT(where, static_cast<long>(lines.size())) << caption;
+        EXPECT_GT(where, last) << caption;
+        last = where;
+    }
+    EXPECT_EQ(lines[at(L"[2] Internet Explorer cache") + 1], L"  Nothing to remove.");
+    for (const wchar_t* line : {L"    HKEY_CURRENT_USER\\SOFTWARE\\V\\Tool\\Player = C:\\Old\\player.exe -min",
+                                L"    HKEY_CURRENT_USER\\SOFTWARE\\V\\Tool\\Sub\\(default) = C:\\Gone\\viewer.exe",
+                                L"  Undo backup: C:\\L\\Backup\\registry-20240101-120000.reg",
+                                L"    HKEY_CURRENT_USER\\SOFTWARE\\V\\Tool\\Moved  (changed since the analysis)",
+                                L"  Category total: 2 items removed, 1 not removed"})
+        EXPECT_LT(at(line), static_cast<long>(lines.size())) << line;
+    EXPECT_EQ(lines.back(), L"Total: 4 items removed, 2058 bytes (2.0 KB) freed, 3 not removed");
+}
+
+}  // namespace
