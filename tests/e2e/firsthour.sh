@@ -146,21 +146,23 @@ done
 # --- Esc on "Cancel operation?" does not cancel: the analysis finds everything.
 python3 - "$home/Temp/bulk" <<'PY'
 import os, sys
-for d in range(150):
+for d in range(500):
     folder = os.path.join(sys.argv[1], "d%03d" % d)
     os.makedirs(folder)
     for f in range(200):
         open(os.path.join(folder, "f%03d.tmp" % f), "w").close()
 PY
 bulk_total=$(find "$home/Temp/bulk" -type f | wc -l)
+# As many files as the cleaner's test, so that Stop comes while the pass runs.
 focus_window TForm2a 300
-key Return  # Analyze
+xdotool key Return  # Analyze
+sleep 0.15
 xdotool key Return  # Stop, while the analysis runs
 wait_for 20 shown '#32770' || fail "Stop did not ask for a confirmation"
 shot 05-confirm-cancel
 xdotool key Escape
 wait_for 10 gone '#32770' || fail "Esc did not close the confirmation"
-sleep 8
+sleep 20
 collected=$(item_list 1 | grep -c 'bulk')
 key Escape
 echo "after Esc on the confirmation: $collected of $bulk_total files found"
@@ -171,9 +173,10 @@ focus_window TForm2a 300
 key Escape
 wait_for 10 gone TForm2a || fail "Esc did not hide the cleaner window"
 
-# --- The wizard closes with Esc; About and the message window with Enter and Esc.
-menu_pick 3
-wait_for 10 shown TForm4 || fail "the wizard did not open"
+# --- The wizard, open since the start, closes with Esc; About and the
+# message window with Enter and Esc.
+shown TForm4 || fail "the wizard closed before its turn"
+focus_window TForm4
 key Escape
 wait_for 10 gone TForm4 || fail "Esc did not close the wizard"
 for k in Return Escape; do
