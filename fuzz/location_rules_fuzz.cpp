@@ -32,6 +32,7 @@ public:
     uint32_t LogicalDrives() const override { return 0x4 | 0x8; }  // C and D
     unsigned DriveType(const std::wstring&) const override { return kDriveFixed; }
     std::wstring IniRead(const std::wstring&, const std::wstring&, const std::wstring&) const override { return L""; }
+    bool IniHasSection(const std::wstring&, const std::wstring&) const override { return false; }
     std::wstring ExpandEnvironment(const std::wstring& text) const override { return text; }
 };
 
