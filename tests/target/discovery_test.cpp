@@ -82,9 +82,10 @@ TEST_F(Discovery, ChromeFirefoxTempAndPathOnPreparedFolders) {
 
     DiscoverLocations();
 
-    ASSERT_EQ(ChromeCacheDirs->Count(), 10);
+    ASSERT_EQ(ChromeCacheDirs->Count(), 12);
     EXPECT_EQ((*ChromeCacheDirs)[0], chrome + L"Default\\Cache\\");
-    EXPECT_EQ((*ChromeCacheDirs)[9], chrome + L"Profile 1\\GPUCache\\");
+    EXPECT_EQ((*ChromeCacheDirs)[10], chrome + L"Profile 1\\GPUCache\\");
+    EXPECT_EQ((*ChromeCacheDirs)[11], chrome + L"Profile 1\\Code Cache\\");
 
     ASSERT_EQ(FirefoxCacheDirs->Count(), 1);
     EXPECT_EQ((*FirefoxCacheDirs)[0], firefox + L"Cache2\\") << "only Cache2 exists";
