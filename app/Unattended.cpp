@@ -54,17 +54,8 @@ private:
 
 // What the start-up sequence of the main window does for the passes.
 void PrepareForPasses() {
-    WinMajorVersion = 7;
-    OSVERSIONINFOW version{};
-    version.dwOSVersionInfoSize = sizeof(version);
-    if (GetVersionExW(&version)) WinMajorVersion = static_cast<int>(version.dwMajorVersion);
-    IECacheDirs = std::make_unique<vcl::TStringList>();
-    EdgeCacheDirs = std::make_unique<vcl::TStringList>();
-    FirefoxCacheDirs = std::make_unique<vcl::TStringList>();
-    ChromeCacheDirs = std::make_unique<vcl::TStringList>();
-    TempDirs = std::make_unique<vcl::TStringList>();
-    SearchDirs = std::make_unique<vcl::TStringList>();
-    DiscoverLocations();
+    WinMajorVersion = ReadWinMajorVersion();
+    CreateLocationLists();
     CreateFoundLists();
     FixedDrives = DiscoverFixedDrives();
 }

@@ -68,20 +68,11 @@ TForm1::~TForm1() {
 void TForm1::CreateForm() {
     CloseMessageId = RegisterWindowMessageW(kCloseMessageName);
 
-    WinMajorVersion = 7;
-    OSVERSIONINFOW version{};
-    version.dwOSVersionInfoSize = sizeof(version);  // 276 bytes
-    if (GetVersionExW(&version)) WinMajorVersion = static_cast<int>(version.dwMajorVersion);
+    WinMajorVersion = ReadWinMajorVersion();
 
     LoadItemsToDelete();
 
-    IECacheDirs = std::make_unique<vcl::TStringList>();
-    EdgeCacheDirs = std::make_unique<vcl::TStringList>();
-    FirefoxCacheDirs = std::make_unique<vcl::TStringList>();
-    ChromeCacheDirs = std::make_unique<vcl::TStringList>();
-    TempDirs = std::make_unique<vcl::TStringList>();
-    SearchDirs = std::make_unique<vcl::TStringList>();
-    DiscoverLocations();
+    CreateLocationLists();
 
     // The main window is never shown: nothing here calls ShowWindow.
     DeleteLeftoverRegScript();

@@ -92,6 +92,7 @@ struct ValueEntry {
     DWORD Type = REG_NONE;
     bool HasText = false;  // a string whose data fitted the enumeration's buffer
     std::wstring Text;     // up to the first null, as stored (not expanded)
+    std::vector<uint8_t> Bytes;  // with HasText: the data exactly as stored
 };
 
 constexpr DWORD kMaxValueName = 16383;
@@ -116,6 +117,8 @@ std::vector<ValueEntry> ValueSnapshot(HKEY key) {
             const std::wstring_view data(text, size / sizeof(wchar_t));
             entry.Text = data.substr(0, data.find(L'\0'));
             entry.HasText = true;
+            const auto* bytes = reinterpret_cast<const uint8_t*>(text);
+            entry.Bytes.assign(bytes, bytes + size);
         }
         if (status != ERROR_SUCCESS) break;  // no more values, or the key went away
         entry.Name.assign(name.data(), length);
@@ -146,10 +149,11 @@ void ExamineValue(const vcl::TRegistry& reg, HKEY root, const std::wstring& keyP
     if (!PassesPathTests(path, WinDir, pathExists, FileExistsOnPath)) return;
     if (BreaksScriptLine(value.Name) || BreaksScriptLine(keyPath)) return;
     // The exact bytes judged, so that the removal can tell a value changed
-    // since; one that already changed while it was examined is left alone.
-    RawValue seen;
-    if (QueryRawValue(reg.CurrentKey(), value.Name, seen) != ERROR_SUCCESS || seen.Type != value.Type ||
-        TextOf(seen) != *text)
+    // since. Short data came with the enumeration; long data is read again,
+    // and a value that changed while it was examined is left alone.
+    RawValue seen{value.Type, value.Bytes};
+    if (!value.HasText && (QueryRawValue(reg.CurrentKey(), value.Name, seen) != ERROR_SUCCESS ||
+                           seen.Type != value.Type || TextOf(seen) != *text))
         return;
     AddStaleValue(root, keyPath, value.Name, path, std::move(seen), *text);
 }

@@ -183,3 +183,15 @@ void DeleteLeftoverRegScript() {
     const std::wstring path = RegScriptPath();
     if (!path.empty() && FileExists(path)) DeleteFileW(path.c_str());
 }
+
+int ReadWinMajorVersion() {
+    OSVERSIONINFOW version{};
+    version.dwOSVersionInfoSize = sizeof(version);  // 276 bytes
+    return GetVersionExW(&version) ? static_cast<int>(version.dwMajorVersion) : 7;
+}
+
+void CreateLocationLists() {
+    for (auto* list : {&IECacheDirs, &EdgeCacheDirs, &FirefoxCacheDirs, &ChromeCacheDirs, &TempDirs, &SearchDirs})
+        *list = std::make_unique<vcl::TStringList>();
+    DiscoverLocations();
+}

@@ -36,6 +36,11 @@ vcl::TStringList* LocationListOf(int category);
 // which must exist and be empty.
 void DiscoverLocations();
 
+// The system's major version number; 7 when it cannot be read.
+int ReadWinMajorVersion();
+// Creates the six location lists, empty, and fills them (DiscoverLocations).
+void CreateLocationLists();
+
 // Expands environment variables; with Wow64Mode, the Program Files markers
 // name the native folders instead.
 std::wstring ExpandPathVars(const std::wstring& text);
