@@ -169,8 +169,8 @@ tray_click 1  # hides the window
 wait_for 10 gone TForm2a || fail "the cleaner window did not hide"
 python3 - "$home/Temp/bulk" <<'PY'
 import os, sys
-for d in range(500):
-    folder = os.path.join(sys.argv[1], "d%03d" % d)
+for d in range(1000):
+    folder = os.path.join(sys.argv[1], "d%04d" % d)
     os.makedirs(folder)
     for f in range(200):
         open(os.path.join(folder, "f%03d.tmp" % f), "w").close()
@@ -180,8 +180,15 @@ wait_for 20 shown TForm2a || fail "Clean did not show the cleaner window"
 cleaner_rect  # freshly shown, it stands in front of the taskbar
 xdotool mousemove $((LEFT + 100)) $((TOP + 295))
 sleep 1.3  # the analysis starts a second after the showing
-xdotool click 1  # Stop
-wait_for 20 shown '#32770' || fail "no confirmation box during the pass"
+# Stop; on a slow start the first click may itself be the one that starts
+# the analysis, so the button is pressed until the question shows.
+asked=
+for attempt in 1 2 3 4 5 6; do
+  xdotool click 1
+  sleep 0.5
+  if shown '#32770'; then asked=1; break; fi
+done
+[ -n "$asked" ] || fail "no confirmation box during the pass"
 logs_before=$(log_count)
 app_run /auto; rc=$?
 [ "$rc" -ne 0 ] || fail "/AUTO ran during the running copy's pass"
