@@ -10,6 +10,7 @@
 #include "ui/Unit3.h"
 #include "ui/Unit5a.h"
 #include "ui/vcl/Application.h"
+#include "ui/vcl/DebugLog.h"
 
 std::wstring CmdSwitch;
 UINT CloseMessageId = 0;
@@ -147,7 +148,8 @@ void TForm1::ShowCleanedNotice(const std::wstring& notice, const std::wstring& l
 void TForm1::OpenLastLog() {
     // In the user's editor for text files; without a log there is nothing to open.
     if (!lastLog_.empty() && FileExists(lastLog_))
-        ShellExecuteW(Handle(), L"open", lastLog_.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        vcl::DebugLogShellExecute(lastLog_,
+                                  ShellExecuteW(Handle(), L"open", lastLog_.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
 }
 
 void TForm1::TrayIconClick() {
@@ -168,7 +170,7 @@ void TForm1::PopupMenuItem1Click() {
 void TForm1::PopupMenuItem2Click() {
     const std::wstring help = AppDir + L"\\Vesperlock.chm";
     if (FileExists(help))
-        ShellExecuteW(Handle(), L"open", help.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        vcl::DebugLogShellExecute(help, ShellExecuteW(Handle(), L"open", help.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     else
         ShowMessageWindow(L"Help file not found!");
 }

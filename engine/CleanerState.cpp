@@ -1,5 +1,7 @@
 #include "engine/CleanerState.h"
 
+#include "engine/Unit0.h"
+
 std::unique_ptr<FoundFiles> FoundTemp, FoundIE, FoundFirefox, FoundChrome, FoundEdge, FoundRecent;
 std::unique_ptr<vcl::TStringList> FoundRegValues, RegScript;
 std::wstring FixedDrives;
@@ -10,17 +12,32 @@ void CreateFoundLists() {
     for (auto* list : {&FoundRegValues, &RegScript}) *list = std::make_unique<vcl::TStringList>();
 }
 
-FoundFiles* FoundListOf(int category) {
+namespace {
+
+// The lists of one category: where its files are looked for and what was found.
+struct CategoryLists {
+    vcl::TStringList* locations;  // null for Recent documents: one folder, not a list
+    FoundFiles* found;
+};
+
+// The one place that maps a file category to its lists.
+CategoryLists ListsOf(int category) {
     switch (category) {
-    case 1: return FoundTemp.get();
-    case 2: return FoundIE.get();
-    case 3: return FoundFirefox.get();
-    case 4: return FoundChrome.get();
-    case 5: return FoundEdge.get();
-    case 6: return FoundRecent.get();
-    default: return nullptr;
+    case 1: return {TempDirs.get(), FoundTemp.get()};
+    case 2: return {IECacheDirs.get(), FoundIE.get()};
+    case 3: return {FirefoxCacheDirs.get(), FoundFirefox.get()};
+    case 4: return {ChromeCacheDirs.get(), FoundChrome.get()};
+    case 5: return {EdgeCacheDirs.get(), FoundEdge.get()};
+    case 6: return {nullptr, FoundRecent.get()};
+    default: return {nullptr, nullptr};
     }
 }
+
+}  // namespace
+
+FoundFiles* FoundListOf(int category) { return ListsOf(category).found; }
+
+vcl::TStringList* LocationListOf(int category) { return ListsOf(category).locations; }
 
 int FoundCountOf(int category) {
     if (category == 7) return FoundRegValues ? FoundRegValues->Count() : 0;

@@ -26,6 +26,9 @@ void CreateFoundLists();
 
 // Found list of a file category (1 to 6); null for any other number.
 FoundFiles* FoundListOf(int category);
+// The location list (engine/Unit0.h) of a file category 1 to 5; null for any
+// other number.
+vcl::TStringList* LocationListOf(int category);
 
 // How many items the analysis found in a category (1 to 7); 0 for any other number.
 int FoundCountOf(int category);

@@ -1,7 +1,6 @@
 #include "engine/CleaningLogFile.h"
 
 #include <windows.h>
-#include <shlobj.h>
 
 #include <string>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "engine/CleaningLog.h"
 #include "ui/Product.h"
 #include "ui/vcl/Handles.h"
+#include "ui/vcl/KnownFolders.h"
 
 namespace {
 
@@ -64,14 +64,7 @@ void PruneLogs(const std::wstring& dir) {
 
 }  // namespace
 
-std::wstring CleaningLogDir() {
-    wchar_t local[MAX_PATH] = {};
-    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, local)) || !local[0])
-        return {};
-    std::wstring dir = local;
-    if (dir.back() == L'\\') dir.pop_back();
-    return dir + L"\\Orrinvale\\Vesperlock\\Logs";
-}
+std::wstring CleaningLogDir() { return vcl::LocalAppDataPath(L"Orrinvale\\Vesperlock\\Logs"); }
 
 std::wstring WriteCleaningLog(const std::wstring& startedBy, const RemovalReport& report) {
     const std::wstring dir = CleaningLogDir();

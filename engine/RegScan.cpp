@@ -1,7 +1,5 @@
 #include "engine/RegScan.h"
 
-#include <shlobj.h>
-
 #include <algorithm>
 #include <optional>
 #include <string_view>
@@ -15,7 +13,9 @@
 #include "engine/RegScanText.h"
 #include "engine/SearchPath.h"
 #include "engine/Unit0.h"
+#include "ui/vcl/DebugLog.h"
 #include "ui/vcl/Handles.h"
+#include "ui/vcl/KnownFolders.h"
 #include "ui/vcl/Registry.h"
 
 namespace {
@@ -169,11 +169,13 @@ ValueState ReadCurrentValue(const CollectedValue& value, RawValue* raw) {
     vcl::RegKey key;
     const std::wstring path = vcl::RelativeKeyPath(value.KeyPath);
     LSTATUS status = RegOpenKeyExW(value.Root, path.c_str(), 0, KEY_QUERY_VALUE | kView, key.put());
-    if (status == ERROR_SUCCESS)
+    if (status == ERROR_SUCCESS) {
         status = raw ? QueryRawValue(key.get(), value.Name, *raw)
                      : RegQueryValueExW(key.get(), value.Name.c_str(), nullptr, nullptr, nullptr, nullptr);
-    else
+    } else {
         key.release();
+        vcl::DebugLogRegistryOpen(path, status);
+    }
     if (status == ERROR_SUCCESS) return ValueState::Present;
     return status == ERROR_FILE_NOT_FOUND ? ValueState::Gone : ValueState::Unknown;
 }
@@ -458,11 +460,4 @@ void RunRegImport(const std::wstring& commandLine) {
     WaitForSingleObject(process.get(), kImportWaitMs);  // the outcome is judged by querying the values afterwards
 }
 
-std::wstring RegBackupDir() {
-    wchar_t local[MAX_PATH] = {};
-    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, local)) || !local[0])
-        return {};
-    std::wstring dir = local;
-    if (dir.back() == L'\\') dir.pop_back();
-    return dir + L"\\Orrinvale\\Vesperlock\\Backup";
-}
+std::wstring RegBackupDir() { return vcl::LocalAppDataPath(L"Orrinvale\\Vesperlock\\Backup"); }

@@ -1,13 +1,13 @@
 #include "engine/Unit0.h"
 
 #include <windows.h>
-#include <shlobj.h>
 
 #include <vector>
 
 #include "engine/Discovery.h"
 #include "engine/FileTests.h"
 #include "engine/PathReduction.h"
+#include "ui/vcl/KnownFolders.h"
 
 std::wstring AppDir, WinDir, SysDir, ProgramFilesDir, UserProfileDir, RecentDir, TempDir;
 bool Wow64Mode = false;
@@ -42,16 +42,7 @@ public:
         if (!GetUserNameW(buffer, &size) || size == 0) return std::wstring();
         return std::wstring(buffer, size - 1);  // the size counts the terminating null
     }
-    std::wstring ModulePath() const override {
-        std::vector<wchar_t> buffer(MAX_PATH);
-        for (;;) {
-            const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-            if (length == 0) return std::wstring();
-            if (length < buffer.size()) return std::wstring(buffer.data(), length);
-            if (buffer.size() >= 32768) return std::wstring();
-            buffer.resize(buffer.size() * 2);
-        }
-    }
+    std::wstring ModulePath() const override { return vcl::ModuleFilePath(); }
     std::wstring WindowsDir() const override {
         return GrowingRead([](wchar_t* b, DWORD n) {
             const UINT r = GetWindowsDirectoryW(b, n);
@@ -64,11 +55,7 @@ public:
             return r < n ? (r ? r + 1 : 0) : r;
         });
     }
-    std::wstring FolderPath(int csidl) const override {
-        wchar_t buffer[MAX_PATH] = {};
-        if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, 0, buffer))) return std::wstring();
-        return buffer;
-    }
+    std::wstring FolderPath(int csidl) const override { return vcl::ShellFolderPath(csidl); }
     std::wstring Env(const std::wstring& name) const override {
         return GrowingRead([&](wchar_t* b, DWORD n) {
             SetLastError(ERROR_SUCCESS);
@@ -141,17 +128,6 @@ const Win32SystemView& System() {
 }
 
 }  // namespace
-
-vcl::TStringList* LocationListOf(int category) {
-    switch (category) {
-    case 1: return TempDirs.get();
-    case 2: return IECacheDirs.get();
-    case 3: return FirefoxCacheDirs.get();
-    case 4: return ChromeCacheDirs.get();
-    case 5: return EdgeCacheDirs.get();
-    default: return nullptr;
-    }
-}
 
 void DiscoverLocations() {
     Locations loc = DiscoverLocationsIn(System(), WinMajorVersion);

@@ -29,9 +29,6 @@ extern std::unique_ptr<vcl::TStringList> EdgeCacheDirs;
 extern std::unique_ptr<vcl::TStringList> TempDirs;
 extern std::unique_ptr<vcl::TStringList> SearchDirs;
 
-// The location list of a file category 1 to 5; null for any other number.
-vcl::TStringList* LocationListOf(int category);
-
 // Sets the path globals (but WinMajorVersion) and fills the six lists,
 // which must exist and be empty.
 void DiscoverLocations();

@@ -6,6 +6,7 @@
 #include "ui/CategoryInfo.h"
 #include "ui/Unit4b.h"
 #include "ui/Unit5a.h"
+#include "ui/vcl/KnownFolders.h"
 
 bool StartupChanged = false;
 
@@ -17,18 +18,6 @@ WizardCalls SystemWizardCalls() {
 }
 
 WizardCalls WizardApi = SystemWizardCalls();
-
-std::wstring RunningExecutablePath() {
-    std::wstring buffer(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0) return std::wstring();
-        // A full buffer may hold a cut path: try again with a larger one.
-        if (length < buffer.size()) return buffer.substr(0, length);
-        if (buffer.size() >= 32768) return std::wstring();
-        buffer.resize(buffer.size() * 2);
-    }
-}
 
 namespace {
 
@@ -166,7 +155,7 @@ void TForm4::BuildPage2() {
     const vcl::TColor boxColour = ColourAt(Panel2WndImage, 16, 48);
     vcl::TFont linkFont = SkinFont(11, false, vcl::clWindowText);
     linkFont.Underline = true;
-    for (int k = 1; k <= wizard::kCategoryBoxes; ++k) {
+    for (int k = 1; k <= kCategoryCount; ++k) {
         const int top = 48 + 24 * (k - 1);
         vcl::TCheckBox& box = *CategoryBox(k);
         box.Color = boxColour;
@@ -222,13 +211,13 @@ void TForm4::BuildPage3() {
 vcl::TCheckBox* TForm4::CategoryBox(int category) {
     vcl::TCheckBox* boxes[] = {&Panel2Check1, &Panel2Check2, &Panel2Check3, &Panel2Check4,
                                &Panel2Check5, &Panel2Check6, &Panel2Check7};
-    return category >= 1 && category <= wizard::kCategoryBoxes ? boxes[category - 1] : nullptr;
+    return category >= 1 && category <= kCategoryCount ? boxes[category - 1] : nullptr;
 }
 
 vcl::TLabel* TForm4::DetailsLink(int category) {
     vcl::TLabel* links[] = {&Panel2Label1, &Panel2Label2, &Panel2Label3, &Panel2Label4,
                             &Panel2Label5, &Panel2Label6, &Panel2Label7};
-    return category >= 1 && category <= wizard::kCategoryBoxes ? links[category - 1] : nullptr;
+    return category >= 1 && category <= kCategoryCount ? links[category - 1] : nullptr;
 }
 
 // ---------------------------------------------------------------- creation and pages
@@ -253,7 +242,7 @@ void TForm4::ShowPage(wizard::Page page) {
 
 void TForm4::Panel2Enter() {
     const wizard::Boxes boxes = wizard::BoxesFromMask(ItemsToDelete);
-    for (int k = 1; k <= wizard::kCategoryBoxes; ++k) CategoryBox(k)->SetChecked(boxes[k - 1]);
+    for (int k = 1; k <= kCategoryCount; ++k) CategoryBox(k)->SetChecked(boxes[k - 1]);
 }
 
 void TForm4::Go(wizard::Move move) {
@@ -281,7 +270,7 @@ void TForm4::Panel3BackImageClick(vcl::TControl&) { Go(wizard::Move::Back); }
 
 void TForm4::Panel2Button1Click(vcl::TControl& sender) {
     wizard::Boxes boxes{};
-    for (int k = 1; k <= wizard::kCategoryBoxes; ++k) boxes[k - 1] = CategoryBox(k)->Checked();
+    for (int k = 1; k <= kCategoryCount; ++k) boxes[k - 1] = CategoryBox(k)->Checked();
     ItemsToDelete = wizard::MaskFromBoxes(boxes);
     RegWriteString(HKEY_CURRENT_USER, SettingsKey, L"ItemsToDelete", ItemsToDelete);
     // Page 3's "Apply" saves the mask this way too, and reports by itself.
@@ -294,7 +283,7 @@ void TForm4::Panel3Button1Click(vcl::TControl&) {
     const bool entryExists = !StartWithWindows && RegValueExists(HKEY_CURRENT_USER, RunKey, L"Dusklatch");
     switch (wizard::AutostartFor(StartWithWindows, entryExists)) {
     case wizard::AutostartChange::Write:
-        RegWriteString(HKEY_CURRENT_USER, RunKey, L"Dusklatch", AutostartCommand(RunningExecutablePath()));
+        RegWriteString(HKEY_CURRENT_USER, RunKey, L"Dusklatch", AutostartCommand(vcl::ModuleFilePath()));
         break;
     case wizard::AutostartChange::Remove:
         RegRemoveValue(HKEY_CURRENT_USER, RunKey, L"Dusklatch");
@@ -310,7 +299,7 @@ void TForm4::Panel3Button1Click(vcl::TControl&) {
 void TForm4::Panel3Check1Click(vcl::TCheckBox&) { StartupChanged = true; }
 
 void TForm4::Panel2LabelClick(vcl::TControl& sender) {
-    for (int k = 1; k <= wizard::kCategoryBoxes; ++k) {
+    for (int k = 1; k <= kCategoryCount; ++k) {
         if (&sender != DetailsLink(k)) continue;
         WizardApi.ShowCategoryInfo(k, categories::Caption(k));
         return;

@@ -127,9 +127,6 @@ struct WizardCalls {
 WizardCalls SystemWizardCalls();
 extern WizardCalls WizardApi;
 
-// Full path of the running executable, as GetModuleFileNameW gives it.
-std::wstring RunningExecutablePath();
-
 // Creates the wizard, shows it modally and releases it. The callers keep
 // WizardOpen set around the call.
 void ShowWizard();

@@ -4,8 +4,7 @@ namespace wizard {
 
 Boxes BoxesFromMask(std::wstring_view mask) {
     Boxes boxes{};
-    for (int k = 0; k < kCategoryBoxes; ++k)
-        boxes[k] = static_cast<std::size_t>(k) < mask.size() && mask[static_cast<std::size_t>(k)] == L'1';
+    for (int k = 1; k <= kCategoryCount; ++k) boxes[static_cast<std::size_t>(k - 1)] = CategoryEnabled(mask, k);
     return boxes;
 }
 

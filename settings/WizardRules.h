@@ -8,11 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "settings/Settings.h"
+
 namespace wizard {
 
-constexpr int kCategoryBoxes = 7;
 // Box k - 1 is category k's box on page 2; true means ticked.
-using Boxes = std::array<bool, kCategoryBoxes>;
+using Boxes = std::array<bool, kCategoryCount>;
 
 // Box k is ticked only when character k of the mask is '1'; a mask shorter
 // than seven characters leaves the missing boxes cleared.

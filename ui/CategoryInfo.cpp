@@ -1,10 +1,12 @@
 #include "ui/CategoryInfo.h"
 
+#include "settings/Settings.h"
+
 namespace categories {
 
 namespace {
 
-const wchar_t* const kCaptions[kCount] = {
+const wchar_t* const kCaptions[kCategoryCount] = {
     L"Files in temporary folders", L"Internet Explorer cache", L"Firefox cache", L"Chrome cache",
     L"Edge cache", L"Opened documents history", L"Temporary registry values",
 };
@@ -37,13 +39,13 @@ const wchar_t* const kRegistryText =
     L"for example after they were uninstalled. This category removes such values; they are saved to a backup "
     L"file first, from which they can be restored.";
 
-const wchar_t* const kExplanations[kCount] = {
+const wchar_t* const kExplanations[kCategoryCount] = {
     kTempText, kIECacheText, kFirefoxText, kChromeText, kEdgeText, kRecentText, kRegistryText,
 };
 
 bool IsBrowserCache(int category) { return category >= 2 && category <= 5; }
 
-const wchar_t* const kLinkTexts[kCount] = {
+const wchar_t* const kLinkTexts[kCategoryCount] = {
     L"Click here to see your temporary files",
     L"Click here to see the Internet Explorer cache",
     L"Click here to see the Firefox cache",
@@ -53,8 +55,8 @@ const wchar_t* const kLinkTexts[kCount] = {
     L"Click here to see temporary registry values",
 };
 
-std::wstring Pick(const wchar_t* const (&table)[kCount], int category) {
-    if (category < 1 || category > kCount) return {};
+std::wstring Pick(const wchar_t* const (&table)[kCategoryCount], int category) {
+    if (category < 1 || category > kCategoryCount) return {};
     return table[category - 1];
 }
 

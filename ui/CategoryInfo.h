@@ -6,8 +6,6 @@
 
 namespace categories {
 
-constexpr int kCount = 7;
-
 // Category 1 to 7; anything else gives the empty string.
 std::wstring Caption(int category);
 std::wstring Explanation(int category);

@@ -3,18 +3,6 @@
 bool Working = false;
 int PassCounter = 0;
 
-namespace {
-
-bool Enabled(const std::wstring& mask, int category) {
-    return static_cast<size_t>(category) <= mask.size() && mask[category - 1] == L'1';
-}
-
-bool Greyed(const std::wstring& mask, int category) {
-    return static_cast<size_t>(category) <= mask.size() && mask[category - 1] == L'0';
-}
-
-}  // namespace
-
 std::wstring CountText(int count, const wchar_t* verb) {
     return std::to_wstring(count) + (count == 1 ? L" item " : L" items ") + verb;
 }
@@ -25,7 +13,7 @@ void CleanerPasses::ShowForm() {
     const std::wstring mask = host_.ReloadMask();
     for (int k = 1; k <= kCategoryCount; ++k) {
         CategoryRow& row = View.rows[k - 1];
-        row.enabled = !Greyed(mask, k);
+        row.enabled = !CategoryDisabled(mask, k);
         row.linkEnabled = row.enabled;
     }
     ShowDots(false, false);
@@ -81,7 +69,7 @@ void CleanerPasses::ScanT() {
     // The wizard may have changed the mask since the window was shown: the
     // rows show the mask this analysis uses.
     const std::wstring mask = host_.CurrentMask();
-    for (int k = 1; k <= kCategoryCount; ++k) View.rows[k - 1].enabled = !Greyed(mask, k);
+    for (int k = 1; k <= kCategoryCount; ++k) View.rows[k - 1].enabled = !CategoryDisabled(mask, k);
     host_.ClearFoundLists();
     View.mainCaption = L"Stop";
     DisableCommands();
@@ -94,14 +82,14 @@ void CleanerPasses::ScanT() {
 
     bool cancelled = false;
     for (int k = 1; k <= 6 && !cancelled; ++k) {
-        if (Enabled(mask, k)) host_.ScanCategory(k);
+        if (CategoryEnabled(mask, k)) host_.ScanCategory(k);
         SetCount(k, host_.FoundCount(k), L"found", false);
         host_.ViewChanged();
         host_.Pump();
         cancelled = !Working;
     }
     if (!cancelled) {
-        if (Enabled(mask, 7)) host_.ScanRegistry();
+        if (CategoryEnabled(mask, 7)) host_.ScanRegistry();
         SetCount(7, host_.FoundCount(7), L"found", false);
     }
 
@@ -151,7 +139,7 @@ void CleanerPasses::EnableCommands(const wchar_t* caption) {
     View.mainCaption = caption;
     View.sideButtonsEnabled = true;
     const std::wstring mask = host_.CurrentMask();
-    for (int k = 1; k <= kCategoryCount; ++k) View.rows[k - 1].linkEnabled = Enabled(mask, k);
+    for (int k = 1; k <= kCategoryCount; ++k) View.rows[k - 1].linkEnabled = CategoryEnabled(mask, k);
 }
 
 void CleanerPasses::SetCount(int category, int count, const wchar_t* verb, bool green) {

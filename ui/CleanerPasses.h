@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/Pump.h"
+#include "settings/Settings.h"
 
-constexpr int kCategoryCount = 7;
 
 struct CategoryRow {
     bool enabled = true;       // caption, count and link drawn normally (not greyed)

@@ -1,8 +1,10 @@
 #include "ui/Unit4b.h"
 
+#include "engine/CleanerState.h"
 #include "engine/Unit0.h"
 #include "resources/Art.h"
 #include "ui/CategoryInfo.h"
+#include "ui/vcl/DebugLog.h"
 #include "ui/vcl/Handles.h"
 
 ShellCalls SystemShellCalls() {
@@ -53,10 +55,12 @@ void TForm4b::LinkLabelClick(vcl::TControl&) {
     if (Mode >= 1 && Mode <= 5) {
         const vcl::TStringList* list = LocationListOf(Mode);
         if (!list || list->Count() == 0) return;  // e.g. a browser that is not installed
-        ShellApi.ShellExecute(Handle(), L"open", (*list)[0].c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        vcl::DebugLogShellExecute(
+            (*list)[0], ShellApi.ShellExecute(Handle(), L"open", (*list)[0].c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     } else if (Mode == 6) {
         if (!RecentDir.empty())  // no Recent folder, or one the location guard refused
-            ShellApi.ShellExecute(Handle(), L"open", RecentDir.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+            vcl::DebugLogShellExecute(
+                RecentDir, ShellApi.ShellExecute(Handle(), L"open", RecentDir.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     } else if (Mode == 7) {
         ShellApi.OpenRegeditAt(kOpenSaveMru);
     }
@@ -94,7 +98,10 @@ void StartRegedit() {
     info.lpVerb = L"open";
     info.lpFile = path.c_str();
     info.nShow = SW_SHOWNORMAL;
-    if (!ShellApi.ShellExecuteEx(&info)) return;
+    if (!ShellApi.ShellExecuteEx(&info)) {
+        vcl::DebugLog(L"starting " + path, GetLastError());
+        return;
+    }
     vcl::KernelHandle process(info.hProcess);
     if (process) WaitForInputIdle(process.get(), 200);
 }

@@ -36,7 +36,7 @@ TEST(WizardBoxes, OnlyTheCharacterOneTicksABox) {
 }
 
 TEST(WizardBoxes, EveryBoxSavesItsOwnCharacter) {
-    for (int k = 0; k < wizard::kCategoryBoxes; ++k) {
+    for (int k = 0; k < kCategoryCount; ++k) {
         Boxes boxes{};
         boxes[k] = true;
         std::wstring expected(7, L'0');

@@ -14,6 +14,7 @@
 #include "settings/Unit4.h"
 #include "ui/CategoryInfo.h"
 #include "ui/vcl/Application.h"
+#include "ui/vcl/KnownFolders.h"
 
 using namespace testsupport;
 
@@ -636,8 +637,8 @@ TEST(CheckBox, ItsClickEventRunsWhenTheStateChangesByTheUserOrByCode) {
 TEST(Autostart, TheEntryIsTheRunningExecutableQuoted) {
     wchar_t path[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, path, MAX_PATH);
-    EXPECT_EQ(RunningExecutablePath(), path);
-    EXPECT_EQ(RunningExecutablePath().substr(0, 3), L"C:\\");
+    EXPECT_EQ(vcl::ModuleFilePath(), path);
+    EXPECT_EQ(vcl::ModuleFilePath().substr(0, 3), L"C:\\");
 }
 
 }  // namespace

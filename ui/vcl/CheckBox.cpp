@@ -5,10 +5,12 @@
 namespace vcl {
 
 TCheckBox::~TCheckBox() {
-    if (handle_ && IsWindow(handle_) && FromHandle(handle_) == this) {
-        SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
-        DestroyWindow(handle_);
-    }
+    // A window that no longer carries this object (its parent took it down and
+    // the number went to another window) is not this owner's to destroy.
+    if (Handle() && IsWindow(Handle()) && FromHandle(Handle()) == this)
+        SetWindowLongPtrW(Handle(), GWLP_USERDATA, 0);
+    else
+        window_.release();
 }
 
 bool TCheckBox::Create(HWND parent, int left, int top, int width, int height, const std::wstring& caption,
@@ -17,42 +19,41 @@ bool TCheckBox::Create(HWND parent, int left, int top, int width, int height, co
     // A plain (not automatic) check box: the object decides the state, so
     // that a click and a change by code take the same road.
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_CHECKBOX;
-    handle_ = CreateWindowExW(0, L"BUTTON", caption.c_str(), style, left, top, width, height, parent, nullptr,
-                              instance, nullptr);
-    if (!handle_) return false;
-    SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    SendMessageW(handle_, BM_SETCHECK, checked_ ? BST_CHECKED : BST_UNCHECKED, 0);
+    window_.reset(CreateWindowExW(0, L"BUTTON", caption.c_str(), style, left, top, width, height, parent, nullptr,
+                                  instance, nullptr));
+    if (!window_) return false;
+    SetWindowLongPtrW(Handle(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SendMessageW(Handle(), BM_SETCHECK, checked_ ? BST_CHECKED : BST_UNCHECKED, 0);
     return true;
 }
 
 void TCheckBox::WidenToCaption() {
-    if (!handle_) return;
-    const int length = GetWindowTextLengthW(handle_);
+    if (!Handle()) return;
+    const int length = GetWindowTextLengthW(Handle());
     std::wstring caption(static_cast<size_t>(length) + 1, L'\0');
-    GetWindowTextW(handle_, caption.data(), length + 1);
+    GetWindowTextW(Handle(), caption.data(), length + 1);
     caption.resize(static_cast<size_t>(length));
     SIZE text{};
-    HDC dc = GetDC(handle_);
     {
-        SelectGuard font(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(handle_, WM_GETFONT, 0, 0)));
-        GetTextExtentPoint32W(dc, caption.c_str(), length, &text);
+        const WindowDc dc(Handle());
+        SelectGuard font(dc.get(), reinterpret_cast<HGDIOBJ>(SendMessageW(Handle(), WM_GETFONT, 0, 0)));
+        GetTextExtentPoint32W(dc.get(), caption.c_str(), length, &text);
     }
-    ReleaseDC(handle_, dc);
     // The box glyph, the gap after it, the focus frame and the margin some
     // systems keep at the right end of the text.
     const int needed = text.cx + GetSystemMetrics(SM_CXMENUCHECK) + 18;
     RECT bounds;
-    GetWindowRect(handle_, &bounds);
+    GetWindowRect(Handle(), &bounds);
     if (needed <= bounds.right - bounds.left) return;
-    SetWindowPos(handle_, nullptr, 0, 0, needed, bounds.bottom - bounds.top,
+    SetWindowPos(Handle(), nullptr, 0, 0, needed, bounds.bottom - bounds.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TCheckBox::SetChecked(bool checked) {
     if (checked == checked_) return;
     checked_ = checked;
-    if (handle_) SendMessageW(handle_, BM_SETCHECK, checked_ ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (Handle()) SendMessageW(Handle(), BM_SETCHECK, checked_ ? BST_CHECKED : BST_UNCHECKED, 0);
     if (OnClick) OnClick(*this);
 }
 

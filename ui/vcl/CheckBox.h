@@ -28,7 +28,7 @@ public:
     // in creation order. Its clicks reach the parent, which passes them on
     // through Clicked (TPanel does).
     bool Create(HWND parent, int left, int top, int width, int height, const std::wstring& caption, HFONT font);
-    HWND Handle() const { return handle_; }
+    HWND Handle() const { return window_.get(); }
     // Widens the box when its caption does not fit in its font, as with a
     // wider substitute for a missing face; never narrows it.
     void WidenToCaption();
@@ -47,10 +47,10 @@ public:
     static TCheckBox* FromHandle(HWND hwnd);
 
 private:
-    HWND handle_ = nullptr;
     bool checked_ = false;
     BrushHandle brush_;
     TColor brushColor_ = 0;
+    WindowHandle window_;  // last, so that the window goes before the brush it paints with
 };
 
 }  // namespace vcl

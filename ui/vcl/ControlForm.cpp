@@ -32,14 +32,13 @@ UINT TextFormat(const TLabel& label) {
 }  // namespace
 
 TSize TControlForm::TextExtent(const TLabel& label) {
-    HDC screen = GetDC(nullptr);
     RECT rect{0, 0, label.WordWrap ? label.Width() : 0, 0};
     {
-        SelectGuard font(screen, FontFor(label.Font));
+        const WindowDc screen;
+        SelectGuard font(screen.get(), FontFor(label.Font));
         const std::wstring& text = label.Caption().empty() ? std::wstring(L" ") : label.Caption();
-        DrawTextW(screen, text.c_str(), static_cast<int>(text.size()), &rect, TextFormat(label) | DT_CALCRECT);
+        DrawTextW(screen.get(), text.c_str(), static_cast<int>(text.size()), &rect, TextFormat(label) | DT_CALCRECT);
     }
-    ReleaseDC(nullptr, screen);
     // An empty caption keeps the height of a line but takes no width.
     return {label.Caption().empty() ? 0 : rect.right - rect.left, rect.bottom - rect.top};
 }

@@ -99,10 +99,8 @@ skin::PixelBuffer TBitmap::Pixels() const {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     std::vector<DWORD> bits(static_cast<size_t>(width_) * static_cast<size_t>(height_));
-    HDC screen = GetDC(nullptr);
-    const int rows = GetDIBits(screen, bitmap_.get(), 0, static_cast<UINT>(height_), bits.data(), &info,
+    const int rows = GetDIBits(WindowDc().get(), bitmap_.get(), 0, static_cast<UINT>(height_), bits.data(), &info,
                                DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
     if (rows != height_) return buffer;
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x)
@@ -123,9 +121,7 @@ bool FaceInstalled(const std::wstring& face) {
     query.lfCharSet = DEFAULT_CHARSET;
     lstrcpynW(query.lfFaceName, face.c_str(), LF_FACESIZE);
     bool found = false;
-    HDC screen = GetDC(nullptr);
-    EnumFontFamiliesExW(screen, &query, &NoteFace, reinterpret_cast<LPARAM>(&found), 0);
-    ReleaseDC(nullptr, screen);
+    EnumFontFamiliesExW(WindowDc().get(), &query, &NoteFace, reinterpret_cast<LPARAM>(&found), 0);
     return found;
 }
 

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "ui/vcl/Handles.h"
 #include "ui/vcl/StringList.h"
 
 namespace vcl {
@@ -15,11 +16,10 @@ public:
     TMemo() { lines_.Add(L""); }  // one empty line, as a new text box holds
     TMemo(const TMemo&) = delete;
     TMemo& operator=(const TMemo&) = delete;
-    ~TMemo();
 
     // Read-only, both scroll bars, one line per entry (long lines scroll).
     bool Create(HWND parent, int left, int top, int width, int height, HFONT font);
-    HWND Handle() const { return handle_; }
+    HWND Handle() const { return window_.get(); }
 
     const TStringList& Lines() const { return lines_; }
     // Appends the lines in order and shows the result in one go.
@@ -30,7 +30,7 @@ public:
 private:
     void ShowLines();
 
-    HWND handle_ = nullptr;
+    WindowHandle window_;
     TStringList lines_;
 };
 

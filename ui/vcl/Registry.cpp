@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "ui/vcl/DebugLog.h"
+
 namespace vcl {
 
 std::wstring RelativeKeyPath(const std::wstring& key) {
@@ -17,7 +19,10 @@ bool TRegistry::OpenKey(const std::wstring& key, bool canCreate) {
                                  key_.put(), nullptr);
     else
         status = RegOpenKeyExW(RootKey, path.c_str(), 0, Access, key_.put());
-    if (status != ERROR_SUCCESS) key_.release();
+    if (status != ERROR_SUCCESS) {
+        key_.release();
+        DebugLogRegistryOpen(path, status);
+    }
     return status == ERROR_SUCCESS;
 }
 
@@ -25,11 +30,15 @@ bool TRegistry::OpenKeyReadOnly(const std::wstring& key) {
     CloseKey();
     const std::wstring path = RelativeKeyPath(key);
     const REGSAM view = Access & (KEY_WOW64_64KEY | KEY_WOW64_32KEY);
+    LSTATUS status = ERROR_SUCCESS;
     for (REGSAM access : {REGSAM(KEY_READ), REGSAM(STANDARD_RIGHTS_READ | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS),
                           REGSAM(KEY_QUERY_VALUE)}) {
-        if (RegOpenKeyExW(RootKey, path.c_str(), 0, access | view, key_.put()) == ERROR_SUCCESS) return true;
+        status = RegOpenKeyExW(RootKey, path.c_str(), 0, access | view, key_.put());
+        if (status == ERROR_SUCCESS) return true;
         key_.release();
     }
+    // Only the last, narrowest attempt tells: the wider ones may be refused by design.
+    DebugLogRegistryOpen(path, status);
     return false;
 }
 

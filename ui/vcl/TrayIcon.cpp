@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "ui/vcl/DebugLog.h"
+
 namespace vcl {
 
 namespace {
@@ -33,7 +35,11 @@ bool TTrayIcon::Notify(DWORD action) {
     data.hIcon = Icon;
     const size_t tipLength = std::min(Hint.size(), sizeof(data.szTip) / sizeof(data.szTip[0]) - 1);
     std::copy_n(Hint.c_str(), tipLength, data.szTip);
-    return Shell_NotifyIconW(action, &data) != FALSE;
+    if (Shell_NotifyIconW(action, &data)) return true;
+    DebugLog(action == NIM_ADD ? L"adding the tray icon" : action == NIM_DELETE ? L"removing the tray icon"
+                                                                                : L"changing the tray icon",
+             GetLastError());
+    return false;
 }
 
 void TTrayIcon::ShowBalloon(const std::wstring& title, const std::wstring& text) {
@@ -49,7 +55,7 @@ void TTrayIcon::ShowBalloon(const std::wstring& title, const std::wstring& text)
     };
     copy(title, data.szInfoTitle, sizeof(data.szInfoTitle) / sizeof(data.szInfoTitle[0]));
     copy(text, data.szInfo, sizeof(data.szInfo) / sizeof(data.szInfo[0]));
-    Shell_NotifyIconW(NIM_MODIFY, &data);
+    if (!Shell_NotifyIconW(NIM_MODIFY, &data)) DebugLog(L"showing the tray balloon", GetLastError());
 }
 
 void TTrayIcon::SetVisible(bool visible) {
