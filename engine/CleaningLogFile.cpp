@@ -7,18 +7,11 @@
 
 #include "engine/CleaningLog.h"
 #include "ui/Product.h"
+#include "engine/FileTests.h"
 #include "ui/vcl/Handles.h"
 #include "ui/vcl/KnownFolders.h"
 
 namespace {
-
-bool MakeFolders(const std::wstring& path) {
-    for (size_t at = path.find(L'\\', 3); at != std::wstring::npos; at = path.find(L'\\', at + 1))
-        CreateDirectoryW(path.substr(0, at).c_str(), nullptr);
-    CreateDirectoryW(path.c_str(), nullptr);
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 LogStamp Now() {
     SYSTEMTIME now;
@@ -51,15 +44,8 @@ bool WriteUtf8File(const std::wstring& path, const std::vector<std::wstring>& li
 }
 
 void PruneLogs(const std::wstring& dir) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW data;
-    vcl::FindHandle find(FindFirstFileW((dir + L"\\clean-*.txt").c_str(), &data));
-    if (find) {
-        do {
-            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.emplace_back(data.cFileName);
-        } while (FindNextFileW(find.get(), &data));
-    }
-    for (const auto& name : LogsToPrune(names, kLogsKept)) DeleteFileW((dir + L"\\" + name).c_str());
+    for (const auto& name : LogsToPrune(FileNamesIn(dir, L"clean-*.txt"), kLogsKept))
+        DeleteFileW((dir + L"\\" + name).c_str());
 }
 
 }  // namespace

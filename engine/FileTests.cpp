@@ -65,3 +65,21 @@ FileLookup LookUpFile(const std::wstring& path) {
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return present(OpensForReading(path));
     return FileLookup::Present;
 }
+
+bool MakeFolders(const std::wstring& path) {
+    for (size_t at = path.find(L'\\', 3); at != std::wstring::npos; at = path.find(L'\\', at + 1))
+        CreateDirectoryW(path.substr(0, at).c_str(), nullptr);
+    CreateDirectoryW(path.c_str(), nullptr);
+    return DirectoryExists(path);
+}
+
+std::vector<std::wstring> FileNamesIn(const std::wstring& dir, const std::wstring& pattern) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data;
+    vcl::FindHandle find(FindFirstFileW((dir + L"\\" + pattern).c_str(), &data));
+    if (!find) return names;
+    do {
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.emplace_back(data.cFileName);
+    } while (FindNextFileW(find.get(), &data));
+    return names;
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 bool DirectoryExists(const std::wstring& path);
 bool FileExists(const std::wstring& path);
@@ -12,3 +13,9 @@ bool FileExists(const std::wstring& path);
 // that nothing below that folder exists either.
 enum class FileLookup { Present, Absent, FolderMissing };
 FileLookup LookUpFile(const std::wstring& path);
+
+// Creates a folder and every missing folder above it; true when it exists afterwards.
+bool MakeFolders(const std::wstring& path);
+
+// Names of the files (not folders) in folder dir that match a wildcard pattern.
+std::vector<std::wstring> FileNamesIn(const std::wstring& dir, const std::wstring& pattern);

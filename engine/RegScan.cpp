@@ -305,13 +305,6 @@ void ReportValues(CategoryReport* report, const std::vector<RegValueResult>& out
 
 // --- the undo script -----------------------------------------------------
 
-bool MakeFolders(const std::wstring& path) {
-    for (size_t at = path.find(L'\\', 3); at != std::wstring::npos; at = path.find(L'\\', at + 1))
-        CreateDirectoryW(path.substr(0, at).c_str(), nullptr);
-    CreateDirectoryW(path.c_str(), nullptr);
-    return DirectoryExists(path);
-}
-
 // The lines that set every value about to be deleted back as it is now.
 vcl::TStringList BuildUndoScript(const std::vector<Recheck>& checks) {
     vcl::TStringList undo;
@@ -333,15 +326,8 @@ std::wstring NewBackupPath(const std::wstring& dir) {
 }
 
 void PruneBackups(const std::wstring& dir) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW data;
-    vcl::FindHandle find(FindFirstFileW((dir + L"\\registry-*.reg").c_str(), &data));
-    if (find) {
-        do {
-            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.emplace_back(data.cFileName);
-        } while (FindNextFileW(find.get(), &data));
-    }
-    for (const auto& name : RegBackupsToPrune(names, kBackupsKept)) DeleteFileW((dir + L"\\" + name).c_str());
+    for (const auto& name : RegBackupsToPrune(FileNamesIn(dir, L"registry-*.reg"), kBackupsKept))
+        DeleteFileW((dir + L"\\" + name).c_str());
 }
 
 // Writes the undo script of the values about to be deleted; its path, or
