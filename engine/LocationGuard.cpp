@@ -18,19 +18,22 @@ bool StartsWith(std::wstring_view text, std::wstring_view prefix) {
 std::wstring CanonicalFolderText(const std::wstring& path) {
     std::wstring text = path;
     std::replace(text.begin(), text.end(), L'/', L'\\');
-    if (StartsWith(vcl::UpperAscii(text), L"\\\\?\\UNC\\"))
-        text = L"\\\\" + text.substr(8);
-    else if (StartsWith(text, L"\\\\?\\") || StartsWith(text, L"\\\\.\\"))
-        text = text.substr(4);
-    std::wstring out;
-    out.reserve(text.size() + 1);
+    // Backslashes are closed and folded before the long-path prefix goes, so
+    // that the text stays the same when it is canonicalised again.
+    if (text.empty() || text.back() != L'\\') text += L'\\';
+    std::wstring folded;
+    folded.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         const bool leadingPair = i == 1 && text[0] == L'\\';
-        if (text[i] == L'\\' && !out.empty() && out.back() == L'\\' && !leadingPair) continue;
-        out += text[i];
+        if (text[i] == L'\\' && !folded.empty() && folded.back() == L'\\' && !leadingPair) continue;
+        folded += text[i];
     }
-    out = vcl::UpperAscii(out);
-    if (out.empty() || out.back() != L'\\') out += L'\\';
+    std::wstring out = vcl::UpperAscii(folded);
+    if (StartsWith(out, L"\\\\?\\UNC\\"))
+        out = L"\\\\" + out.substr(8);
+    else if (StartsWith(out, L"\\\\?\\") || StartsWith(out, L"\\\\.\\"))
+        out = out.substr(4);
+    if (out.empty()) out = L"\\";
     return out;
 }
 
