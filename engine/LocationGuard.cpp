@@ -29,10 +29,16 @@ std::wstring CanonicalFolderText(const std::wstring& path) {
         folded += text[i];
     }
     std::wstring out = vcl::UpperAscii(folded);
-    if (StartsWith(out, L"\\\\?\\UNC\\"))
-        out = L"\\\\" + out.substr(8);
-    else if (StartsWith(out, L"\\\\?\\") || StartsWith(out, L"\\\\.\\"))
-        out = out.substr(4);
+    // Prefixes are taken off until none is left, so that a doubled one does
+    // not survive into the next canonicalisation.
+    for (;;) {
+        if (StartsWith(out, L"\\\\?\\UNC\\"))
+            out = L"\\\\" + out.substr(8);
+        else if (StartsWith(out, L"\\\\?\\") || StartsWith(out, L"\\\\.\\"))
+            out = out.substr(4);
+        else
+            break;
+    }
     if (out.empty()) out = L"\\";
     return out;
 }

@@ -15,9 +15,13 @@ fi
 export WINEPREFIX="$root/template" HOME="$root/home"
 seal_prefix "$WINEPREFIX"
 mkdir -p "$WINEPREFIX/drive_c/Vesperlock"
-cp "$top/build/win32/Vesperlock.exe" "$WINEPREFIX/drive_c/Vesperlock/Vesperlock.exe"
+app_dir=$(wine_build_dir "$top")
+if ! host_runs_32bit; then
+  echo "NOTE: this host cannot start 32-bit programs; running the 64-bit build of the same sources ($app_dir)."
+fi
+cp "$app_dir/Vesperlock.exe" "$WINEPREFIX/drive_c/Vesperlock/Vesperlock.exe"
 # The help file beside the program, as the installer puts it.
-[ -f "$top/build/win32/Vesperlock.chm" ] && cp "$top/build/win32/Vesperlock.chm" "$WINEPREFIX/drive_c/Vesperlock/"
+[ -f "$app_dir/Vesperlock.chm" ] && cp "$app_dir/Vesperlock.chm" "$WINEPREFIX/drive_c/Vesperlock/"
 cd "$WINEPREFIX/drive_c/Vesperlock"
 
 if [ -n "${DISPLAY:-}" ]; then

@@ -20,6 +20,17 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
+. "$top/tests/wine/common.sh"
+if ! host_runs_32bit; then
+  # The tests then run a 64-bit build of the same sources (see common.sh).
+  if ! dpkg-query -W -f='${Status}' g++-mingw-w64-x86-64-posix 2>/dev/null | grep -q 'install ok installed'; then
+    sudo=
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    echo "this host cannot start 32-bit programs; installing the 64-bit Windows compiler for the tests"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends g++-mingw-w64-x86-64-posix
+  fi
+fi
+
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S "$top" -B "$top/build/native" -DVL_SANITIZE=ON >/dev/null
 cmake --build "$top/build/native" -j "$jobs"
@@ -30,3 +41,10 @@ cmake -S "$top" -B "$top/build/win32" \
   -DVL_NATIVE_TESTS="$top/build/native/tests/vl_native_tests" \
   -DVL_FUZZ_DIR="$top/build/fuzz" >/dev/null
 cmake --build "$top/build/win32" -j "$jobs"
+if ! host_runs_32bit; then
+  cmake -S "$top" -B "$top/build/win64" \
+    -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-x86_64-w64-mingw32.cmake" \
+    -DVL_NATIVE_TESTS="$top/build/native/tests/vl_native_tests" \
+    -DVL_FUZZ_DIR="$top/build/fuzz" >/dev/null
+  cmake --build "$top/build/win64" -j "$jobs"
+fi

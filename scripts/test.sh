@@ -11,5 +11,10 @@ unset DISPLAY
 ensure_display
 trap stop_display EXIT
 
-cd "$top/build/win32"
+tests_dir=$(wine_build_dir "$top")
+if ! host_runs_32bit; then
+  echo "NOTE: this host cannot start 32-bit programs, so the Windows tests run the 64-bit build" \
+       "of the same sources ($tests_dir); what needs a 32-bit process (WOW64, the installer) is skipped."
+fi
+cd "$tests_dir"
 ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)"

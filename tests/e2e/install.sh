@@ -27,6 +27,13 @@ zip_files=$(python3 -c 'import sys, zipfile; print("\n".join(sorted(zipfile.ZipF
 [ "$zip_files" = "$(printf '%s\n' LICENSE.txt README.txt Vesperlock.chm Vesperlock.exe)" ] ||
   { echo "FAIL: the portable zip holds: $zip_files" >&2; exit 1; }
 
+# The installer is a 32-bit program: a host that cannot start 32-bit programs
+# checks the package only.
+if ! host_runs_32bit; then
+  echo "SKIP: this host cannot start 32-bit programs; the package was checked, the installer not run"
+  exit 77
+fi
+
 # The program's own copy that e2e_setup places under C:\Vesperlock is not used here.
 e2e_setup install "$look_exe"
 rm -rf "$PREFIX/drive_c/Vesperlock"

@@ -340,6 +340,7 @@ TEST(LocationGuard, CanonicalTextAndRoots) {
     EXPECT_EQ(CanonicalFolderText(L"c:/a//b"), L"C:\\A\\B\\");
     EXPECT_EQ(CanonicalFolderText(L"\\\\?\\UNC\\srv\\sh\\x"), L"\\\\SRV\\SH\\X\\");
     EXPECT_EQ(CanonicalFolderText(L"\\\\?\\c:\\x\\"), L"C:\\X\\");
+    EXPECT_EQ(CanonicalFolderText(L"\\\\?\\UNC\\?\\UNC\\srv\\sh"), L"\\\\SRV\\SH\\");  // a doubled prefix goes too
     for (const wchar_t* root : {L"C:\\", L"\\\\SRV\\SH\\", L"\\\\SRV\\", L"\\", L"X\\", L"C:X\\", L"\\\\"})
         EXPECT_TRUE(IsRootOrNotFull(root)) << testing::PrintToString(std::wstring(root));
     for (const wchar_t* folder : {L"C:\\X\\", L"\\\\SRV\\SH\\X\\"})

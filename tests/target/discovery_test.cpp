@@ -48,6 +48,7 @@ protected:
 }  // namespace
 
 TEST_F(Discovery, PathGlobalsOfA32BitProcessOn64BitWindows) {
+    SKIP_UNLESS_32BIT_PROCESS();
     DiscoverLocations();
     EXPECT_EQ(vcl::UpperAscii(WinDir), L"C:\\WINDOWS\\");
     EXPECT_EQ(vcl::UpperAscii(SysDir), L"C:\\WINDOWS\\SYSTEM32\\");
@@ -106,6 +107,7 @@ TEST_F(Discovery, ChromeFirefoxTempAndPathOnPreparedFolders) {
 }
 
 TEST_F(Discovery, ProgramFilesMarkersNameTheNativeFolders) {
+    SKIP_UNLESS_32BIT_PROCESS();
     DiscoverLocations();
     ASSERT_TRUE(Wow64Mode);
     EXPECT_EQ(ExpandPathVars(L"%ProgramFiles%\\App\\a.exe"), L"C:\\Program Files\\App\\a.exe");

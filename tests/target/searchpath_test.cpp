@@ -123,6 +123,7 @@ TEST_F(SearchPath, GoneFileFoundInTheSystemFolder) {
 }
 
 TEST_F(SearchPath, SeesTheNativeSystemFolderAndSwitchesRedirectionBackOn) {
+    SKIP_UNLESS_32BIT_PROCESS();
     // A file that exists only in the 64-bit system folder.
     const std::wstring native = L"C:\\windows\\system32\\vl-native-only.txt";
     ASSERT_TRUE(SetFsRedirection(true));

@@ -2,6 +2,25 @@
 # Every prefix lives under the build tree; its z: drive (the host's root) is
 # removed so that nothing a test runs can reach host files.
 
+# True when the host can start 32-bit programs, which Wine needs for a
+# 32-bit Windows program. Some virtual machines cannot (their kernel has no
+# IA-32 emulation); there the Windows tests run a 64-bit build of the same
+# sources under Wine's 64-bit side.
+host_runs_32bit() { /usr/lib/wine/wine --version >/dev/null 2>&1; }
+
+# The build whose programs the tests run under Wine.
+wine_build_dir() {
+  local top=$1
+  if host_runs_32bit; then echo "$top/build/win32"; else echo "$top/build/win64"; fi
+}
+
+if ! host_runs_32bit; then
+  case ":$PATH:" in
+    *"/tests/wine/wine64-only:"*) ;;
+    *) PATH="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/wine64-only:$PATH"; export PATH ;;
+  esac
+fi
+
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 unset TEMP TMP TMPDIR WINEPATH

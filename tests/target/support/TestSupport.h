@@ -53,3 +53,9 @@ bool WaitForNoMainWindow(DWORD timeoutMs = 20000);
 void EndProcess(HANDLE process);
 
 }  // namespace testsupport
+
+// WOW64 (the x86 Program Files, the redirected system folder) exists only for
+// a 32-bit process. The 64-bit build of the tests, for hosts that cannot start
+// 32-bit programs, passes over what needs it.
+#define SKIP_UNLESS_32BIT_PROCESS()                                          \
+    if (sizeof(void*) != 4) GTEST_SKIP() << "needs a 32-bit process (WOW64)"
