@@ -4,14 +4,14 @@
 
 #include <memory>
 
-#include "engine/CleanerState.h"
-#include "engine/RunLocks.h"
-#include "engine/Unit0.h"
-#include "settings/RegUnit.h"
+#include "cleaning/FoundItems.h"
+#include "cleaning/RunLocks.h"
+#include "cleaning/SystemLocations.h"
+#include "settings/SettingsStore.h"
 #include "ui/CleanerEngine.h"
 #include "ui/CleanerPasses.h"
-#include "ui/PowerOff.h"
-#include "ui/vcl/Application.h"
+#include "win32/PowerOff.h"
+#include "wingui/MessageLoop.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ public:
         if (result.Status == RegCommitStatus::Imported) return result.Removed;
         return std::nullopt;
     }
-    void Pump() override { vcl::Application.ProcessMessages(); }
+    void Pump() override { wingui::Application.ProcessMessages(); }
     bool ConfirmCancel() override { return false; }  // nobody to ask; nothing asks either
     void PowerOff() override { ::PowerOff(); }
     void ViewChanged() override {}
@@ -79,10 +79,10 @@ int RunUnattended(const std::wstring& cmdSwitch) {
     passes.Mode = powerOff ? 2 : 1;
     passes.ShowForm();  // the mask as saved, PassCounter 1
     if (powerOff) {
-        passes.TimerEvent();  // analysis, removal and the power-off, as "Shutdown" does
+        passes.OnAutoActionTimer();  // analysis, removal and the power-off, as "Shutdown" does
     } else {
-        passes.Button1Click();  // analysis
-        passes.Button1Click();  // removal
+        passes.OnActionButton();  // analysis
+        passes.OnActionButton();  // removal
     }
     // The registry script stays, as after a window pass: the next start of
     // the tray program deletes it.

@@ -4,40 +4,46 @@
 
 #include <memory>
 
-#include "app/CmdLine.h"
+#include "base/CommandLine.h"
 #include "app/Unattended.h"
-#include "app/Unit1.h"
-#include "ui/vcl/Application.h"
-#include "ui/vcl/Handles.h"
+#include "cleaning/PassControl.h"
+#include "app/TrayApp.h"
+#include "wingui/MessageLoop.h"
+#include "win32/Handles.h"
+#include "base/ExternalNames.h"
 
 namespace {
 
-// Held for the whole run: whoever creates it first is the one copy. The
-// window search alone races when two copies start at the same moment.
-constexpr const wchar_t* kInstanceMutexName = L"Local\\Orrinvale.Vesperlock.Instance";
+// Passes keep the windows alive through the one message loop.
+void StartMessageLoop(HINSTANCE instance) {
+    wingui::Application.Initialize(instance);
+    SetMessagePump([] { wingui::Application.ProcessMessages(); });
+}
 
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
-    CmdSwitch = ParseCmdSwitch(GetCommandLineW());
-    if (CmdSwitch == L"/UNINSTALL") {
+    const std::wstring cmdSwitch = ParseCmdSwitch(GetCommandLineW());
+    if (cmdSwitch == L"/UNINSTALL") {
         UninstallCleanup();
         return 0;
     }
     // A windowless run of its own: it works beside a running copy.
-    if (IsUnattendedSwitch(CmdSwitch)) {
-        vcl::Application.Initialize(instance);
-        return RunUnattended(CmdSwitch);
+    if (IsUnattendedSwitch(cmdSwitch)) {
+        StartMessageLoop(instance);
+        return RunUnattended(cmdSwitch);
     }
-    vcl::KernelHandle instanceMutex(CreateMutexW(nullptr, FALSE, kInstanceMutexName));
+    // Held for the whole run: whoever creates it first is the one copy. The
+    // window search alone races when two copies start at the same moment.
+    win32::KernelHandle instanceMutex(CreateMutexW(nullptr, FALSE, external::kInstanceMutexName));
     if (!instanceMutex || GetLastError() == ERROR_ALREADY_EXISTS) return 0;
-    if (FindWindowW(L"TForm1", L"Vesperlock")) return 0;
+    if (FindWindowW(external::kTrayWindowClass, external::kTrayWindowCaption)) return 0;
 
-    vcl::Application.Initialize(instance);
-    vcl::Application.Title = L"Vesperlock";
+    StartMessageLoop(instance);
+    wingui::Application.Title = L"Vesperlock";
     {
-        auto mainForm = std::make_unique<TForm1>();
-        vcl::Application.Run();
+        auto mainForm = std::make_unique<TrayApp>();
+        wingui::Application.Run();
     }
     return 0;
 }

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/CleanerState.h"
-#include "engine/FolderScan.h"
-#include "engine/Pump.h"
+#include "cleaning/FoundItems.h"
+#include "cleaning/FolderScan.h"
+#include "cleaning/PassControl.h"
+#include "wingui/MessageLoop.h"
 
 namespace {
 
@@ -253,6 +254,8 @@ int BenchFiles() {
     std::fflush(stdout);
 
     Working = true;
+
+    SetMessagePump([] { wingui::Application.ProcessMessages(); });
     long walked = 0;
     BenchAnalysis(walked);
     PrintPeakMemory("after the analysis (found list held)");

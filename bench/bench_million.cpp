@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/CleanerState.h"
-#include "engine/FolderScan.h"
-#include "engine/Pump.h"
+#include "cleaning/FoundItems.h"
+#include "cleaning/FolderScan.h"
+#include "cleaning/PassControl.h"
+#include "wingui/MessageLoop.h"
 
 namespace {
 
@@ -112,6 +113,7 @@ int BenchMillion() {
     CreateFoundLists();
     const SIZE_T before = Memory().WorkingSetSize;
     Working = true;
+    SetMessagePump([] { wingui::Application.ProcessMessages(); });
     std::vector<double> bare, engine;
     int found = 0;
     for (int run = 0; run < kRuns; ++run) {

@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/CleanerState.h"
-#include "engine/FileCheckPass.h"
-#include "engine/FileTests.h"
-#include "engine/Pump.h"
-#include "engine/RegScan.h"
-#include "engine/SearchPath.h"
-#include "engine/Unit0.h"
-#include "ui/vcl/Handles.h"
+#include "cleaning/FoundItems.h"
+#include "cleaning/FileCheckPass.h"
+#include "win32/FileSystem.h"
+#include "cleaning/PassControl.h"
+#include "cleaning/StaleValues.h"
+#include "cleaning/SearchPath.h"
+#include "cleaning/SystemLocations.h"
+#include "win32/Handles.h"
+#include "wingui/MessageLoop.h"
 
 namespace {
 
@@ -79,8 +80,8 @@ void FillKey(HKEY key, int keyNumber, Fill fill) {
     }
 }
 
-vcl::RegKey CreateKey(HKEY parent, const std::wstring& path) {
-    vcl::RegKey key;
+win32::RegKey CreateKey(HKEY parent, const std::wstring& path) {
+    win32::RegKey key;
     if (RegCreateKeyExW(parent, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY, nullptr, key.put(),
                         nullptr) != ERROR_SUCCESS)
         key.release();
@@ -92,7 +93,7 @@ int TopKeysOf(Fill fill) { return fill == Fill::AllStale ? kAllStaleTopKeys : kT
 bool BuildTree(Fill fill) {
     for (int top = 0; top < TopKeysOf(fill); ++top)
         for (int sub = 0; sub < kSubKeys; ++sub) {
-            vcl::RegKey key = CreateKey(HKEY_CURRENT_USER, std::wstring(kBenchKey) + L"\\Vendor" +
+            win32::RegKey key = CreateKey(HKEY_CURRENT_USER, std::wstring(kBenchKey) + L"\\Vendor" +
                                                                std::to_wstring(top) + L"\\Tool" + std::to_wstring(sub));
             if (!key) return false;
             FillKey(key.get(), top * kSubKeys + sub, fill);
@@ -101,7 +102,7 @@ bool BuildTree(Fill fill) {
 }
 
 void DeleteTree() {
-    vcl::RegKey key;
+    win32::RegKey key;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, L"SOFTWARE", 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY, key.put()) == ERROR_SUCCESS)
         RegDeleteTreeW(key.get(), L"VesperlockBench");
 }
@@ -109,7 +110,7 @@ void DeleteTree() {
 // The bare walk: every key opened, its sub-key names listed, every value
 // enumerated with its type and data, then the sub-keys in order.
 int BareWalk(HKEY parent, const std::wstring& path) {
-    vcl::RegKey key;
+    win32::RegKey key;
     if (RegOpenKeyExW(parent, path.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, key.put()) != ERROR_SUCCESS) return 0;
     std::vector<std::wstring> subKeys;
     wchar_t name[16384];
@@ -140,6 +141,7 @@ double TimeBareWalk(int& values) {
 
 double TimeEngineWalk(int& found) {
     Working = true;
+    SetMessagePump([] { wingui::Application.ProcessMessages(); });
     ResetRegScript();
     const double start = Now();
     const FileCheckPass fileChecks;  // as the analysis pass holds one
@@ -152,7 +154,7 @@ double TimeEngineWalk(int& found) {
 void PrepareEngine() {
     CreateFoundLists();
     for (auto* list : {&IECacheDirs, &FirefoxCacheDirs, &ChromeCacheDirs, &EdgeCacheDirs, &TempDirs, &SearchDirs})
-        *list = std::make_unique<vcl::TStringList>();
+        *list = std::make_unique<base::StringList>();
     WinMajorVersion = 10;
     DiscoverLocations();
     FixedDrives = DiscoverFixedDrives();

@@ -1,9 +1,9 @@
 // The command-line split: an argument is never longer than the line, holds
 // no double quote and no separator outside quotes; the switch is the first
 // argument trimmed and upper-cased.
-#include "app/CmdLine.h"
+#include "base/CommandLine.h"
 #include "fuzz/FuzzInput.h"
-#include "ui/vcl/Text.h"
+#include "base/Text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::wstring line = fuzz::Utf16(data, size);
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     FUZZ_CHECK(total <= line.size());
     const std::wstring cmdSwitch = ParseCmdSwitch(line);
-    FUZZ_CHECK(cmdSwitch == vcl::UpperAscii(vcl::Trim(ParamStr(line, 1))));
+    FUZZ_CHECK(cmdSwitch == base::UpperAscii(base::Trim(ParamStr(line, 1))));
     FUZZ_CHECK(cmdSwitch.empty() || (cmdSwitch.front() > L' ' && cmdSwitch.back() > L' '));
     for (wchar_t ch : cmdSwitch) FUZZ_CHECK(!(ch >= L'a' && ch <= L'z'));
     return 0;

@@ -4,10 +4,10 @@
 // below an allowed location is allowed too.
 #include <map>
 
-#include "engine/Discovery.h"
-#include "engine/LocationGuard.h"
+#include "cleaning/Locations.h"
+#include "cleaning/LocationGuard.h"
 #include "fuzz/FuzzInput.h"
-#include "ui/vcl/Text.h"
+#include "base/Text.h"
 
 namespace {
 
@@ -59,13 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sys.env[L"TEMP"] = pieces[0];
     const Locations loc = DiscoverLocationsIn(sys, 10);
     const std::vector<std::wstring> protectedFolders = ProtectedFoldersIn(loc, sys);
-    for (const vcl::TStringList* list : {&loc.IECacheDirs, &loc.FirefoxCacheDirs, &loc.ChromeCacheDirs,
+    for (const base::StringList* list : {&loc.IECacheDirs, &loc.FirefoxCacheDirs, &loc.ChromeCacheDirs,
                                          &loc.EdgeCacheDirs, &loc.TempDirs})
         for (const auto& entry : list->Items()) CheckSafe(entry, protectedFolders);
     if (!loc.RecentDir.empty()) CheckSafe(loc.RecentDir, protectedFolders);
 
     const LocationGuard guard(protectedFolders, [](const std::wstring& p) { return p; });
-    if (guard.Allows(pieces[0])) FUZZ_CHECK(guard.Allows(vcl::IncludeTrailingBackslash(pieces[0]) + L"Sub"));
+    if (guard.Allows(pieces[0])) FUZZ_CHECK(guard.Allows(base::IncludeTrailingBackslash(pieces[0]) + L"Sub"));
     FUZZ_CHECK(CanonicalFolderText(CanonicalFolderText(pieces[0])) == CanonicalFolderText(pieces[0]));
     return 0;
 }

@@ -2,20 +2,20 @@
 // expansion that changes nothing) and never longer; reducing never throws.
 #include <algorithm>
 
-#include "engine/PathReduction.h"
+#include "cleaning/PathReduction.h"
 #include "fuzz/FuzzInput.h"
-#include "ui/vcl/Text.h"
+#include "base/Text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::wstring text = fuzz::Utf16(data, size);
     const std::wstring reduced = ReduceToTargetPath(text, [](const std::wstring& s) { return s; });
-    std::wstring unquoted = vcl::Trim(text);
+    std::wstring unquoted = base::Trim(text);
     std::erase(unquoted, L'"');
     FUZZ_CHECK(reduced.size() <= unquoted.size());
     FUZZ_CHECK(unquoted.find(reduced) != std::wstring::npos);
     // Where only the extension cut can apply (no drive path, comma, launcher
     // or "|,"), the text is cut only where an extension ends a name.
-    const std::wstring upperInput = vcl::UpperAscii(unquoted);
+    const std::wstring upperInput = base::UpperAscii(unquoted);
     if (unquoted.find(L":\\") == std::wstring::npos && unquoted.find(L',') == std::wstring::npos &&
         upperInput.rfind(L"START ", 0) != 0 && reduced.size() < unquoted.size()) {
         FUZZ_CHECK(unquoted.compare(0, reduced.size(), reduced) == 0);

@@ -2,7 +2,7 @@
 // gives the same name, type and bytes; a script file decodes to its lines.
 #include <optional>
 
-#include "engine/RegScanText.h"
+#include "cleaning/RegScriptText.h"
 #include "fuzz/FuzzInput.h"
 
 namespace {

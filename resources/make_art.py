@@ -2,7 +2,7 @@
 """Draws the window artwork: the skins of the six skinned windows and the
 wizard's page, the button faces, progress dots, arrows, the close button and
 the logo, packed as runs of one colour and copies of the row above (the
-format of ui/PackedPicture.h, a few kilobytes each), with a PNG copy of each
+format of base/PackedPicture.h, a few kilobytes each), with a PNG copy of each
 for looking at.
 
     make_art.py <output folder>

@@ -1,11 +1,11 @@
 #include "ui/CleanerEngine.h"
 
-#include "engine/CleanerState.h"
-#include "engine/CleaningLogFile.h"
-#include "engine/FileCheckPass.h"
-#include "engine/FileTests.h"
-#include "engine/FolderScan.h"
-#include "engine/Unit0.h"
+#include "cleaning/FoundItems.h"
+#include "cleaning/CleaningLogFile.h"
+#include "cleaning/FileCheckPass.h"
+#include "win32/FileSystem.h"
+#include "cleaning/FolderScan.h"
+#include "cleaning/SystemLocations.h"
 
 void CleanerEngine::ClearFoundLists() {
     for (int k = 1; k <= 6; ++k) FoundListOf(k)->Clear();
@@ -17,7 +17,7 @@ void CleanerEngine::ScanCategory(int category) {
         if (DirectoryExists(RecentDir)) ScanFolder(6, RecentDir, false);
         return;
     }
-    const vcl::TStringList* locations = LocationListOf(category);
+    const base::StringList* locations = LocationListOf(category);
     if (!locations) return;
     const int count = locations->Count();
     for (int i = 0; i < count; ++i) ScanFolder(category, (*locations)[i], true);
@@ -36,7 +36,7 @@ int CleanerEngine::RemoveCategory(int category) {
     return found ? RemoveFiles(*found, &report_.Of(category)) : 0;
 }
 
-RegCommitResult CleanerEngine::CommitRegistry() { return CommitRegScript(&report_.Of(7)); }
+RegCommitResult CleanerEngine::CommitRegistry() { return CommitRegScript(&report_.Of(kRegistryCategory)); }
 
 std::wstring CleanerEngine::WriteLog(const std::wstring& startedBy) const {
     return WriteCleaningLog(startedBy, report_);

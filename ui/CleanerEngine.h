@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/RegScan.h"
-#include "engine/RemovalReport.h"
-#include "engine/RunLocks.h"
+#include "cleaning/StaleValues.h"
+#include "cleaning/RemovalReport.h"
+#include "cleaning/RunLocks.h"
 
 class CleanerEngine {
 public:

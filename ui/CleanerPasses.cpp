@@ -1,6 +1,5 @@
 #include "ui/CleanerPasses.h"
 
-bool Working = false;
 int PassCounter = 0;
 
 std::wstring CountText(int count, const wchar_t* verb) {
@@ -21,37 +20,37 @@ void CleanerPasses::ShowForm() {
     host_.ViewChanged();
 }
 
-void CleanerPasses::TimerEvent() {
+void CleanerPasses::OnAutoActionTimer() {
     View.timer1Enabled = false;
     host_.ViewChanged();
-    if (Mode == 1) Button1Click();
+    if (Mode == 1) OnActionButton();
     if (Mode == 2) {
         inShutdown_ = true;
-        Button1Click();
-        Button1Click();
+        OnActionButton();
+        OnActionButton();
         inShutdown_ = false;
-        Button2Click();
+        OnShutdownButton();
     }
 }
 
-void CleanerPasses::Button1Click() {
+void CleanerPasses::OnActionButton() {
     if (Working) {
         if (host_.ConfirmCancel()) Working = false;
         return;
     }
     if (PassCounter % 2 != 0)
-        ScanT();
+        RunAnalysis();
     else
-        DeleteT();
+        RunRemoval();
 }
 
-void CleanerPasses::Button2Click() {
+void CleanerPasses::OnShutdownButton() {
     if (!Working) host_.PowerOff();
 }
 
 bool CleanerPasses::CanHide() const { return !Working; }
 
-void CleanerPasses::Timer2Event() {
+void CleanerPasses::OnDotsTimer() {
     host_.Pump();
     ++animStep_;
     if (animStep_ >= 1 && animStep_ <= 5) {
@@ -64,7 +63,7 @@ void CleanerPasses::Timer2Event() {
     host_.ViewChanged();
 }
 
-void CleanerPasses::ScanT() {
+void CleanerPasses::RunAnalysis() {
     host_.PassBegins();
     // The wizard may have changed the mask since the window was shown: the
     // rows show the mask this analysis uses.
@@ -89,8 +88,8 @@ void CleanerPasses::ScanT() {
         cancelled = !Working;
     }
     if (!cancelled) {
-        if (CategoryEnabled(mask, 7)) host_.ScanRegistry();
-        SetCount(7, host_.FoundCount(7), L"found", false);
+        if (CategoryEnabled(mask, kRegistryCategory)) host_.ScanRegistry();
+        SetCount(kRegistryCategory, host_.FoundCount(kRegistryCategory), L"found", false);
     }
 
     Working = false;
@@ -102,7 +101,7 @@ void CleanerPasses::ScanT() {
     host_.PassEnds();
 }
 
-void CleanerPasses::DeleteT() {
+void CleanerPasses::RunRemoval() {
     host_.PassBegins();
     host_.RemovalBegins();
     View.mainCaption = L"Stop";
@@ -119,7 +118,7 @@ void CleanerPasses::DeleteT() {
         cancelled = !Working;
     }
     if (!cancelled) {
-        if (const auto gone = host_.CommitRegistry()) SetCount(7, *gone, L"cleaned", *gone > 0);
+        if (const auto gone = host_.CommitRegistry()) SetCount(kRegistryCategory, *gone, L"cleaned", *gone > 0);
     }
 
     Working = false;

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Pump.h"
+#include "cleaning/PassControl.h"
 #include "settings/Settings.h"
 
 
@@ -66,16 +66,16 @@ public:
     // action. Not while a pass runs: a pass must never start inside another.
     void ShowForm();
     static bool ShowHandlingAllowed() { return !Working; }
-    void TimerEvent();
-    void Button1Click();
-    void Button2Click();
+    void OnAutoActionTimer();
+    void OnActionButton();
+    void OnShutdownButton();
     // True when the "Close" button or a close request may hide the window.
     bool CanHide() const;
-    void Timer2Event();
+    void OnDotsTimer();
 
 private:
-    void ScanT();
-    void DeleteT();
+    void RunAnalysis();
+    void RunRemoval();
     void DisableCommands();
     void EnableCommands(const wchar_t* caption);
     void SetCount(int category, int count, const wchar_t* verb, bool green);

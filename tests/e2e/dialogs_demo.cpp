@@ -9,10 +9,11 @@
 #include <cstdio>
 #include <string>
 
-#include "ui/Unit2b.h"
-#include "ui/Unit4b.h"
-#include "ui/Unit5a.h"
-#include "ui/vcl/Application.h"
+#include "ui/ItemListWindow.h"
+#include "ui/CategoryInfoWindow.h"
+#include "ui/MessageWindow.h"
+#include "wingui/MessageLoop.h"
+#include "base/ExternalNames.h"
 
 namespace {
 
@@ -43,24 +44,24 @@ void CALLBACK NoteRect(HWND, UINT, UINT_PTR id, DWORD) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
-    vcl::Application.Initialize(instance);
+    wingui::Application.Initialize(instance);
     const std::wstring which = __argc > 1 ? __wargv[1] : L"message";
     SetTimer(nullptr, 0, 100, &NoteRect);
     if (which == L"info") {
-        dialogClass = L"TForm4b";
+        dialogClass = external::kCategoryInfoWindowClass;
         ShowCategoryInfo(1, L"Files in temporary folders");
     } else if (which == L"list") {
-        dialogClass = L"TForm2b";
-        vcl::TStringList items;
+        dialogClass = external::kItemListWindowClass;
+        base::StringList items;
         items.Add(L"C:\\users\\root\\Temp\\setup-log-0412.txt");
         items.Add(L"C:\\users\\root\\Temp\\~DF3A91.tmp");
         items.Add(L"C:\\users\\root\\AppData\\Local\\Temp\\installer\\package-cache\\a-very-long-folder-name-"
                   L"that-does-not-fit-on-one-line-of-the-list\\component.msi");
         ShowItemList(items);
     } else {
-        dialogClass = L"TForm5a";
+        dialogClass = external::kMessageWindowClass;
         ShowMessageWindow(L"You have nothing to view");
     }
-    vcl::Application.ProcessMessages();
+    wingui::Application.ProcessMessages();
     return 0;
 }

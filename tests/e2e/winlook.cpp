@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "base/ExternalNames.h"
+
 namespace {
 
 HWND VisibleWindow(const wchar_t* className) {
@@ -74,7 +76,7 @@ int wmain(int argc, wchar_t** argv) {
     if (argc < 2) return 2;
     const std::wstring command = argv[1];
     if (command == L"page" || command == L"boxes") {
-        HWND wizard = VisibleWindow(L"TForm4");
+        HWND wizard = VisibleWindow(external::kSetupWizardClass);
         if (!wizard) return 1;
         const std::vector<HWND> pages = Pages(wizard);
         if (command == L"page") {
@@ -94,7 +96,7 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
     if (command == L"hscroll") {
-        HWND list = VisibleWindow(L"TForm2b");
+        HWND list = VisibleWindow(external::kItemListWindowClass);
         HWND edit = list ? FindWindowExW(list, nullptr, L"Edit", nullptr) : nullptr;
         if (!edit) return 1;
         const LONG style = GetWindowLongW(edit, GWL_STYLE);
@@ -102,7 +104,7 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
     if (command == L"memo") {
-        HWND list = VisibleWindow(L"TForm2b");
+        HWND list = VisibleWindow(external::kItemListWindowClass);
         HWND edit = list ? FindWindowExW(list, nullptr, L"Edit", nullptr) : nullptr;
         if (!edit) return 1;
         PrintUtf8(WindowText(edit));

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/CachedPath.h"
+#include "cleaning/CachedPath.h"
 
 TEST(CacheablePath, SplitsPlainPathsAndLeavesTheRestToTheSystem) {
     struct Case {

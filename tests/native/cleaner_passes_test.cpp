@@ -76,7 +76,7 @@ TEST_F(Passes, AnalysisThenRemovalWithEveryCategoryEnabled) {
     Show();
     EXPECT_TRUE(passes.View.timer1Enabled);
     EXPECT_EQ(PassCounter, 1);
-    passes.Button1Click();
+    passes.OnActionButton();
     EXPECT_EQ(passes.View.mainCaption, L"Remove");
     EXPECT_FALSE(Working);
     EXPECT_EQ(PassCounter, 2);
@@ -90,7 +90,7 @@ TEST_F(Passes, AnalysisThenRemovalWithEveryCategoryEnabled) {
     EXPECT_FALSE(passes.View.timer2Enabled);
     for (int d = 0; d < 5; ++d) EXPECT_FALSE(passes.View.unlitDotShown[d] || passes.View.litDotShown[d]);
 
-    passes.Button1Click();
+    passes.OnActionButton();
     EXPECT_EQ(passes.View.mainCaption, L"Analyze");
     EXPECT_EQ(PassCounter, 3);
     // Categories with deletions turn green with the number deleted; the
@@ -108,8 +108,8 @@ TEST_F(Passes, RegistryCountIsWhatWasReallyDeletedAndGreenOnlyAboveZero) {
     host.mask = L"0000001";
     host.registryGone = 0;
     Show();
-    passes.Button1Click();
-    passes.Button1Click();
+    passes.OnActionButton();
+    passes.OnActionButton();
     EXPECT_EQ(Row(7).countText, L"0 items cleaned");
     EXPECT_FALSE(Row(7).green);
 }
@@ -118,12 +118,12 @@ TEST_F(Passes, AllCategoriesDisabled) {
     host.mask = L"0000000";
     Show();
     for (int k = 1; k <= 7; ++k) EXPECT_FALSE(Row(k).enabled);
-    passes.Button1Click();
+    passes.OnActionButton();
     for (int k = 1; k <= 7; ++k) {
         EXPECT_EQ(Row(k).countText, L"0 items found");
         EXPECT_FALSE(Row(k).linkEnabled);
     }
-    passes.Button1Click();
+    passes.OnActionButton();
     EXPECT_EQ(host.commits, 1);
     for (int k = 1; k <= 7; ++k) EXPECT_EQ(Row(k).countText, L"0 items found");
     EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), L"scan1"), 0);
@@ -134,7 +134,7 @@ TEST_F(Passes, AnOddMaskCharacterNeitherGreysNorScans) {
     Show();
     EXPECT_TRUE(Row(2).enabled);
     EXPECT_TRUE(Row(2).linkEnabled);
-    passes.Button1Click();
+    passes.OnActionButton();
     EXPECT_EQ(Row(2).countText, L"0 items found");
     EXPECT_FALSE(Row(2).linkEnabled);
     EXPECT_TRUE(Row(2).enabled);
@@ -144,10 +144,10 @@ TEST_F(Passes, AnOddMaskCharacterNeitherGreysNorScans) {
 TEST_F(Passes, CancellingAnAnalysisKeepsWhatWasCollected) {
     Show();
     host.onScan = [&] {
-        if (host.calls.back() == L"scan3") passes.Button1Click();  // the user presses "Stop"
+        if (host.calls.back() == L"scan3") passes.OnActionButton();  // the user presses "Stop"
     };
     host.available[3] = 6;
-    passes.Button1Click();
+    passes.OnActionButton();
     EXPECT_EQ(Row(2).countText, L"2 items found");
     EXPECT_EQ(Row(3).countText, L"6 items found");
     for (int k = 4; k <= 7; ++k) EXPECT_EQ(Row(k).countText, L"0 items found") << k;
@@ -155,7 +155,7 @@ TEST_F(Passes, CancellingAnAnalysisKeepsWhatWasCollected) {
     EXPECT_FALSE(Working);
 
     host.onScan = nullptr;
-    passes.Button1Click();
+    passes.OnActionButton();
     EXPECT_EQ(host.calls.back(), L"remove6");
     EXPECT_EQ(host.commits, 1) << "nothing found in category 7, so nothing is imported";
 }
@@ -164,9 +164,9 @@ TEST_F(Passes, AnsweringNoLetsThePassGoOn) {
     Show();
     host.confirm = false;
     host.onScan = [&] {
-        if (host.calls.back() == L"scan2") passes.Button1Click();
+        if (host.calls.back() == L"scan2") passes.OnActionButton();
     };
-    passes.Button1Click();
+    passes.OnActionButton();
     EXPECT_EQ(Row(7).countText, L"2 items found");
 }
 
@@ -174,9 +174,9 @@ TEST_F(Passes, ShutdownModeRemovesAndPowersOffEvenAfterACancelledAnalysis) {
     passes.Mode = 2;
     Show();
     host.onScan = [&] {
-        if (host.calls.back() == L"scan1") passes.Button1Click();
+        if (host.calls.back() == L"scan1") passes.OnActionButton();
     };
-    passes.TimerEvent();
+    passes.OnAutoActionTimer();
     EXPECT_FALSE(passes.View.timer1Enabled);
     EXPECT_EQ(host.powerOffs, 1);
     EXPECT_EQ(PassCounter, 3);
@@ -191,9 +191,9 @@ TEST_F(Passes, CommandsAreRefusedWhileAPassRuns) {
     host.onScan = [&] {
         couldHide = passes.CanHide();
         couldShow = CleanerPasses::ShowHandlingAllowed();
-        passes.Button2Click();
+        passes.OnShutdownButton();
     };
-    passes.Button1Click();
+    passes.OnActionButton();
     EXPECT_FALSE(couldHide);
     EXPECT_FALSE(couldShow) << "a showing during a pass must not reset it";
     EXPECT_EQ(host.powerOffs, 0);
@@ -203,12 +203,12 @@ TEST_F(Passes, CommandsAreRefusedWhileAPassRuns) {
 
 TEST_F(Passes, ShowingAgainKeepsCaptionAndCountsButAnalyzesNext) {
     Show();
-    passes.Button1Click();
+    passes.OnActionButton();
     Show();
     EXPECT_EQ(passes.View.mainCaption, L"Remove");
     EXPECT_EQ(Row(1).countText, L"3 items found");
     EXPECT_EQ(PassCounter, 1);
-    passes.Button1Click();
+    passes.OnActionButton();
     EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), L"clear"), 2);
 }
 
@@ -218,16 +218,16 @@ TEST_F(Passes, DotsLightOneByOneAndGoOutTogether) {
         if (host.calls.back() != L"scan1") return;
         EXPECT_TRUE(passes.View.timer2Enabled);
         for (int tick = 1; tick <= 5; ++tick) {
-            passes.Timer2Event();
+            passes.OnDotsTimer();
             for (int d = 0; d < 5; ++d) {
                 EXPECT_EQ(passes.View.litDotShown[d], d < tick) << tick;
                 EXPECT_EQ(passes.View.unlitDotShown[d], d >= tick) << tick;
             }
         }
-        passes.Timer2Event();
+        passes.OnDotsTimer();
         for (int d = 0; d < 5; ++d) EXPECT_TRUE(passes.View.unlitDotShown[d] && !passes.View.litDotShown[d]);
     };
-    passes.Button1Click();
+    passes.OnActionButton();
 }
 
 TEST_F(Passes, RowsTakeTheirGreyStateFromTheMaskTheAnalysisUses) {
@@ -236,7 +236,7 @@ TEST_F(Passes, RowsTakeTheirGreyStateFromTheMaskTheAnalysisUses) {
     EXPECT_FALSE(Row(3).enabled);
     // The wizard, open meanwhile, ticks category 3 and clears category 5.
     host.mask = L"1111011";
-    passes.Button1Click();
+    passes.OnActionButton();
     EXPECT_TRUE(Row(3).enabled);
     EXPECT_TRUE(Row(3).linkEnabled);
     EXPECT_FALSE(Row(5).enabled);
@@ -261,14 +261,14 @@ TEST(CountText, SingularForOneItem) {
 TEST_F(Passes, RemovalReportsWhetherItIsPartOfShutdown) {
     using Calls = std::vector<std::wstring>;
     Show();
-    passes.Button1Click();
-    passes.Button1Click();
+    passes.OnActionButton();
+    passes.OnActionButton();
     EXPECT_EQ(host.hooks, (Calls{L"begin", L"end", L"begin", L"removal", L"removed", L"powerOffs=0", L"end"}));
 
     host.hooks.clear();
     passes.Mode = 2;
     Show();
-    passes.TimerEvent();
+    passes.OnAutoActionTimer();
     EXPECT_EQ(host.hooks,
               (Calls{L"begin", L"end", L"begin", L"removal", L"removed, power-off next", L"powerOffs=0", L"end"}));
     EXPECT_EQ(host.powerOffs, 1);
@@ -276,7 +276,7 @@ TEST_F(Passes, RemovalReportsWhetherItIsPartOfShutdown) {
     // A removal pressed by hand after "Shutdown" was once chosen is the window's own.
     host.hooks.clear();
     Show();
-    passes.Button1Click();
-    passes.Button1Click();
+    passes.OnActionButton();
+    passes.OnActionButton();
     EXPECT_EQ(host.hooks, (Calls{L"begin", L"end", L"begin", L"removal", L"removed", L"powerOffs=1", L"end"}));
 }

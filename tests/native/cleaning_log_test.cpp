@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/CleaningLog.h"
+#include "cleaning/CleaningLog.h"
 
 namespace {
 

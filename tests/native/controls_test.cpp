@@ -4,16 +4,16 @@
 
 #include <string>
 
-#include "ui/CategoryInfo.h"
-#include "ui/SkinLogic.h"
-#include "ui/vcl/Controls.h"
+#include "ui/CategoryTexts.h"
+#include "ui/skin/SkinOutline.h"
+#include "wingui/Controls.h"
 
 namespace {
 
-class FakeHost : public vcl::TControlHost {
+class FakeHost : public wingui::ControlHost {
 public:
-    void InvalidateArea(const vcl::TRect&) override { ++invalidations; }
-    vcl::TSize TextExtent(const vcl::TLabel& label) override {
+    void InvalidateArea(const wingui::Rect&) override { ++invalidations; }
+    wingui::Size TextExtent(const wingui::Label& label) override {
         return {6 * static_cast<int>(label.Caption().size()), 15};
     }
     int invalidations = 0;
@@ -39,9 +39,9 @@ protected:
         }
         for (size_t k = 0; k < 3; ++k)
             skin::BindPictureButton(
-                group[k], [this, k](vcl::TControl&) { clicks += std::to_string(k + 1); },
-                [this, k](vcl::TControl&, int, int) { skin::HoverButton(group, k); });
-        background.OnMouseMove = [this](vcl::TControl&, int, int) { skin::RestoreButtons(group); };
+                group[k], [this, k](wingui::Control&) { clicks += std::to_string(k + 1); },
+                [this, k](wingui::Control&, int, int) { skin::HoverButton(group, k); });
+        background.OnMouseMove = [this](wingui::Control&, int, int) { skin::RestoreButtons(group); };
     }
     // "N" normal, "H" lit, "?" for a broken pair (both or neither shown).
     std::string State() const {
@@ -54,9 +54,9 @@ protected:
     }
 
     FakeHost host;
-    vcl::TImage background;
-    vcl::TImage normal[3], hot[3];
-    vcl::TLabel caption[3];
+    wingui::Image background;
+    wingui::Image normal[3], hot[3];
+    wingui::Label caption[3];
     std::vector<skin::PictureButton> group;
     std::string clicks;
 };
@@ -106,13 +106,13 @@ TEST_F(ThreeButtons, ClicksReachTheButtonFromEveryPartAndOnlyOnPressAndReleaseOv
     host.MouseDown(20, 20);  // pressed on the background, released on button 2
     host.MouseUp(200, 290);
     EXPECT_EQ(clicks, "113");
-    EXPECT_EQ(host.CursorAt(200, 290), vcl::TCursor::HandPoint);
-    EXPECT_EQ(host.CursorAt(20, 20), vcl::TCursor::Default);
+    EXPECT_EQ(host.CursorAt(200, 290), wingui::TCursor::HandPoint);
+    EXPECT_EQ(host.CursorAt(20, 20), wingui::TCursor::Default);
 }
 
 TEST_F(ThreeButtons, DisabledButtonTakesNoInputAndNeverLightsUp) {
-    for (vcl::TControl* part : {static_cast<vcl::TControl*>(&normal[1]), static_cast<vcl::TControl*>(&hot[1]),
-                                static_cast<vcl::TControl*>(&caption[1])})
+    for (wingui::Control* part : {static_cast<wingui::Control*>(&normal[1]), static_cast<wingui::Control*>(&hot[1]),
+                                static_cast<wingui::Control*>(&caption[1])})
         part->SetEnabled(false);
     host.MouseMove(60, 290);
     EXPECT_EQ(State(), "HNN");
@@ -123,12 +123,12 @@ TEST_F(ThreeButtons, DisabledButtonTakesNoInputAndNeverLightsUp) {
     host.MouseDown(200, 290);
     host.MouseUp(200, 290);
     EXPECT_EQ(clicks, "");
-    EXPECT_EQ(host.CursorAt(200, 290), vcl::TCursor::Default);
+    EXPECT_EQ(host.CursorAt(200, 290), wingui::TCursor::Default);
 }
 
 TEST(Controls, HiddenControlsLetTheMouseThroughAndChangesRepaint) {
     FakeHost host;
-    vcl::TImage below, above;
+    wingui::Image below, above;
     below.SetBounds(0, 0, 10, 10);
     above.SetBounds(5, 5, 10, 10);
     host.AddControl(below);
@@ -146,7 +146,7 @@ TEST(Controls, HiddenControlsLetTheMouseThroughAndChangesRepaint) {
     EXPECT_EQ(host.invalidations, before) << "no repaint when nothing changes";
 
     int seenX = -1, seenY = -1;
-    below.OnMouseMove = [&](vcl::TControl&, int x, int y) { seenX = x, seenY = y; };
+    below.OnMouseMove = [&](wingui::Control&, int x, int y) { seenX = x, seenY = y; };
     host.MouseMove(7, 3);
     EXPECT_EQ(seenX, 7);
     EXPECT_EQ(seenY, 3);
@@ -154,7 +154,7 @@ TEST(Controls, HiddenControlsLetTheMouseThroughAndChangesRepaint) {
 
 TEST(Controls, AutoSizedLabelFollowsItsText) {
     FakeHost host;
-    vcl::TLabel label;
+    wingui::Label label;
     label.SetBounds(16, 4, 1, 1);
     label.SetAutoSize(true);
     label.SetCaption(L"About");
@@ -165,7 +165,7 @@ TEST(Controls, AutoSizedLabelFollowsItsText) {
     EXPECT_EQ(label.Width(), 150);
     EXPECT_EQ(label.Left(), 16);
 
-    vcl::TLabel fixed;
+    wingui::Label fixed;
     fixed.SetBounds(0, 0, 90, 14);
     host.AddControl(fixed);
     fixed.SetCaption(L"A much longer caption");

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/FoundFiles.h"
+#include "cleaning/FoundFiles.h"
 
 TEST(FoundFiles, GivesBackPathsSizesAndLocationsInTheOrderFound) {
     FoundFiles found;

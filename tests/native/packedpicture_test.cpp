@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/PackedPicture.h"
+#include "base/PackedPicture.h"
 
 namespace {
 

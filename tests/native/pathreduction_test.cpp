@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/PathReduction.h"
+#include "cleaning/PathReduction.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
 // The integer the string list keeps with each entry.
 #include <gtest/gtest.h>
 
-#include "ui/vcl/StringList.h"
+#include "base/StringList.h"
 
 TEST(StringListObjects, StayWithTheirEntriesThroughAddStringsAndClear) {
-    vcl::TStringList list;
+    base::StringList list;
     list.Add(L"plain");
     list.AddObject(L"C:\\T\\a.tmp", 5);
     ASSERT_EQ(list.Count(), 2);
     EXPECT_EQ(list.Objects(0), 0);
     EXPECT_EQ(list.Objects(1), 5);
 
-    vcl::TStringList other;
+    base::StringList other;
     other.AddObject(L"C:\\U\\b.tmp", 5);
     other.AddObject(L"C:\\T\\sub\\c.tmp", 4);
     list.AddStrings(other);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "ui/vcl/StringList.h"
-#include "ui/vcl/Text.h"
+#include "base/StringList.h"
+#include "base/Text.h"
 
-using namespace vcl;
+using namespace base;
 
 TEST(Text, TrimRemovesBlanksAndControlCharactersOnly) {
     EXPECT_EQ(Trim(L" \t\r\n1011011\x01 "), L"1011011");
@@ -18,7 +18,7 @@ TEST(Text, UpperAsciiChangesOnlyAToZ) {
 }
 
 TEST(StringList, LookUpIgnoresCaseAndKeepsOrderAndDuplicates) {
-    TStringList list;
+    StringList list;
     list.Add(L"C:\\Windows\\");
     list.Add(L"C:\\A\\");
     list.Add(L"c:\\a\\");
@@ -28,7 +28,7 @@ TEST(StringList, LookUpIgnoresCaseAndKeepsOrderAndDuplicates) {
     EXPECT_EQ(list.IndexOf(L"C:\\B\\"), -1);
     EXPECT_EQ(list.Text(), L"C:\\Windows\\\r\nC:\\A\\\r\nc:\\a\\\r\n");
 
-    TStringList other;
+    StringList other;
     other.AddStrings(list);
     other.AddStrings(list);
     EXPECT_EQ(other.Count(), 6);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "settings/WizardRules.h"
+#include "ui/WizardRules.h"
 
 using wizard::AutostartChange;
 using wizard::Boxes;

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "ui/Unit3.h"
-#include "ui/Unit4b.h"
-#include "ui/vcl/Application.h"
+#include "ui/AboutWindow.h"
+#include "ui/CategoryInfoWindow.h"
+#include "wingui/MessageLoop.h"
+#include "base/ExternalNames.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ private:
 };
 
 TEST_F(About, ABorderlessSkinnedWindowCentredOnTheDesktop) {
-    TForm3 form;
+    AboutWindow form;
     HWND hwnd = form.Handle();
     ASSERT_NE(hwnd, nullptr);
     EXPECT_EQ(GetWindowLongW(hwnd, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_BORDER), 0);
@@ -66,7 +67,7 @@ TEST_F(About, ABorderlessSkinnedWindowCentredOnTheDesktop) {
     EXPECT_EQ(client.right, 410);
     EXPECT_EQ(client.bottom, 235);
     EXPECT_EQ(window.left, GetSystemMetrics(SM_XVIRTUALSCREEN) + (GetSystemMetrics(SM_CXVIRTUALSCREEN) - 410) / 2);
-    EXPECT_EQ(form.Color, vcl::RGBColor(240, 240, 240));
+    EXPECT_EQ(form.Color, wingui::RGBColor(240, 240, 240));
     HRGN region = CreateRectRgn(0, 0, 0, 0);
     EXPECT_EQ(GetWindowRgn(hwnd, region), COMPLEXREGION);
     EXPECT_FALSE(PtInRegion(region, 0, 0));
@@ -76,10 +77,10 @@ TEST_F(About, ABorderlessSkinnedWindowCentredOnTheDesktop) {
 }
 
 TEST_F(About, LayoutAndTexts) {
-    TForm3 form;
+    AboutWindow form;
     struct Case {
         const char* name;
-        const vcl::TControl& control;
+        const wingui::Control& control;
         int left, top;
         int width, height;  // 0: sized to its text, not checked
     };
@@ -109,7 +110,7 @@ TEST_F(About, LayoutAndTexts) {
     // The captions of the two links end where the links begin, less a gap.
     EXPECT_EQ(form.Label3a.BoundsRect().Right, 164);
     EXPECT_EQ(form.Label4a.BoundsRect().Right, 164);
-    EXPECT_EQ(form.Label3a.Alignment, vcl::TAlignment::Right);
+    EXPECT_EQ(form.Label3a.Alignment, wingui::TAlignment::Right);
 
     EXPECT_EQ(form.ActionLabel.Caption(), L"About");
     EXPECT_EQ(form.Label1a.Caption(), L"Vesperlock");
@@ -121,18 +122,18 @@ TEST_F(About, LayoutAndTexts) {
     EXPECT_NE(form.Label1b.Caption().find(L"Orrinvale"), std::wstring::npos);
     EXPECT_NE(form.LicenseLabel.Caption().find(L"MIT"), std::wstring::npos);
     EXPECT_EQ(form.Button1Label.Caption(), L"Close");
-    for (const vcl::TLabel* link : {&form.Label3b, &form.Label4b}) {
+    for (const wingui::Label* link : {&form.Label3b, &form.Label4b}) {
         EXPECT_TRUE(link->Font.Underline);
-        EXPECT_EQ(link->Font.Color, vcl::clBlue);
-        EXPECT_EQ(link->Cursor, vcl::TCursor::HandPoint);
+        EXPECT_EQ(link->Font.Color, wingui::clBlue);
+        EXPECT_EQ(link->Cursor, wingui::TCursor::HandPoint);
     }
 }
 
 TEST_F(About, TheLinksOpenTheHomeAndSupportPagesThroughTheShell) {
-    TForm3 form;
+    AboutWindow form;
     struct Case {
         const char* what;
-        const vcl::TLabel& link;
+        const wingui::Label& link;
         const wchar_t* url;
     };
     const Case cases[] = {
@@ -144,7 +145,7 @@ TEST_F(About, TheLinksOpenTheHomeAndSupportPagesThroughTheShell) {
         opened.clear();
         Click(form.Handle(), c.link.Left() + 5, c.link.Top() + 6);
         EXPECT_EQ(opened, std::vector<std::wstring>{Opened(form.Handle(), c.url)}) << c.what;
-        EXPECT_EQ(form.ModalResult, vcl::mrNone) << "the window stays";
+        EXPECT_EQ(form.ModalResult, wingui::mrNone) << "the window stays";
     }
     opened.clear();
     Click(form.Handle(), 168, 136);  // between caption and link
@@ -153,7 +154,7 @@ TEST_F(About, TheLinksOpenTheHomeAndSupportPagesThroughTheShell) {
 }
 
 TEST_F(About, TheTop32PixelsDragTheWindow) {
-    TForm3 form;
+    AboutWindow form;
     RECT r;
     GetWindowRect(form.Handle(), &r);
     struct Case {
@@ -170,7 +171,7 @@ TEST_F(About, TheTop32PixelsDragTheWindow) {
 }
 
 TEST_F(About, TheCloseButtonLightsUnderThePointerAndTheBackgroundPutsItOut) {
-    TForm3 form;
+    AboutWindow form;
     struct Case {
         const char* over;
         int x, y;
@@ -200,7 +201,7 @@ TEST_F(About, TheOpenerShowsItModallyAndReleasesItOnClose) {
     HWND seen = nullptr;
     steps = {
         [&] {
-            seen = FindWindowW(L"TForm3", L"About");
+            seen = FindWindowW(external::kAboutWindowClass, L"About");
             ASSERT_NE(seen, nullptr);
             EXPECT_TRUE(IsWindowVisible(seen));
             PostMessageW(seen, WM_MOUSEMOVE, 0, MAKELPARAM(200, 207));
@@ -209,17 +210,17 @@ TEST_F(About, TheOpenerShowsItModallyAndReleasesItOnClose) {
         },
         [] {
             ADD_FAILURE() << "the Close button did not end the modal loop";
-            vcl::Application.Terminate();
+            wingui::Application.Terminate();
         },
     };
     nextStep = 0;
     const UINT_PTR timer = SetTimer(nullptr, 0, 40, &Tick);
     ShowAbout();
     KillTimer(nullptr, timer);
-    if (vcl::Application.Terminated()) vcl::Application.Initialize(GetModuleHandleW(nullptr));
+    if (wingui::Application.Terminated()) wingui::Application.Initialize(GetModuleHandleW(nullptr));
     ASSERT_NE(seen, nullptr);
     EXPECT_FALSE(IsWindowVisible(seen));
-    vcl::Application.ProcessMessages();
+    wingui::Application.ProcessMessages();
     EXPECT_FALSE(IsWindow(seen)) << "released once the queued messages are handled";
     EXPECT_TRUE(opened.empty());
 }

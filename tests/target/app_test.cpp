@@ -2,10 +2,11 @@
 // uninstall switch and the start-up clean-up.
 #include <gtest/gtest.h>
 
-#include "app/Unit1.h"
-#include "settings/RegUnit.h"
+#include "app/TrayApp.h"
+#include "settings/SettingsStore.h"
 #include "support/TestSupport.h"
-#include "ui/vcl/Handles.h"
+#include "win32/Handles.h"
+#include "base/ExternalNames.h"
 
 using namespace testsupport;
 
@@ -62,7 +63,7 @@ TEST_F(RunningCopy, MainWindowIsHiddenAndASecondCopyEndsAtOnceWithoutTouchingThe
     EXPECT_FALSE(IsWindowVisible(window_));
     wchar_t className[64] = {};
     GetClassNameW(window_, className, 64);
-    EXPECT_STREQ(className, L"TForm1");
+    EXPECT_STREQ(className, external::kTrayWindowClass);
 
     // A normal start asks whether the Run value exists, which creates the Run
     // key; the second copy must not get that far.
@@ -159,11 +160,11 @@ TEST_F(RunningCopy, StartUpDeletesALeftoverRegistryScript) {
 TEST_F(RunningCopy, TheInstanceLockDecidesBeforeAnyWindowExists) {
     MarkWizardSeen();
     {
-        vcl::KernelHandle held(CreateMutexW(nullptr, FALSE, L"Local\\Orrinvale.Vesperlock.Instance"));
+        win32::KernelHandle held(CreateMutexW(nullptr, FALSE, external::kInstanceMutexName));
         ASSERT_TRUE(held);
         const ProcessResult blocked = RunApp(L"", 10000);
         EXPECT_TRUE(blocked.finished) << "a copy started while the lock is held must end at once";
-        EXPECT_EQ(FindWindowW(L"TForm1", L"Vesperlock"), nullptr);
+        EXPECT_EQ(FindWindowW(external::kTrayWindowClass, external::kTrayWindowCaption), nullptr);
     }
     for (int attempt = 0; attempt < 3; ++attempt) {
         HANDLE first = StartApp();

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Unit0.h"
+#include "cleaning/SystemLocations.h"
 #include "resources/Art.h"
-#include "ui/Unit2b.h"
-#include "ui/Unit4b.h"
-#include "ui/Unit5a.h"
-#include "ui/vcl/Application.h"
+#include "ui/ItemListWindow.h"
+#include "ui/CategoryInfoWindow.h"
+#include "ui/MessageWindow.h"
+#include "wingui/MessageLoop.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
     else KillTimer(nullptr, id);
 }
 
-int RunModal(vcl::TForm& form, std::vector<std::function<void(HWND)>> script) {
+int RunModal(wingui::Window& form, std::vector<std::function<void(HWND)>> script) {
     steps = std::move(script);
     nextStep = 0;
     dialog = form.Handle();
@@ -66,9 +66,9 @@ LRESULT HitTest(HWND hwnd, int dx, int dy) {
 // ---------------------------------------------------------------- every dialog
 
 TEST(SkinnedDialogs, BorderlessAsLargeAsTheSkinCutOutAndDraggedAboveTheirThreshold) {
-    TForm4b info;
-    TForm2b list;
-    TForm5a message;
+    CategoryInfoWindow info;
+    ItemListWindow list;
+    MessageWindow message;
     struct Case {
         const char* what;
         HWND hwnd;
@@ -114,11 +114,11 @@ TEST(SkinnedDialogs, BorderlessAsLargeAsTheSkinCutOutAndDraggedAboveTheirThresho
 }
 
 TEST(SkinnedDialogs, ModalLoopEndsOnCloseAndReleaseDestroysTheWindowOnceMessagesAreHandled) {
-    auto form = std::make_unique<TForm5a>();
+    auto form = std::make_unique<MessageWindow>();
     HWND hwnd = form->Handle();
     int hooked = 0;
     const UINT probe = RegisterWindowMessageW(L"VesperlockTestProbe");
-    vcl::Application.OnMessage = [&](MSG& msg, bool&) {
+    wingui::Application.OnMessage = [&](MSG& msg, bool&) {
         if (msg.message == probe) ++hooked;
     };
     int result = RunModal(*form, {
@@ -128,30 +128,30 @@ TEST(SkinnedDialogs, ModalLoopEndsOnCloseAndReleaseDestroysTheWindowOnceMessages
                                      },
                                      [](HWND h) { Click(h, 175, 175); },  // "Ok"
                                  });
-    vcl::Application.OnMessage = nullptr;
-    EXPECT_EQ(result, vcl::mrCancel);
+    wingui::Application.OnMessage = nullptr;
+    EXPECT_EQ(result, wingui::mrCancel);
     EXPECT_EQ(hooked, 1) << "the modal loop passes every message by the application's hook";
     EXPECT_FALSE(IsWindowVisible(hwnd));
 
-    vcl::TForm::Release(std::move(form));
+    wingui::Window::Release(std::move(form));
     EXPECT_TRUE(IsWindow(hwnd)) << "released only once the queued messages are handled";
-    vcl::Application.ProcessMessages();
+    wingui::Application.ProcessMessages();
     EXPECT_FALSE(IsWindow(hwnd));
 }
 
 TEST(SkinnedDialogs, ATerminatedApplicationEndsTheModalLoopAsCancelled) {
-    TForm5a form;
+    MessageWindow form;
     HWND other = CreateWindowExW(0, L"STATIC", L"opener", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr,
                                  nullptr, nullptr);
     int result = RunModal(form, {[&](HWND) {
                                      EXPECT_FALSE(IsWindowEnabled(other)) << "other windows take no input";
-                                     vcl::Application.Terminate();
+                                     wingui::Application.Terminate();
                                  }});
-    EXPECT_EQ(result, vcl::mrCancel);
-    EXPECT_TRUE(vcl::Application.Terminated());
+    EXPECT_EQ(result, wingui::mrCancel);
+    EXPECT_TRUE(wingui::Application.Terminated());
     EXPECT_TRUE(IsWindowEnabled(other));
     DestroyWindow(other);
-    vcl::Application.Initialize(GetModuleHandleW(nullptr));
+    wingui::Application.Initialize(GetModuleHandleW(nullptr));
 }
 
 // ---------------------------------------------------------------- information window
@@ -189,7 +189,7 @@ protected:
         ShellApi = {&FakeShellExecute, &FakeShellExecuteEx, &FakeOpenRegeditAt};
         shell = &record;
         for (auto* list : {&TempDirs, &IECacheDirs, &FirefoxCacheDirs, &ChromeCacheDirs, &EdgeCacheDirs})
-            *list = std::make_unique<vcl::TStringList>();
+            *list = std::make_unique<base::StringList>();
         RecentDir = L"C:\\users\\nobody\\Recent\\";
     }
     void TearDown() override {
@@ -212,7 +212,7 @@ TEST_F(InformationWindow, LinkPerModeWithEmptyLocationLists) {
         L"HKEY_CURRENT_USER\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\ComDlg32\\OpenSaveMRU";
     for (int mode = 0; mode <= 8; ++mode) {
         record = ShellRecord{};
-        TForm4b form;
+        CategoryInfoWindow form;
         form.Mode = static_cast<std::uint8_t>(mode);
         // A click on the link as the mouse makes it.
         SendMessageW(form.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(174, 230));
@@ -223,14 +223,14 @@ TEST_F(InformationWindow, LinkPerModeWithEmptyLocationLists) {
         if (mode == 7) EXPECT_EQ(record.regedit, std::vector<std::wstring>{mru});
         else EXPECT_EQ(record.regedit, none) << "mode " << mode;
         EXPECT_TRUE(IsWindow(form.Handle()));
-        EXPECT_EQ(form.ModalResult, vcl::mrNone) << "the window stays";
+        EXPECT_EQ(form.ModalResult, wingui::mrNone) << "the window stays";
     }
 }
 
 TEST_F(InformationWindow, LinkOpensTheFirstFolderOfTheCategory) {
     FirefoxCacheDirs->Add(L"C:\\ff\\one\\");
     FirefoxCacheDirs->Add(L"C:\\ff\\two\\");
-    TForm4b form;
+    CategoryInfoWindow form;
     form.Mode = 3;
     form.LinkLabelClick(form.LinkLabel);
     form.Mode = 4;  // Chrome: still empty
@@ -239,16 +239,16 @@ TEST_F(InformationWindow, LinkOpensTheFirstFolderOfTheCategory) {
 }
 
 TEST_F(InformationWindow, EscClosesItAndTheOpenerFillsTitleTextAndLink) {
-    TForm4b form;
+    CategoryInfoWindow form;
     form.ActionLabel.SetCaption(L"Chrome cache");
     int result = RunModal(form, {[](HWND h) { PostMessageW(h, WM_KEYDOWN, VK_ESCAPE, 0); }});
-    EXPECT_EQ(result, vcl::mrCancel);
+    EXPECT_EQ(result, wingui::mrCancel);
     EXPECT_EQ(form.ActionLabel.Caption(), L"Chrome cache");
     EXPECT_GT(form.ActionLabel.Width(), 40) << "the title is sized to its text";
     EXPECT_EQ(form.LinkLabel.Caption(), L"Open folder");
 
     // Enter presses the one button; other keys leave the window open.
-    TForm4b second;
+    CategoryInfoWindow second;
     result = RunModal(second, {[](HWND h) { PostMessageW(h, WM_KEYDOWN, VK_SPACE, 0); },
                                [](HWND h) {
                                    EXPECT_TRUE(IsWindowVisible(h));
@@ -258,7 +258,7 @@ TEST_F(InformationWindow, EscClosesItAndTheOpenerFillsTitleTextAndLink) {
                                    ADD_FAILURE() << "Enter did not close the information window";
                                    Click(h, 175, 270);
                                }});
-    EXPECT_EQ(result, vcl::mrCancel);
+    EXPECT_EQ(result, wingui::mrCancel);
 }
 
 TEST_F(InformationWindow, RegistryEditorIsStartedByItsFullPathWhenNoneRuns) {
@@ -313,10 +313,10 @@ TEST_F(InformationWindow, RunningRegistryEditorIsRestoredAndWalkedFromTheRoot) {
 // ---------------------------------------------------------------- item list and message
 
 TEST(ItemListWindow, ListBeginsWithTheEmptyLineFollowedByTheItemsInOrder) {
-    vcl::TStringList items;
+    base::StringList items;
     items.Add(L"C:\\users\\root\\Temp\\b.tmp");
     items.Add(L"C:\\users\\root\\Temp\\a.tmp");
-    TForm2b form;
+    ItemListWindow form;
     EXPECT_EQ(form.InfoList.Text(), L"\r\n") << "one empty line from the layout";
     form.InfoList.AddLines(items);
     EXPECT_EQ(form.InfoList.Text(), L"\r\nC:\\users\\root\\Temp\\b.tmp\r\nC:\\users\\root\\Temp\\a.tmp\r\n");
@@ -330,7 +330,7 @@ TEST(ItemListWindow, ListBeginsWithTheEmptyLineFollowedByTheItemsInOrder) {
     EXPECT_TRUE(style & ES_MULTILINE);
     EXPECT_TRUE((style & WS_VSCROLL) && (style & WS_HSCROLL));
     EXPECT_TRUE(style & ES_AUTOHSCROLL);
-    vcl::TStringList longLine;
+    base::StringList longLine;
     longLine.Add(std::wstring(120, L'x') + L" " + std::wstring(120, L'y') + L" " + std::wstring(120, L'z'));
     form.InfoList.AddLines(longLine);
     EXPECT_EQ(SendMessageW(box, EM_GETLINECOUNT, 0, 0), 4 + 1) << "a long line stays one line and scrolls";
@@ -351,11 +351,11 @@ TEST(ItemListWindow, ListBeginsWithTheEmptyLineFollowedByTheItemsInOrder) {
                                      ADD_FAILURE() << "Esc did not close the item list";
                                      Click(h, 240, 570);
                                  }});
-    EXPECT_EQ(result, vcl::mrCancel);
+    EXPECT_EQ(result, wingui::mrCancel);
 }
 
 TEST(MessageWindow, ButtonLightsUnderTheMouseAndTheMessageIsShown) {
-    TForm5a form;
+    MessageWindow form;
     form.InfoLabel.SetCaption(L"You have nothing to view");
     EXPECT_EQ(form.Button1Label.Caption(), L"Ok");
     EXPECT_EQ(form.InfoLabel.Width(), 300);
@@ -372,8 +372,8 @@ TEST(Fonts, SegoeUiFallsBackToTheSystemsUserInterfaceFont) {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof(metrics);
     ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0));
-    EXPECT_EQ(vcl::ResolveFontName(L"No Such Face At All"), metrics.lfMessageFont.lfFaceName);
-    const std::wstring segoe = vcl::ResolveFontName(L"Segoe UI");
+    EXPECT_EQ(wingui::ResolveFontName(L"No Such Face At All"), metrics.lfMessageFont.lfFaceName);
+    const std::wstring segoe = wingui::ResolveFontName(L"Segoe UI");
     EXPECT_TRUE(segoe == L"Segoe UI" || segoe == metrics.lfMessageFont.lfFaceName) << segoe.c_str();
 }
 
@@ -393,7 +393,7 @@ TEST(Artwork, EveryPictureHasItsSizeAndEverySkinItsKeyColour) {
         {ART_ARROW_NEXT, 30, 30, false},    {ART_CLOSE, 22, 21, false},         {ART_LOGO, 72, 72, false},
     };
     for (const Case& c : cases) {
-        auto bitmap = vcl::TBitmap::FromResource(c.id);
+        auto bitmap = wingui::Bitmap::FromResource(c.id);
         ASSERT_TRUE(bitmap) << c.id;
         BITMAP info{};
         GetObjectW(bitmap->Handle(), sizeof(info), &info);
@@ -401,7 +401,7 @@ TEST(Artwork, EveryPictureHasItsSizeAndEverySkinItsKeyColour) {
         EXPECT_EQ(bitmap->Width(), c.width) << c.id;
         EXPECT_EQ(bitmap->Height(), c.height) << c.id;
         if (!c.skin) continue;
-        skin::PixelBuffer pixels = bitmap->Pixels();
+        wingui::PixelBuffer pixels = bitmap->Pixels();
         const std::uint32_t key = 0x929292;
         EXPECT_EQ(pixels.At(1, 1), key) << c.id;
         for (auto [x, y] : {std::pair{0, 0}, {c.width - 1, 0}, {0, c.height - 1}, {c.width - 1, c.height - 1}})

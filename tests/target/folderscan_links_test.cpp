@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/CleanerState.h"
-#include "engine/FolderScan.h"
-#include "engine/Pump.h"
+#include "cleaning/FoundItems.h"
+#include "cleaning/FolderScan.h"
+#include "cleaning/PassControl.h"
 #include "support/TestSupport.h"
+#include "wingui/MessageLoop.h"
 
 using namespace testsupport;
 
@@ -36,6 +37,7 @@ protected:
     void SetUp() override {
         CreateFoundLists();
         Working = true;
+        SetMessagePump([] { wingui::Application.ProcessMessages(); });
     }
     void TearDown() override { Working = false; }
 };

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/CleanerState.h"
-#include "engine/FolderScan.h"
-#include "engine/Pump.h"
+#include "cleaning/FoundItems.h"
+#include "cleaning/FolderScan.h"
+#include "cleaning/PassControl.h"
 #include "support/TestSupport.h"
-#include "ui/vcl/Application.h"
-#include "ui/vcl/Handles.h"
+#include "wingui/MessageLoop.h"
+#include "win32/Handles.h"
 
 using namespace testsupport;
 
@@ -73,9 +73,10 @@ protected:
     void SetUp() override {
         CreateFoundLists();
         Working = true;
+        SetMessagePump([] { wingui::Application.ProcessMessages(); });
     }
     void TearDown() override {
-        vcl::Application.OnMessage = nullptr;
+        wingui::Application.OnMessage = nullptr;
         if (timer_) KillTimer(nullptr, timer_);
         DrainQueue();
         Working = false;
@@ -88,7 +89,7 @@ protected:
     void CancelAtNextPump(std::function<bool()> ready, std::function<void()> atCancel) {
         Sleep(15);
         PumpMessages();
-        vcl::Application.OnMessage = [this, ready, atCancel](MSG& msg, bool& handled) {
+        wingui::Application.OnMessage = [this, ready, atCancel](MSG& msg, bool& handled) {
             if (msg.message != kCancelMessage && msg.message != WM_TIMER) return;
             handled = true;
             if (!Working) return;
@@ -182,7 +183,7 @@ TEST_F(FolderScan, RemovalReportsSizesAndWhyFilesStayed) {
     ScanFolder(1, location, false);
     ASSERT_EQ(FoundTemp->Count(), 4);
 
-    vcl::FileHandle held(CreateFileW((location + L"busy.tmp").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+    win32::FileHandle held(CreateFileW((location + L"busy.tmp").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(held);
     DeleteFileW((location + L"vanishing.tmp").c_str());
@@ -264,7 +265,7 @@ TEST_F(FolderScan, MissingLocationAddsNothingAndTheNextIsStillScanned) {
     WriteFile(present + L"x.tmp");
     const std::wstring missing = Location(L"gone");
     RemoveTree(missing.substr(0, missing.size() - 1));
-    vcl::TStringList locations;
+    base::StringList locations;
     locations.Add(missing);
     locations.Add(missing + L"deeper\\");
     locations.Add(present);
@@ -296,7 +297,7 @@ TEST_F(FolderScan, CancelledAtTheFirstPumpKeepsWhatEarlierLocationsGave) {
     ScanFolder(1, first, true);
     ASSERT_EQ(FoundTemp->Count(), 1);
 
-    vcl::Application.OnMessage = [](MSG& msg, bool& handled) {
+    wingui::Application.OnMessage = [](MSG& msg, bool& handled) {
         if (msg.message == kCancelMessage) Working = false;
     };
     PostThreadMessageW(GetCurrentThreadId(), kCancelMessage, 0, 0);
@@ -418,7 +419,7 @@ TEST_F(FolderScan, FileInUseStaysAndIsNotCounted) {
 
 TEST_F(FolderScan, RemovingAnEmptyListPumpsNothing) {
     bool pumped = false;
-    vcl::Application.OnMessage = [&](MSG&, bool&) { pumped = true; };
+    wingui::Application.OnMessage = [&](MSG&, bool&) { pumped = true; };
     PostThreadMessageW(GetCurrentThreadId(), kCancelMessage, 0, 0);
     Sleep(30);
 

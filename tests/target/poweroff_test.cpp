@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/PowerOff.h"
+#include "win32/PowerOff.h"
 
 namespace {
 

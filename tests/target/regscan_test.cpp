@@ -9,14 +9,15 @@
 #include <atomic>
 #include <map>
 
-#include "engine/CleanerState.h"
-#include "engine/Pump.h"
-#include "engine/RegScan.h"
-#include "engine/RegScanText.h"
-#include "engine/Unit0.h"
+#include "cleaning/FoundItems.h"
+#include "cleaning/PassControl.h"
+#include "cleaning/StaleValues.h"
+#include "cleaning/RegScriptText.h"
+#include "cleaning/SystemLocations.h"
 #include "support/TestSupport.h"
-#include "ui/vcl/Handles.h"
-#include "ui/vcl/Text.h"
+#include "win32/Handles.h"
+#include "base/Text.h"
+#include "wingui/MessageLoop.h"
 
 using namespace testsupport;
 using namespace std::literals;
@@ -32,12 +33,12 @@ const std::wstring kLiveDir = L"C:\\vltests\\scratch\\regscan";
 
 std::wstring Key(const std::wstring& sub) { return kFixture + L"\\" + sub; }
 
-std::vector<std::wstring> Lines(const vcl::TStringList& list) { return list.Items(); }
+std::vector<std::wstring> Lines(const base::StringList& list) { return list.Items(); }
 
 // A file written as UTF-16LE with a byte-order mark, as lines ended by CRLF.
 std::vector<std::wstring> ReadUtf16Lines(const std::wstring& path) {
     std::string bytes;
-    vcl::FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    win32::FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     EXPECT_TRUE(file) << "cannot open " << testing::PrintToString(path);
     char chunk[4096];
     DWORD read = 0;
@@ -59,7 +60,7 @@ std::vector<std::wstring> ReadUtf16Lines(const std::wstring& path) {
 std::vector<std::wstring> BackupFiles() {
     std::vector<std::wstring> names;
     WIN32_FIND_DATAW data;
-    vcl::FindHandle find(FindFirstFileW((RegBackupDir() + L"\\*").c_str(), &data));
+    win32::FindHandle find(FindFirstFileW((RegBackupDir() + L"\\*").c_str(), &data));
     if (find) {
         do {
             const std::wstring name = data.cFileName;
@@ -83,7 +84,7 @@ protected:
     void SetUp() override {
         CreateFoundLists();
         for (auto* list : {&IECacheDirs, &EdgeCacheDirs, &FirefoxCacheDirs, &ChromeCacheDirs, &TempDirs, &SearchDirs})
-            *list = std::make_unique<vcl::TStringList>();
+            *list = std::make_unique<base::StringList>();
         WinMajorVersion = 10;
         DiscoverLocations();
         SearchDirs->Clear();
@@ -91,6 +92,7 @@ protected:
         WinDir = L"C:\\Windows\\";
         savedTemp_ = TempDir;
         Working = true;
+        SetMessagePump([] { wingui::Application.ProcessMessages(); });
         RemoveFixtures();
         RemoveTree(kLiveDir);
         MakeDirs(kLiveDir);
@@ -380,7 +382,7 @@ namespace {
 bool SetKeySecurity(HKEY root, const std::wstring& key, const wchar_t* sddl) {
     PSECURITY_DESCRIPTOR sd = nullptr;
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &sd, nullptr)) return false;
-    vcl::RegKey handle;
+    win32::RegKey handle;
     bool done = RegOpenKeyExW(root, key.c_str(), 0, WRITE_DAC | KEY_WOW64_64KEY, handle.put()) == ERROR_SUCCESS &&
                 RegSetKeySecurity(handle.get(), DACL_SECURITY_INFORMATION, sd) == ERROR_SUCCESS;
     LocalFree(sd);
@@ -620,7 +622,7 @@ bool SetValueWithNullInName(const std::wstring& key, const std::wstring& name, c
     const auto setValue =
         reinterpret_cast<SetValueKey>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtSetValueKey")));
     if (!setValue) return false;
-    vcl::RegKey handle;
+    win32::RegKey handle;
     if (RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY, nullptr,
                         handle.put(), nullptr) != ERROR_SUCCESS)
         return false;
@@ -631,7 +633,7 @@ bool SetValueWithNullInName(const std::wstring& key, const std::wstring& name, c
 }
 
 bool ValueWithNullInNameExists(const std::wstring& key, const std::wstring& name) {
-    vcl::RegKey handle;
+    win32::RegKey handle;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, handle.put()) != ERROR_SUCCESS)
         return false;
     std::vector<wchar_t> buffer(16384);
@@ -660,7 +662,7 @@ DWORD WINAPI TrySwappingTheScript(void* param) {
             continue;
         }
         ++a.seen;
-        vcl::FileHandle file(CreateFileW(a.script.c_str(), GENERIC_WRITE,
+        win32::FileHandle file(CreateFileW(a.script.c_str(), GENERIC_WRITE,
                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                          OPEN_EXISTING, 0, nullptr));
         DWORD written = 0;
@@ -719,7 +721,7 @@ TEST_F(RegScanTest, AValueChangedOrGoneSinceTheAnalysisIsLeftAlone) {
 
     SetString(HKEY_CURRENT_USER, key, L"Repointed", kLiveDir + L"\\live.exe");
     SetString(HKEY_CURRENT_USER, key, L"Retyped", L"C:\\Gone\\t.exe", REG_EXPAND_SZ);
-    vcl::RegKey handle;
+    win32::RegKey handle;
     ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_SET_VALUE | KEY_WOW64_64KEY, handle.put()), ERROR_SUCCESS);
     ASSERT_EQ(RegDeleteValueW(handle.get(), L"Deleted"), ERROR_SUCCESS);
 
@@ -779,7 +781,7 @@ TEST_F(RegScanTest, TheScriptCannotBeSwappedBeforeTheImport) {
                                       L"[HKEY_CURRENT_USER\\" + injected + L"]", L"\"x\"=\"y\"", L""};
     attempt.bytes = RegScriptFileBytes(evil);
     WriteFile(attempt.spare, attempt.bytes);
-    vcl::KernelHandle thread(CreateThread(nullptr, 0, TrySwappingTheScript, &attempt, 0, nullptr));
+    win32::KernelHandle thread(CreateThread(nullptr, 0, TrySwappingTheScript, &attempt, 0, nullptr));
     ASSERT_TRUE(thread);
     const RegCommitResult result = CommitRegScript();
     attempt.stop = true;

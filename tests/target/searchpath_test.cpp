@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "engine/FileCheckPass.h"
-#include "engine/FileTests.h"
-#include "engine/SearchPath.h"
-#include "engine/Unit0.h"
+#include "cleaning/FileCheckPass.h"
+#include "win32/FileSystem.h"
+#include "cleaning/SearchPath.h"
+#include "cleaning/SystemLocations.h"
 #include "support/TestSupport.h"
 
 using namespace testsupport;
@@ -22,7 +22,7 @@ protected:
         WriteFile(base_ + L"second\\only-first.exe");
         MakeDirs(base_ + L"first\\folder.exe");
         WriteFile(base_ + L"cwd\\local.exe");
-        SearchDirs = std::make_unique<vcl::TStringList>();
+        SearchDirs = std::make_unique<base::StringList>();
         SearchDirs->Add(base_ + L"first\\");
         SearchDirs->Add(base_ + L"second\\");
         Wow64Mode = true;

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "support/TestSupport.h"
-#include "engine/Unit0.h"
-#include "settings/Unit4.h"
-#include "ui/CategoryInfo.h"
-#include "ui/vcl/Application.h"
-#include "ui/vcl/KnownFolders.h"
+#include "cleaning/SystemLocations.h"
+#include "settings/SettingsStore.h"
+#include "ui/SetupWizard.h"
+#include "ui/CategoryTexts.h"
+#include "wingui/MessageLoop.h"
+#include "win32/KnownFolders.h"
+#include "base/ExternalNames.h"
 
 using namespace testsupport;
 
@@ -55,7 +57,7 @@ void PostClick(HWND hwnd, POINT at) {
 }
 
 // The user clicks a check box: the system's button reports it to its parent.
-void UserClick(vcl::TCheckBox& box) { SendMessageW(box.Handle(), BM_CLICK, 0, 0); }
+void UserClick(wingui::CheckBox& box) { SendMessageW(box.Handle(), BM_CLICK, 0, 0); }
 
 // Steps run one per timer tick while a modal loop turns.
 std::vector<std::function<void()>> steps;
@@ -67,7 +69,7 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
 
 // Shows the form modally and runs the steps inside its loop. True when the
 // form closed by itself before the steps ran out; otherwise it is closed.
-bool ClosedByItself(vcl::TForm& form, std::vector<std::function<void()>> script) {
+bool ClosedByItself(wingui::Window& form, std::vector<std::function<void()>> script) {
     bool stillOpen = false;
     script.push_back([&] {
         stillOpen = true;
@@ -133,7 +135,7 @@ protected:
     void TearDown() override { WizardApi = saved_; }
 
     // The page whose panel is in front where the pages lie, 1 to 3.
-    static int FrontPage(TForm4& form) {
+    static int FrontPage(SetupWizard& form) {
         POINT inside{200, 200};
         HWND front = ChildWindowFromPointEx(form.Handle(), inside, CWP_SKIPINVISIBLE);
         const int page = front == form.Panel1.Handle() ? 1 : front == form.Panel2.Handle() ? 2
@@ -143,11 +145,11 @@ protected:
     }
 
     // Page 2's boxes as a mask, checking that each window shows its state.
-    static std::wstring Boxes(TForm4& form) {
-        vcl::TCheckBox* boxes[] = {&form.Panel2Check1, &form.Panel2Check2, &form.Panel2Check3, &form.Panel2Check4,
+    static std::wstring Boxes(SetupWizard& form) {
+        wingui::CheckBox* boxes[] = {&form.Panel2Check1, &form.Panel2Check2, &form.Panel2Check3, &form.Panel2Check4,
                                    &form.Panel2Check5, &form.Panel2Check6, &form.Panel2Check7};
         std::wstring mask;
-        for (vcl::TCheckBox* box : boxes) {
+        for (wingui::CheckBox* box : boxes) {
             const LRESULT shown = SendMessageW(box->Handle(), BM_GETCHECK, 0, 0);
             EXPECT_EQ(shown, box->Checked() ? BST_CHECKED : BST_UNCHECKED);
             mask += box->Checked() ? L'1' : L'0';
@@ -155,8 +157,8 @@ protected:
         return mask;
     }
 
-    static vcl::TCheckBox& Box(TForm4& form, int category) {
-        vcl::TCheckBox* boxes[] = {&form.Panel2Check1, &form.Panel2Check2, &form.Panel2Check3, &form.Panel2Check4,
+    static wingui::CheckBox& Box(SetupWizard& form, int category) {
+        wingui::CheckBox* boxes[] = {&form.Panel2Check1, &form.Panel2Check2, &form.Panel2Check3, &form.Panel2Check4,
                                    &form.Panel2Check5, &form.Panel2Check6, &form.Panel2Check7};
         return *boxes[category - 1];
     }
@@ -169,7 +171,7 @@ private:
 
 TEST_F(Wizard, ABorderlessSkinnedWindowWithThreeStackedPagesPage1InFront) {
     StartupChanged = true;
-    TForm4 form;
+    SetupWizard form;
     HWND hwnd = form.Handle();
     ASSERT_NE(hwnd, nullptr);
     EXPECT_EQ(GetWindowLongW(hwnd, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_BORDER), 0);
@@ -191,7 +193,7 @@ TEST_F(Wizard, ABorderlessSkinnedWindowWithThreeStackedPagesPage1InFront) {
     EXPECT_TRUE(PtInRegion(region, 200, 0));
     DeleteObject(region);
 
-    for (vcl::TPanel* panel : {&form.Panel1, &form.Panel2, &form.Panel3}) {
+    for (wingui::PagePanel* panel : {&form.Panel1, &form.Panel2, &form.Panel3}) {
         ASSERT_NE(panel->Handle(), nullptr);
         EXPECT_EQ(GetParent(panel->Handle()), hwnd);
         EXPECT_TRUE(GetWindowLongW(panel->Handle(), GWL_STYLE) & WS_CHILD);
@@ -244,7 +246,7 @@ TEST_F(Wizard, CreationWritesTheFirstRunMarkerOnlyWhenItIsAbsent) {
         SCOPED_TRACE(c.what);
         DeleteTree(HKEY_CURRENT_USER, kSettings);
         c.before();
-        TForm4 form;
+        SetupWizard form;
         DWORD type = 0;
         std::vector<BYTE> data;
         ASSERT_TRUE(ReadRawValue(HKEY_CURRENT_USER, kSettings, L"Wizard", type, data));
@@ -260,7 +262,7 @@ TEST_F(Wizard, TheCloseButtonClosesOnAnyPageAndSavesNothing) {
     for (int page = 1; page <= 3; ++page) {
         SCOPED_TRACE(testing::Message() << "page " << page);
         DeleteTree(HKEY_CURRENT_USER, kSettings);
-        TForm4 form;
+        SetupWizard form;
         std::vector<std::function<void()>> script;
         if (page >= 2)
             script.push_back([&] {
@@ -288,7 +290,7 @@ TEST_F(Wizard, TheCloseButtonClosesOnAnyPageAndSavesNothing) {
 }
 
 TEST_F(Wizard, TheDragBandIsTheTitleStripLeftOfTheCloseButton) {
-    TForm4 form;
+    SetupWizard form;
     RECT r;
     GetWindowRect(form.Handle(), &r);
     struct Case {
@@ -317,7 +319,7 @@ TEST_F(Wizard, TheDragBandIsTheTitleStripLeftOfTheCloseButton) {
 
 TEST_F(Wizard, NextAndBackArrowsKeepOrReloadTheBoxes) {
     ItemsToDelete = L"1x01110";
-    TForm4 form;
+    SetupWizard form;
     struct Case {
         const char* action;
         std::function<void()> act;
@@ -360,7 +362,7 @@ TEST_F(Wizard, Page2ApplySavesTheMaskAndReportsOnceFromEveryPartOfItsButton) {
         SCOPED_TRACE(c.part);
         ItemsToDelete = L"1111111";
         messages.clear();
-        TForm4 form;
+        SetupWizard form;
         std::vector<std::function<void()>> script{[&] {
             Click(form.Panel1.Handle(), kButtonCaption);
             for (int k : c.toggled) UserClick(Box(form, k));
@@ -385,19 +387,19 @@ TEST_F(Wizard, Page2ApplySavesTheMaskAndReportsOnceFromEveryPartOfItsButton) {
 
 TEST_F(Wizard, Page2ApplyShowsTheMessageWindowAndTheWizardStaysOpen) {
     WizardApi = SystemWizardCalls();
-    TForm4 form;
+    SetupWizard form;
     bool messageShown = false;
     EXPECT_FALSE(ClosedByItself(form, {
         [&] { Click(form.Panel1.Handle(), kButtonCaption); },
         [&] { PostClick(form.Panel2.Handle(), kButtonCaption); },
         [&] {
-            HWND message = FindWindowW(L"TForm5a", L"Information");
+            HWND message = FindWindowW(external::kMessageWindowClass, L"Information");
             messageShown = message && IsWindowVisible(message);
             EXPECT_FALSE(IsWindowEnabled(form.Handle())) << "the message is modal";
             if (message) PostClick(message, {175, 175});  // its "Ok"
         },
         [&] {
-            HWND message = FindWindowW(L"TForm5a", L"Information");
+            HWND message = FindWindowW(external::kMessageWindowClass, L"Information");
             EXPECT_FALSE(message && IsWindowVisible(message));
             EXPECT_TRUE(IsWindowVisible(form.Handle()));
             EXPECT_EQ(FrontPage(form), 2);
@@ -433,7 +435,7 @@ TEST_F(Wizard, Page3ApplySetsAutostartSavesPage2AsItStandsAndCloses) {
         ItemsToDelete = L"1111111";
         StartWithWindows = c.autostartOn;
         messages.clear();
-        TForm4 form;
+        SetupWizard form;
         EXPECT_TRUE(ClosedByItself(form, {
             [&] {
                 Click(form.Panel1.Handle(), kButtonCaption);
@@ -458,7 +460,7 @@ TEST_F(Wizard, Page3ApplySetsAutostartSavesPage2AsItStandsAndCloses) {
 }
 
 TEST_F(Wizard, TheStartupBoxRaisesItsClickEventOnEveryChangeAlsoByCode) {
-    TForm4 form;
+    SetupWizard form;
     struct Case {
         const char* what;
         std::function<void()> act;
@@ -496,7 +498,7 @@ TEST_F(Wizard, TheStartupBoxRaisesItsClickEventOnEveryChangeAlsoByCode) {
 
 TEST_F(Wizard, DetailsLinksOpenTheInformationOfTheirCategoryAndLeaveTheBoxes) {
     ItemsToDelete = L"1010011";
-    TForm4 form;
+    SetupWizard form;
     Click(form.Panel1.Handle(), kButtonCaption);
     UserClick(form.Panel2Check2);
     for (int k = 1; k <= 7; ++k) {
@@ -515,18 +517,18 @@ TEST_F(Wizard, DetailsLinksOpenTheInformationOfTheirCategoryAndLeaveTheBoxes) {
 
 TEST_F(Wizard, ADetailsLinkOpensTheRealInformationWindowModally) {
     WizardApi = SystemWizardCalls();
-    TForm4 form;
+    SetupWizard form;
     bool infoShown = false;
     EXPECT_FALSE(ClosedByItself(form, {
         [&] { Click(form.Panel1.Handle(), kButtonCaption); },
         [&] { PostClick(form.Panel2.Handle(), DetailsLinkAt(4)); },
         [&] {
-            HWND info = FindWindowW(L"TForm4b", nullptr);
+            HWND info = FindWindowW(external::kCategoryInfoWindowClass, nullptr);
             infoShown = info && IsWindowVisible(info);
             if (info) PostMessageW(info, WM_KEYDOWN, VK_ESCAPE, 0);
         },
         [&] {
-            HWND info = FindWindowW(L"TForm4b", nullptr);
+            HWND info = FindWindowW(external::kCategoryInfoWindowClass, nullptr);
             EXPECT_FALSE(info && IsWindowVisible(info));
             EXPECT_EQ(FrontPage(form), 2);
         },
@@ -535,11 +537,11 @@ TEST_F(Wizard, ADetailsLinkOpensTheRealInformationWindowModally) {
 }
 
 TEST_F(Wizard, EachPageLightsItsOwnButtonAndTheBackgroundPutsItOut) {
-    TForm4 form;
+    SetupWizard form;
     struct Page {
-        vcl::TPanel& panel;
-        vcl::TImage& normal;
-        vcl::TImage& lit;
+        wingui::PagePanel& panel;
+        wingui::Image& normal;
+        wingui::Image& lit;
     };
     const Page pages[] = {
         {form.Panel1, form.Panel1Button1A, form.Panel1Button1B},
@@ -574,9 +576,9 @@ TEST_F(Wizard, EveryOpeningStartsAFreshWizardThatIsReleased) {
         bool fresh = false;
         steps = {
             [&] {
-                HWND wizard = FindWindowW(L"TForm4", L"Wizard");
+                HWND wizard = FindWindowW(external::kSetupWizardClass, L"Wizard");
                 ASSERT_NE(wizard, nullptr);
-                auto* form = static_cast<TForm4*>(reinterpret_cast<vcl::TForm*>(GetWindowLongPtrW(wizard, GWLP_USERDATA)));
+                auto* form = static_cast<SetupWizard*>(reinterpret_cast<wingui::Window*>(GetWindowLongPtrW(wizard, GWLP_USERDATA)));
                 fresh = form->ActivePage() == wizard::Page::Welcome && !form->Panel3Check1.Checked() &&
                         !StartupChanged;
                 Click(form->Panel1.Handle(), kButtonCaption);
@@ -589,8 +591,8 @@ TEST_F(Wizard, EveryOpeningStartsAFreshWizardThatIsReleased) {
         ShowWizard();
         KillTimer(nullptr, timer);
         EXPECT_TRUE(fresh);
-        vcl::Application.ProcessMessages();
-        EXPECT_EQ(FindWindowW(L"TForm4", nullptr), nullptr) << "released";
+        wingui::Application.ProcessMessages();
+        EXPECT_EQ(FindWindowW(external::kSetupWizardClass, nullptr), nullptr) << "released";
     }
 }
 
@@ -598,12 +600,12 @@ TEST_F(Wizard, EveryOpeningStartsAFreshWizardThatIsReleased) {
 
 TEST(CheckBox, ItsClickEventRunsWhenTheStateChangesByTheUserOrByCode) {
     HWND host = CreateWindowExW(0, L"STATIC", L"host", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
-    vcl::TPanel panel;
+    wingui::PagePanel panel;
     ASSERT_TRUE(panel.Create(host, 0, 0, 200, 100));
-    vcl::TCheckBox box;
-    ASSERT_TRUE(box.Create(panel.Handle(), 10, 10, 150, 17, L"Start with Windows", panel.FontFor(vcl::TFont{})));
+    wingui::CheckBox box;
+    ASSERT_TRUE(box.Create(panel.Handle(), 10, 10, 150, 17, L"Start with Windows", panel.FontFor(wingui::FontStyle{})));
     int events = 0;
-    box.OnClick = [&](vcl::TCheckBox& sender) {
+    box.OnClick = [&](wingui::CheckBox& sender) {
         EXPECT_EQ(&sender, &box);
         ++events;
     };
@@ -637,8 +639,8 @@ TEST(CheckBox, ItsClickEventRunsWhenTheStateChangesByTheUserOrByCode) {
 TEST(Autostart, TheEntryIsTheRunningExecutableQuoted) {
     wchar_t path[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, path, MAX_PATH);
-    EXPECT_EQ(vcl::ModuleFilePath(), path);
-    EXPECT_EQ(vcl::ModuleFilePath().substr(0, 3), L"C:\\");
+    EXPECT_EQ(win32::ModuleFilePath(), path);
+    EXPECT_EQ(win32::ModuleFilePath().substr(0, 3), L"C:\\");
 }
 
 }  // namespace

@@ -2,25 +2,26 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/vcl/Handles.h"
-#include "ui/vcl/Registry.h"
+#include "win32/Handles.h"
+#include "win32/RegistryKey.h"
+#include "base/ExternalNames.h"
 
 namespace testsupport {
 
 namespace {
 
-vcl::RegKey CreateKey(HKEY root, const std::wstring& key, REGSAM view) {
-    vcl::RegKey handle;
-    const std::wstring path = vcl::RelativeKeyPath(key);
+win32::RegKey CreateKey(HKEY root, const std::wstring& key, REGSAM view) {
+    win32::RegKey handle;
+    const std::wstring path = win32::RelativeKeyPath(key);
     if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | view, nullptr, handle.put(), nullptr) !=
         ERROR_SUCCESS)
         handle.release();
     return handle;
 }
 
-vcl::RegKey OpenKey(HKEY root, const std::wstring& key, REGSAM view) {
-    vcl::RegKey handle;
-    const std::wstring path = vcl::RelativeKeyPath(key);
+win32::RegKey OpenKey(HKEY root, const std::wstring& key, REGSAM view) {
+    win32::RegKey handle;
+    const std::wstring path = win32::RelativeKeyPath(key);
     if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ | view, handle.put()) != ERROR_SUCCESS) handle.release();
     return handle;
 }
@@ -60,7 +61,7 @@ bool ReadRawValue(HKEY root, const std::wstring& key, const std::wstring& name, 
 void DeleteTree(HKEY root, const std::wstring& key, REGSAM view) {
     auto handle = OpenKey(root, key, view);
     if (!handle) return;
-    vcl::TRegistry reg(KEY_READ | view);
+    win32::RegistryKey reg(KEY_READ | view);
     reg.RootKey = root;
     if (reg.OpenKey(key, false))
         for (const auto& sub : reg.GetKeyNames()) DeleteTree(root, key + L"\\" + sub, view);
@@ -69,7 +70,7 @@ void DeleteTree(HKEY root, const std::wstring& key, REGSAM view) {
     using DeleteKeyEx = LSTATUS(WINAPI*)(HKEY, LPCWSTR, REGSAM, DWORD);
     auto deleteKeyEx = reinterpret_cast<DeleteKeyEx>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"advapi32.dll"), "RegDeleteKeyExW")));
-    const std::wstring path = vcl::RelativeKeyPath(key);
+    const std::wstring path = win32::RelativeKeyPath(key);
     if (deleteKeyEx)
         deleteKeyEx(root, path.c_str(), view, 0);
     else
@@ -85,7 +86,7 @@ void MakeDirs(const std::wstring& path) {
 void WriteFile(const std::wstring& path, const std::string& content) {
     const size_t slash = path.find_last_of(L'\\');
     if (slash != std::wstring::npos) MakeDirs(path.substr(0, slash));
-    vcl::FileHandle file(
+    win32::FileHandle file(
         CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(file) << "cannot create a file, error " << GetLastError();
     DWORD written = 0;
@@ -107,7 +108,7 @@ void RemoveTree(const std::wstring& path) {
     if (attributes == INVALID_FILE_ATTRIBUTES) return;
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
         WIN32_FIND_DATAW data;
-        vcl::FindHandle find(FindFirstFileW((path + L"\\*").c_str(), &data));
+        win32::FindHandle find(FindFirstFileW((path + L"\\*").c_str(), &data));
         if (find) {
             do {
                 const std::wstring name = data.cFileName;
@@ -159,7 +160,7 @@ HANDLE StartApp(const std::wstring& arguments) {
 ProcessResult RunApp(const std::wstring& arguments, DWORD timeoutMs) {
     ProcessResult result;
     const DWORD start = GetTickCount();
-    vcl::KernelHandle process(StartApp(arguments));
+    win32::KernelHandle process(StartApp(arguments));
     if (!process) return result;
     result.finished = WaitForSingleObject(process.get(), timeoutMs) == WAIT_OBJECT_0;
     result.elapsedMs = GetTickCount() - start;
@@ -171,7 +172,7 @@ ProcessResult RunApp(const std::wstring& arguments, DWORD timeoutMs) {
 HWND WaitForMainWindow(DWORD timeoutMs) {
     const DWORD start = GetTickCount();
     do {
-        if (HWND hwnd = FindWindowW(L"TForm1", L"Vesperlock")) return hwnd;
+        if (HWND hwnd = FindWindowW(external::kTrayWindowClass, external::kTrayWindowCaption)) return hwnd;
         Sleep(50);
     } while (GetTickCount() - start < timeoutMs);
     return nullptr;
@@ -180,7 +181,7 @@ HWND WaitForMainWindow(DWORD timeoutMs) {
 bool WaitForNoMainWindow(DWORD timeoutMs) {
     const DWORD start = GetTickCount();
     do {
-        if (!FindWindowW(L"TForm1", L"Vesperlock")) return true;
+        if (!FindWindowW(external::kTrayWindowClass, external::kTrayWindowCaption)) return true;
         Sleep(50);
     } while (GetTickCount() - start < timeoutMs);
     return false;

@@ -1,0 +1,200 @@
+#include "app/TrayApp.h"
+
+#include <shellapi.h>
+
+#include "win32/FileSystem.h"
+#include "cleaning/SystemLocations.h"
+#include "settings/SettingsStore.h"
+#include "ui/SetupWizard.h"
+#include "ui/CleanerWindow.h"
+#include "ui/AboutWindow.h"
+#include "ui/MessageWindow.h"
+#include "wingui/MessageLoop.h"
+#include "win32/DebugLog.h"
+#include "base/ExternalNames.h"
+
+
+namespace {
+
+constexpr const wchar_t* kMainClass = external::kTrayWindowClass;
+constexpr const wchar_t* kMainCaption = external::kTrayWindowCaption;
+constexpr const wchar_t* kCloseMessageName = external::kCloseMessageName;
+constexpr WPARAM kCloseWParam = external::kCloseMessageWParam;
+constexpr int kMainIconId = 1;
+
+}  // namespace
+
+void UninstallCleanup() {
+    if (RegValueExists(HKEY_CURRENT_USER, RunKey, external::kRunValueName)) RegRemoveValue(HKEY_CURRENT_USER, RunKey, external::kRunValueName);
+    HWND running = FindWindowW(kMainClass, kMainCaption);
+    if (!running) return;
+    PostMessageW(running, RegisterWindowMessageW(kCloseMessageName), kCloseWParam, 0);
+    Sleep(500);
+}
+
+TrayApp::TrayApp() {
+    Caption = kMainCaption;
+
+    // Components, in their order: tray icon, its menu, the message hook.
+    TrayIcon = std::make_unique<wingui::TrayIcon>();
+    icon_.reset(static_cast<HICON>(LoadImageW(wingui::Application.Instance(), MAKEINTRESOURCEW(kMainIconId), IMAGE_ICON,
+                                              GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0)));
+    TrayIcon->Icon = icon_.get();
+    TrayIcon->Hint = L"Vesperlock";
+    TrayIcon->OnClick = [this] { TrayIconClick(); };
+    TrayIcon->OnPopup = [this](POINT at) { OpenPopupMenu(at); };
+    TrayIcon->OnBalloonClick = [this] { OpenLastLog(); };
+    TrayIcon->SetVisible(true);
+    BuildPopupMenu();
+    wingui::Application.OnMessage = [this](MSG& msg, bool& handled) { EventsMessage(msg, handled); };
+
+    CreateForm();
+    CreateHandle(kMainClass, WS_OVERLAPPEDWINDOW, 0, CW_USEDEFAULT, CW_USEDEFAULT, 320, 240);
+    started_ = true;
+}
+
+TrayApp::~TrayApp() {
+    DestroyForm();
+    cleaner_.reset();
+    wingui::Application.OnMessage = nullptr;
+    TrayIcon.reset();
+}
+
+void TrayApp::CreateForm() {
+    closeMessageId_ = RegisterWindowMessageW(kCloseMessageName);
+
+    WinMajorVersion = ReadWinMajorVersion();
+
+    LoadItemsToDelete();
+
+    CreateLocationLists();
+
+    // The main window is never shown: nothing here calls ShowWindow.
+    DeleteLeftoverRegScript();
+    StartWithWindows = RegValueExists(HKEY_CURRENT_USER, RunKey, external::kRunValueName);
+
+    cleaner_ = std::make_unique<CleanerWindow>();
+    cleaner_->OnCleaned = [this](const std::wstring& notice, const std::wstring& log) {
+        ShowCleanedNotice(notice, log);
+    };
+
+    wizardOpen_ = false;
+    aboutOpen_ = false;
+
+    if (!RegValueExists(HKEY_CURRENT_USER, SettingsKey, external::kWizardSeenValueName)) {
+        wizardOpen_ = true;
+        ShowWizard();
+        wizardOpen_ = false;
+    }
+}
+
+void TrayApp::DestroyForm() {
+    IECacheDirs.reset();
+    FirefoxCacheDirs.reset();
+    ChromeCacheDirs.reset();
+    EdgeCacheDirs.reset();
+    TempDirs.reset();
+    SearchDirs.reset();
+}
+
+void TrayApp::EventsMessage(MSG& msg, bool& /*handled*/) {
+    if (closeMessageId_ != 0 && msg.message == closeMessageId_ && msg.wParam == kCloseWParam)
+        wingui::Application.Terminate();
+}
+
+void TrayApp::Close() {
+    if (started_) wingui::Application.Terminate();
+}
+
+void TrayApp::BuildPopupMenu() {
+    trayMenu_.Add(L"About", [this] { OnAbout(); });
+    trayMenu_.Add(L"Help", [this] { OnHelp(); });
+    trayMenu_.Add(L"Wizard", [this] { OnWizard(); });
+    trayMenu_.AddSeparator();
+    trayMenu_.Add(L"Clean", [this] { OnClean(); });
+    trayMenu_.Add(L"Shutdown", [this] { OnCleanAndPowerOff(); });
+    trayMenu_.AddSeparator();
+    trayMenu_.Add(L"Close", [this] { OnClose(); });
+}
+
+void TrayApp::OpenPopupMenu(POINT at) {
+    // The icon's window plays the application window: it exists from the
+    // start and, unlike the hidden main window, can come to the foreground.
+    HWND owner = TrayIcon->Window();
+    SetForegroundWindow(owner);
+    wingui::Application.ProcessMessages();
+    trayMenu_.Popup(owner, at);
+}
+
+bool TrayApp::CleanerVisible() const { return cleaner_ && cleaner_->Visible(); }
+
+void TrayApp::ShowCleaner(unsigned char mode) {
+    if (!cleaner_ || cleaner_->Visible()) return;
+    cleaner_->Mode() = mode;
+    cleaner_->Show();
+}
+
+void TrayApp::ShowCleanedNotice(const std::wstring& notice, const std::wstring& logPath) {
+    lastLog_ = logPath;
+    TrayIcon->ShowBalloon(kMainCaption, notice);
+}
+
+void TrayApp::OpenLastLog() {
+    // In the user's editor for text files; without a log there is nothing to open.
+    if (!lastLog_.empty() && FileExists(lastLog_))
+        win32::DebugLogShellExecute(lastLog_,
+                                  ShellExecuteW(Handle(), L"open", lastLog_.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+}
+
+void TrayApp::TrayIconClick() {
+    if (!cleaner_) return;
+    if (cleaner_->Visible())
+        cleaner_->Hide();
+    else
+        cleaner_->Show();
+}
+
+void TrayApp::OnAbout() {
+    if (aboutOpen_) return;
+    aboutOpen_ = true;
+    ShowAbout();
+    aboutOpen_ = false;
+}
+
+void TrayApp::OnHelp() {
+    const std::wstring help = AppDir + L"\\Vesperlock.chm";
+    if (FileExists(help))
+        win32::DebugLogShellExecute(help, ShellExecuteW(Handle(), L"open", help.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    else
+        ShowMessageWindow(L"Help file not found!");
+}
+
+void TrayApp::OnWizard() {
+    if (CleanerVisible() || wizardOpen_) return;
+    wizardOpen_ = true;
+    ShowWizard();
+    wizardOpen_ = false;
+}
+
+void TrayApp::OnClean() { ShowCleaner(1); }
+
+void TrayApp::OnCleanAndPowerOff() { ShowCleaner(2); }
+
+void TrayApp::OnClose() {
+    if (!CleanerVisible()) Close();
+}
+
+LRESULT TrayApp::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_CLOSE:
+        Close();
+        return 0;
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_ENDSESSION:
+        if (wParam) wingui::Application.Terminate();
+        return 0;
+    default:
+        return Window::WndProc(msg, wParam, lParam);
+    }
+}

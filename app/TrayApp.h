@@ -1,0 +1,63 @@
+// The hidden main window: start-up sequence, close message, tray icon and
+// its menu.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "wingui/Window.h"
+#include "win32/Handles.h"
+#include "wingui/PopupMenu.h"
+#include "wingui/TrayIcon.h"
+
+class CleanerWindow;
+
+// Removes the autostart entry and asks a running copy to exit.
+void UninstallCleanup();
+
+class TrayApp : public wingui::Window {
+public:
+    // Builds the components, runs CreateForm, then creates the system window
+    // that other copies look for.
+    TrayApp();
+    ~TrayApp() override;
+
+    void CreateForm();
+    void DestroyForm();
+    void EventsMessage(MSG& msg, bool& handled);
+
+    // A close request; it ends the program once the start-up has finished.
+    void Close();
+
+    void TrayIconClick();
+    // The tray menu's items, in menu order.
+    void OnAbout();
+    void OnHelp();
+    void OnWizard();
+    void OnClean();
+    void OnCleanAndPowerOff();
+    void OnClose();
+
+    std::unique_ptr<wingui::TrayIcon> TrayIcon;
+    wingui::PopupMenu trayMenu_;
+
+private:
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void BuildPopupMenu();
+    void OpenPopupMenu(POINT at);
+    void ShowCleaner(unsigned char mode);
+    void ShowCleanedNotice(const std::wstring& notice, const std::wstring& logPath);
+    void OpenLastLog();
+    bool CleanerVisible() const;
+
+    win32::IconHandle icon_;
+    std::unique_ptr<CleanerWindow> cleaner_;
+    bool started_ = false;
+    UINT closeMessageId_ = 0;  // the registered close message
+    bool aboutOpen_ = false;
+    bool wizardOpen_ = false;
+    std::wstring lastLog_;  // the log the balloon notice opens
+};
+

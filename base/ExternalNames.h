@@ -1,0 +1,48 @@
+// Every name that something outside this program relies on, byte for byte:
+// a second copy, the installer and uninstaller, the user's stored settings,
+// the cleaning log and backup readers, and the tests. Never rename these.
+#pragma once
+
+namespace external {
+
+// Window classes. A second copy, the installer and the uninstaller find the
+// running program by the tray window's class and caption; the other classes
+// let tools and tests find each window.
+inline constexpr const wchar_t* kTrayWindowClass = L"TForm1";
+inline constexpr const wchar_t* kTrayWindowCaption = L"Vesperlock";
+inline constexpr const wchar_t* kCleanerWindowClass = L"TForm2a";
+inline constexpr const wchar_t* kItemListWindowClass = L"TForm2b";
+inline constexpr const wchar_t* kAboutWindowClass = L"TForm3";
+inline constexpr const wchar_t* kSetupWizardClass = L"TForm4";
+inline constexpr const wchar_t* kCategoryInfoWindowClass = L"TForm4b";
+inline constexpr const wchar_t* kMessageWindowClass = L"TForm5a";
+
+// The registered message that asks the running copy to close (sent by the
+// installer, the uninstaller and a copy started with /CLOSE), with its
+// WPARAM.
+inline constexpr const wchar_t* kCloseMessageName = L"Dusklatch";
+inline constexpr unsigned kCloseMessageWParam = 1139;
+
+// Settings under HKEY_CURRENT_USER: the user's stored choices, kept across
+// versions; the uninstaller leaves them.
+inline constexpr const wchar_t* kSettingsKey = L"\\SOFTWARE\\Orrinvale\\Vesperlock";
+inline constexpr const wchar_t* kMaskValueName = L"ItemsToDelete";
+inline constexpr const wchar_t* kWizardSeenValueName = L"Wizard";
+// The autostart entry; the uninstaller removes it by this name.
+inline constexpr const wchar_t* kRunKey = L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+inline constexpr const wchar_t* kRunValueName = L"Dusklatch";
+
+// The registry script in the temporary folder (imported by reg.exe, never
+// cleaned as a temporary file), and the folders of backups and logs under
+// the local application data.
+inline constexpr const wchar_t* kRegScriptName = L"Dusklatch.reg";
+inline constexpr const wchar_t* kBackupFolder = L"Orrinvale\\Vesperlock\\Backup";
+inline constexpr const wchar_t* kLogFolder = L"Orrinvale\\Vesperlock\\Logs";
+
+// Named mutexes: one window copy; one unattended run; one pass at a time
+// between a window copy and an unattended run.
+inline constexpr const wchar_t* kInstanceMutexName = L"Local\\Orrinvale.Vesperlock.Instance";
+inline constexpr const wchar_t* kUnattendedMutexName = L"Local\\Orrinvale.Vesperlock.Unattended";
+inline constexpr const wchar_t* kPassMutexName = L"Local\\Orrinvale.Vesperlock.Pass";
+
+}  // namespace external

@@ -1,0 +1,50 @@
+#include "base/Text.h"
+
+#include <cwctype>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace base {
+
+std::wstring Trim(std::wstring_view text) {
+    size_t first = 0;
+    size_t last = text.size();
+    while (first < last && text[first] <= L' ') ++first;
+    while (last > first && text[last - 1] <= L' ') --last;
+    return std::wstring(text.substr(first, last - first));
+}
+
+std::wstring UpperAscii(std::wstring_view text) {
+    std::wstring out(text);
+    for (auto& ch : out)
+        if (ch >= L'a' && ch <= L'z') ch = static_cast<wchar_t>(ch - L'a' + L'A');
+    return out;
+}
+
+bool SameText(std::wstring_view a, std::wstring_view b) {
+#ifdef _WIN32
+    if (a.empty() || b.empty()) return a.size() == b.size();
+    return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()),
+                          b.data(), static_cast<int>(b.size())) == CSTR_EQUAL;
+#else
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::towupper(static_cast<wint_t>(a[i])) != std::towupper(static_cast<wint_t>(b[i])))
+            return false;
+    return true;
+#endif
+}
+
+std::wstring IncludeTrailingBackslash(std::wstring_view text) {
+    std::wstring out(text);
+    if (out.empty() || out.back() != L'\\') out += L'\\';
+    return out;
+}
+
+bool EndsWith(std::wstring_view text, std::wstring_view tail) {
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+}  // namespace base

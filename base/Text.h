@@ -1,0 +1,24 @@
+// Small text helpers shared by every unit. Pure: no Win32 here except the
+// case-insensitive comparison, which follows the user's locale on Windows.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace base {
+
+// Removes leading and trailing characters whose code is 32 or less.
+std::wstring Trim(std::wstring_view text);
+
+// Upper-cases the ASCII letters a to z only; every other character stays.
+std::wstring UpperAscii(std::wstring_view text);
+
+// Case-insensitive equality, as the string list's look-up compares.
+bool SameText(std::wstring_view a, std::wstring_view b);
+
+// Appends a backslash unless the text already ends with one.
+std::wstring IncludeTrailingBackslash(std::wstring_view text);
+
+bool EndsWith(std::wstring_view text, std::wstring_view tail);
+
+}  // namespace base

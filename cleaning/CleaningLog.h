@@ -1,0 +1,45 @@
+// The cleaning log's text, its file names and which old logs go, and the
+// tray notice after a removal. Pure: the file itself is written by
+// CleaningLogFile.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cleaning/RemovalReport.h"
+
+inline constexpr size_t kLogsKept = 20;
+
+// A size in bytes and, from 1 KB on, in the largest unit of KB, MB and GB
+// that keeps it at 1 or more, with one decimal (1 KB = 1024 bytes):
+// "512 bytes", "1 byte", "1536 bytes (1.5 KB)".
+std::wstring SizeText(std::uint64_t bytes);
+
+// The size alone in its readable unit: "512 bytes", "1.5 KB", "2.0 GB".
+std::wstring ShortSizeText(std::uint64_t bytes);
+
+struct LogStamp {
+    int Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
+};
+
+// "clean-YYYYMMDD-HHMMSS.txt".
+std::wstring LogFileName(const LogStamp& when);
+// True for names LogFileName can give; only those are ever pruned.
+bool IsLogFileName(std::wstring_view name);
+// The log names to delete so that the `keep` newest stay.
+std::vector<std::wstring> LogsToPrune(std::vector<std::wstring> names, size_t keep);
+
+struct LogHeader {
+    LogStamp When;
+    std::wstring Version;    // "Version 2.1"
+    std::wstring StartedBy;  // "the cleaner window", "Shutdown", "/AUTO", "/SHUTDOWN"
+};
+
+// The whole log, one string per line (the writer ends each with CRLF):
+// the header, one section per category in the window's order, the totals.
+std::vector<std::wstring> BuildLogLines(const LogHeader& header, const RemovalReport& report);
+
+// "<n> items cleaned, <size> freed", with "item" for one.
+std::wstring BalloonText(int items, std::uint64_t bytes);

@@ -1,0 +1,70 @@
+#include "cleaning/CleaningLogFile.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "cleaning/CleaningLog.h"
+#include "base/Product.h"
+#include "win32/FileSystem.h"
+#include "win32/Handles.h"
+#include "win32/KnownFolders.h"
+#include "base/ExternalNames.h"
+
+namespace {
+
+LogStamp Now() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+}
+
+std::string Utf8(const std::wstring& text) {
+    if (text.empty()) return {};
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(), size, nullptr, nullptr);
+    return bytes;
+}
+
+bool WriteUtf8File(const std::wstring& path, const std::vector<std::wstring>& lines) {
+    std::string bytes = "\xEF\xBB\xBF";
+    for (const auto& line : lines) bytes += Utf8(line) + "\r\n";
+    // CREATE_NEW: two passes within one second never overwrite each other's log.
+    win32::FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                       nullptr));
+    if (!file) return false;
+    DWORD written = 0;
+    const bool ok = WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                    written == bytes.size();
+    file.reset();
+    if (!ok) DeleteFileW(path.c_str());
+    return ok;
+}
+
+void PruneLogs(const std::wstring& dir) {
+    for (const auto& name : LogsToPrune(FileNamesIn(dir, L"clean-*.txt"), kLogsKept))
+        DeleteFileW((dir + L"\\" + name).c_str());
+}
+
+}  // namespace
+
+std::wstring CleaningLogDir() { return win32::LocalAppDataPath(external::kLogFolder); }
+
+std::wstring WriteCleaningLog(const std::wstring& startedBy, const RemovalReport& report) {
+    const std::wstring dir = CleaningLogDir();
+    if (dir.empty() || !MakeFolders(dir)) return {};
+    // A log of the same second already there: the next second names this one.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0) Sleep(1000);
+        const LogHeader header{Now(), product::kVersionText, startedBy};
+        const std::wstring path = dir + L"\\" + LogFileName(header.When);
+        if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
+        if (!WriteUtf8File(path, BuildLogLines(header, report))) return {};
+        PruneLogs(dir);
+        return path;
+    }
+    return {};
+}

@@ -1,0 +1,82 @@
+// Location discovery written against a view of the machine, so that the
+// rules can be exercised with any folders, drives and environment.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/StringList.h"
+
+// Shell folder ids as the system numbers them.
+enum ShellFolder : int {
+    kCsidlRecent = 8,
+    kCsidlAppData = 26,
+    kCsidlLocalAppData = 28,
+    kCsidlInternetCache = 32,
+    kCsidlHistory = 34,
+    kCsidlProgramFiles = 38,
+};
+constexpr unsigned kDriveFixed = 3;
+
+class SystemView {
+public:
+    virtual ~SystemView() = default;
+    virtual std::wstring UserName() const = 0;
+    virtual std::wstring ModulePath() const = 0;
+    virtual std::wstring WindowsDir() const = 0;  // empty on failure, as the system gives it
+    virtual std::wstring SystemDir() const = 0;
+    virtual std::wstring FolderPath(int csidl) const = 0;  // empty on failure
+    virtual std::wstring Env(const std::wstring& name) const = 0;  // empty when missing
+    virtual bool FolderExists(const std::wstring& path) const = 0;
+    virtual uint32_t LogicalDrives() const = 0;                 // bit 0 stands for A
+    virtual unsigned DriveType(const std::wstring& root) const = 0;
+    virtual std::wstring IniRead(const std::wstring& file, const std::wstring& section,
+                                 const std::wstring& key) const = 0;  // empty when missing
+    // True when the file has the section with at least one key in it.
+    virtual bool IniHasSection(const std::wstring& file, const std::wstring& section) const = 0;
+    // The platform's expansion; the text itself when the result would not fit.
+    virtual std::wstring ExpandEnvironment(const std::wstring& text) const = 0;
+    // The full path with 8.3 names resolved, in the file system's case
+    // folding; empty when it cannot be worked out.
+    virtual std::wstring LongFullPath(const std::wstring& path) const { return path; }
+};
+
+struct Locations {
+    std::wstring AppDir, WinDir, SysDir, ProgramFilesDir, UserProfileDir, RecentDir, TempDir;
+    bool Wow64Mode = false;
+    base::StringList IECacheDirs, FirefoxCacheDirs, ChromeCacheDirs, EdgeCacheDirs, TempDirs, SearchDirs;
+};
+
+Locations DiscoverLocationsIn(const SystemView& sys, int winMajorVersion);
+
+// The Program Files markers take precedence over the platform's expansion
+// when wow64 is set; otherwise the platform expands.
+std::wstring ExpandPathVarsIn(const std::wstring& text, bool wow64, const SystemView& sys);
+
+std::wstring FixedDrivesIn(const SystemView& sys);
+
+// Directory part of a full file path, as the program's own folder is given.
+std::wstring ExtractFileDir(const std::wstring& path);
+
+// Pieces of a PATH-like value, each ending with a backslash, empty pieces left out.
+base::StringList SplitSearchPath(const std::wstring& value);
+
+// More shell folders that no cleaning location may be or hold.
+enum ProtectedShellFolder : int {
+    kCsidlPersonal = 5,
+    kCsidlDesktopDirectory = 16,
+    kCsidlCommonAppData = 35,
+    kCsidlProfile = 40,
+    kCsidlSystemX86 = 41,
+    kCsidlProgramFilesX86 = 42,
+};
+
+// The folders that the location guard protects on this machine: the
+// Windows, system and Program Files folders, the profile, documents and
+// desktop folders and the application-data folders.
+std::vector<std::wstring> ProtectedFoldersIn(const Locations& loc, const SystemView& sys);
+
+// Drops from every location list, and from RecentDir, each location the
+// guard does not allow (see LocationGuard.h).
+void KeepAllowedLocations(Locations& loc, const SystemView& sys);

@@ -1,0 +1,160 @@
+#include "cleaning/RegScriptText.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "base/Text.h"
+
+namespace {
+
+constexpr uint32_t kRegSz = 1;  // REG_SZ, as the system numbers it
+
+bool Contains(std::wstring_view text, std::wstring_view part) { return text.find(part) != std::wstring_view::npos; }
+
+// Two lower-case hex digits per byte, separated by commas, as scripts write data.
+std::wstring HexBytes(const std::vector<uint8_t>& data) {
+    static const wchar_t digits[] = L"0123456789abcdef";
+    std::wstring out;
+    out.reserve(data.size() * 3);
+    for (size_t i = 0; i < data.size(); ++i) {
+        if (i) out += L',';
+        out += digits[data[i] >> 4];
+        out += digits[data[i] & 0xF];
+    }
+    return out;
+}
+
+// The text of string data when the data is exactly that text and one
+// terminating null, with nothing a quoted string cannot carry.
+bool AsQuotableText(const std::vector<uint8_t>& data, std::wstring& text) {
+    if (data.size() < 2 || data.size() % 2 != 0) return false;
+    const size_t units = data.size() / 2 - 1;
+    text.resize(units);
+    for (size_t i = 0; i < units; ++i) text[i] = static_cast<wchar_t>(data[2 * i] | (data[2 * i + 1] << 8));
+    if (data[data.size() - 2] != 0 || data[data.size() - 1] != 0) return false;
+    return text.find_first_of(std::wstring_view(L"\r\n\0", 3)) == std::wstring::npos;
+}
+
+std::wstring TypeTag(uint32_t type) {
+    wchar_t tag[16];
+    std::swprintf(tag, 16, L"hex(%x):", static_cast<unsigned>(type));
+    return tag;
+}
+
+}  // namespace
+
+std::wstring RegRootName(RegRoot root) {
+    return root == RegRoot::LocalMachine ? L"HKEY_LOCAL_MACHINE" : L"HKEY_CURRENT_USER";
+}
+
+bool HasExcludedKeyWord(std::wstring_view keyPath) {
+    static const wchar_t* const words[] = {L"MICROSOFT", L"CLASSES", L"POLICIES", L"SYNC",  L"AUTO",
+                                           L"KASPERSKY", L"MCAFEE",  L"HEWLETT",  L"DELL",  L"ATI"};
+    const std::wstring upper = base::UpperAscii(keyPath);
+    return std::any_of(std::begin(words), std::end(words), [&](const wchar_t* word) { return Contains(upper, word); });
+}
+
+bool PassesTextTests(const std::wstring& text, std::wstring_view fixedDrives, const FileProbe& fileExists) {
+    if (text.size() < 5) return false;
+    if (!Contains(text, L":")) return false;
+    if (!Contains(text, L"\\")) return false;
+    if (text.find_first_of(L"~$/^|") != std::wstring::npos) return false;
+    const std::wstring drive = base::UpperAscii(text.substr(0, 1));
+    if (!Contains(fixedDrives, drive)) return false;
+    if (text.back() == L'\\') return false;
+    if (std::count(text.begin(), text.end(), L',') > 1) return false;
+    return !fileExists(text);
+}
+
+bool PassesPathTests(const std::wstring& path, std::wstring_view winDir, const FileProbe& fileExists,
+                     const FileProbe& fileExistsOnPath) {
+    if (path.size() < 4 || path[path.size() - 4] != L'.') return false;
+    if (Contains(base::UpperAscii(path), base::UpperAscii(winDir))) return false;
+    if (fileExists(path)) return false;
+    return !fileExistsOnPath(path);
+}
+
+bool BreaksScriptLine(std::wstring_view text) {
+    return text.find_first_of(std::wstring_view(L"\r\n\0", 3)) != std::wstring_view::npos;
+}
+
+std::wstring QuotedRegName(std::wstring_view name) {
+    std::wstring out;
+    out.reserve(name.size());
+    for (wchar_t ch : name) {
+        if (ch == L'\\' || ch == L'"') out += L'\\';
+        out += ch;
+    }
+    return out;
+}
+
+std::wstring RegKeyHeaderLine(RegRoot root, std::wstring_view keyPath) {
+    return L"[" + RegRootName(root) + std::wstring(keyPath) + L"]";
+}
+
+std::wstring RegDeletionLine(std::wstring_view name) {
+    if (name.empty()) return L"@=-";
+    return L"\"" + QuotedRegName(name) + L"\"=-";
+}
+
+std::wstring RegDescriptionLine(RegRoot root, std::wstring_view keyPath, std::wstring_view name,
+                                std::wstring_view path) {
+    return L"Temporary value: " + RegRootName(root) + std::wstring(keyPath) + std::wstring(name) + L"=" +
+           std::wstring(path);
+}
+
+std::wstring RegRestoreLine(std::wstring_view name, uint32_t type, const std::vector<uint8_t>& data) {
+    std::wstring line = name.empty() ? L"@=" : L"\"" + QuotedRegName(name) + L"\"=";
+    std::wstring text;
+    if (type == kRegSz && AsQuotableText(data, text)) return line + L"\"" + QuotedRegName(text) + L"\"";
+    // REG_EXPAND_SZ (hex(2)) and everything else keep their bytes as they are.
+    return line + TypeTag(type) + HexBytes(data);
+}
+
+std::string RegScriptFileBytes(const std::vector<std::wstring>& lines) {
+    std::string bytes = "\xFF\xFE";
+    const auto put = [&](wchar_t ch) {
+        const auto unit = static_cast<unsigned>(ch) & 0xFFFFu;
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    };
+    for (const auto& line : lines) {
+        for (wchar_t ch : line) put(ch);
+        put(L'\r');
+        put(L'\n');
+    }
+    return bytes;
+}
+
+std::wstring RegImportCommandLine(std::wstring_view regExePath, std::wstring_view scriptPath) {
+    return L"\"" + std::wstring(regExePath) + L"\" import \"" + std::wstring(scriptPath) + L"\" /reg:64";
+}
+
+std::wstring RegBackupFileName(int year, int month, int day, int hour, int minute, int second) {
+    wchar_t name[64];
+    std::swprintf(name, 64, L"registry-%04d%02d%02d-%02d%02d%02d.reg", year, month, day, hour, minute, second);
+    return name;
+}
+
+bool IsRegBackupFileName(std::wstring_view name) {
+    const std::wstring_view pattern = L"registry-########-######.reg";
+    if (name.size() != pattern.size()) return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const bool digit = name[i] >= L'0' && name[i] <= L'9';
+        if (pattern[i] == L'#' ? !digit : base::UpperAscii(name.substr(i, 1)) != base::UpperAscii(pattern.substr(i, 1)))
+            return false;
+    }
+    return true;
+}
+
+std::vector<std::wstring> RegBackupsToPrune(std::vector<std::wstring> names, size_t keep) {
+    names.erase(std::remove_if(names.begin(), names.end(), [](const std::wstring& n) { return !IsRegBackupFileName(n); }),
+                names.end());
+    // The time stamp sits at the same place in every name, so the newest sort last.
+    std::sort(names.begin(), names.end(), [](const std::wstring& a, const std::wstring& b) {
+        return base::UpperAscii(a) < base::UpperAscii(b);
+    });
+    if (names.size() <= keep) return {};
+    names.resize(names.size() - keep);
+    return names;
+}

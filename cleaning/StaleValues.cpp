@@ -1,0 +1,451 @@
+#include "cleaning/StaleValues.h"
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "cleaning/FoundItems.h"
+#include "cleaning/FileCheckPass.h"
+#include "win32/FileSystem.h"
+#include "cleaning/PathReduction.h"
+#include "cleaning/PassControl.h"
+#include "cleaning/RegScriptText.h"
+#include "cleaning/SearchPath.h"
+#include "cleaning/SystemLocations.h"
+#include "win32/DebugLog.h"
+#include "win32/Handles.h"
+#include "win32/KnownFolders.h"
+#include "win32/RegistryKey.h"
+#include "win32/TextFiles.h"
+#include "base/ExternalNames.h"
+
+namespace {
+
+// Every key is opened in the 64-bit view, by the walk and by the checks
+// after it, because reg.exe imports with /reg:64.
+constexpr REGSAM kView = KEY_WOW64_64KEY;
+constexpr DWORD kImportWaitMs = 10000;
+constexpr DWORD kPauseBeforeImportMs = 1000;
+constexpr size_t kBackupsKept = 10;
+
+struct RawValue {
+    DWORD Type = 0;
+    std::vector<uint8_t> Data;
+    bool operator==(const RawValue&) const = default;
+};
+
+struct CollectedValue {
+    HKEY Root;
+    std::wstring KeyPath;  // with its leading and trailing backslash
+    std::wstring Name;
+    RawValue Seen;  // type and bytes as the analysis found them
+    std::wstring Data;  // the text the analysis read, for the cleaning log
+};
+
+// The values behind RegScript's deletion entries, in the same order; the
+// commit checks them against what the analysis saw, backs them up before the
+// import and queries them after it.
+std::vector<CollectedValue> Collected;
+
+// RegScript's lines of the collected value at index: header, deletion, blank.
+constexpr int kScriptHeaderLines = 2;
+constexpr int kLinesPerValue = 3;
+
+RegRoot RootOf(HKEY root) { return root == HKEY_LOCAL_MACHINE ? RegRoot::LocalMachine : RegRoot::CurrentUser; }
+
+void AddStaleValue(HKEY root, const std::wstring& keyPath, const std::wstring& name, const std::wstring& path,
+                   RawValue seen, const std::wstring& data) {
+    RegScript->Add(RegKeyHeaderLine(RootOf(root), keyPath));
+    RegScript->Add(RegDeletionLine(name));
+    RegScript->Add(L"");
+    FoundRegValues->Add(RegDescriptionLine(RootOf(root), keyPath, name, path));
+    Collected.push_back({root, keyPath, name, std::move(seen), data});
+}
+
+bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
+
+LSTATUS QueryRawValue(HKEY key, const std::wstring& name, RawValue& raw) {
+    DWORD size = 0;
+    LSTATUS status = RegQueryValueExW(key, name.c_str(), nullptr, &raw.Type, nullptr, &size);
+    while (status == ERROR_SUCCESS) {
+        raw.Data.resize(size);
+        status = RegQueryValueExW(key, name.c_str(), nullptr, &raw.Type, raw.Data.data(), &size);
+        if (status != ERROR_MORE_DATA) break;
+        status = ERROR_SUCCESS;  // it grew meanwhile; size holds the new length
+    }
+    raw.Data.resize(size);
+    return status;
+}
+
+// The text of string data up to its first null.
+std::wstring TextOf(const RawValue& raw) {
+    std::wstring text(raw.Data.size() / 2, L'\0');
+    for (size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<wchar_t>(raw.Data[2 * i] | (raw.Data[2 * i + 1] << 8));
+    return text.substr(0, text.find(L'\0'));
+}
+
+// A value as the enumeration of its key saw it. The type and the text of a
+// short string come with the name: each query is a round trip to the
+// registry, and a second one per value would double the cost of the walk.
+struct ValueEntry {
+    std::wstring Name;
+    DWORD Type = REG_NONE;
+    bool HasText = false;  // a string whose data fitted the enumeration's buffer
+    std::wstring Text;     // up to the first null, as stored (not expanded)
+    std::vector<uint8_t> Bytes;  // with HasText: the data exactly as stored
+};
+
+constexpr DWORD kMaxValueName = 16383;
+
+// Names, types and short texts of a key's values, in the system's order.
+std::vector<ValueEntry> ValueSnapshot(HKEY key) {
+    std::vector<ValueEntry> values;
+    if (!key) return values;
+    std::wstring name(kMaxValueName + 1, L'\0');
+    wchar_t text[256];
+    for (DWORD index = 0;; ++index) {
+        DWORD length = kMaxValueName + 1;
+        DWORD size = sizeof(text);
+        ValueEntry entry;
+        LSTATUS status =
+            RegEnumValueW(key, index, name.data(), &length, nullptr, &entry.Type, reinterpret_cast<BYTE*>(text), &size);
+        if (status == ERROR_MORE_DATA) {  // long data: the name alone, the text is read when examined
+            length = kMaxValueName + 1;
+            size = 0;
+            status = RegEnumValueW(key, index, name.data(), &length, nullptr, &entry.Type, nullptr, nullptr);
+        } else if (status == ERROR_SUCCESS && IsStringType(entry.Type)) {
+            const std::wstring_view data(text, size / sizeof(wchar_t));
+            entry.Text = data.substr(0, data.find(L'\0'));
+            entry.HasText = true;
+            const auto* bytes = reinterpret_cast<const uint8_t*>(text);
+            entry.Bytes.assign(bytes, bytes + size);
+        }
+        if (status != ERROR_SUCCESS) break;  // no more values, or the key went away
+        entry.Name.assign(name.data(), length);
+        values.push_back(std::move(entry));
+    }
+    return values;
+}
+
+// The text of a string value; nothing for other types or when it cannot be
+// read. An expandable string is taken as stored.
+std::optional<std::wstring> StringValue(const win32::RegistryKey& reg, const ValueEntry& value) {
+    if (!IsStringType(value.Type)) return std::nullopt;
+    if (value.HasText) return value.Text;
+    return reg.ReadString(value.Name);
+}
+
+// One value of an open key: collected when its text names a program file
+// that is gone.
+void ExamineValue(const win32::RegistryKey& reg, HKEY root, const std::wstring& keyPath, const ValueEntry& value) {
+    const std::optional<std::wstring> text = StringValue(reg, value);
+    if (!text) return;
+    const FileProbe textExists = [](const std::wstring& p) { return CheckFileExists(p, FileView::AsSeen); };
+    if (!PassesTextTests(*text, FixedDrives, textExists)) return;
+    const std::wstring path = ExtractTargetPath(*text);
+    // Most stale texts are the bare path: its file was just found missing, so
+    // the same look-up is not repeated.
+    const FileProbe pathExists = [&](const std::wstring& p) { return p != *text && textExists(p); };
+    if (!PassesPathTests(path, WinDir, pathExists, FileExistsOnPath)) return;
+    if (BreaksScriptLine(value.Name) || BreaksScriptLine(keyPath)) return;
+    // The exact bytes judged, so that the removal can tell a value changed
+    // since. Short data came with the enumeration; long data is read again,
+    // and a value that changed while it was examined is left alone.
+    RawValue seen{value.Type, value.Bytes};
+    if (!value.HasText && (QueryRawValue(reg.CurrentKey(), value.Name, seen) != ERROR_SUCCESS ||
+                           seen.Type != value.Type || TextOf(seen) != *text))
+        return;
+    AddStaleValue(root, keyPath, value.Name, path, std::move(seen), *text);
+}
+
+// --- the values after the scan -------------------------------------------
+
+enum class ValueState { Present, Gone, Unknown };
+
+// Looks at a collected value as it is now, reading it when raw is given. Gone
+// only when the system says the key or the value does not exist; any other
+// failure is Unknown.
+ValueState ReadCurrentValue(const CollectedValue& value, RawValue* raw) {
+    win32::RegKey key;
+    const std::wstring path = win32::RelativeKeyPath(value.KeyPath);
+    LSTATUS status = RegOpenKeyExW(value.Root, path.c_str(), 0, KEY_QUERY_VALUE | kView, key.put());
+    if (status == ERROR_SUCCESS) {
+        status = raw ? QueryRawValue(key.get(), value.Name, *raw)
+                     : RegQueryValueExW(key.get(), value.Name.c_str(), nullptr, nullptr, nullptr, nullptr);
+    } else {
+        key.release();
+        win32::DebugLogRegistryOpen(path, status);
+    }
+    if (status == ERROR_SUCCESS) return ValueState::Present;
+    return status == ERROR_FILE_NOT_FOUND ? ValueState::Gone : ValueState::Unknown;
+}
+
+// A collected value as it stands just before the removal.
+struct Recheck {
+    bool Kept = false;  // unchanged since the analysis: it goes into the script
+    RawValue Now;
+};
+
+// Reads every collected value again. Fills outcomes for the values that are
+// left alone; false when a value exists but cannot be read (it could be
+// neither compared nor restored).
+bool RecheckValues(std::vector<Recheck>& checks, std::vector<RegValueResult>& outcomes) {
+    checks.assign(Collected.size(), {});
+    outcomes.clear();
+    for (size_t i = 0; i < Collected.size(); ++i) {
+        RegValueResult outcome{(*FoundRegValues)[static_cast<int>(i)], RegValueOutcome::NotImported};
+        const ValueState state = ReadCurrentValue(Collected[i], &checks[i].Now);
+        if (state == ValueState::Unknown) return false;
+        if (state == ValueState::Gone)
+            outcome.Outcome = RegValueOutcome::GoneSinceAnalysis;
+        else if (!(checks[i].Now == Collected[i].Seen))
+            outcome.Outcome = RegValueOutcome::ChangedSinceAnalysis;
+        else
+            checks[i].Kept = true;
+        outcomes.push_back(std::move(outcome));
+    }
+    return true;
+}
+
+// RegScript without the entries of the values left alone.
+std::vector<std::wstring> ScriptOfKeptValues(const std::vector<Recheck>& checks) {
+    std::vector<std::wstring> lines(RegScript->Items().begin(), RegScript->Items().begin() + kScriptHeaderLines);
+    for (size_t i = 0; i < checks.size(); ++i) {
+        if (!checks[i].Kept) continue;
+        const int first = kScriptHeaderLines + static_cast<int>(i) * kLinesPerValue;
+        for (int line = first; line < first + kLinesPerValue; ++line) lines.push_back((*RegScript)[line]);
+    }
+    return lines;
+}
+
+// After the import: which of the values handed to it are gone.
+int RecordImportOutcomes(const std::vector<Recheck>& checks, std::vector<RegValueResult>& outcomes) {
+    int removed = 0;
+    for (size_t i = 0; i < checks.size(); ++i) {
+        if (!checks[i].Kept) continue;
+        const bool gone = ReadCurrentValue(Collected[i], nullptr) == ValueState::Gone;
+        outcomes[i].Outcome = gone ? RegValueOutcome::Removed : RegValueOutcome::NotRemoved;
+        removed += gone ? 1 : 0;
+    }
+    return removed;
+}
+
+// The registry script on disk, held open from its writing until the import
+// has finished, so that nobody can put other lines in its place: others may
+// read it, but not write, rename or delete it. It is written through a handle
+// of its own, then held with read access only, because an importer that lets
+// others read but not write could not open a file we still hold for writing.
+class HeldScript {
+public:
+    bool Write(const std::wstring& path, const std::string& bytes) {
+        {
+            win32::FileHandle writer(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                               FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (!writer) return false;
+            DWORD written = 0;
+            if (!WriteFile(writer.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+                written != bytes.size() || !FlushFileBuffers(writer.get()))
+                return false;
+        }
+        // Anything that slipped in between is caught by StillHolds before the import.
+        file_.reset(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+        return static_cast<bool>(file_);
+    }
+
+    // True when the file holds exactly these bytes, read back through the held handle.
+    bool StillHolds(const std::string& bytes) const {
+        LARGE_INTEGER size{};
+        if (!GetFileSizeEx(file_.get(), &size) || size.QuadPart != static_cast<LONGLONG>(bytes.size())) return false;
+        if (SetFilePointer(file_.get(), 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) return false;
+        std::string onDisk(bytes.size(), '\0');
+        DWORD read = 0;
+        return ReadFile(file_.get(), onDisk.data(), static_cast<DWORD>(onDisk.size()), &read, nullptr) &&
+               read == onDisk.size() && onDisk == bytes;
+    }
+
+private:
+    win32::FileHandle file_;
+};
+
+std::wstring KeyText(const CollectedValue& value) {
+    std::wstring key = value.Root == HKEY_LOCAL_MACHINE ? L"HKEY_LOCAL_MACHINE" : L"HKEY_CURRENT_USER";
+    key += value.KeyPath;
+    if (!key.empty() && key.back() == L'\\') key.pop_back();
+    return key;
+}
+
+std::wstring ValueText(const CollectedValue& value) {
+    return KeyText(value) + L"\\" + (value.Name.empty() ? std::wstring(L"(default)") : value.Name);
+}
+
+NotRemovedReason ReasonOf(RegValueOutcome outcome) {
+    switch (outcome) {
+    case RegValueOutcome::NotRemoved: return NotRemovedReason::StillPresent;
+    case RegValueOutcome::ChangedSinceAnalysis: return NotRemovedReason::ChangedSinceAnalysis;
+    case RegValueOutcome::GoneSinceAnalysis: return NotRemovedReason::Gone;
+    default: return NotRemovedReason::Failed;
+    }
+}
+
+// Lists every collected value in the report: removed, or not with its reason.
+// Without one outcome per value the import did not take place, and none was removed.
+void ReportValues(CategoryReport* report, const std::vector<RegValueResult>& outcomes) {
+    if (!report) return;
+    const bool complete = outcomes.size() == Collected.size();
+    for (size_t i = 0; i < Collected.size(); ++i) {
+        const CollectedValue& value = Collected[i];
+        const RegValueOutcome outcome = complete ? outcomes[i].Outcome : RegValueOutcome::NotImported;
+        if (outcome == RegValueOutcome::Removed)
+            report->RemovedValues.push_back({KeyText(value), value.Name, value.Data});
+        else
+            report->NotRemoved.push_back({ValueText(value), ReasonOf(outcome)});
+    }
+}
+
+// --- the undo script -----------------------------------------------------
+
+// The lines that set every value about to be deleted back as it is now.
+base::StringList BuildUndoScript(const std::vector<Recheck>& checks) {
+    base::StringList undo;
+    undo.Add(kRegScriptHeader);
+    undo.Add(L"");
+    for (size_t i = 0; i < checks.size(); ++i) {
+        if (!checks[i].Kept) continue;
+        undo.Add(RegKeyHeaderLine(RootOf(Collected[i].Root), Collected[i].KeyPath));
+        undo.Add(RegRestoreLine(Collected[i].Name, checks[i].Now.Type, checks[i].Now.Data));
+        undo.Add(L"");
+    }
+    return undo;
+}
+
+std::wstring NewBackupPath(const std::wstring& dir) {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return dir + L"\\" + RegBackupFileName(now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
+}
+
+void PruneBackups(const std::wstring& dir) {
+    for (const auto& name : RegBackupsToPrune(FileNamesIn(dir, L"registry-*.reg"), kBackupsKept))
+        DeleteFileW((dir + L"\\" + name).c_str());
+}
+
+// Writes the undo script of the values about to be deleted; its path, or
+// empty when it could not be written.
+std::wstring WriteUndoScript(const base::StringList& undo) {
+    const std::wstring dir = RegBackupDir();
+    if (dir.empty() || !MakeFolders(dir)) return {};
+    const std::wstring path = NewBackupPath(dir);
+    if (!win32::SaveTextFile(path, undo.Text(), win32::TextEncoding::Utf16Le)) return {};
+    PruneBackups(dir);
+    return path;
+}
+
+std::wstring BackupFailureMessage() {
+    const std::wstring dir = RegBackupDir();
+    return L"The backup of the registry values could not be saved in " +
+           (dir.empty() ? std::wstring(L"the local application data folder") : dir) +
+           L", so no registry value was removed.";
+}
+
+RegCommitResult Failure(RegCommitStatus status, const std::wstring& message) {
+    RegCommitResult result;
+    result.Status = status;
+    result.Message = message;
+    return result;
+}
+
+}  // namespace
+
+void ResetRegScript() {
+    FoundRegValues->Clear();
+    RegScript->Clear();
+    RegScript->Add(kRegScriptHeader);
+    RegScript->Add(L"");
+    Collected.clear();
+}
+
+void ScanRegKey(HKEY root, const std::wstring& keyPath) {
+    if (!Working) return;
+    if (HasExcludedKeyWord(keyPath)) return;
+    win32::RegistryKey reg(KEY_ALL_ACCESS | kView);
+    reg.RootKey = root;
+    reg.OpenKey(keyPath, false);  // a key that cannot be opened gives empty name lists
+    const std::vector<std::wstring> subKeys = reg.GetKeyNames();
+    const std::vector<ValueEntry> values = ValueSnapshot(reg.CurrentKey());
+    for (const auto& value : values) {
+        PumpMessages();
+        if (Working) ExamineValue(reg, root, keyPath, value);
+    }
+    for (const auto& name : subKeys) {
+        PumpMessages();
+        if (Working && !name.empty()) ScanRegKey(root, keyPath + name + L"\\");
+    }
+}
+
+namespace {
+
+RegCommitResult CommitCollectedValues() {
+    if (!RegScript || RegScript->Count() <= kScriptHeaderLines) return {};
+    Sleep(kPauseBeforeImportMs);
+
+    std::vector<Recheck> checks;
+    std::vector<RegValueResult> outcomes;
+    if (!RecheckValues(checks, outcomes)) return Failure(RegCommitStatus::BackupNotWritten, BackupFailureMessage());
+    if (std::none_of(checks.begin(), checks.end(), [](const Recheck& c) { return c.Kept; })) {
+        RegCommitResult result = Failure(RegCommitStatus::NothingLeft, L"");
+        result.Values = std::move(outcomes);
+        return result;
+    }
+
+    const std::wstring script = RegScriptPath();
+    const std::string bytes = RegScriptFileBytes(ScriptOfKeptValues(checks));
+    HeldScript held;
+    if (script.empty() || !held.Write(script, bytes))
+        return Failure(RegCommitStatus::ScriptNotWritten,
+                       L"The registry script could not be saved in the temporary folder, so no registry value "
+                       L"was removed.");
+    const std::wstring backup = WriteUndoScript(BuildUndoScript(checks));
+    if (backup.empty()) return Failure(RegCommitStatus::BackupNotWritten, BackupFailureMessage());
+    if (!held.StillHolds(bytes))
+        return Failure(RegCommitStatus::ScriptChanged,
+                       L"The registry script in the temporary folder was changed by another program, so no registry "
+                       L"value was removed.");
+    RunRegImport(RegImportCommandLine(SysDir + L"reg.exe", script));
+
+    RegCommitResult result;
+    result.Status = RegCommitStatus::Imported;
+    result.Removed = RecordImportOutcomes(checks, outcomes);
+    result.Values = std::move(outcomes);
+    result.BackupPath = backup;
+    return result;
+}
+
+}  // namespace
+
+RegCommitResult CommitRegScript(CategoryReport* report) {
+    RegCommitResult result = CommitCollectedValues();
+    ReportValues(report, result.Values);
+    if (report) report->BackupPath = result.BackupPath;
+    return result;
+}
+
+void RunRegImport(const std::wstring& commandLine) {
+    const std::wstring program = SysDir + L"reg.exe";
+    std::wstring line = commandLine;  // CreateProcessW may write into the command line
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+    PROCESS_INFORMATION started = {};
+    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, HIGH_PRIORITY_CLASS | DETACHED_PROCESS,
+                        nullptr, nullptr, &startup, &started))
+        return;
+    win32::KernelHandle process(started.hProcess);
+    win32::KernelHandle thread(started.hThread);
+    WaitForSingleObject(process.get(), kImportWaitMs);  // the outcome is judged by querying the values afterwards
+}
+
+std::wstring RegBackupDir() { return win32::LocalAppDataPath(external::kBackupFolder); }

@@ -1,0 +1,96 @@
+// Category 7, "Temporary registry values": the walk that collects string
+// values naming program files that are gone, the registry script that
+// deletes them, and its import by the system's reg.exe.
+//
+// Scan and import work in the 64-bit registry view, so that a value is only
+// ever deleted where it was found stale; the 64-bit view of
+// HKEY_LOCAL_MACHINE\SOFTWARE also holds Wow6432Node, the 32-bit programs'
+// keys, which the walk therefore covers as well.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "cleaning/RemovalReport.h"
+
+// Empties FoundRegValues and RegScript (both must exist, see
+// CreateFoundLists), writes the script's two header lines and forgets the
+// values collected so far. Called at the start of every analysis pass.
+void ResetRegScript();
+
+// Walks the key at keyPath (beginning and ending with a backslash) below root
+// (HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE) and every key below it, depth
+// first, appending one description line to FoundRegValues and three script
+// lines to RegScript per stale value. Pumps the message queue once per value
+// name and once per sub-key name; once Working is false nothing more is
+// examined, but what was collected stays. Within a FileCheckPass (the
+// analysis pass holds one around its two walks) each folder named by values
+// costs one look, not one per value.
+void ScanRegKey(HKEY root, const std::wstring& keyPath);
+
+enum class RegCommitStatus {
+    NothingFound,      // RegScript held its header only: no file written, nothing imported
+    Imported,          // script and undo script written, reg.exe run on the script
+    ScriptNotWritten,  // "Dusklatch.reg" could not be written: nothing imported
+    BackupNotWritten,  // the undo script could not be written: nothing imported
+    ScriptChanged,     // the script no longer held what was written: nothing imported
+    NothingLeft,       // every collected value changed or went since the analysis: nothing imported
+};
+
+// What became of one collected value in a removal.
+enum class RegValueOutcome {
+    Removed,               // gone after the import
+    NotRemoved,            // still there after the import (no right to delete it, say)
+    ChangedSinceAnalysis,  // its type or data differ from what the analysis saw: left alone
+    GoneSinceAnalysis,     // deleted by someone else before the import: left alone
+    NotImported,           // the import did not take place (see the status)
+};
+
+struct RegValueResult {
+    std::wstring Description;  // its line of FoundRegValues
+    RegValueOutcome Outcome = RegValueOutcome::NotImported;
+};
+
+// Outcome of CommitRegScript. What the cleaner window does with it:
+// - Imported: show Removed as the category's cleaned count (green only when
+//   Removed > 0). Removed counts the collected values that are really gone
+//   after the import, queried again in the same view; a value the import
+//   could not delete is not counted.
+// - ScriptNotWritten, BackupNotWritten: show Message, a plain sentence, in the
+//   message window; the category's count stays as the analysis left it and
+//   the pass ends normally.
+// - ScriptChanged: as ScriptNotWritten.
+// - NothingLeft: show 0 cleaned.
+// - NothingFound: leave the count as it is.
+struct RegCommitResult {
+    RegCommitStatus Status = RegCommitStatus::NothingFound;
+    int Removed = 0;
+    std::wstring Message;     // empty unless nothing could be imported for a fault
+    std::wstring BackupPath;  // the undo script of this import; empty unless Imported
+    std::vector<RegValueResult> Values;  // one per collected value, in FoundRegValues' order, once re-read
+};
+
+// The removal of category 7. After a second's pause, reads every collected
+// value again and drops from the script each one whose type or data changed
+// since the analysis, or that is gone; saves the rest of RegScript as
+// "Dusklatch.reg" (UTF-16LE with a byte-order mark) at RegScriptPath() and
+// holds it open, readable by others but not writable, renamable or
+// deletable, until reg.exe has finished; writes the undo script of the
+// values about to be deleted; checks that the file still holds exactly the
+// bytes written, and only then has reg.exe import it.
+// Does not pump: the thread blocks for the pause and the import.
+// With a report, each collected value is added to it as removed (with the
+// data the analysis read) or not removed with its reason, and the undo
+// script's path.
+RegCommitResult CommitRegScript(CategoryReport* report = nullptr);
+
+// Runs SysDir + "reg.exe" hidden and detached with the given full command
+// line (program name first), and waits for it at most 10 seconds.
+void RunRegImport(const std::wstring& commandLine);
+
+// Folder of the undo scripts: Orrinvale\Vesperlock\Backup under the user's
+// local application-data folder; empty when that folder is unknown. The ten
+// newest undo scripts are kept; importing one restores the values it names.
+std::wstring RegBackupDir();

@@ -1,0 +1,172 @@
+#include "cleaning/SystemLocations.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "base/ExternalNames.h"
+#include "cleaning/Locations.h"
+#include "win32/FileSystem.h"
+#include "cleaning/PathReduction.h"
+#include "win32/KnownFolders.h"
+
+std::wstring AppDir, WinDir, SysDir, ProgramFilesDir, UserProfileDir, RecentDir, TempDir;
+bool Wow64Mode = false;
+int WinMajorVersion = 0;
+
+std::unique_ptr<base::StringList> IECacheDirs, FirefoxCacheDirs, ChromeCacheDirs, EdgeCacheDirs, TempDirs,
+    SearchDirs;
+
+namespace {
+
+// Calls fill(buffer, size) until the text fits; fill returns the length it
+// needs (counting the null) or 0 on failure.
+template <typename Fill>
+std::wstring GrowingRead(Fill fill, DWORD initial = MAX_PATH) {
+    std::vector<wchar_t> buffer(initial);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const DWORD needed = fill(buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (needed == 0) return std::wstring();
+        if (needed <= buffer.size()) return std::wstring(buffer.data());
+        buffer.resize(needed);
+    }
+    return std::wstring();
+}
+
+class Win32SystemView final : public SystemView {
+public:
+    std::wstring UserName() const override {
+        wchar_t buffer[259];
+        DWORD size = 259;
+        if (!GetUserNameW(buffer, &size) || size == 0) return std::wstring();
+        return std::wstring(buffer, size - 1);  // the size counts the terminating null
+    }
+    std::wstring ModulePath() const override { return win32::ModuleFilePath(); }
+    std::wstring WindowsDir() const override {
+        return GrowingRead([](wchar_t* b, DWORD n) {
+            const UINT r = GetWindowsDirectoryW(b, n);
+            return r < n ? (r ? r + 1 : 0) : r;
+        });
+    }
+    std::wstring SystemDir() const override {
+        return GrowingRead([](wchar_t* b, DWORD n) {
+            const UINT r = GetSystemDirectoryW(b, n);
+            return r < n ? (r ? r + 1 : 0) : r;
+        });
+    }
+    std::wstring FolderPath(int csidl) const override { return win32::ShellFolderPath(csidl); }
+    std::wstring Env(const std::wstring& name) const override {
+        return GrowingRead([&](wchar_t* b, DWORD n) {
+            SetLastError(ERROR_SUCCESS);
+            const DWORD r = GetEnvironmentVariableW(name.c_str(), b, n);
+            if (r == 0) return DWORD(GetLastError() == ERROR_SUCCESS ? 1 : 0);  // empty value or missing
+            return r < n ? r + 1 : r;
+        });
+    }
+    bool FolderExists(const std::wstring& path) const override { return DirectoryExists(path); }
+    uint32_t LogicalDrives() const override { return GetLogicalDrives(); }
+    unsigned DriveType(const std::wstring& root) const override { return GetDriveTypeW(root.c_str()); }
+    std::wstring IniRead(const std::wstring& file, const std::wstring& section,
+                         const std::wstring& key) const override {
+        std::vector<wchar_t> buffer(1024);
+        for (;;) {
+            const DWORD length = GetPrivateProfileStringW(section.c_str(), key.c_str(), L"", buffer.data(),
+                                                          static_cast<DWORD>(buffer.size()), file.c_str());
+            if (length + 1 < buffer.size() || buffer.size() >= 65536) return std::wstring(buffer.data(), length);
+            buffer.resize(buffer.size() * 4);
+        }
+    }
+    bool IniHasSection(const std::wstring& file, const std::wstring& section) const override {
+        // The key names of the section, each ended by a null; none when it is missing.
+        wchar_t buffer[64] = {};
+        return GetPrivateProfileStringW(section.c_str(), nullptr, L"", buffer, 64, file.c_str()) > 0;
+    }
+    std::wstring ExpandEnvironment(const std::wstring& text) const override {
+        // A result that does not fit is not used: a truncated path must never
+        // be looked up or deleted.
+        wchar_t buffer[MAX_PATH] = {};
+        const DWORD needed = ExpandEnvironmentStringsW(text.c_str(), buffer, MAX_PATH);
+        if (needed == 0 || needed > MAX_PATH) return text;
+        return buffer;
+    }
+    std::wstring LongFullPath(const std::wstring& path) const override {
+        const std::wstring full = GrowingRead([&](wchar_t* b, DWORD n) {
+            const DWORD r = GetFullPathNameW(path.c_str(), n, b, nullptr);
+            return r < n ? (r ? r + 1 : 0) : r;
+        });
+        if (full.empty()) return full;
+        std::wstring longForm = LongFormOfExisting(full);
+        if (!longForm.empty())
+            CharUpperBuffW(longForm.data(), static_cast<DWORD>(longForm.size()));  // the file system's case folding
+        return longForm;
+    }
+
+private:
+    // The long form of a full path: the deepest part that exists is resolved
+    // by the system, the rest (not there yet) is kept as written.
+    static std::wstring LongFormOfExisting(const std::wstring& full) {
+        std::wstring head = full, tail;
+        for (int depth = 0; depth < 64 && !head.empty(); ++depth) {
+            const std::wstring longHead = GrowingRead([&](wchar_t* b, DWORD n) {
+                const DWORD r = GetLongPathNameW(head.c_str(), b, n);
+                return r < n ? (r ? r + 1 : 0) : r;
+            });
+            if (!longHead.empty()) return longHead + tail;
+            const size_t cut = head.find_last_of(L'\\', head.size() >= 2 ? head.size() - 2 : 0);
+            if (cut == std::wstring::npos || cut < 2) return full;
+            tail = head.substr(cut + 1) + tail;
+            head.resize(cut + 1);
+        }
+        return full;
+    }
+};
+
+const Win32SystemView& System() {
+    static const Win32SystemView view;
+    return view;
+}
+
+}  // namespace
+
+void DiscoverLocations() {
+    Locations loc = DiscoverLocationsIn(System(), WinMajorVersion);
+    AppDir = std::move(loc.AppDir);
+    WinDir = std::move(loc.WinDir);
+    SysDir = std::move(loc.SysDir);
+    ProgramFilesDir = std::move(loc.ProgramFilesDir);
+    Wow64Mode = loc.Wow64Mode;
+    UserProfileDir = std::move(loc.UserProfileDir);
+    RecentDir = std::move(loc.RecentDir);
+    TempDir = std::move(loc.TempDir);
+    IECacheDirs->AddStrings(loc.IECacheDirs);
+    FirefoxCacheDirs->AddStrings(loc.FirefoxCacheDirs);
+    ChromeCacheDirs->AddStrings(loc.ChromeCacheDirs);
+    EdgeCacheDirs->AddStrings(loc.EdgeCacheDirs);
+    TempDirs->AddStrings(loc.TempDirs);
+    SearchDirs->AddStrings(loc.SearchDirs);
+}
+
+std::wstring ExpandPathVars(const std::wstring& text) { return ExpandPathVarsIn(text, Wow64Mode, System()); }
+
+std::wstring ExtractTargetPath(const std::wstring& text) { return ReduceToTargetPath(text, ExpandPathVars); }
+
+std::wstring DiscoverFixedDrives() { return FixedDrivesIn(System()); }
+
+std::wstring RegScriptPath() { return TempDir.empty() ? std::wstring() : TempDir + L"\\" + external::kRegScriptName; }
+
+void DeleteLeftoverRegScript() {
+    const std::wstring path = RegScriptPath();
+    if (!path.empty() && FileExists(path)) DeleteFileW(path.c_str());
+}
+
+int ReadWinMajorVersion() {
+    OSVERSIONINFOW version{};
+    version.dwOSVersionInfoSize = sizeof(version);  // 276 bytes
+    return GetVersionExW(&version) ? static_cast<int>(version.dwMajorVersion) : 7;
+}
+
+void CreateLocationLists() {
+    for (auto* list : {&IECacheDirs, &EdgeCacheDirs, &FirefoxCacheDirs, &ChromeCacheDirs, &TempDirs, &SearchDirs})
+        *list = std::make_unique<base::StringList>();
+    DiscoverLocations();
+}

@@ -1,0 +1,228 @@
+// The decisions and line formats of the stale-registry-value scan.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <set>
+
+#include "cleaning/PathReduction.h"
+#include "cleaning/RegScriptText.h"
+
+namespace {
+
+std::wstring NoExpansion(const std::wstring& text) { return text; }
+
+// The chain the scan applies to one string value, with files that exist
+// given by name. Returns the reduced path when the value is stale.
+struct Machine {
+    std::wstring fixedDrives = L"C";
+    std::wstring winDir = L"C:\\Windows\\";
+    std::set<std::wstring> files;        // exist as written
+    std::set<std::wstring> onSearchPath;  // found by the search-path look-up
+
+    std::optional<std::wstring> Stale(const std::wstring& text) const {
+        const FileProbe exists = [this](const std::wstring& p) { return files.count(p) > 0; };
+        const FileProbe onPath = [this](const std::wstring& p) { return files.count(p) + onSearchPath.count(p) > 0; };
+        if (!PassesTextTests(text, fixedDrives, exists)) return std::nullopt;
+        const std::wstring path = ReduceToTargetPath(text, NoExpansion);
+        if (!PassesPathTests(path, winDir, exists, onPath)) return std::nullopt;
+        return path;
+    }
+};
+
+}  // namespace
+
+TEST(RegScanText, ExcludedKeyWordsMatchAnywhereInAnyCase) {
+    struct Case {
+        const wchar_t* keyPath;
+        bool excluded;
+    };
+    const Case cases[] = {
+        {L"\\SOFTWARE\\", false},
+        {L"\\SOFTWARE\\Vendor\\Tool\\", false},
+        {L"\\SOFTWARE\\Microsoft\\", true},
+        {L"\\SOFTWARE\\Vendor\\microsoft-ish\\", true},
+        {L"\\SOFTWARE\\Classes\\", true},
+        {L"\\SOFTWARE\\Vendor\\subclasses\\", true},
+        {L"\\SOFTWARE\\Policies\\", true},
+        {L"\\SOFTWARE\\Vendor\\FileSync\\", true},
+        {L"\\SOFTWARE\\Vendor\\Autosave\\", true},
+        {L"\\SOFTWARE\\Kaspersky Lab\\", true},
+        {L"\\SOFTWARE\\McAfee\\", true},
+        {L"\\SOFTWARE\\Hewlett-Packard\\", true},
+        {L"\\SOFTWARE\\Dell\\", true},
+        {L"\\SOFTWARE\\Vendor\\Applications\\", true},  // ATI inside another word
+        {L"\\SOFTWARE\\Vendor\\aTi\\", true},
+        {L"\\SOFTWARE\\Vendor\\A T I\\", false},
+        {L"\\SOFTWARE\\Vendor\\Del\\", false},
+        {L"\\SOFTWARE\\Vendor\\\x0130TI\\", false},  // only ASCII letters are upper-cased
+    };
+    for (const auto& c : cases) EXPECT_EQ(HasExcludedKeyWord(c.keyPath), c.excluded) << testing::PrintToString(std::wstring(c.keyPath));
+}
+
+TEST(RegScanText, ValueTestsOnTextAndReducedPath) {
+    Machine m;
+    m.files = {L"C:\\Live\\app.exe", L"C:\\Live\\tool.exe"};
+    m.onSearchPath = {L"C:\\Gone\\notepad.exe"};
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* stalePath;  // null: passed over
+    };
+    const Case cases[] = {
+        {L"C:\\a", nullptr},                          // 4 characters
+        {L"C:\\Old\\app.exe", L"C:\\Old\\app.exe"},
+        {L"C:\\Old\\", nullptr},                      // ends with a backslash
+        {L"C:\\Old\\app.exe,0", L"C:\\Old\\app.exe"},
+        {L"C:\\a,b,app.exe", nullptr},                // two commas
+        {L"E:\\app.exe", nullptr},                    // not a fixed drive
+        {L"%ProgramFiles%\\app.exe", nullptr},        // no colon
+        {L"C:\\PROGRA~1\\app.exe", nullptr},
+        {L"C:\\Old\\app.exe /x", nullptr},
+        {L"C:\\Old\\$app.exe", nullptr},
+        {L"C:\\Old\\app.exe ^x", nullptr},
+        {L"C:\\Old\\app.exe|x", nullptr},
+        {L"C:\\Windows\\Tools\\app.exe", nullptr},    // inside the Windows folder
+        {L"c:\\windows\\tools\\app.exe", nullptr},    // in any case
+        {L"C:\\Old\\readme", nullptr},
+        {L"C:\\Old\\photo.jpeg", nullptr},
+        {L"c:\\old\\app.exe", L"c:\\old\\app.exe"},  // drive letter upper-cased for the test
+        {L"C:app.exe", nullptr},                      // no backslash
+        {L"C:\\Live\\app.exe", nullptr},              // exists as written
+        {L"C:\\Live\\tool.exe -min", nullptr},        // the reduced path exists
+        {L"C:\\Gone\\notepad.exe", nullptr},          // its name is on the search path
+        {L"\"C:\\Old\\player.exe\" -min", nullptr},   // a quote first is not a drive letter
+        {L"C:\\Old\\player.exe -min", L"C:\\Old\\player.exe"},
+        {L"C:\\Old\\app.exe\r\n", L"C:\\Old\\app.exe"},  // trailing line break trimmed by the reduction
+        {L"C:\\Old\\app.txt", L"C:\\Old\\app.txt"},   // any three-character extension
+        {L"C:\\Old\\app.js,1", L"C:\\Old\\app.js,"},  // three characters after the last dot
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
+        const auto stale = m.Stale(c.text);
+        if (c.stalePath) {
+            ASSERT_TRUE(stale.has_value());
+            EXPECT_EQ(*stale, c.stalePath);
+        } else {
+            EXPECT_FALSE(stale.has_value()) << testing::PrintToString(stale.value_or(L""));
+        }
+    }
+}
+
+TEST(RegScanText, FixedDrivesAndTheWindowsFolderComeFromTheMachine) {
+    Machine m;
+    m.fixedDrives = L"CD";
+    m.winDir = L"D:\\WinNT\\";
+    EXPECT_EQ(m.Stale(L"D:\\Apps\\viewer.exe"), L"D:\\Apps\\viewer.exe");
+    EXPECT_EQ(m.Stale(L"C:\\Windows\\app.exe"), L"C:\\Windows\\app.exe");
+    EXPECT_FALSE(m.Stale(L"d:\\winnt\\app.exe"));
+    m.fixedDrives = L"";
+    EXPECT_FALSE(m.Stale(L"C:\\Old\\app.exe"));
+}
+
+TEST(RegScanText, WorkedExampleLines) {
+    Machine m;
+    m.fixedDrives = L"CD";
+    const std::wstring tool = L"\\SOFTWARE\\Vendor\\Tool\\";
+    const std::wstring sub = tool + L"Sub\\";
+    const auto player = m.Stale(L"C:\\Old\\player.exe -min");
+    const auto viewer = m.Stale(L"D:\\Apps\\viewer.exe");
+    ASSERT_TRUE(player && viewer);
+
+    const std::vector<std::wstring> script = {
+        kRegScriptHeader, L"",
+        RegKeyHeaderLine(RegRoot::CurrentUser, tool), RegDeletionLine(L"Player"), L"",
+        RegKeyHeaderLine(RegRoot::CurrentUser, sub), RegDeletionLine(L""), L"",
+    };
+    const std::vector<std::wstring> expected = {
+        L"Windows Registry Editor Version 5.00", L"",
+        L"[HKEY_CURRENT_USER\\SOFTWARE\\Vendor\\Tool\\]", L"\"Player\"=-", L"",
+        L"[HKEY_CURRENT_USER\\SOFTWARE\\Vendor\\Tool\\Sub\\]", L"@=-", L"",
+    };
+    EXPECT_EQ(script, expected);
+    EXPECT_EQ(RegDescriptionLine(RegRoot::CurrentUser, tool, L"Player", *player),
+              L"Temporary value: HKEY_CURRENT_USER\\SOFTWARE\\Vendor\\Tool\\Player=C:\\Old\\player.exe");
+    EXPECT_EQ(RegDescriptionLine(RegRoot::CurrentUser, sub, L"", *viewer),
+              L"Temporary value: HKEY_CURRENT_USER\\SOFTWARE\\Vendor\\Tool\\Sub\\=D:\\Apps\\viewer.exe");
+}
+
+TEST(RegScanText, NamesAreQuotedInTheScriptAndKeptInTheDescription) {
+    EXPECT_EQ(RegDeletionLine(L"a\\b"), L"\"a\\\\b\"=-");
+    EXPECT_EQ(RegDeletionLine(L"say \"hi\""), L"\"say \\\"hi\\\"\"=-");
+    EXPECT_EQ(RegDeletionLine(L"\\\""), L"\"\\\\\\\"\"=-");
+    EXPECT_EQ(RegDeletionLine(L"@"), L"\"@\"=-");  // a value named @ is not the default value
+    EXPECT_EQ(RegDeletionLine(L"x=-"), L"\"x=-\"=-");
+    EXPECT_EQ(RegDescriptionLine(RegRoot::CurrentUser, L"\\SOFTWARE\\V\\", L"say \"a\\b\"", L"C:\\x.exe"),
+              L"Temporary value: HKEY_CURRENT_USER\\SOFTWARE\\V\\say \"a\\b\"=C:\\x.exe");
+    EXPECT_EQ(RegKeyHeaderLine(RegRoot::LocalMachine, L"\\SOFTWARE\\V\\"), L"[HKEY_LOCAL_MACHINE\\SOFTWARE\\V\\]");
+    EXPECT_EQ(RegDescriptionLine(RegRoot::LocalMachine, L"\\SOFTWARE\\V\\", L"n", L"C:\\x.exe"),
+              L"Temporary value: HKEY_LOCAL_MACHINE\\SOFTWARE\\V\\n=C:\\x.exe");
+    EXPECT_TRUE(BreaksScriptLine(L"a\rb"));
+    EXPECT_TRUE(BreaksScriptLine(L"a\nb"));
+    EXPECT_TRUE(BreaksScriptLine(std::wstring(L"a\0b", 3)));  // a null ends the importer's reading
+    EXPECT_FALSE(BreaksScriptLine(L"a\tb"));
+}
+
+namespace {
+
+std::vector<uint8_t> Bytes(std::wstring_view units) {
+    std::vector<uint8_t> out;
+    for (wchar_t ch : units) {
+        out.push_back(static_cast<uint8_t>(ch & 0xFF));
+        out.push_back(static_cast<uint8_t>((ch >> 8) & 0xFF));
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(RegScanText, RestoreLinesGiveBackTheSameBytes) {
+    using namespace std::literals;
+    struct Case {
+        const char* what;
+        std::wstring name;
+        uint32_t type;
+        std::vector<uint8_t> data;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {"plain string", L"Player", 1, Bytes(L"C:\\Old\\a.exe\0"sv), L"\"Player\"=\"C:\\\\Old\\\\a.exe\""},
+        {"quotes in name and text", L"say \"x\"", 1, Bytes(L"C:\\a\"b.exe\0"sv),
+         L"\"say \\\"x\\\"\"=\"C:\\\\a\\\"b.exe\""},
+        {"default value", L"", 1, Bytes(L"D:\\v.exe\0"sv), L"@=\"D:\\\\v.exe\""},
+        {"empty string", L"e", 1, Bytes(L"\0"sv), L"\"e\"=\"\""},
+        {"expandable", L"x", 2, Bytes(L"%A%\0"sv), L"\"x\"=hex(2):25,00,41,00,25,00,00,00"},
+        {"string without its null", L"n", 1, Bytes(L"C:"sv), L"\"n\"=hex(1):43,00,3a,00"},
+        {"string with data after its null", L"n", 1, Bytes(L"C:\0z\0"sv), L"\"n\"=hex(1):43,00,3a,00,00,00,7a,00,00,00"},
+        {"string with a line break", L"n", 1, Bytes(L"C:\r\n\0"sv), L"\"n\"=hex(1):43,00,3a,00,0d,00,0a,00,00,00"},
+        {"string of an odd length", L"n", 1, {0x43, 0x00, 0x00}, L"\"n\"=hex(1):43,00,00"},
+        {"no data", L"n", 1, {}, L"\"n\"=hex(1):"},
+        {"other type", L"n", 0x1b, {0xff}, L"\"n\"=hex(1b):ff"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RegRestoreLine(c.name, c.type, c.data), c.expected) << c.what;
+}
+
+TEST(RegScanText, ImportCommandLineNamesTheProgramFirst) {
+    EXPECT_EQ(RegImportCommandLine(L"C:\\windows\\system32\\reg.exe", L"C:\\T\\Dusklatch.reg"),
+              L"\"C:\\windows\\system32\\reg.exe\" import \"C:\\T\\Dusklatch.reg\" /reg:64");
+}
+
+TEST(RegScanText, BackupNamesAndPruning) {
+    EXPECT_EQ(RegBackupFileName(2024, 3, 5, 7, 8, 9), L"registry-20240305-070809.reg");
+    EXPECT_TRUE(IsRegBackupFileName(L"registry-20240305-070809.reg"));
+    EXPECT_TRUE(IsRegBackupFileName(L"REGISTRY-20240305-070809.REG"));
+    for (const wchar_t* other : {L"registry-2024030-070809.reg", L"registry-20240305-070809.reg.txt",
+                                 L"registry-2024030x-070809.reg", L"notes.reg", L"xregistry-20240305-07080.reg"})
+        EXPECT_FALSE(IsRegBackupFileName(other)) << testing::PrintToString(std::wstring(other));
+
+    std::vector<std::wstring> names;
+    for (int second = 0; second < 12; ++second) names.push_back(RegBackupFileName(2023, 12, 31, 23, 59, second));
+    names.push_back(RegBackupFileName(2024, 1, 1, 0, 0, 0));
+    names.push_back(L"notes.reg");
+    std::reverse(names.begin(), names.end());
+    const auto pruned = RegBackupsToPrune(names, 10);
+    const std::vector<std::wstring> expected = {RegBackupFileName(2023, 12, 31, 23, 59, 0),
+                                                RegBackupFileName(2023, 12, 31, 23, 59, 1),
+                                                RegBackupFileName(2023, 12, 31, 23, 59, 2)};
+    EXPECT_EQ(pruned, expected);
+    EXPECT_TRUE(RegBackupsToPrune({L"registry-20240101-000000.reg", L"a.reg"}, 10).empty());
+}

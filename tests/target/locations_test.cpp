@@ -1,0 +1,154 @@
+// Location discovery on the prefix's real shell folders and environment.
+#include <gtest/gtest.h>
+#include <shlobj.h>
+
+#include "win32/FileSystem.h"
+#include "cleaning/SystemLocations.h"
+#include "support/TestSupport.h"
+#include "base/Text.h"
+
+using namespace testsupport;
+
+namespace {
+
+std::wstring ShellFolder(int csidl) {
+    wchar_t buffer[MAX_PATH] = {};
+    SHGetFolderPathW(nullptr, csidl, nullptr, 0, buffer);
+    return base::IncludeTrailingBackslash(buffer);
+}
+
+class Discovery : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedTemp_ = GetEnv(L"TEMP");
+        savedPath_ = GetEnv(L"PATH");
+        local_ = ShellFolder(CSIDL_LOCAL_APPDATA);
+        roaming_ = ShellFolder(CSIDL_APPDATA);
+        RemoveTree(local_ + L"Google");
+        RemoveTree(local_ + L"Mozilla");
+        RemoveTree(roaming_ + L"Mozilla");
+        EmptyLists();
+        WinMajorVersion = 10;
+    }
+    static void EmptyLists() {
+        for (auto* list : {&IECacheDirs, &EdgeCacheDirs, &FirefoxCacheDirs, &ChromeCacheDirs, &TempDirs, &SearchDirs})
+            *list = std::make_unique<base::StringList>();
+    }
+    void TearDown() override {
+        SetEnv(L"TEMP", savedTemp_);
+        SetEnv(L"PATH", savedPath_);
+        RemoveTree(local_ + L"Google");
+        RemoveTree(local_ + L"Mozilla");
+        RemoveTree(roaming_ + L"Mozilla");
+    }
+
+    std::wstring savedTemp_, savedPath_, local_, roaming_;
+};
+
+}  // namespace
+
+TEST_F(Discovery, PathGlobalsOfA32BitProcessOn64BitWindows) {
+    SKIP_UNLESS_32BIT_PROCESS();
+    DiscoverLocations();
+    EXPECT_EQ(base::UpperAscii(WinDir), L"C:\\WINDOWS\\");
+    EXPECT_EQ(base::UpperAscii(SysDir), L"C:\\WINDOWS\\SYSTEM32\\");
+    EXPECT_EQ(ProgramFilesDir, L"C:\\Program Files (x86)\\");
+    EXPECT_TRUE(Wow64Mode);
+    EXPECT_EQ(AppDir, L"C:\\vltests");
+    wchar_t user[259];
+    DWORD size = 259;
+    ASSERT_TRUE(GetUserNameW(user, &size));
+    EXPECT_EQ(UserProfileDir, std::wstring(L"C:\\Users\\") + user + L"\\");
+    EXPECT_EQ(RecentDir, ShellFolder(CSIDL_RECENT));
+    EXPECT_TRUE(DirectoryExists(RecentDir));
+    EXPECT_EQ(TempDir, GetEnv(L"TEMP"));
+    EXPECT_EQ(DiscoverFixedDrives(), L"C") << "the test prefix has no z: drive";
+}
+
+TEST_F(Discovery, ChromeFirefoxTempAndPathOnPreparedFolders) {
+    const std::wstring chrome = local_ + L"Google\\Chrome\\User Data\\";
+    MakeDirs(chrome + L"Default");
+    MakeDirs(chrome + L"Profile 1");
+    MakeDirs(chrome + L"Profile 3");
+    WriteFile(roaming_ + L"Mozilla\\Firefox\\profiles.ini",
+              "[General]\r\nStartWithLastProfile=1\r\n\r\n[Profile1]\r\nPath=Profiles/zzz.other\r\n\r\n"
+              "[Profile0]\r\nName=default\r\nIsRelative=1\r\nPath=Profiles/abc.default\r\n");
+    const std::wstring firefox = local_ + L"Mozilla\\Firefox\\Profiles\\abc.default\\";
+    MakeDirs(firefox + L"cache2");
+
+    // TEMP spelled in other letter case, with a variable, names the local Temp folder.
+    SetEnv(L"TEMP", L"%LOCALAPPDATA%\\TEMP");
+    MakeDirs(local_ + L"Temp");
+    SetEnv(L"PATH", L"C:\\A;C:\\B\\;;c:\\windows;C:\\C");
+
+    DiscoverLocations();
+
+    ASSERT_EQ(ChromeCacheDirs->Count(), 12);
+    EXPECT_EQ((*ChromeCacheDirs)[0], chrome + L"Default\\Cache\\");
+    EXPECT_EQ((*ChromeCacheDirs)[10], chrome + L"Profile 1\\GPUCache\\");
+    EXPECT_EQ((*ChromeCacheDirs)[11], chrome + L"Profile 1\\Code Cache\\");
+
+    ASSERT_EQ(FirefoxCacheDirs->Count(), 1);
+    EXPECT_EQ((*FirefoxCacheDirs)[0], firefox + L"Cache2\\") << "only Cache2 exists";
+
+    EXPECT_TRUE(base::SameText(TempDir, local_ + L"TEMP"));
+    ASSERT_GE(TempDirs->Count(), 1);
+    EXPECT_EQ((*TempDirs)[0], TempDir + L"\\");
+    EXPECT_EQ(TempDirs->IndexOf(local_ + L"Temp\\"), 0) << "the local Temp folder is listed once";
+    EXPECT_EQ(TempDirs->Count(), 2) << "TEMP, then the Windows Temp folder";
+    EXPECT_TRUE(base::SameText((*TempDirs)[1], WinDir + L"Temp\\"));
+
+    ASSERT_EQ(SearchDirs->Count(), 5);
+    EXPECT_EQ((*SearchDirs)[0], L"C:\\A\\");
+    EXPECT_EQ((*SearchDirs)[1], L"C:\\B\\");
+    EXPECT_EQ((*SearchDirs)[2], L"c:\\windows\\");
+    EXPECT_EQ((*SearchDirs)[3], L"C:\\C\\");
+    EXPECT_EQ((*SearchDirs)[4], SysDir);
+}
+
+TEST_F(Discovery, ProgramFilesMarkersNameTheNativeFolders) {
+    SKIP_UNLESS_32BIT_PROCESS();
+    DiscoverLocations();
+    ASSERT_TRUE(Wow64Mode);
+    EXPECT_EQ(ExpandPathVars(L"%ProgramFiles%\\App\\a.exe"), L"C:\\Program Files\\App\\a.exe");
+    EXPECT_EQ(ExpandPathVars(L"%ProgramW6432%\\App\\a.exe"), L"C:\\Program Files\\App\\a.exe");
+    EXPECT_EQ(ExpandPathVars(L"%ProgramFiles%\\A;%SystemRoot%\\B"), L"C:\\Program Files\\A;%SystemRoot%\\B");
+    EXPECT_EQ(ExpandPathVars(L"%CommonProgramFiles(x86)%\\c.dll"), L"C:\\Program Files (x86)\\Common Files\\c.dll");
+    // No marker: the platform expands, giving a 32-bit process the (x86) folder.
+    EXPECT_TRUE(base::SameText(ExpandPathVars(L"%ProgramFiles%"), L"C:\\Program Files (x86)"));
+    EXPECT_TRUE(base::SameText(ExpandPathVars(L"%SystemRoot%\\x"), WinDir + L"x"));
+    EXPECT_EQ(ExpandPathVars(L"%NoSuchVariable%\\x"), L"%NoSuchVariable%\\x");
+}
+
+TEST_F(Discovery, AnExpansionThatDoesNotFitStaysUnexpanded) {
+    SetEnv(L"VL_LONG", std::wstring(300, L'a'));
+    EXPECT_EQ(ExpandPathVars(L"C:\\%VL_LONG%\\x.exe"), L"C:\\%VL_LONG%\\x.exe");
+    SetEnv(L"VL_LONG", L"");
+}
+
+// The guard with the system's own normalisation: 8.3 names, "." and "..",
+// and letter case resolved before the comparison.
+TEST_F(Discovery, TempThatIsARootOrHoldsSystemOrUserFoldersIsNeverListed) {
+    wchar_t shortName[MAX_PATH] = {};
+    ASSERT_GT(GetShortPathNameW(L"C:\\Program Files", shortName, MAX_PATH), 0u);
+    const std::wstring programFilesShort = shortName;
+    ASSERT_NE(programFilesShort.find(L'~'), std::wstring::npos) << testing::PrintToString(programFilesShort);
+    const std::wstring profile = ShellFolder(CSIDL_PROFILE);
+    const std::wstring refused[] = {L"C:\\", L"C:", L"c:\\windows\\system32\\..", profile, profile + L".",
+                                    programFilesShort, L"C:\\PROGRAM FILES (X86)", ShellFolder(CSIDL_PERSONAL),
+                                    ShellFolder(CSIDL_APPDATA)};
+    for (const std::wstring& temp : refused) {
+        EmptyLists();
+        SetEnv(L"TEMP", temp);
+        DiscoverLocations();
+        for (const auto& entry : TempDirs->Items())
+            EXPECT_FALSE(base::SameText(entry, base::IncludeTrailingBackslash(temp)))
+                << "TEMP " << testing::PrintToString(temp) << " was listed";
+        EXPECT_TRUE(TempDirs->Contains(WinDir + L"Temp\\")) << "the Windows Temp folder is still cleaned";
+    }
+    EmptyLists();
+    SetEnv(L"TEMP", programFilesShort + L"\\Vendor\\Tmp");
+    DiscoverLocations();
+    ASSERT_GE(TempDirs->Count(), 1);
+    EXPECT_EQ((*TempDirs)[0], programFilesShort + L"\\Vendor\\Tmp\\") << "a folder below Program Files is allowed";
+}

@@ -1,0 +1,136 @@
+// The registry helpers and the settings they hold, on the prefix's registry.
+#include <gtest/gtest.h>
+
+#include "cleaning/SystemLocations.h"
+#include "settings/SettingsStore.h"
+#include "support/TestSupport.h"
+#include "base/ExternalNames.h"
+
+using namespace testsupport;
+
+namespace {
+
+const std::wstring kSettings = L"SOFTWARE\\Orrinvale\\Vesperlock";
+const std::wstring kScratch = L"SOFTWARE\\VesperlockTests";
+
+class Settings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DeleteTree(HKEY_CURRENT_USER, kSettings);
+        DeleteTree(HKEY_CURRENT_USER, kScratch);
+    }
+    void TearDown() override { SetUp(); }
+
+    static std::wstring LoadedMask() {
+        ItemsToDelete.clear();
+        LoadItemsToDelete();
+        return ItemsToDelete;
+    }
+};
+
+}  // namespace
+
+TEST_F(Settings, MaskIsReadTrimmedAndFallsBackToAllCategories) {
+    struct Case {
+        const char* what;
+        DWORD type;
+        std::wstring data;  // raw text; REG_DWORD cases store 1011011 as a number
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {"plain", REG_SZ, L"1010101", L"1010101"},
+        {"blanks around", REG_SZ, L" 1010101 ", L"1010101"},
+        {"tab and line break around", REG_SZ, L"\t0000001\r\n", L"0000001"},
+        {"expandable, not expanded", REG_EXPAND_SZ, L"1100110", L"1100110"},
+        {"other characters are kept", REG_SZ, L"1x11111", L"1x11111"},
+        {"empty", REG_SZ, L"", L"1111111"},
+        {"five characters", REG_SZ, L"10101", L"1111111"},
+        {"nine characters", REG_SZ, L"101010101", L"1111111"},
+        {"a number", REG_DWORD, L"", L"1111111"},
+        {"percent variable stays", REG_EXPAND_SZ, L"%PATH%1", L"%PATH%1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteTree(HKEY_CURRENT_USER, kSettings);
+        if (c.type == REG_DWORD) {
+            const DWORD number = 1011011;
+            SetRawValue(HKEY_CURRENT_USER, kSettings, L"ItemsToDelete", REG_DWORD, &number, sizeof(number));
+        } else {
+            SetString(HKEY_CURRENT_USER, kSettings, L"ItemsToDelete", c.data, c.type);
+        }
+        EXPECT_EQ(LoadedMask(), c.expected);
+        // Loading never writes the default back.
+        DWORD type = 0;
+        std::vector<BYTE> data;
+        ASSERT_TRUE(ReadRawValue(HKEY_CURRENT_USER, kSettings, L"ItemsToDelete", type, data));
+        EXPECT_EQ(type, c.type);
+    }
+    DeleteTree(HKEY_CURRENT_USER, kSettings);
+    EXPECT_EQ(LoadedMask(), L"1111111");
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kSettings)) << "a read must not create the key";
+}
+
+TEST_F(Settings, MaskTextEndsAtTheFirstNullInTheData) {
+    const wchar_t data[] = L"1010101\0garbage";  // two nulls inside, one at the end
+    SetRawValue(HKEY_CURRENT_USER, kSettings, L"ItemsToDelete", REG_SZ, data, sizeof(data));
+    EXPECT_EQ(LoadedMask(), L"1010101");
+
+    // Data without any terminating null is read to its end.
+    const wchar_t bare[] = {L'0', L'1', L'1', L'1', L'1', L'1', L'0'};
+    SetRawValue(HKEY_CURRENT_USER, kSettings, L"ItemsToDelete", REG_SZ, bare, sizeof(bare));
+    EXPECT_EQ(LoadedMask(), L"0111110");
+}
+
+TEST_F(Settings, WritesReplaceTheValueWithTheirOwnType) {
+    const DWORD number = 7;
+    SetRawValue(HKEY_CURRENT_USER, kScratch + L"\\Deep\\Er", L"Name", REG_DWORD, &number, sizeof(number));
+    RegWriteString(HKEY_CURRENT_USER, L"\\" + kScratch + L"\\Deep\\Er", L"Name", L"text");
+    DWORD type = 0;
+    std::vector<BYTE> data;
+    ASSERT_TRUE(ReadRawValue(HKEY_CURRENT_USER, kScratch + L"\\Deep\\Er", L"Name", type, data));
+    EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(data.size(), 10u) << "four characters and one null";
+
+    RegWriteBool(HKEY_CURRENT_USER, L"\\" + kScratch + L"\\New\\Key", L"Flag", true);
+    ASSERT_TRUE(ReadRawValue(HKEY_CURRENT_USER, kScratch + L"\\New\\Key", L"Flag", type, data));
+    EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
+    ASSERT_EQ(data.size(), 4u);
+    EXPECT_EQ(data[0], 1);
+    RegWriteBool(HKEY_CURRENT_USER, L"\\" + kScratch + L"\\New\\Key", L"Flag", false);
+    ASSERT_TRUE(ReadRawValue(HKEY_CURRENT_USER, kScratch + L"\\New\\Key", L"Flag", type, data));
+    EXPECT_EQ(data[0], 0);
+
+    EXPECT_EQ(RegReadString(HKEY_CURRENT_USER, L"\\" + kScratch + L"\\New\\Key", L"Flag"), L"")
+        << "numbers are not read as text";
+}
+
+TEST_F(Settings, ValueExistsCreatesTheKeyAndRemoveValueDoesNot) {
+    ASSERT_FALSE(KeyExists(HKEY_CURRENT_USER, kSettings));
+    EXPECT_FALSE(RegRemoveValue(HKEY_CURRENT_USER, SettingsKey, external::kWizardSeenValueName));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kSettings));
+
+    EXPECT_FALSE(RegValueExists(HKEY_CURRENT_USER, SettingsKey, external::kWizardSeenValueName));
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, kSettings)) << "asking creates the key, empty";
+
+    // Any type counts as present.
+    SetString(HKEY_CURRENT_USER, kSettings, L"Wizard", L"yes");
+    EXPECT_TRUE(RegValueExists(HKEY_CURRENT_USER, SettingsKey, external::kWizardSeenValueName));
+    EXPECT_TRUE(RegRemoveValue(HKEY_CURRENT_USER, SettingsKey, external::kWizardSeenValueName));
+    EXPECT_FALSE(ValueExists(HKEY_CURRENT_USER, kSettings, L"Wizard"));
+    EXPECT_FALSE(RegRemoveValue(HKEY_CURRENT_USER, SettingsKey, external::kWizardSeenValueName)) << "nothing left to delete";
+}
+
+TEST_F(Settings, HelpersUseTheSixtyFourBitViewOfMachineKeysForReading) {
+    // HKLM\Software is split in two views under WOW64; the helpers read the 64-bit one.
+    const std::wstring key = L"SOFTWARE\\VesperlockViewTest";
+    SetString(HKEY_LOCAL_MACHINE, key, L"V", L"native", REG_SZ, KEY_WOW64_64KEY);
+    SetString(HKEY_LOCAL_MACHINE, key, L"V", L"wow", REG_SZ, KEY_WOW64_32KEY);
+    EXPECT_EQ(RegReadString(HKEY_LOCAL_MACHINE, L"\\" + key, L"V"), L"native");
+    DeleteTree(HKEY_LOCAL_MACHINE, key, KEY_WOW64_64KEY);
+    DeleteTree(HKEY_LOCAL_MACHINE, key, KEY_WOW64_32KEY);
+}
+
+TEST_F(Settings, AutostartEntryIsTheQuotedExecutablePath) {
+    EXPECT_EQ(AutostartCommand(L"C:\\Program Files (x86)\\Vesperlock\\Vesperlock.exe"),
+              L"\"C:\\Program Files (x86)\\Vesperlock\\Vesperlock.exe\"");
+}

@@ -1,0 +1,118 @@
+#include "ui/AboutWindow.h"
+
+#include "resources/Art.h"
+#include "base/Product.h"
+#include "ui/CategoryInfoWindow.h"
+#include "base/ExternalNames.h"
+
+namespace {
+
+// The window's own font, used by every label without one of its own.
+wingui::FontStyle WindowFont() { return SkinFont(11, false); }
+
+wingui::FontStyle LinkFont() {
+    wingui::FontStyle font = SkinFont(11, false, wingui::clBlue);
+    font.Underline = true;
+    return font;
+}
+
+// Opens a page of the maker's site in the user's browser; the result is ignored.
+void OpenPage(HWND owner, const wchar_t* url) {
+    ShellApi.ShellExecute(owner, L"", url, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+}  // namespace
+
+AboutWindow::AboutWindow() : OneButtonWindow({32, std::nullopt}) {
+    CreateSkinned(external::kAboutWindowClass, L"About", ART_SKIN_ABOUT);
+    // The button's three parts do not overlap the texts, so adding them
+    // together keeps the drawing and hit-testing of the designed order.
+    AddPictureButton(Button1A, Button1B, Button1Label, 144, 196, L"Close");
+    AddTexts();
+    AddLinks();
+    AddActionLabel(16, L"About");
+
+    LogoImage.SetBounds(24, 64, 72, 72);
+    LogoImage.SetPicture(wingui::Bitmap::FromResource(ART_LOGO));
+    AddControl(LogoImage);
+
+    Label1a.SetBounds(120, 32, 0, 0);
+    Label1a.Font = SkinFont(19, true);
+    Label1a.SetAutoSize(true);
+    Label1a.SetCaption(product::kName);
+    AddControl(Label1a);
+
+    BindButton1AndCreate();
+}
+
+AboutWindow::~AboutWindow() { DestroyHandle(); }
+
+void AboutWindow::AddTexts() {
+    VersionLabel.SetBounds(188, 60, 0, 0);
+    VersionLabel.Font = WindowFont();
+    VersionLabel.Alignment = wingui::TAlignment::Center;
+    VersionLabel.VerticalCentre = true;
+    VersionLabel.SetAutoSize(true);
+    VersionLabel.SetCaption(product::kVersionText);
+    AddControl(VersionLabel);
+
+    // Copyright and licence share one centred column below the name.
+    wingui::Label* lines[] = {&Label1b, &LicenseLabel};
+    const wchar_t* texts[] = {product::kCopyright, product::kLicence};
+    for (int i = 0; i < 2; ++i) {
+        lines[i]->SetBounds(104, 82 + 18 * i, 241, 13);
+        lines[i]->Font = WindowFont();
+        lines[i]->Alignment = wingui::TAlignment::Center;
+        lines[i]->SetCaption(texts[i]);
+        AddControl(*lines[i]);
+    }
+}
+
+void AboutWindow::AddLinks() {
+    // Captions end at x 164 whatever the font's widths, the links start at 172.
+    struct Row {
+        wingui::Label& caption;
+        const wchar_t* captionText;
+        wingui::Label& link;
+        const wchar_t* linkText;
+        int top;
+        void (AboutWindow::*click)(wingui::Control&);
+    };
+    const Row rows[] = {
+        {Label3a, L"Internet:", Label3b, product::kSiteHost, 130, &AboutWindow::Label3bClick},
+        {Label4a, L"E-mail:", Label4b, product::kSupportEmail, 154, &AboutWindow::Label4bClick},
+    };
+    for (const Row& row : rows) {
+        row.link.SetBounds(172, row.top, 0, 0);
+        row.link.Font = LinkFont();
+        row.link.Cursor = wingui::TCursor::HandPoint;
+        row.link.VerticalCentre = true;
+        row.link.SetAutoSize(true);
+        row.link.SetCaption(row.linkText);
+        auto click = row.click;
+        row.link.OnClick = [this, click](wingui::Control& sender) { (this->*click)(sender); };
+        AddControl(row.link);
+    }
+    for (const Row& row : rows) {
+        row.caption.SetBounds(164 - 64, row.top, 64, 13);
+        row.caption.Font = WindowFont();
+        row.caption.Alignment = wingui::TAlignment::Right;
+        row.caption.VerticalCentre = true;
+        row.caption.SetCaption(row.captionText);
+    }
+    AddControl(Label4a);
+    AddControl(Label3a);
+}
+
+void AboutWindow::Label3bClick(wingui::Control&) { OpenPage(Handle(), product::kHomePageUrl); }
+
+// The label shows the support address, but a click opens the support page:
+// no mail program is started.
+void AboutWindow::Label4bClick(wingui::Control&) { OpenPage(Handle(), product::kSupportPageUrl); }
+
+
+void ShowAbout() {
+    auto form = std::make_unique<AboutWindow>();
+    form->ShowModal();
+    wingui::Window::Release(std::move(form));
+}

@@ -1,0 +1,32 @@
+// The About window: the product's name, version, copyright and licence, and
+// two links to the maker's web site.
+#pragma once
+
+#include "ui/skin/SkinnedWindow.h"
+
+class AboutWindow : public OneButtonWindow {
+public:
+    AboutWindow();
+    ~AboutWindow() override;
+
+    wingui::Image LogoImage;
+    wingui::Label VersionLabel;
+    wingui::Label LicenseLabel;
+    wingui::Label Label1a;
+    wingui::Label Label1b;
+    wingui::Label Label3a;
+    wingui::Label Label3b;
+    wingui::Label Label4a;
+    wingui::Label Label4b;
+
+    void Label3bClick(wingui::Control& sender);
+    void Label4bClick(wingui::Control& sender);
+
+private:
+    void AddTexts();
+    void AddLinks();
+};
+
+// Creates the About window, shows it modally and releases it. The caller
+// keeps AboutOpen set around the call.
+void ShowAbout();

@@ -1,0 +1,141 @@
+#include "ui/CategoryInfoWindow.h"
+
+#include "cleaning/FoundItems.h"
+#include "cleaning/SystemLocations.h"
+#include "resources/Art.h"
+#include "ui/CategoryTexts.h"
+#include "win32/DebugLog.h"
+#include "win32/Handles.h"
+#include "base/ExternalNames.h"
+
+ShellCalls SystemShellCalls() {
+    ShellCalls calls{};
+    calls.ShellExecute = &::ShellExecuteW;
+    calls.ShellExecuteEx = &::ShellExecuteExW;
+    calls.OpenRegeditAt = &::OpenRegeditAt;
+    return calls;
+}
+
+ShellCalls ShellApi = SystemShellCalls();
+
+namespace {
+
+const wchar_t* const kOpenSaveMru =
+    L"HKEY_CURRENT_USER\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\ComDlg32\\OpenSaveMRU";
+
+}  // namespace
+
+CategoryInfoWindow::CategoryInfoWindow() : OneButtonWindow({40, std::nullopt}) {
+    CreateSkinned(external::kCategoryInfoWindowClass, L"Information", ART_SKIN_INFO);
+    AddActionLabel(24, L"Information");
+
+    InfoLabel.SetBounds(24, 36, 300, 172);
+    InfoLabel.Font = SkinFont(11, true);
+    InfoLabel.Alignment = wingui::TAlignment::Center;
+    InfoLabel.VerticalCentre = true;
+    InfoLabel.WordWrap = true;
+    AddControl(InfoLabel);
+
+    LinkLabel.SetBounds(24, 224, 300, 14);
+    LinkLabel.Font = SkinFont(11, true, wingui::clBlue);
+    LinkLabel.Font.Underline = true;
+    LinkLabel.Alignment = wingui::TAlignment::Center;
+    LinkLabel.Cursor = wingui::TCursor::HandPoint;
+    LinkLabel.SetCaption(L"Open folder");
+    LinkLabel.OnClick = [this](wingui::Control& sender) { LinkLabelClick(sender); };
+    AddControl(LinkLabel);
+
+    AddPictureButton(Button1A, Button1B, Button1Label, 118, 258, L"Close");
+    BindButton1AndCreate();
+}
+
+CategoryInfoWindow::~CategoryInfoWindow() { DestroyHandle(); }
+
+
+void CategoryInfoWindow::LinkLabelClick(wingui::Control&) {
+    if (Mode >= 1 && Mode <= 5) {
+        const base::StringList* list = LocationListOf(Mode);
+        if (!list || list->Count() == 0) return;  // e.g. a browser that is not installed
+        win32::DebugLogShellExecute(
+            (*list)[0], ShellApi.ShellExecute(Handle(), L"open", (*list)[0].c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    } else if (Mode == 6) {
+        if (!RecentDir.empty())  // no Recent folder, or one the location guard refused
+            win32::DebugLogShellExecute(
+                RecentDir, ShellApi.ShellExecute(Handle(), L"open", RecentDir.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    } else if (Mode == kRegistryCategory) {
+        ShellApi.OpenRegeditAt(kOpenSaveMru);
+    }
+}
+
+void ShowCategoryInfo(int category, const std::wstring& title) {
+    auto form = std::make_unique<CategoryInfoWindow>();
+    form->ActionLabel.SetCaption(title);
+    form->InfoLabel.SetCaption(categories::Explanation(category));
+    form->LinkLabel.SetCaption(categories::LinkText(category));
+    form->Mode = static_cast<std::uint8_t>(category);
+    form->ShowModal();
+    wingui::Window::Release(std::move(form));
+}
+
+// ---------------------------------------------------------------- registry editor
+
+namespace {
+
+HWND FindRegedit() { return FindWindowW(L"RegEdit_RegEdit", nullptr); }
+
+// Starts the editor from the Windows folder, never through the search path,
+// and waits briefly until it takes input.
+void StartRegedit() {
+    wchar_t windows[MAX_PATH] = {};
+    const UINT length = GetWindowsDirectoryW(windows, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return;
+    std::wstring path(windows, length);
+    if (path.back() != L'\\') path += L'\\';
+    path += L"regedit.exe";
+
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SEE_MASK_NOCLOSEPROCESS;
+    info.lpVerb = L"open";
+    info.lpFile = path.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    if (!ShellApi.ShellExecuteEx(&info)) {
+        win32::DebugLog(L"starting " + path, GetLastError());
+        return;
+    }
+    win32::KernelHandle process(info.hProcess);
+    if (process) WaitForInputIdle(process.get(), 200);
+}
+
+void SendKey(HWND tree, UINT msg, WPARAM key) { SendMessageW(tree, msg, key, 0); }
+
+}  // namespace
+
+void OpenRegeditAt(const std::wstring& keyPath) {
+    HWND editor = FindRegedit();
+    if (!editor) {
+        StartRegedit();
+        editor = FindRegedit();
+    }
+    // Without the editor there is nothing to walk; a search below a null
+    // window would look among every top-level window instead.
+    if (!editor) return;
+    ShowWindow(editor, SW_SHOWNORMAL);
+    HWND tree = FindWindowExW(editor, nullptr, L"SysTreeView32", nullptr);
+    if (!tree) return;
+    SetForegroundWindow(tree);
+    // Up to the root item, then open it.
+    for (int i = 0; i < 30; ++i) SendKey(tree, WM_KEYDOWN, VK_LEFT);
+    Sleep(100);
+    SendKey(tree, WM_KEYDOWN, VK_RIGHT);
+    Sleep(100);
+    // Type-ahead selects each part; a backslash opens the part selected so far.
+    for (wchar_t c : keyPath) {
+        if (c == L'\\') {
+            SendKey(tree, WM_KEYDOWN, VK_RIGHT);
+            Sleep(100);
+        } else {
+            SendKey(tree, WM_CHAR, c);
+        }
+    }
+}

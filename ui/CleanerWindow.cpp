@@ -1,0 +1,298 @@
+#include "ui/CleanerWindow.h"
+
+#include "cleaning/FoundItems.h"
+#include "cleaning/CleaningLog.h"
+#include "win32/FileSystem.h"
+#include "cleaning/SystemLocations.h"
+#include "resources/Art.h"
+#include "settings/SettingsStore.h"
+#include "ui/CategoryTexts.h"
+#include "win32/PowerOff.h"
+#include "ui/ItemListWindow.h"
+#include "ui/CategoryInfoWindow.h"
+#include "ui/MessageWindow.h"
+#include "wingui/MessageLoop.h"
+#include "base/ExternalNames.h"
+
+namespace {
+
+constexpr int kRowTop = 64;
+constexpr int kRowHeight = 24;
+constexpr wingui::TColor kCleanedGreen = wingui::RGBColor(0, 128, 0);
+// The last link paints its own background, in the window colour.
+constexpr wingui::TColor kLinkBackground = wingui::RGBColor(236, 233, 216);
+
+int RowTop(int category) { return kRowTop + kRowHeight * (category - 1); }
+
+// The lines of the item list: the description lines of category 7, the full
+// paths of a file category (built only now).
+base::StringList ItemLinesOf(int category) {
+    if (category == kRegistryCategory) return *FoundRegValues;
+    base::StringList lines;
+    FoundListOf(category)->ForEach([&](const std::wstring& path, uint64_t) { lines.Add(path); });
+    return lines;
+}
+
+}  // namespace
+
+CleanerWindow::CleanerWindow() : SkinnedWindow({32, std::nullopt}) {
+    CreateSkinned(external::kCleanerWindowClass, L"Vesperlock", ART_SKIN_CLEANER);
+    BuildControls();
+    BindButtons();
+    autoActionTimer_.SetInterval(1000);
+    autoActionTimer_.OnTimer = [this] { OnAutoActionTimer(); };
+    dotsTimer_.SetInterval(500);
+    dotsTimer_.OnTimer = [this] { OnDotsTimer(); };
+    CreateForm();
+}
+
+CleanerWindow::~CleanerWindow() {
+    DestroyForm();
+    autoActionTimer_.SetEnabled(false);
+    dotsTimer_.SetEnabled(false);
+    DestroyHandle();
+}
+
+void CleanerWindow::BuildControls() {
+    AddActionLabel(16, L"Vesperlock");
+    InfoLabel.SetBounds(144, 32, 0, 0);
+    InfoLabel.Font = SkinFont(11, false, wingui::clWindowText);
+    InfoLabel.SetAutoSize(true);
+    InfoLabel.SetCaption(L" These items will be deleted after rebooting:");
+    AddControl(InfoLabel);
+    for (int k = 1; k <= kCategoryCount; ++k) BuildRow(k);
+    for (int d = 0; d < 5; ++d) {
+        for (auto* dot : {&ImageA[d], &ImageB[d]}) {
+            dot->SetBounds(192 + 32 * d, 240, 12, 12);
+            dot->SetVisible(false);
+        }
+        ImageA[d].SetPicture(wingui::Bitmap::FromResource(ART_DOT_OFF));
+        ImageB[d].SetPicture(wingui::Bitmap::FromResource(ART_DOT_ON));
+        AddControl(ImageA[d]);
+        AddControl(ImageB[d]);
+    }
+    AddPictureButton(Button1A, Button1B, Button1Label, 48, 282, L"Analyze");
+    AddPictureButton(Button2A, Button2B, Button2Label, 192, 282, L"Shutdown");
+    AddPictureButton(Button3A, Button3B, Button3Label, 328, 282, L"Close");
+}
+
+void CleanerWindow::BuildRow(int k) {
+    wingui::Label& caption = LabelA[k - 1];
+    caption.SetBounds(40, RowTop(k), 0, 0);
+    caption.Font = SkinFont(11, true, wingui::clWindowText);
+    caption.SetAutoSize(true);
+    caption.SetCaption(categories::Caption(k));
+
+    wingui::Label& count = LabelB[k - 1];
+    count.SetBounds(208, RowTop(k), 145, 14);
+    count.Font = SkinFont(11, true);
+    count.Alignment = wingui::TAlignment::Center;
+    count.SetCaption(L"0 items found");
+
+    wingui::Label& link = LabelC[k - 1];
+    link.SetBounds(400, RowTop(k), 0, 0);
+    link.Font = SkinFont(11, false, wingui::clWindowText);
+    link.Font.Underline = true;
+    link.Cursor = wingui::TCursor::HandPoint;
+    if (k == kRegistryCategory) {
+        link.Transparent = false;
+        link.Color = kLinkBackground;
+    }
+    link.SetAutoSize(true);
+    link.SetCaption(L"Details");
+    link.OnClick = [this](wingui::Control& sender) { DetailLabelClick(sender); };
+
+    AddControl(caption);
+    AddControl(count);
+    AddControl(link);
+}
+
+void CleanerWindow::BindButtons() {
+    buttons_ = {{&Button1A, &Button1B, &Button1Label},
+                {&Button2A, &Button2B, &Button2Label},
+                {&Button3A, &Button3B, &Button3Label}};
+    const std::array<wingui::TNotifyEvent, 3> clicks = {
+        [this](wingui::Control& s) { OnActionButton(s); },
+        [this](wingui::Control& s) { OnShutdownButton(s); },
+        [this](wingui::Control& s) { OnCloseButton(s); },
+    };
+    for (size_t i = 0; i < buttons_.size(); ++i)
+        skin::BindPictureButton(buttons_[i], clicks[i],
+                                [this, i](wingui::Control&, int, int) { skin::HoverButton(buttons_, i); });
+    WndImage.OnMouseMove = [this](wingui::Control&, int, int) { skin::RestoreButtons(buttons_); };
+    OnMouseLeave = [this] { skin::RestoreButtons(buttons_); };
+}
+
+void CleanerWindow::CreateForm() {
+    CutOutline();
+    CreateFoundLists();
+    FixedDrives = DiscoverFixedDrives();
+}
+
+void CleanerWindow::DestroyForm() {
+    DeleteLeftoverRegScript();
+    for (auto* list : {&FoundTemp, &FoundIE, &FoundFirefox, &FoundChrome, &FoundEdge, &FoundRecent}) list->reset();
+    for (auto* list : {&FoundRegValues, &RegScript}) list->reset();
+}
+
+bool CleanerWindow::Visible() const { return Handle() && IsWindowVisible(Handle()); }
+
+void CleanerWindow::Show() {
+    if (CleanerPasses::ShowHandlingAllowed()) ShowForm();
+    ShowWindow(Handle(), SW_SHOW);
+}
+
+void CleanerWindow::Hide() { ShowWindow(Handle(), SW_HIDE); }
+
+void CleanerWindow::ShowForm() {
+    RECT bounds;
+    GetWindowRect(Handle(), &bounds);
+    const int width = bounds.right - bounds.left;
+    const int height = bounds.bottom - bounds.top;
+    // Lower right, just above the taskbar: the maximized size slightly
+    // exceeds the work area. Where the taskbar is taller or elsewhere, that
+    // place can cover it or leave the buttons off screen, so the window is
+    // then moved into the work area of its monitor.
+    const int left = GetSystemMetrics(SM_CXMAXIMIZED) - width - 12;
+    const int top = GetSystemMetrics(SM_CYMAXIMIZED) - height - 32;
+    const RECT wanted{left, top, left + width, top + height};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    skin::Rect place{left, top, left + width, top + height};
+    if (GetMonitorInfoW(MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST), &monitor))
+        place = skin::FitInside(place, {monitor.rcWork.left, monitor.rcWork.top, monitor.rcWork.right,
+                                        monitor.rcWork.bottom});
+    SetWindowPos(Handle(), nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetWindowPos(Handle(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    InvalidateRect(Handle(), nullptr, FALSE);
+    passes_.ShowForm();
+}
+
+void CleanerWindow::OnAutoActionTimer() {
+    autoActionTimer_.SetEnabled(false);
+    passes_.OnAutoActionTimer();
+}
+
+void CleanerWindow::OnDotsTimer() { passes_.OnDotsTimer(); }
+
+void CleanerWindow::OnActionButton(wingui::Control&) { passes_.OnActionButton(); }
+
+void CleanerWindow::OnShutdownButton(wingui::Control&) { passes_.OnShutdownButton(); }
+
+void CleanerWindow::OnCloseButton(wingui::Control&) {
+    if (passes_.CanHide()) Hide();
+}
+
+void CleanerWindow::DetailLabelClick(wingui::Control& sender) {
+    if (Working) return;
+    int category = 0;
+    for (int k = 1; k <= kCategoryCount; ++k)
+        if (&sender == &LabelC[k - 1]) category = k;
+    if (category == 0) return;
+    if (PassCounter % 2 != 0) {
+        ShowCategoryInfo(category, LabelA[category - 1].Caption());
+        return;
+    }
+    if (FoundCountOf(category) == 0)
+        ShowMessageWindow(L"You have nothing to view");
+    else
+        ShowItemList(ItemLinesOf(category));
+}
+
+LRESULT CleanerWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_CLOSE) {
+        // A close request hides the window, but never during a pass.
+        if (passes_.CanHide()) Hide();
+        return 0;
+    }
+    return SkinnedWindow::WndProc(msg, wParam, lParam);
+}
+
+bool CleanerWindow::DialogKey(WPARAM key) {
+    if (key == VK_RETURN) OnActionButton(Button1A);
+    else if (key == VK_ESCAPE) OnCloseButton(Button3A);
+    else return false;
+    return true;
+}
+
+void CleanerWindow::Render() {
+    const CleanerView& view = passes_.View;
+    Button1Label.SetCaption(view.mainCaption);
+    for (size_t b = 1; b < buttons_.size(); ++b)
+        for (wingui::Control* part :
+             {static_cast<wingui::Control*>(buttons_[b].normal), static_cast<wingui::Control*>(buttons_[b].highlighted),
+              static_cast<wingui::Control*>(buttons_[b].caption)})
+            part->SetEnabled(view.sideButtonsEnabled);
+    for (int k = 0; k < kCategoryCount; ++k) {
+        const CategoryRow& row = view.rows[k];
+        LabelA[k].SetEnabled(row.enabled);
+        LabelB[k].SetEnabled(row.enabled);
+        LabelC[k].SetEnabled(row.linkEnabled);
+        const wingui::TColor colour = row.green ? kCleanedGreen : wingui::clBlack;
+        if (LabelB[k].Font.Color != colour) {
+            LabelB[k].Font.Color = colour;
+            InvalidateArea(LabelB[k].BoundsRect());
+        }
+        LabelB[k].SetCaption(row.countText);
+    }
+    for (int d = 0; d < 5; ++d) {
+        ImageA[d].SetVisible(view.unlitDotShown[d]);
+        ImageB[d].SetVisible(view.litDotShown[d]);
+    }
+    autoActionTimer_.SetEnabled(view.timer1Enabled);
+    dotsTimer_.SetEnabled(view.timer2Enabled);
+}
+
+std::wstring CleanerWindow::ReloadMask() {
+    LoadItemsToDelete();
+    return ItemsToDelete;
+}
+
+std::wstring CleanerWindow::CurrentMask() { return ItemsToDelete; }
+
+void CleanerWindow::ClearFoundLists() { engine_.ClearFoundLists(); }
+
+void CleanerWindow::ScanCategory(int category) { engine_.ScanCategory(category); }
+
+void CleanerWindow::ScanRegistry() { engine_.ScanRegistry(); }
+
+int CleanerWindow::FoundCount(int category) { return engine_.FoundCount(category); }
+
+int CleanerWindow::RemoveCategory(int category) { return engine_.RemoveCategory(category); }
+
+std::optional<int> CleanerWindow::CommitRegistry() {
+    const RegCommitResult result = engine_.CommitRegistry();
+    switch (result.Status) {
+    case RegCommitStatus::Imported:
+        return result.Removed;
+    case RegCommitStatus::NothingLeft:
+        return 0;
+    case RegCommitStatus::ScriptNotWritten:
+    case RegCommitStatus::BackupNotWritten:
+    case RegCommitStatus::ScriptChanged:
+        ShowMessageWindow(result.Message);
+        return std::nullopt;
+    case RegCommitStatus::NothingFound:
+    default:
+        return std::nullopt;
+    }
+}
+
+void CleanerWindow::RemovalEnded(bool partOfShutdown) {
+    const std::wstring log = engine_.WriteLog(partOfShutdown ? L"Shutdown" : L"the cleaner window");
+    // The computer powers off next: no notice then.
+    if (partOfShutdown || !OnCleaned) return;
+    const RemovalReport& report = engine_.Report();
+    OnCleaned(BalloonText(report.RemovedCount(), report.BytesFreed()), log);
+}
+
+void CleanerWindow::Pump() { wingui::Application.ProcessMessages(); }
+
+bool CleanerWindow::ConfirmCancel() {
+    // Only Yes cancels: Esc, which Windows ignores in a Yes/No box, gives
+    // neither answer under Wine and must not stop a removal.
+    return MessageBoxW(Handle(), L"Cancel operation?", L"Confirmation", MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void CleanerWindow::PowerOff() { ::PowerOff(); }

@@ -1,0 +1,47 @@
+#include "ui/ItemListWindow.h"
+
+#include "resources/Art.h"
+#include "base/ExternalNames.h"
+
+namespace {
+constexpr int kInfoListTop = 32;
+}
+
+ItemListWindow::ItemListWindow() : OneButtonWindow({kInfoListTop, std::nullopt}) {
+    CreateSkinned(external::kItemListWindowClass, L"Details", ART_SKIN_DETAILS);
+    AddActionLabel(16, L"Details");
+    InfoList.Create(Handle(), 14, kInfoListTop, 470, 505, FontFor(SkinFont(11, false)));
+    AddPictureButton(Button1A, Button1B, Button1Label, 190, 562, L"Close");
+
+    BindButton1AndCreate();
+}
+
+ItemListWindow::~ItemListWindow() { DestroyHandle(); }
+
+
+LRESULT ItemListWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_SETFOCUS:
+        // The list is the window's only control that takes the focus.
+        SetFocus(InfoList.Handle());
+        return 0;
+    case WM_CTLCOLORSTATIC:
+        // A read-only box keeps the white of a text box, not the grey of a label.
+        if (reinterpret_cast<HWND>(lParam) == InfoList.Handle()) {
+            auto dc = reinterpret_cast<HDC>(wParam);
+            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+            SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+        }
+        return SkinnedWindow::WndProc(msg, wParam, lParam);
+    default:
+        return SkinnedWindow::WndProc(msg, wParam, lParam);
+    }
+}
+
+void ShowItemList(const base::StringList& items) {
+    auto form = std::make_unique<ItemListWindow>();
+    form->InfoList.AddLines(items);
+    form->ShowModal();
+    wingui::Window::Release(std::move(form));
+}

@@ -1,0 +1,21 @@
+// The item-list window: the found items of one category in a read-only box.
+#pragma once
+
+#include "ui/skin/SkinnedWindow.h"
+#include "wingui/ReadOnlyTextBox.h"
+#include "base/StringList.h"
+
+class ItemListWindow : public OneButtonWindow {
+public:
+    ItemListWindow();
+    ~ItemListWindow() override;
+
+    wingui::ReadOnlyTextBox InfoList;
+
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+};
+
+// Opens an item-list window with the items after its empty first line,
+// shows it modally and releases it.
+void ShowItemList(const base::StringList& items);

@@ -1,0 +1,128 @@
+#include "ui/skin/SkinnedWindow.h"
+
+#include "resources/Art.h"
+#include "win32/Handles.h"
+
+namespace {
+
+// The outline's region calls, made with the system's regions.
+class GdiRegions : public skin::RegionSink {
+public:
+    Region CreateRect(const skin::Rect& r) override {
+        return reinterpret_cast<Region>(CreateRectRgn(r.left, r.top, r.right, r.bottom));
+    }
+    void Combine(Region dest, Region a, Region b, skin::RegionOp op) override {
+        CombineRgn(Handle(dest), Handle(a), Handle(b), static_cast<int>(op));
+    }
+    void Delete(Region region) override { DeleteObject(Handle(region)); }
+    static HRGN Handle(Region region) { return reinterpret_cast<HRGN>(region); }
+};
+
+}  // namespace
+
+HRGN SkinRegion(const wingui::Bitmap& bitmap) {
+    GdiRegions regions;
+    return GdiRegions::Handle(skin::SkinRegion(bitmap.Pixels(), regions));
+}
+
+HRGN BandRegion(const wingui::Bitmap& bitmap, int left, int top, int right, int bottom) {
+    GdiRegions regions;
+    return GdiRegions::Handle(skin::BandRegion(bitmap.Pixels(), left, top, right, bottom, regions));
+}
+
+void ApplySkinRegion(HWND window, const wingui::Bitmap& bitmap) {
+    wingui::RegionHandle region(SkinRegion(bitmap));
+    // On success the region belongs to the system and must not be deleted.
+    if (region && SetWindowRgn(window, region.get(), TRUE)) region.release();
+}
+
+wingui::FontStyle SkinFont(int height, bool bold, wingui::TColor color) {
+    wingui::FontStyle font;
+    font.Height = height;
+    font.Bold = bold;
+    font.Color = color;
+    return font;
+}
+
+bool SkinnedWindow::CreateSkinned(const wchar_t* className, const wchar_t* caption, int skinId) {
+    skin_ = wingui::Bitmap::FromResource(skinId);
+    const int width = skin_ ? skin_->Width() : 0;
+    const int height = skin_ ? skin_->Height() : 0;
+    // Centred on the whole desktop, all monitors together.
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN) + (GetSystemMetrics(SM_CXVIRTUALSCREEN) - width) / 2;
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN) + (GetSystemMetrics(SM_CYVIRTUALSCREEN) - height) / 2;
+    Caption = caption;
+    // No border, no system menu, no sizing frame: the client area is the window.
+    if (!CreateHandle(className, WS_POPUP | WS_CLIPCHILDREN, 0, left, top, width, height)) return false;
+    WndImage.SetBounds(0, 0, width, height);
+    WndImage.SetPicture(skin_);
+    AddControl(WndImage);
+    return true;
+}
+
+void SkinnedWindow::AddActionLabel(int left, const wchar_t* text) {
+    ActionLabel.SetBounds(left, 4, 0, 0);
+    ActionLabel.Font = SkinFont(12, true, wingui::clWhite);
+    ActionLabel.VerticalCentre = true;
+    ActionLabel.SetAutoSize(true);
+    ActionLabel.SetCaption(text);
+    AddControl(ActionLabel);
+}
+
+void SkinnedWindow::AddPictureButton(wingui::Image& normal, wingui::Image& highlighted, wingui::Label& caption, int left,
+                                 int top, const wchar_t* text, int captionDx, int captionDy) {
+    highlighted.SetBounds(left, top, 116, 26);
+    highlighted.SetPicture(wingui::Bitmap::FromResource(ART_BUTTON_HOT));
+    highlighted.SetVisible(false);
+    normal.SetBounds(left, top, 116, 26);
+    normal.SetPicture(wingui::Bitmap::FromResource(ART_BUTTON_NORMAL));
+    caption.SetBounds(left + captionDx, top + captionDy, 90, 14);
+    caption.Font = SkinFont(12, true);
+    caption.Alignment = wingui::TAlignment::Center;
+    caption.VerticalCentre = true;
+    caption.SetCaption(text);
+    AddControl(highlighted);
+    AddControl(normal);
+    AddControl(caption);
+}
+
+void SkinnedWindow::CutOutline() {
+    if (skin_) ApplySkinRegion(Handle(), *skin_);
+}
+
+LRESULT SkinnedWindow::WMNCHitTest(WPARAM wParam, LPARAM lParam) {
+    LRESULT result = WindowlessHost::WndProc(WM_NCHITTEST, wParam, lParam);
+    RECT window;
+    GetWindowRect(Handle(), &window);
+    const auto position = static_cast<std::uint32_t>(lParam);
+    if (skin::InDragBand(skin::CursorX(position), skin::CursorY(position), window.left, window.top, band_))
+        result = HTCAPTION;
+    return result;
+}
+
+LRESULT SkinnedWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCHITTEST) return WMNCHitTest(wParam, lParam);
+    return WindowlessHost::WndProc(msg, wParam, lParam);
+}
+
+void OneButtonWindow::BindButton1AndCreate() {
+    buttons_ = {{&Button1A, &Button1B, &Button1Label}};
+    skin::BindPictureButton(
+        buttons_[0], [this](wingui::Control& sender) { OnButton(sender); },
+        [this](wingui::Control& sender, int x, int y) { Button1MouseMove(sender, x, y); });
+    WndImage.OnMouseMove = [this](wingui::Control& sender, int x, int y) { WndImageMouseMove(sender, x, y); };
+    OnMouseLeave = [this] { skin::RestoreButtons(buttons_); };
+    CreateForm();
+}
+
+void OneButtonWindow::OnButton(wingui::Control&) { Close(); }
+
+bool OneButtonWindow::DialogKey(WPARAM key) {
+    if (key != VK_ESCAPE && key != VK_RETURN) return false;
+    OnButton(Button1A);
+    return true;
+}
+
+void OneButtonWindow::Button1MouseMove(wingui::Control&, int, int) { skin::HoverButton(buttons_, 0); }
+
+void OneButtonWindow::WndImageMouseMove(wingui::Control&, int, int) { skin::RestoreButtons(buttons_); }

@@ -1,0 +1,84 @@
+// Skinned windows: borderless, as large as their background picture, their
+// outline cut from that picture, dragged by a band along the top, with
+// picture buttons that light up under the mouse pointer.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+#include "ui/skin/SkinOutline.h"
+#include "wingui/WindowlessHost.h"
+#include "wingui/Graphics.h"
+
+// The outline of a window whose background is the bitmap, in its pixel
+// coordinates; the caller owns the region.
+HRGN SkinRegion(const wingui::Bitmap& bitmap);
+// The whole bitmap less the key-coloured runs of the band; the caller owns it.
+HRGN BandRegion(const wingui::Bitmap& bitmap, int left, int top, int right, int bottom);
+
+// Cuts the window's outline from the bitmap and hands it to the window,
+// redrawing it. The system owns the region once it has taken it.
+void ApplySkinRegion(HWND window, const wingui::Bitmap& bitmap);
+
+// The shared part of every skinned window.
+class SkinnedWindow : public wingui::WindowlessHost {
+public:
+    wingui::Image WndImage;
+    wingui::Label ActionLabel;
+
+protected:
+    explicit SkinnedWindow(skin::DragBand band) : band_(band) {}
+
+    // Creates the hidden system window, as large as the skin and centred on
+    // the desktop, and lays the skin at the bottom of the controls.
+    bool CreateSkinned(const wchar_t* className, const wchar_t* caption, int skinId);
+    // The title on the skin's title band: white, bold, 12 pixels.
+    void AddActionLabel(int left, const wchar_t* text);
+    // A picture button: highlighted picture below the normal one, the caption
+    // on top, 13 right and 5 below the pictures' corner (14 and 4 in the wizard).
+    void AddPictureButton(wingui::Image& normal, wingui::Image& highlighted, wingui::Label& caption, int left, int top,
+                          const wchar_t* text, int captionDx = 13, int captionDy = 5);
+    // Gives the window its outline.
+    void CutOutline();
+
+    // The drag band: after the default hit-test, the band above the
+    // window's threshold acts as a title bar.
+    LRESULT WMNCHitTest(WPARAM wParam, LPARAM lParam);
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+    skin::DragBand band_;
+
+private:
+    std::shared_ptr<wingui::Bitmap> skin_;
+};
+
+// A skinned window whose one picture button, Button1, closes it: the
+// information, item-list, message and About windows.
+class OneButtonWindow : public SkinnedWindow {
+public:
+    wingui::Image Button1A;
+    wingui::Image Button1B;
+    wingui::Label Button1Label;
+
+    // Gives the window its outline.
+    void CreateForm() { CutOutline(); }
+    void OnButton(wingui::Control& sender);
+    void Button1MouseMove(wingui::Control& sender, int x, int y);
+    void WndImageMouseMove(wingui::Control& sender, int x, int y);
+
+protected:
+    using SkinnedWindow::SkinnedWindow;
+    // Esc and Enter both press the one button, which closes the window.
+    bool DialogKey(WPARAM key) override;
+    // Binds the button's three parts, placed by AddPictureButton, and the
+    // background's hover handler, then runs CreateForm.
+    void BindButton1AndCreate();
+
+private:
+    std::vector<skin::PictureButton> buttons_;
+};
+
+// Common fonts of the skinned windows, by character height.
+wingui::FontStyle SkinFont(int height, bool bold, wingui::TColor color = wingui::clBlack);

@@ -1,0 +1,22 @@
+#include "win32/DebugLog.h"
+
+namespace win32 {
+
+void DebugLog(const std::wstring& what, DWORD error) {
+    const std::wstring line = L"Vesperlock: " + what + L" failed, error " + std::to_wstring(error) + L"\n";
+    OutputDebugStringW(line.c_str());
+}
+
+void DebugLogRegistryOpen(const std::wstring& keyPath, LSTATUS status) {
+    if (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND || status == ERROR_PATH_NOT_FOUND) return;
+    DebugLog(L"opening registry key " + keyPath, static_cast<DWORD>(status));
+}
+
+void DebugLogShellExecute(const std::wstring& target, HINSTANCE result) {
+    // ShellExecuteW returns a pseudo-handle: 32 or less is its error code.
+    const auto code = reinterpret_cast<INT_PTR>(result);
+    if (code > 32) return;
+    DebugLog(L"opening " + target, static_cast<DWORD>(code));
+}
+
+}  // namespace win32

@@ -1,0 +1,48 @@
+// Registry accessor: one root, one open key at a time, and the value
+// operations the settings and the registry scan need. Never throws.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "win32/Handles.h"
+
+namespace win32 {
+
+class RegistryKey {
+public:
+    explicit RegistryKey(REGSAM access = KEY_ALL_ACCESS) : Access(access) {}
+
+    HKEY RootKey = HKEY_CURRENT_USER;
+    REGSAM Access;
+
+    // Key paths may start with a backslash; it is removed before opening.
+    bool OpenKey(const std::wstring& key, bool canCreate);
+    // Read access, falling back to narrower rights when the wider are refused.
+    bool OpenKeyReadOnly(const std::wstring& key);
+    void CloseKey() { key_.reset(); }
+    HKEY CurrentKey() const { return key_.get(); }
+
+    bool ValueExists(const std::wstring& name) const;
+    // Type of the value, or nothing when it cannot be queried.
+    std::optional<DWORD> GetDataType(const std::wstring& name) const;
+    // Text of a REG_SZ or REG_EXPAND_SZ value up to its first null character;
+    // nothing for other types or on failure.
+    std::optional<std::wstring> ReadString(const std::wstring& name) const;
+    bool WriteString(const std::wstring& name, const std::wstring& text);
+    bool WriteInteger(const std::wstring& name, DWORD value);
+    bool DeleteValue(const std::wstring& name);
+
+    std::vector<std::wstring> GetKeyNames() const;
+    std::vector<std::wstring> GetValueNames() const;
+
+private:
+    RegKey key_;
+};
+
+std::wstring RelativeKeyPath(const std::wstring& key);
+
+}  // namespace win32

@@ -1,0 +1,169 @@
+// Windowless controls: labels and pictures that have no system window of
+// their own. Their form draws them in creation order and hit-tests them from
+// the top down. Pure: the form supplies painting and text measurement
+// through ControlHost.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wingui {
+
+struct Rect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+    bool Contains(int x, int y) const { return x >= Left && x < Right && y >= Top && y < Bottom; }
+};
+
+struct Size {
+    int Width = 0;
+    int Height = 0;
+};
+
+// Colours as the system stores them: 0x00BBGGRR.
+using TColor = std::uint32_t;
+constexpr TColor RGBColor(int r, int g, int b) {
+    return static_cast<TColor>(r) | (static_cast<TColor>(g) << 8) | (static_cast<TColor>(b) << 16);
+}
+constexpr TColor clBlack = RGBColor(0, 0, 0);
+constexpr TColor clWhite = RGBColor(255, 255, 255);
+constexpr TColor clBlue = RGBColor(0, 0, 255);
+// The system's window-text colour, resolved when drawing.
+constexpr TColor clWindowText = 0xFF000008u;
+
+enum class TCursor { Default, HandPoint };
+enum class TAlignment { Left, Right, Center };
+
+// A font by character height in pixels (the cell height without the
+// internal leading), as the layouts give it.
+struct FontStyle {
+    std::wstring Name = L"Segoe UI";
+    int Height = 11;
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    TColor Color = clBlack;
+};
+
+// Anything with a width and height that a picture can show; the form's
+// platform layer knows how to draw it.
+class Graphic {
+public:
+    virtual ~Graphic() = default;
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+};
+
+class Control;
+class Label;
+using TNotifyEvent = std::function<void(Control& sender)>;
+// x and y are relative to the sender's top left corner.
+using TMouseMoveEvent = std::function<void(Control& sender, int x, int y)>;
+
+// The form side of windowless controls: it repaints them and measures text.
+class ControlHost {
+public:
+    virtual ~ControlHost() = default;
+
+    // Puts the control on top of those added before it.
+    void AddControl(Control& control);
+    const std::vector<Control*>& Controls() const { return controls_; }
+
+    // The topmost control at the point that is visible and enabled: hidden
+    // and disabled controls let the mouse through to what lies below.
+    Control* ControlAt(int x, int y) const;
+
+    // Mouse input in client coordinates, routed to the control at the point.
+    void MouseMove(int x, int y);
+    void MouseDown(int x, int y);
+    // A click is a press and a release over the same control.
+    void MouseUp(int x, int y);
+    TCursor CursorAt(int x, int y) const;
+
+    virtual void InvalidateArea(const Rect& area) = 0;
+    virtual Size TextExtent(const Label& label) = 0;
+
+private:
+    std::vector<Control*> controls_;
+    Control* pressed_ = nullptr;
+};
+
+class Control {
+public:
+    Control() = default;
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+    virtual ~Control() = default;
+
+    void SetBounds(int left, int top, int width, int height);
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    Rect BoundsRect() const { return {left_, top_, left_ + width_, top_ + height_}; }
+
+    bool Visible() const { return visible_; }
+    void SetVisible(bool visible);
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+
+    TCursor Cursor = TCursor::Default;
+    TNotifyEvent OnClick;
+    TMouseMoveEvent OnMouseMove;
+
+    ControlHost* Host() const { return host_; }
+
+protected:
+    void Invalidate();
+    virtual void Attached() {}
+
+private:
+    friend class ControlHost;
+    ControlHost* host_ = nullptr;
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    bool visible_ = true;
+    bool enabled_ = true;
+};
+
+// A picture shown unscaled at the control's top left corner.
+class Image : public Control {
+public:
+    std::shared_ptr<const Graphic> Picture() const { return picture_; }
+    void SetPicture(std::shared_ptr<const Graphic> picture);
+
+private:
+    std::shared_ptr<const Graphic> picture_;
+};
+
+class Label : public Control {
+public:
+    const std::wstring& Caption() const { return caption_; }
+    void SetCaption(std::wstring_view caption);
+
+    // Fonts and layout are set while the form is built, before the label is
+    // drawn; SetAutoSize then sizes the label to its text.
+    FontStyle Font;
+    TAlignment Alignment = TAlignment::Left;
+    bool VerticalCentre = false;
+    bool WordWrap = false;
+    bool Transparent = true;
+    TColor Color = RGBColor(240, 240, 240);  // background when not transparent
+
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool autoSize);
+
+private:
+    void Attached() override { AdjustSize(); }
+    void AdjustSize();
+
+    std::wstring caption_;
+    bool autoSize_ = false;
+};
+
+}  // namespace wingui

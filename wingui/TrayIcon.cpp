@@ -1,0 +1,119 @@
+#include "wingui/TrayIcon.h"
+
+#include <shellapi.h>
+
+#include <algorithm>
+
+#include "win32/DebugLog.h"
+
+namespace wingui {
+
+namespace {
+constexpr UINT kCallbackMessage = WM_APP + 1;
+constexpr UINT kIconId = 1;
+constexpr UINT_PTR kRetryTimer = 1;
+constexpr UINT kRetryMs = 1000;
+}  // namespace
+
+TrayIcon::TrayIcon() {
+    taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
+    // A visible window of no size, like an application window: the icon's
+    // menu needs a window that can come to the foreground to take the keyboard.
+    if (CreateHandle(L"VesperlockTrayWindow", WS_POPUP, WS_EX_TOOLWINDOW, 0, 0, 0, 0))
+        ShowWindow(Handle(), SW_SHOWNA);
+}
+
+TrayIcon::~TrayIcon() { SetVisible(false); }
+
+bool TrayIcon::Notify(DWORD action) {
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof(data);
+    data.hWnd = Handle();
+    data.uID = kIconId;
+    data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    data.uCallbackMessage = kCallbackMessage;
+    data.hIcon = Icon;
+    const size_t tipLength = std::min(Hint.size(), sizeof(data.szTip) / sizeof(data.szTip[0]) - 1);
+    std::copy_n(Hint.c_str(), tipLength, data.szTip);
+    if (Shell_NotifyIconW(action, &data)) return true;
+    win32::DebugLog(action == NIM_ADD ? L"adding the tray icon" : action == NIM_DELETE ? L"removing the tray icon"
+                                                                                : L"changing the tray icon",
+             GetLastError());
+    return false;
+}
+
+void TrayIcon::ShowBalloon(const std::wstring& title, const std::wstring& text) {
+    if (!visible_) return;
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof(data);
+    data.hWnd = Handle();
+    data.uID = kIconId;
+    data.uFlags = NIF_INFO;
+    data.dwInfoFlags = NIIF_INFO;
+    const auto copy = [](const std::wstring& from, wchar_t* to, size_t capacity) {
+        std::copy_n(from.c_str(), std::min(from.size(), capacity - 1), to);
+    };
+    copy(title, data.szInfoTitle, sizeof(data.szInfoTitle) / sizeof(data.szInfoTitle[0]));
+    copy(text, data.szInfo, sizeof(data.szInfo) / sizeof(data.szInfo[0]));
+    if (!Shell_NotifyIconW(NIM_MODIFY, &data)) win32::DebugLog(L"showing the tray balloon", GetLastError());
+}
+
+void TrayIcon::SetVisible(bool visible) {
+    if (!Handle() || (visible == wanted_ && visible == visible_)) return;
+    wanted_ = visible;
+    if (visible) {
+        visible_ = Notify(NIM_ADD);
+        // The taskbar may not be up yet (early autostart): try again later.
+        if (!visible_) SetTimer(Handle(), kRetryTimer, kRetryMs, nullptr);
+    } else {
+        KillTimer(Handle(), kRetryTimer);
+        Notify(NIM_DELETE);
+        visible_ = false;
+    }
+}
+
+LRESULT TrayIcon::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == kCallbackMessage) {
+        switch (LOWORD(lParam)) {
+        case WM_LBUTTONDBLCLK:
+            // A double click is one click: its second button release is not another.
+            swallowNextUp_ = true;
+            break;
+        case WM_LBUTTONUP:
+            if (swallowNextUp_)
+                swallowNextUp_ = false;
+            else if (OnClick)
+                OnClick();
+            break;
+        case NIN_BALLOONUSERCLICK:
+            if (OnBalloonClick) OnBalloonClick();
+            break;
+        case WM_RBUTTONUP:
+            if (OnPopup) {
+                POINT pt{};
+                GetCursorPos(&pt);
+                OnPopup(pt);
+            }
+            break;
+        default:
+            break;
+        }
+        return 0;
+    }
+    if (msg == WM_TIMER && wParam == kRetryTimer) {
+        if (wanted_ && !visible_) visible_ = Notify(NIM_ADD);
+        if (visible_ || !wanted_) KillTimer(Handle(), kRetryTimer);
+        return 0;
+    }
+    if (msg == taskbarCreated_ && taskbarCreated_ != 0) {
+        // The shell restarted: put the icon back.
+        if (wanted_) {
+            visible_ = Notify(NIM_ADD);
+            if (!visible_) SetTimer(Handle(), kRetryTimer, kRetryMs, nullptr);
+        }
+        return 0;
+    }
+    return Window::WndProc(msg, wParam, lParam);
+}
+
+}  // namespace wingui
