@@ -33,6 +33,8 @@ export WINEPREFIX="$prefix" HOME="$root/home"
 mkdir -p "$prefix/drive_c/vlbench"
 
 ensure_display
+# An interrupted run leaves no display, Wine server or prefix behind.
+trap 'wineserver -k 2>/dev/null; stop_display; rm -rf "$prefix"' EXIT
 cd "$prefix/drive_c/vlbench"
 set +e
 rc=0
@@ -60,6 +62,4 @@ done
 set -e
 wineserver -k 2>/dev/null || true
 wineserver -w 2>/dev/null || true
-stop_display
-rm -rf "$prefix"
 exit "$rc"

@@ -7,14 +7,14 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh"
 
 . "$top/tests/wine/common.sh"
-unset DISPLAY
-ensure_display
-trap stop_display EXIT
-
 tests_dir=$(wine_build_dir "$top")
 if ! host_runs_32bit; then
   echo "NOTE: this host cannot start 32-bit programs, so the Windows tests run the 64-bit build" \
        "of the same sources ($tests_dir); what needs a 32-bit process (WOW64, the installer) is skipped."
 fi
+unset DISPLAY
+ensure_display
+# Whatever way the run ends, its display and Wine servers end with it.
+trap 'end_wineservers_under "$tests_dir"; stop_display' EXIT
 cd "$tests_dir"
 ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)"

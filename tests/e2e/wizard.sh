@@ -119,6 +119,7 @@ expect "one message only" "$(look count TForm5a)" 0
 # ---------------------------------------------------------------- unsaved changes are reloaded
 open_wizard_from_menu
 wizard_button
+expect_page 2 "Next"
 expect "page 2 shows the saved mask" "$(look boxes)" "1011110 0"
 wizard_box 2
 expect "box 2 ticked" "$(look boxes)" "1111110 0"
@@ -144,7 +145,9 @@ expect "page 3 Apply saved page 2's boxes" "$(value_of "$SETTINGS" ItemsToDelete
 # Autostart off again: the box comes ticked, the user clears it.
 open_wizard_from_menu
 wizard_button
+expect_page 2 "Next"
 wizard_next_arrow
+expect_page 3 "next arrow"
 expect "the box shows autostart on" "$(look boxes)" "1111110 1"
 startup_box
 wizard_button
@@ -156,8 +159,10 @@ wait_for 10 gone TForm4 || fail "page 3 Apply did not close the wizard"
 # modal over the wizard and keep it open until answered.
 open_wizard_from_menu
 wizard_button
+expect_page 2 "Next"
 wizard_box 1
 wizard_next_arrow
+expect_page 3 "next arrow"
 expect "untouched box, autostart off" "$(look boxes)" "0111110 0"
 wizard_button
 wait_for 10 gone TForm4 || fail "page 3 Apply did not close the wizard (a message in the way?)"

@@ -71,6 +71,17 @@ ensure_display() {
   rm -f "$fd_file"
 }
 
+# Ends the wineserver of every prefix below a folder (the template and any
+# copy a failed test kept), so that nothing of a run outlives it.
+end_wineservers_under() {
+  local root=$1 reg
+  [ -d "$root" ] || return 0
+  find "$root" -maxdepth 4 -name system.reg -print0 2>/dev/null |
+    while IFS= read -r -d '' reg; do
+      WINEPREFIX=$(dirname "$reg") wineserver -k >/dev/null 2>&1 || true
+    done
+}
+
 stop_display() {
   if [ -n "${XVFB_PID:-}" ]; then kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null; fi
   XVFB_PID=
