@@ -9,12 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_common.h"
 #include "cleaning/FoundItems.h"
 #include "cleaning/FolderScan.h"
 #include "cleaning/PassControl.h"
 #include "wingui/MessageLoop.h"
 
 namespace {
+
+using bench::BareWalk;
+using bench::Median;
+using bench::Now;
 
 const std::wstring kRoot = L"C:\\vlbench\\tree\\";
 constexpr int kFanOut = 10;          // 10 x 10 x 10 leaf folders ...
@@ -34,13 +39,6 @@ const FileKind kKinds[] = {
     {L".cache", 0x20}, {L".bak", 0x20}, {L".exe", 0x20}, {L".dll", 0x20}, {L".dat", 0x20},
     {L".xml", 0x20}, {L".E", 0x20},   {L".DL", 0x20},  {L".ini", 0x20}, {L".tmp", 0x21},
 };
-
-double Now() {
-    LARGE_INTEGER count, frequency;
-    QueryPerformanceCounter(&count);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 std::wstring LeafFolder(int index) {
     return kRoot + L"d" + std::to_wstring(index / 100) + L"\\e" + std::to_wstring(index / 10 % 10) + L"\\f" +
@@ -111,28 +109,6 @@ void RemoveTree(const std::wstring& folder) {
         FindClose(find);
     }
     RemoveDirectoryW(folder.c_str());
-}
-
-// What the scan is measured against: the same enumeration and recursion,
-// with nothing tested and nothing kept.
-void BareWalk(const std::wstring& folder, long& files) {
-    WIN32_FIND_DATAW entry;
-    HANDLE find = FindFirstFileW((folder + L"*.*").c_str(), &entry);
-    if (find == INVALID_HANDLE_VALUE) return;
-    do {
-        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            const std::wstring name = entry.cFileName;
-            if (name != L"." && name != L"..") BareWalk(folder + name + L"\\", files);
-        } else {
-            ++files;
-        }
-    } while (FindNextFileW(find, &entry));
-    FindClose(find);
-}
-
-double Median(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 void PrintRuns(const char* label, const std::vector<double>& times) {

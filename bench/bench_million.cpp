@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_common.h"
 #include "cleaning/FoundItems.h"
 #include "cleaning/FolderScan.h"
 #include "cleaning/PassControl.h"
@@ -15,17 +16,14 @@
 
 namespace {
 
+using bench::BareWalk;
+using bench::Median;
+using bench::Now;
+
 const std::wstring kRoot = L"C:\\vlbench\\million\\";
 constexpr int kFolders = 1000;
 constexpr int kFilesPerFolder = 1000;  // 1,000,000 files, every one collectable
 constexpr int kRuns = 3;
-
-double Now() {
-    LARGE_INTEGER count, frequency;
-    QueryPerformanceCounter(&count);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 std::wstring FolderOf(int index) {
     return kRoot + L"d" + std::to_wstring(index / 100) + L"\\cache" + std::to_wstring(index % 100) + L"\\";
@@ -54,21 +52,6 @@ bool BuildTree() {
     return true;
 }
 
-void BareWalk(const std::wstring& folder, long& files) {
-    WIN32_FIND_DATAW entry;
-    HANDLE find = FindFirstFileW((folder + L"*.*").c_str(), &entry);
-    if (find == INVALID_HANDLE_VALUE) return;
-    do {
-        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            const std::wstring name = entry.cFileName;
-            if (name != L"." && name != L"..") BareWalk(folder + name + L"\\", files);
-        } else {
-            ++files;
-        }
-    } while (FindNextFileW(find, &entry));
-    FindClose(find);
-}
-
 PROCESS_MEMORY_COUNTERS Memory() {
     PROCESS_MEMORY_COUNTERS counters = {};
     counters.cb = sizeof(counters);
@@ -83,11 +66,6 @@ void PrintRuns(const char* label, std::vector<double> times) {
     std::printf("million: %-12s median %9.1f ms  min %9.1f  max %9.1f  (%d runs)\n", label,
                 times[times.size() / 2] * 1000, times.front() * 1000, times.back() * 1000,
                 static_cast<int>(times.size()));
-}
-
-double Median(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 }  // namespace

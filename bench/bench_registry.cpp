@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_common.h"
 #include "cleaning/FoundItems.h"
 #include "cleaning/FileCheckPass.h"
 #include "win32/FileSystem.h"
@@ -19,6 +20,8 @@
 #include "wingui/MessageLoop.h"
 
 namespace {
+
+using bench::Now;
 
 const wchar_t* const kBenchKey = L"SOFTWARE\\VesperlockBench";
 constexpr int kTopKeys = 20;
@@ -34,13 +37,6 @@ enum class Fill {
     NoPaths,   // no value names a file
     AllStale,  // every value names a gone program, in one of 500 missing folders
 };
-
-double Now() {
-    LARGE_INTEGER count, frequency;
-    QueryPerformanceCounter(&count);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 void SetString(HKEY key, const std::wstring& name, const std::wstring& text) {
     RegSetValueExW(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),

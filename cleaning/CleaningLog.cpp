@@ -5,6 +5,7 @@
 
 #include "cleaning/Categories.h"
 #include "base/Text.h"
+#include "cleaning/StampedFiles.h"
 
 namespace {
 
@@ -37,10 +38,6 @@ std::wstring TimeText(const LogStamp& t) {
     return TwoDigits(t.Hour) + L":" + TwoDigits(t.Minute) + L":" + TwoDigits(t.Second);
 }
 
-std::wstring ValueText(const RegistryItem& value) {
-    return value.Key + L"\\" + (value.Name.empty() ? L"(default)" : value.Name);
-}
-
 void AddSection(std::vector<std::wstring>& lines, int category, const CategoryReport& report) {
     lines.push_back(L"[" + std::to_wstring(category) + L"] " + categories::Caption(category));
     if (report.RemovedCount() == 0 && report.NotRemoved.empty()) lines.push_back(L"  Nothing to remove.");
@@ -48,7 +45,7 @@ void AddSection(std::vector<std::wstring>& lines, int category, const CategoryRe
         lines.push_back(L"  Removed:");
         for (const auto& file : report.RemovedFiles) lines.push_back(L"    " + file.Path + L"  " + SizeText(file.Size));
         for (const auto& value : report.RemovedValues)
-            lines.push_back(L"    " + ValueText(value) + L" = " + value.Data);
+            lines.push_back(L"    " + RegistryValueText(value.Key, value.Name) + L" = " + value.Data);
     }
     if (!report.BackupPath.empty()) lines.push_back(L"  Undo backup: " + report.BackupPath);
     if (!report.NotRemoved.empty()) {
@@ -75,34 +72,20 @@ std::wstring SizeText(std::uint64_t bytes) {
     return text;
 }
 
+namespace {
+constexpr StampedFileKind kLogFiles{L"clean-", L".txt"};
+}  // namespace
+
 std::wstring LogFileName(const LogStamp& t) {
-    wchar_t name[64];
-    std::swprintf(name, 64, L"clean-%04d%02d%02d-%02d%02d%02d.txt", t.Year, t.Month, t.Day, t.Hour, t.Minute,
-                  t.Second);
-    return name;
+    return StampedFileName(kLogFiles, t.Year, t.Month, t.Day, t.Hour, t.Minute, t.Second);
 }
 
-bool IsLogFileName(std::wstring_view name) {
-    const std::wstring_view pattern = L"clean-########-######.txt";
-    if (name.size() != pattern.size()) return false;
-    for (size_t i = 0; i < name.size(); ++i) {
-        const bool digit = name[i] >= L'0' && name[i] <= L'9';
-        if (pattern[i] == L'#' ? !digit
-                               : base::UpperAscii(name.substr(i, 1)) != base::UpperAscii(pattern.substr(i, 1)))
-            return false;
-    }
-    return true;
-}
+bool IsLogFileName(std::wstring_view name) { return IsStampedFileName(kLogFiles, name); }
+
+std::wstring LogWildcard() { return StampedFileWildcard(kLogFiles); }
 
 std::vector<std::wstring> LogsToPrune(std::vector<std::wstring> names, size_t keep) {
-    names.erase(std::remove_if(names.begin(), names.end(), [](const std::wstring& n) { return !IsLogFileName(n); }),
-                names.end());
-    // The time stamp sits at the same place in every name, so the newest sort last.
-    std::sort(names.begin(), names.end(),
-              [](const std::wstring& a, const std::wstring& b) { return base::UpperAscii(a) < base::UpperAscii(b); });
-    if (names.size() <= keep) return {};
-    names.resize(names.size() - keep);
-    return names;
+    return StampedFilesToPrune(kLogFiles, std::move(names), keep);
 }
 
 std::vector<std::wstring> BuildLogLines(const LogHeader& header, const RemovalReport& report) {

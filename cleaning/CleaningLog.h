@@ -28,6 +28,8 @@ struct LogStamp {
 std::wstring LogFileName(const LogStamp& when);
 // True for names LogFileName can give; only those are ever pruned.
 bool IsLogFileName(std::wstring_view name);
+// The wildcard that lists a folder's logs.
+std::wstring LogWildcard();
 // The log names to delete so that the `keep` newest stay.
 std::vector<std::wstring> LogsToPrune(std::vector<std::wstring> names, size_t keep);
 

@@ -45,7 +45,7 @@ bool WriteUtf8File(const std::wstring& path, const std::vector<std::wstring>& li
 }
 
 void PruneLogs(const std::wstring& dir) {
-    for (const auto& name : LogsToPrune(FileNamesIn(dir, L"clean-*.txt"), kLogsKept))
+    for (const auto& name : LogsToPrune(FileNamesIn(dir, LogWildcard()), kLogsKept))
         DeleteFileW((dir + L"\\" + name).c_str());
 }
 

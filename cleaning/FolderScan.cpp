@@ -40,8 +40,7 @@ void EnterSubFolder(const Scan& scan, const std::wstring& folder, std::wstring_v
 }
 
 void CollectFile(const Scan& scan, FolderInScan& folder, std::wstring_view name, const WIN32_FIND_DATAW& entry) {
-    PumpMessages();
-    if (!Working || !IsCollectable(name, entry.dwFileAttributes)) return;
+    if (!IsCollectable(name, entry.dwFileAttributes)) return;
     if (!folder.number) folder.number = scan.found.AddFolder(folder.path, scan.locationLength);
     const uint64_t size = static_cast<uint64_t>(entry.nFileSizeHigh) << 32 | entry.nFileSizeLow;
     scan.found.AddFile(*folder.number, name, size);

@@ -226,7 +226,7 @@ Locations DiscoverLocationsIn(const SystemView& sys, int winMajorVersion) {
 
 std::vector<std::wstring> ProtectedFoldersIn(const Locations& loc, const SystemView& sys) {
     std::vector<std::wstring> folders = {loc.WinDir, loc.SysDir, loc.ProgramFilesDir, loc.UserProfileDir};
-    for (int csidl : std::initializer_list<int>{kCsidlProgramFiles, kCsidlProgramFilesX86, kCsidlSystemX86, kCsidlProfile, kCsidlPersonal,
+    for (int csidl : std::initializer_list<int>{kCsidlProgramFilesX86, kCsidlSystemX86, kCsidlProfile, kCsidlPersonal,
                       kCsidlDesktopDirectory, kCsidlAppData, kCsidlLocalAppData, kCsidlCommonAppData})
         folders.push_back(sys.FolderPath(csidl));
     // The native Program Files folders, which a 32-bit process is not told of.

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/Text.h"
+#include "cleaning/StampedFiles.h"
 
 namespace {
 
@@ -130,31 +131,18 @@ std::wstring RegImportCommandLine(std::wstring_view regExePath, std::wstring_vie
     return L"\"" + std::wstring(regExePath) + L"\" import \"" + std::wstring(scriptPath) + L"\" /reg:64";
 }
 
+namespace {
+constexpr StampedFileKind kRegBackupFiles{L"registry-", L".reg"};
+}  // namespace
+
 std::wstring RegBackupFileName(int year, int month, int day, int hour, int minute, int second) {
-    wchar_t name[64];
-    std::swprintf(name, 64, L"registry-%04d%02d%02d-%02d%02d%02d.reg", year, month, day, hour, minute, second);
-    return name;
+    return StampedFileName(kRegBackupFiles, year, month, day, hour, minute, second);
 }
 
-bool IsRegBackupFileName(std::wstring_view name) {
-    const std::wstring_view pattern = L"registry-########-######.reg";
-    if (name.size() != pattern.size()) return false;
-    for (size_t i = 0; i < name.size(); ++i) {
-        const bool digit = name[i] >= L'0' && name[i] <= L'9';
-        if (pattern[i] == L'#' ? !digit : base::UpperAscii(name.substr(i, 1)) != base::UpperAscii(pattern.substr(i, 1)))
-            return false;
-    }
-    return true;
-}
+bool IsRegBackupFileName(std::wstring_view name) { return IsStampedFileName(kRegBackupFiles, name); }
+
+std::wstring RegBackupWildcard() { return StampedFileWildcard(kRegBackupFiles); }
 
 std::vector<std::wstring> RegBackupsToPrune(std::vector<std::wstring> names, size_t keep) {
-    names.erase(std::remove_if(names.begin(), names.end(), [](const std::wstring& n) { return !IsRegBackupFileName(n); }),
-                names.end());
-    // The time stamp sits at the same place in every name, so the newest sort last.
-    std::sort(names.begin(), names.end(), [](const std::wstring& a, const std::wstring& b) {
-        return base::UpperAscii(a) < base::UpperAscii(b);
-    });
-    if (names.size() <= keep) return {};
-    names.resize(names.size() - keep);
-    return names;
+    return StampedFilesToPrune(kRegBackupFiles, std::move(names), keep);
 }

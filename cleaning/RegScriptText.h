@@ -78,6 +78,8 @@ std::wstring RegBackupFileName(int year, int month, int day, int hour, int minut
 
 // True for names RegBackupFileName can give; only those are ever pruned.
 bool IsRegBackupFileName(std::wstring_view name);
+// The wildcard that lists a folder's backups.
+std::wstring RegBackupWildcard();
 
 // The backups to delete so that only the newest `keep` remain; the time
 // stamp in the names orders them. Names that are not backups are ignored.

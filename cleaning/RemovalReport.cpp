@@ -30,3 +30,7 @@ std::uint64_t RemovalReport::BytesFreed() const {
     for (const auto& category : Categories) total += category.BytesFreed();
     return total;
 }
+
+std::wstring RegistryValueText(const std::wstring& key, const std::wstring& name) {
+    return key + L"\\" + (name.empty() ? std::wstring(L"(default)") : name);
+}

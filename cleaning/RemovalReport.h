@@ -35,6 +35,9 @@ struct RegistryItem {
     std::wstring Data;  // the text the analysis read
 };
 
+// "Key\Name" of a registry value, "Key\(default)" for the default value.
+std::wstring RegistryValueText(const std::wstring& key, const std::wstring& name);
+
 struct NotRemovedItem {
     std::wstring What;  // a file's full path, or a value as Key\Name
     NotRemovedReason Reason = NotRemovedReason::Failed;

@@ -1,5 +1,5 @@
-// The named mutexes by which copies of the program keep out of each other's
-// way, all in one place, and the locks built on them.
+// The locks by which copies of the program keep out of each other's way,
+// built on the named mutexes of base/ExternalNames.h.
 #pragma once
 
 #include <windows.h>
@@ -7,13 +7,10 @@
 #include "base/ExternalNames.h"
 #include "win32/Handles.h"
 
-// Held by the unattended run (/AUTO, /SHUTDOWN) from start to end: two
-// unattended runs never overlap.
-inline constexpr const wchar_t* kUnattendedMutexName = external::kUnattendedMutexName;
-// Held for the duration of any analysis or removal pass, by the window and
-// by the unattended run: the latter tells from it that a running copy is
-// in the middle of a pass.
-inline constexpr const wchar_t* kPassMutexName = external::kPassMutexName;
+// The unattended run holds external::kUnattendedMutexName from start to end
+// (two never overlap); the window and the unattended run hold
+// external::kPassMutexName for the duration of any pass (the unattended run
+// tells from it that a running copy is in the middle of one).
 
 // How long an unattended run waits for another one to end.
 inline constexpr DWORD kUnattendedWaitMs = 10 * 60 * 1000;

@@ -79,10 +79,10 @@ LSTATUS QueryRawValue(HKEY key, const std::wstring& name, RawValue& raw) {
 }
 
 // The text of string data up to its first null.
-std::wstring TextOf(const RawValue& raw) {
-    std::wstring text(raw.Data.size() / 2, L'\0');
+std::wstring TextOf(const std::vector<uint8_t>& data) {
+    std::wstring text(data.size() / 2, L'\0');
     for (size_t i = 0; i < text.size(); ++i)
-        text[i] = static_cast<wchar_t>(raw.Data[2 * i] | (raw.Data[2 * i + 1] << 8));
+        text[i] = static_cast<wchar_t>(data[2 * i] | (data[2 * i + 1] << 8));
     return text.substr(0, text.find(L'\0'));
 }
 
@@ -93,7 +93,6 @@ struct ValueEntry {
     std::wstring Name;
     DWORD Type = REG_NONE;
     bool HasText = false;  // a string whose data fitted the enumeration's buffer
-    std::wstring Text;     // up to the first null, as stored (not expanded)
     std::vector<uint8_t> Bytes;  // with HasText: the data exactly as stored
 };
 
@@ -116,8 +115,6 @@ std::vector<ValueEntry> ValueSnapshot(HKEY key) {
             size = 0;
             status = RegEnumValueW(key, index, name.data(), &length, nullptr, &entry.Type, nullptr, nullptr);
         } else if (status == ERROR_SUCCESS && IsStringType(entry.Type)) {
-            const std::wstring_view data(text, size / sizeof(wchar_t));
-            entry.Text = data.substr(0, data.find(L'\0'));
             entry.HasText = true;
             const auto* bytes = reinterpret_cast<const uint8_t*>(text);
             entry.Bytes.assign(bytes, bytes + size);
@@ -133,7 +130,7 @@ std::vector<ValueEntry> ValueSnapshot(HKEY key) {
 // read. An expandable string is taken as stored.
 std::optional<std::wstring> StringValue(const win32::RegistryKey& reg, const ValueEntry& value) {
     if (!IsStringType(value.Type)) return std::nullopt;
-    if (value.HasText) return value.Text;
+    if (value.HasText) return TextOf(value.Bytes);  // as stored, not expanded
     return reg.ReadString(value.Name);
 }
 
@@ -155,7 +152,7 @@ void ExamineValue(const win32::RegistryKey& reg, HKEY root, const std::wstring& 
     // and a value that changed while it was examined is left alone.
     RawValue seen{value.Type, value.Bytes};
     if (!value.HasText && (QueryRawValue(reg.CurrentKey(), value.Name, seen) != ERROR_SUCCESS ||
-                           seen.Type != value.Type || TextOf(seen) != *text))
+                           seen.Type != value.Type || TextOf(seen.Data) != *text))
         return;
     AddStaleValue(root, keyPath, value.Name, path, std::move(seen), *text);
 }
@@ -271,14 +268,9 @@ private:
 };
 
 std::wstring KeyText(const CollectedValue& value) {
-    std::wstring key = value.Root == HKEY_LOCAL_MACHINE ? L"HKEY_LOCAL_MACHINE" : L"HKEY_CURRENT_USER";
-    key += value.KeyPath;
+    std::wstring key = RegRootName(RootOf(value.Root)) + value.KeyPath;
     if (!key.empty() && key.back() == L'\\') key.pop_back();
     return key;
-}
-
-std::wstring ValueText(const CollectedValue& value) {
-    return KeyText(value) + L"\\" + (value.Name.empty() ? std::wstring(L"(default)") : value.Name);
 }
 
 NotRemovedReason ReasonOf(RegValueOutcome outcome) {
@@ -301,7 +293,7 @@ void ReportValues(CategoryReport* report, const std::vector<RegValueResult>& out
         if (outcome == RegValueOutcome::Removed)
             report->RemovedValues.push_back({KeyText(value), value.Name, value.Data});
         else
-            report->NotRemoved.push_back({ValueText(value), ReasonOf(outcome)});
+            report->NotRemoved.push_back({RegistryValueText(KeyText(value), value.Name), ReasonOf(outcome)});
     }
 }
 
@@ -328,7 +320,7 @@ std::wstring NewBackupPath(const std::wstring& dir) {
 }
 
 void PruneBackups(const std::wstring& dir) {
-    for (const auto& name : RegBackupsToPrune(FileNamesIn(dir, L"registry-*.reg"), kBackupsKept))
+    for (const auto& name : RegBackupsToPrune(FileNamesIn(dir, RegBackupWildcard()), kBackupsKept))
         DeleteFileW((dir + L"\\" + name).c_str());
 }
 

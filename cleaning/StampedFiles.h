@@ -1,0 +1,26 @@
+// Files named by the local time they were written,
+// "<prefix>YYYYMMDD-HHMMSS<extension>" (the cleaning logs, the registry
+// backups), of which only the newest few are kept.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct StampedFileKind {
+    std::wstring_view Prefix;     // e.g. "clean-"
+    std::wstring_view Extension;  // e.g. ".txt"
+};
+
+std::wstring StampedFileName(const StampedFileKind& kind, int year, int month, int day, int hour, int minute,
+                             int second);
+// True for names StampedFileName can give (letters in any case); only those
+// are ever pruned.
+bool IsStampedFileName(const StampedFileKind& kind, std::wstring_view name);
+// The wildcard that lists a folder's files of the kind.
+std::wstring StampedFileWildcard(const StampedFileKind& kind);
+// Of the names given, those of the kind to delete so that the newest keep
+// remain, oldest first; other names are never returned.
+std::vector<std::wstring> StampedFilesToPrune(const StampedFileKind& kind, std::vector<std::wstring> names,
+                                              size_t keep);
