@@ -25,7 +25,7 @@ constexpr int kMainIconId = 1;
 }  // namespace
 
 void UninstallCleanup() {
-    if (RegValueExists(HKEY_CURRENT_USER, RunKey, external::kRunValueName)) RegRemoveValue(HKEY_CURRENT_USER, RunKey, external::kRunValueName);
+    RemoveAutostartEntry();
     HWND running = FindWindowW(kMainClass, kMainCaption);
     if (!running) return;
     PostMessageW(running, RegisterWindowMessageW(kCloseMessageName), kCloseWParam, 0);
@@ -71,17 +71,14 @@ void TrayApp::CreateForm() {
 
     // The main window is never shown: nothing here calls ShowWindow.
     DeleteLeftoverRegScript();
-    StartWithWindows = RegValueExists(HKEY_CURRENT_USER, RunKey, external::kRunValueName);
+    StartWithWindows = AutostartEntryExists();
 
     cleaner_ = std::make_unique<CleanerWindow>();
     cleaner_->OnCleaned = [this](const std::wstring& notice, const std::wstring& log) {
         ShowCleanedNotice(notice, log);
     };
 
-    wizardOpen_ = false;
-    aboutOpen_ = false;
-
-    if (!RegValueExists(HKEY_CURRENT_USER, SettingsKey, external::kWizardSeenValueName)) {
+    if (!WizardSeen()) {
         wizardOpen_ = true;
         ShowWizard();
         wizardOpen_ = false;
@@ -141,9 +138,11 @@ void TrayApp::ShowCleanedNotice(const std::wstring& notice, const std::wstring& 
 
 void TrayApp::OpenLastLog() {
     // In the user's editor for text files; without a log there is nothing to open.
-    if (!lastLog_.empty() && FileExists(lastLog_))
-        win32::DebugLogShellExecute(lastLog_,
-                                  ShellExecuteW(Handle(), L"open", lastLog_.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    if (!lastLog_.empty() && FileExists(lastLog_)) OpenInShell(lastLog_);
+}
+
+void TrayApp::OpenInShell(const std::wstring& target) {
+    win32::DebugLogShellExecute(target, ShellExecuteW(Handle(), L"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
 }
 
 void TrayApp::TrayIconClick() {
@@ -164,7 +163,7 @@ void TrayApp::OnAbout() {
 void TrayApp::OnHelp() {
     const std::wstring help = AppDir + L"\\Vesperlock.chm";
     if (FileExists(help))
-        win32::DebugLogShellExecute(help, ShellExecuteW(Handle(), L"open", help.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+        OpenInShell(help);
     else
         ShowMessageWindow(L"Help file not found!");
 }

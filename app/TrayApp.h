@@ -50,6 +50,8 @@ private:
     void ShowCleaner(unsigned char mode);
     void ShowCleanedNotice(const std::wstring& notice, const std::wstring& logPath);
     void OpenLastLog();
+    // Opens a file or folder as Explorer would; failures go to the debug log.
+    void OpenInShell(const std::wstring& target);
     bool CleanerVisible() const;
 
     win32::IconHandle icon_;

@@ -40,7 +40,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     if (FindWindowW(external::kTrayWindowClass, external::kTrayWindowCaption)) return 0;
 
     StartMessageLoop(instance);
-    wingui::Application.Title = L"Vesperlock";
     {
         auto mainForm = std::make_unique<TrayApp>();
         wingui::Application.Run();

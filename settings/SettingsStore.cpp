@@ -59,4 +59,20 @@ void LoadItemsToDelete() {
     ItemsToDelete = NormalizeMask(RegReadString(HKEY_CURRENT_USER, SettingsKey, external::kMaskValueName));
 }
 
+void SaveItemsToDelete() { RegWriteString(HKEY_CURRENT_USER, SettingsKey, external::kMaskValueName, ItemsToDelete); }
+
+bool AutostartEntryExists() { return RegValueExists(HKEY_CURRENT_USER, RunKey, external::kRunValueName); }
+
+void WriteAutostartEntry(const std::wstring& exePath) {
+    RegWriteString(HKEY_CURRENT_USER, RunKey, external::kRunValueName, AutostartCommand(exePath));
+}
+
+void RemoveAutostartEntry() { RegRemoveValue(HKEY_CURRENT_USER, RunKey, external::kRunValueName); }
+
+bool WizardSeen() { return RegValueExists(HKEY_CURRENT_USER, SettingsKey, external::kWizardSeenValueName); }
+
+void MarkWizardSeen() {
+    if (!WizardSeen()) RegWriteBool(HKEY_CURRENT_USER, SettingsKey, external::kWizardSeenValueName, false);
+}
+
 std::wstring AutostartCommand(const std::wstring& exePath) { return QuoteCommandPath(exePath); }

@@ -22,5 +22,18 @@ bool RegRemoveValue(HKEY root, const std::wstring& key, const std::wstring& name
 
 // Reads the category mask from the settings key into ItemsToDelete.
 void LoadItemsToDelete();
+// Saves ItemsToDelete as the category mask.
+void SaveItemsToDelete();
+
+// The autostart entry under the Run key.
+bool AutostartEntryExists();
+void WriteAutostartEntry(const std::wstring& exePath);
+void RemoveAutostartEntry();
+
+// The marker that the first-run wizard has been shown; marking it keeps a
+// value that is already there.
+bool WizardSeen();
+void MarkWizardSeen();
+
 // Text of the autostart entry for the executable at exePath.
 std::wstring AutostartCommand(const std::wstring& exePath);

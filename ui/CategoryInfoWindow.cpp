@@ -52,19 +52,28 @@ CategoryInfoWindow::CategoryInfoWindow() : OneButtonWindow({40, std::nullopt}) {
 CategoryInfoWindow::~CategoryInfoWindow() { DestroyHandle(); }
 
 
+namespace {
+
+// The folder the link of a file category opens: its first location, or the
+// Recent folder; empty when there is none (a browser that is not installed,
+// a folder the location guard refused).
+std::wstring FolderToOpen(int category) {
+    if (category == 6) return RecentDir;
+    const base::StringList* list = LocationListOf(category);
+    return list && list->Count() > 0 ? (*list)[0] : std::wstring();
+}
+
+}  // namespace
+
 void CategoryInfoWindow::LinkLabelClick(wingui::Control&) {
-    if (Mode >= 1 && Mode <= 5) {
-        const base::StringList* list = LocationListOf(Mode);
-        if (!list || list->Count() == 0) return;  // e.g. a browser that is not installed
-        win32::DebugLogShellExecute(
-            (*list)[0], ShellApi.ShellExecute(Handle(), L"open", (*list)[0].c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-    } else if (Mode == 6) {
-        if (!RecentDir.empty())  // no Recent folder, or one the location guard refused
-            win32::DebugLogShellExecute(
-                RecentDir, ShellApi.ShellExecute(Handle(), L"open", RecentDir.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-    } else if (Mode == kRegistryCategory) {
+    if (Mode == kRegistryCategory) {
         ShellApi.OpenRegeditAt(kOpenSaveMru);
+        return;
     }
+    const std::wstring folder = FolderToOpen(Mode);
+    if (!folder.empty())
+        win32::DebugLogShellExecute(
+            folder, ShellApi.ShellExecute(Handle(), L"open", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
 }
 
 void ShowCategoryInfo(int category, const std::wstring& title) {

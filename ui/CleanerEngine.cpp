@@ -6,6 +6,9 @@
 #include "win32/FileSystem.h"
 #include "cleaning/FolderScan.h"
 #include "cleaning/SystemLocations.h"
+#include "settings/SettingsStore.h"
+#include "win32/PowerOff.h"
+#include "wingui/MessageLoop.h"
 
 void CleanerEngine::ClearFoundLists() {
     for (int k = 1; k <= 6; ++k) FoundListOf(k)->Clear();
@@ -41,3 +44,14 @@ RegCommitResult CleanerEngine::CommitRegistry() { return CommitRegScript(&report
 std::wstring CleanerEngine::WriteLog(const std::wstring& startedBy) const {
     return WriteCleaningLog(startedBy, report_);
 }
+
+std::wstring EngineHost::ReloadMask() {
+    LoadItemsToDelete();
+    return ItemsToDelete;
+}
+
+std::wstring EngineHost::CurrentMask() { return ItemsToDelete; }
+
+void EngineHost::Pump() { wingui::Application.ProcessMessages(); }
+
+void EngineHost::PowerOff() { ::PowerOff(); }

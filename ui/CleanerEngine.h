@@ -10,6 +10,7 @@
 #include "cleaning/StaleValues.h"
 #include "cleaning/RemovalReport.h"
 #include "cleaning/RunLocks.h"
+#include "ui/CleanerPasses.h"
 
 class CleanerEngine {
 public:
@@ -28,10 +29,31 @@ public:
 
     // Takes the pass lock without waiting, if no other copy holds it, for
     // the length of a pass. A pass of the window runs whether or not it got it.
-    void LockPass() { passLock_ = std::make_unique<NamedLock>(kPassMutexName, 0); }
+    void LockPass() { passLock_ = std::make_unique<NamedLock>(external::kPassMutexName, 0); }
     void UnlockPass() { passLock_.reset(); }
 
 private:
     RemovalReport report_;
     std::unique_ptr<NamedLock> passLock_;
+};
+
+// What the passes need that is the same for the window and the unattended
+// run: the saved mask, the engine's scans and removals, the message pump and
+// the power-off. Each host adds the registry commit, the question, the view
+// and what follows a removal.
+class EngineHost : public CleanerHost {
+public:
+    std::wstring ReloadMask() override;
+    std::wstring CurrentMask() override;
+    void ClearFoundLists() override { engine_.ClearFoundLists(); }
+    void ScanCategory(int category) override { engine_.ScanCategory(category); }
+    void ScanRegistry() override { engine_.ScanRegistry(); }
+    int FoundCount(int category) override { return engine_.FoundCount(category); }
+    int RemoveCategory(int category) override { return engine_.RemoveCategory(category); }
+    void Pump() override;
+    void PowerOff() override;
+    void RemovalBegins() override { engine_.BeginRemoval(); }
+
+protected:
+    CleanerEngine engine_;
 };

@@ -7,7 +7,6 @@
 #include "resources/Art.h"
 #include "settings/SettingsStore.h"
 #include "ui/CategoryTexts.h"
-#include "win32/PowerOff.h"
 #include "ui/ItemListWindow.h"
 #include "ui/CategoryInfoWindow.h"
 #include "ui/MessageWindow.h"
@@ -108,19 +107,12 @@ void CleanerWindow::BuildRow(int k) {
 }
 
 void CleanerWindow::BindButtons() {
-    buttons_ = {{&Button1A, &Button1B, &Button1Label},
-                {&Button2A, &Button2B, &Button2Label},
-                {&Button3A, &Button3B, &Button3Label}};
-    const std::array<wingui::TNotifyEvent, 3> clicks = {
-        [this](wingui::Control& s) { OnActionButton(s); },
-        [this](wingui::Control& s) { OnShutdownButton(s); },
-        [this](wingui::Control& s) { OnCloseButton(s); },
-    };
-    for (size_t i = 0; i < buttons_.size(); ++i)
-        skin::BindPictureButton(buttons_[i], clicks[i],
-                                [this, i](wingui::Control&, int, int) { skin::HoverButton(buttons_, i); });
-    WndImage.OnMouseMove = [this](wingui::Control&, int, int) { skin::RestoreButtons(buttons_); };
-    OnMouseLeave = [this] { skin::RestoreButtons(buttons_); };
+    SkinnedWindow::BindButtons({{&Button1A, &Button1B, &Button1Label},
+                                {&Button2A, &Button2B, &Button2Label},
+                                {&Button3A, &Button3B, &Button3Label}},
+                               {[this](wingui::Control& s) { OnActionButton(s); },
+                                [this](wingui::Control& s) { OnShutdownButton(s); },
+                                [this](wingui::Control& s) { OnCloseButton(s); }});
 }
 
 void CleanerWindow::CreateForm() {
@@ -244,23 +236,6 @@ void CleanerWindow::Render() {
     dotsTimer_.SetEnabled(view.timer2Enabled);
 }
 
-std::wstring CleanerWindow::ReloadMask() {
-    LoadItemsToDelete();
-    return ItemsToDelete;
-}
-
-std::wstring CleanerWindow::CurrentMask() { return ItemsToDelete; }
-
-void CleanerWindow::ClearFoundLists() { engine_.ClearFoundLists(); }
-
-void CleanerWindow::ScanCategory(int category) { engine_.ScanCategory(category); }
-
-void CleanerWindow::ScanRegistry() { engine_.ScanRegistry(); }
-
-int CleanerWindow::FoundCount(int category) { return engine_.FoundCount(category); }
-
-int CleanerWindow::RemoveCategory(int category) { return engine_.RemoveCategory(category); }
-
 std::optional<int> CleanerWindow::CommitRegistry() {
     const RegCommitResult result = engine_.CommitRegistry();
     switch (result.Status) {
@@ -287,12 +262,8 @@ void CleanerWindow::RemovalEnded(bool partOfShutdown) {
     OnCleaned(BalloonText(report.RemovedCount(), report.BytesFreed()), log);
 }
 
-void CleanerWindow::Pump() { wingui::Application.ProcessMessages(); }
-
 bool CleanerWindow::ConfirmCancel() {
     // Only Yes cancels: Esc, which Windows ignores in a Yes/No box, gives
     // neither answer under Wine and must not stop a removal.
     return MessageBoxW(Handle(), L"Cancel operation?", L"Confirmation", MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
-
-void CleanerWindow::PowerOff() { ::PowerOff(); }

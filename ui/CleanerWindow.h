@@ -13,7 +13,7 @@
 #include "ui/skin/SkinnedWindow.h"
 #include "wingui/Timer.h"
 
-class CleanerWindow : public SkinnedWindow, private CleanerHost {
+class CleanerWindow : public SkinnedWindow, private EngineHost {
 public:
     CleanerWindow();
     ~CleanerWindow() override;
@@ -31,7 +31,6 @@ public:
     // The automatic action of the next showings: 0 none, 1 analyze, 2 analyze,
     // remove and power off. Written by the tray menu only.
     unsigned char& Mode() { return passes_.Mode; }
-    const CleanerView& View() const { return passes_.View; }
 
     // After a removal pass started from the window (not one of "Shutdown"):
     // the tray notice's text and the log's path (empty when none was written).
@@ -64,26 +63,14 @@ private:
     void BindButtons();
     void Render();
 
-    // CleanerHost
-    std::wstring ReloadMask() override;
-    std::wstring CurrentMask() override;
-    void ClearFoundLists() override;
-    void ScanCategory(int category) override;
-    void ScanRegistry() override;
-    int FoundCount(int category) override;
-    int RemoveCategory(int category) override;
+    // CleanerHost, beyond what the engine host does
     std::optional<int> CommitRegistry() override;
-    void Pump() override;
     bool ConfirmCancel() override;
-    void PowerOff() override;
     void ViewChanged() override { Render(); }
     void PassBegins() override { engine_.LockPass(); }
     void PassEnds() override { engine_.UnlockPass(); }
-    void RemovalBegins() override { engine_.BeginRemoval(); }
     void RemovalEnded(bool partOfShutdown) override;
 
-    CleanerEngine engine_;
     CleanerPasses passes_{*this};
-    std::vector<skin::PictureButton> buttons_;
 };
 

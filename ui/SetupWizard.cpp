@@ -56,22 +56,6 @@ void AddPicture(wingui::PagePanel& page, wingui::Image& image, int left, int top
     page.AddControl(image);
 }
 
-// A page's picture button: highlighted face below the normal one, the
-// caption above both, 14 right and 4 below their corner.
-void AddPageButton(wingui::PagePanel& page, wingui::Image& normal, wingui::Image& highlighted, wingui::Label& caption,
-                   const wchar_t* text) {
-    const int left = 140, top = 327;
-    AddPicture(page, highlighted, left, top, 116, 26, ART_BUTTON_HOT);
-    highlighted.SetVisible(false);
-    AddPicture(page, normal, left, top, 116, 26, ART_BUTTON_NORMAL);
-    caption.SetBounds(left + 14, top + 4, 90, 14);
-    caption.Font = SkinFont(12, true);
-    caption.Alignment = wingui::TAlignment::Center;
-    caption.VerticalCentre = true;
-    caption.SetCaption(text);
-    page.AddControl(caption);
-}
-
 // The colour of a page's background picture at a point, as the controls
 // take colours; the window's grey when there is no picture.
 wingui::TColor ColourAt(const wingui::Image& background, int x, int y) {
@@ -137,7 +121,7 @@ void SetupWizard::BuildPage1() {
              WindowFont());
     AddLabel(page, Panel1Label6, 24, 256, 361, 28,
              L"Use Vesperlock, a simple and effective solution for these purposes!", WindowFont());
-    AddPageButton(page, Panel1Button1A, Panel1Button1B, Panel1Button1Label, L"Next");
+    ::AddPictureButton(page, Panel1Button1A, Panel1Button1B, Panel1Button1Label, 140, 327, L"Next", 14, 4);
 
     page1Buttons_ = {{&Panel1Button1A, &Panel1Button1B, &Panel1Button1Label}};
     skin::BindPictureButton(
@@ -179,7 +163,7 @@ void SetupWizard::BuildPage2() {
     Panel2NextImage.OnClick = [this](wingui::Control& sender) { Panel2NextImageClick(sender); };
     MakeArrowLight(Panel2BackImage);
     MakeArrowLight(Panel2NextImage);
-    AddPageButton(page, Panel2Button1A, Panel2Button1B, Panel2Button1Label, L"Apply");
+    ::AddPictureButton(page, Panel2Button1A, Panel2Button1B, Panel2Button1Label, 140, 327, L"Apply", 14, 4);
 
     page2Buttons_ = {{&Panel2Button1A, &Panel2Button1B, &Panel2Button1Label}};
     skin::BindPictureButton(
@@ -200,7 +184,7 @@ void SetupWizard::BuildPage3() {
     AddPicture(page, Panel3BackImage, 8, 324, 30, 30, ART_ARROW_BACK, wingui::TCursor::HandPoint);
     Panel3BackImage.OnClick = [this](wingui::Control& sender) { Panel3BackImageClick(sender); };
     MakeArrowLight(Panel3BackImage);
-    AddPageButton(page, Panel3Button1A, Panel3Button1B, Panel3Button1Label, L"Apply");
+    ::AddPictureButton(page, Panel3Button1A, Panel3Button1B, Panel3Button1Label, 140, 327, L"Apply", 14, 4);
 
     page3Buttons_ = {{&Panel3Button1A, &Panel3Button1B, &Panel3Button1Label}};
     skin::BindPictureButton(
@@ -228,8 +212,7 @@ void SetupWizard::CreateForm() {
     ShowPage(wizard::Page::Welcome);
     // The first-run wizard counts as shown as soon as it exists, whatever
     // the user then does.
-    if (!RegValueExists(HKEY_CURRENT_USER, SettingsKey, external::kWizardSeenValueName))
-        RegWriteBool(HKEY_CURRENT_USER, SettingsKey, external::kWizardSeenValueName, false);
+    MarkWizardSeen();
     StartupChanged = false;
 }
 
@@ -273,7 +256,7 @@ void SetupWizard::OnCategoriesApply(wingui::Control& sender) {
     wizard::Boxes boxes{};
     for (int k = 1; k <= kCategoryCount; ++k) boxes[k - 1] = CategoryBox(k)->Checked();
     ItemsToDelete = wizard::MaskFromBoxes(boxes);
-    RegWriteString(HKEY_CURRENT_USER, SettingsKey, external::kMaskValueName, ItemsToDelete);
+    SaveItemsToDelete();
     // Page 3's "Apply" saves the mask this way too, and reports by itself.
     if (&sender == &Panel3Button1A) return;
     WizardApi.ShowMessage(kSavedText);
@@ -281,13 +264,13 @@ void SetupWizard::OnCategoriesApply(wingui::Control& sender) {
 
 void SetupWizard::OnStartupApply(wingui::Control&) {
     StartWithWindows = Panel3Check1.Checked();
-    const bool entryExists = !StartWithWindows && RegValueExists(HKEY_CURRENT_USER, RunKey, external::kRunValueName);
+    const bool entryExists = !StartWithWindows && AutostartEntryExists();
     switch (wizard::AutostartFor(StartWithWindows, entryExists)) {
     case wizard::AutostartChange::Write:
-        RegWriteString(HKEY_CURRENT_USER, RunKey, external::kRunValueName, AutostartCommand(win32::ModuleFilePath()));
+        WriteAutostartEntry(win32::ModuleFilePath());
         break;
     case wizard::AutostartChange::Remove:
-        RegRemoveValue(HKEY_CURRENT_USER, RunKey, external::kRunValueName);
+        RemoveAutostartEntry();
         break;
     case wizard::AutostartChange::Keep:
         break;

@@ -46,13 +46,6 @@ bool RegistryKey::ValueExists(const std::wstring& name) const {
     return key_ && RegQueryValueExW(key_.get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
-std::optional<DWORD> RegistryKey::GetDataType(const std::wstring& name) const {
-    DWORD type = 0;
-    if (!key_ || RegQueryValueExW(key_.get(), name.c_str(), nullptr, &type, nullptr, nullptr) != ERROR_SUCCESS)
-        return std::nullopt;
-    return type;
-}
-
 std::optional<std::wstring> RegistryKey::ReadString(const std::wstring& name) const {
     if (!key_) return std::nullopt;
     DWORD type = 0;

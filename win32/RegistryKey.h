@@ -27,8 +27,6 @@ public:
     HKEY CurrentKey() const { return key_.get(); }
 
     bool ValueExists(const std::wstring& name) const;
-    // Type of the value, or nothing when it cannot be queried.
-    std::optional<DWORD> GetDataType(const std::wstring& name) const;
     // Text of a REG_SZ or REG_EXPAND_SZ value up to its first null character;
     // nothing for other types or on failure.
     std::optional<std::wstring> ReadString(const std::wstring& name) const;

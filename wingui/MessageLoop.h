@@ -18,7 +18,6 @@ public:
     void Initialize(HINSTANCE instance);
     HINSTANCE Instance() const { return instance_; }
 
-    std::wstring Title;
     MessageHook OnMessage;
 
     // Runs the main loop until Terminate() has been called and its quit

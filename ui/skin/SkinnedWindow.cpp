@@ -70,7 +70,12 @@ void SkinnedWindow::AddActionLabel(int left, const wchar_t* text) {
 }
 
 void SkinnedWindow::AddPictureButton(wingui::Image& normal, wingui::Image& highlighted, wingui::Label& caption, int left,
-                                 int top, const wchar_t* text, int captionDx, int captionDy) {
+                                     int top, const wchar_t* text) {
+    ::AddPictureButton(*this, normal, highlighted, caption, left, top, text);
+}
+
+void AddPictureButton(wingui::ControlHost& host, wingui::Image& normal, wingui::Image& highlighted,
+                      wingui::Label& caption, int left, int top, const wchar_t* text, int captionDx, int captionDy) {
     highlighted.SetBounds(left, top, 116, 26);
     highlighted.SetPicture(wingui::Bitmap::FromResource(ART_BUTTON_HOT));
     highlighted.SetVisible(false);
@@ -81,9 +86,9 @@ void SkinnedWindow::AddPictureButton(wingui::Image& normal, wingui::Image& highl
     caption.Alignment = wingui::TAlignment::Center;
     caption.VerticalCentre = true;
     caption.SetCaption(text);
-    AddControl(highlighted);
-    AddControl(normal);
-    AddControl(caption);
+    host.AddControl(highlighted);
+    host.AddControl(normal);
+    host.AddControl(caption);
 }
 
 void SkinnedWindow::CutOutline() {
@@ -105,13 +110,18 @@ LRESULT SkinnedWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     return WindowlessHost::WndProc(msg, wParam, lParam);
 }
 
-void OneButtonWindow::BindButton1AndCreate() {
-    buttons_ = {{&Button1A, &Button1B, &Button1Label}};
-    skin::BindPictureButton(
-        buttons_[0], [this](wingui::Control& sender) { OnButton(sender); },
-        [this](wingui::Control& sender, int x, int y) { Button1MouseMove(sender, x, y); });
-    WndImage.OnMouseMove = [this](wingui::Control& sender, int x, int y) { WndImageMouseMove(sender, x, y); };
+void SkinnedWindow::BindButtons(std::vector<skin::PictureButton> buttons,
+                                const std::vector<wingui::TNotifyEvent>& clicks) {
+    buttons_ = std::move(buttons);
+    for (size_t i = 0; i < buttons_.size(); ++i)
+        skin::BindPictureButton(buttons_[i], clicks[i],
+                                [this, i](wingui::Control&, int, int) { skin::HoverButton(buttons_, i); });
+    WndImage.OnMouseMove = [this](wingui::Control&, int, int) { skin::RestoreButtons(buttons_); };
     OnMouseLeave = [this] { skin::RestoreButtons(buttons_); };
+}
+
+void OneButtonWindow::BindButton1AndCreate() {
+    BindButtons({{&Button1A, &Button1B, &Button1Label}}, {[this](wingui::Control& sender) { OnButton(sender); }});
     CreateForm();
 }
 
@@ -122,7 +132,3 @@ bool OneButtonWindow::DialogKey(WPARAM key) {
     OnButton(Button1A);
     return true;
 }
-
-void OneButtonWindow::Button1MouseMove(wingui::Control&, int, int) { skin::HoverButton(buttons_, 0); }
-
-void OneButtonWindow::WndImageMouseMove(wingui::Control&, int, int) { skin::RestoreButtons(buttons_); }

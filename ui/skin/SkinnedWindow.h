@@ -22,6 +22,13 @@ HRGN BandRegion(const wingui::Bitmap& bitmap, int left, int top, int right, int 
 // redrawing it. The system owns the region once it has taken it.
 void ApplySkinRegion(HWND window, const wingui::Bitmap& bitmap);
 
+// A picture button on a window or page: highlighted picture below the normal
+// one, the caption on top, captionDx right and captionDy below the pictures'
+// corner (13 and 5 on the windows, 14 and 4 on the wizard's pages).
+void AddPictureButton(wingui::ControlHost& host, wingui::Image& normal, wingui::Image& highlighted,
+                      wingui::Label& caption, int left, int top, const wchar_t* text, int captionDx = 13,
+                      int captionDy = 5);
+
 // The shared part of every skinned window.
 class SkinnedWindow : public wingui::WindowlessHost {
 public:
@@ -36,10 +43,9 @@ protected:
     bool CreateSkinned(const wchar_t* className, const wchar_t* caption, int skinId);
     // The title on the skin's title band: white, bold, 12 pixels.
     void AddActionLabel(int left, const wchar_t* text);
-    // A picture button: highlighted picture below the normal one, the caption
-    // on top, 13 right and 5 below the pictures' corner (14 and 4 in the wizard).
+    // A picture button on the window (see the free AddPictureButton).
     void AddPictureButton(wingui::Image& normal, wingui::Image& highlighted, wingui::Label& caption, int left, int top,
-                          const wchar_t* text, int captionDx = 13, int captionDy = 5);
+                          const wchar_t* text);
     // Gives the window its outline.
     void CutOutline();
 
@@ -48,7 +54,13 @@ protected:
     LRESULT WMNCHitTest(WPARAM wParam, LPARAM lParam);
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
+    // Binds the window's picture buttons, placed by AddPictureButton: each
+    // click to its handler; the pointer over one lights it, over the
+    // background or off the window puts all back.
+    void BindButtons(std::vector<skin::PictureButton> buttons, const std::vector<wingui::TNotifyEvent>& clicks);
+
     skin::DragBand band_;
+    std::vector<skin::PictureButton> buttons_;  // as BindButtons was given them
 
 private:
     std::shared_ptr<wingui::Bitmap> skin_;
@@ -65,19 +77,13 @@ public:
     // Gives the window its outline.
     void CreateForm() { CutOutline(); }
     void OnButton(wingui::Control& sender);
-    void Button1MouseMove(wingui::Control& sender, int x, int y);
-    void WndImageMouseMove(wingui::Control& sender, int x, int y);
 
 protected:
     using SkinnedWindow::SkinnedWindow;
     // Esc and Enter both press the one button, which closes the window.
     bool DialogKey(WPARAM key) override;
-    // Binds the button's three parts, placed by AddPictureButton, and the
-    // background's hover handler, then runs CreateForm.
+    // Binds the button, then runs CreateForm.
     void BindButton1AndCreate();
-
-private:
-    std::vector<skin::PictureButton> buttons_;
 };
 
 // Common fonts of the skinned windows, by character height.
