@@ -4,9 +4,8 @@
 # <build dir> is the i686 build; the programs are vesperlock_bench (file half,
 # then registry half) and bench_million (the million-file scan, in a process
 # of its own) unless named, e.g. bench_registry. The size of the release
-# program is printed first. VL_WINE names another Wine loader (for a 64-bit
-# build of the benchmark on a machine that cannot run 32-bit code:
-# VL_WINE=/usr/lib/wine/wine64, with a template made by wine64 wineboot).
+# program is printed first. On a machine that cannot run 32-bit code, give it
+# a 64-bit build of the benchmark: common.sh then runs Wine's 64-bit side.
 # The prefix is copied from a template under <build dir>/bench-wine (made on
 # first use), has its z: drive removed, and is deleted afterwards.
 set -euo pipefail
@@ -33,8 +32,9 @@ export WINEPREFIX="$prefix" HOME="$root/home"
 mkdir -p "$prefix/drive_c/vlbench"
 
 ensure_display
-# An interrupted run leaves no display, Wine server or prefix behind.
-trap 'wineserver -k 2>/dev/null; stop_display; rm -rf "$prefix"' EXIT
+# However the run ends, it leaves no display, Wine server or prefix behind:
+# the prefix holds only the benchmark's own data, so it goes even after a failure.
+trap 'set +e; end_prefix "$prefix" 0' EXIT
 cd "$prefix/drive_c/vlbench"
 set +e
 rc=0
@@ -57,9 +57,7 @@ for program in "${programs[@]}"; do
   cp "$build/bench/$program.exe" "$prefix/drive_c/vlbench/"
   timer=()
   [ -x /usr/bin/time ] && timer=(/usr/bin/time -f "$program: process peak resident set %M KB (host view, Wine included)")
-  "${timer[@]}" "${VL_WINE:-wine}" "C:\\vlbench\\$program.exe" || rc=$?
+  "${timer[@]}" wine "C:\\vlbench\\$program.exe" || rc=$?
 done
 set -e
-wineserver -k 2>/dev/null || true
-wineserver -w 2>/dev/null || true
 exit "$rc"

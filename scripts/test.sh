@@ -14,7 +14,16 @@ if ! host_runs_32bit; then
 fi
 unset DISPLAY
 ensure_display
-# Whatever way the run ends, its display and Wine servers end with it.
-trap 'end_wineservers_under "$tests_dir"; stop_display' EXIT
+# Whatever way the run ends, its display and Wine servers end with it. ctest
+# runs in a process group of its own, so that a signal to this script ends
+# ctest and every test it started before the Wine servers and the display go.
+ctest_pid=
+trap 'set +e
+  [ -n "$ctest_pid" ] && { kill -TERM -- -"$ctest_pid" 2>/dev/null; wait "$ctest_pid" 2>/dev/null; }
+  end_wineservers_under "$tests_dir"; stop_display' EXIT
 cd "$tests_dir"
-ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)"
+setsid ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" &
+ctest_pid=$!
+rc=0
+wait "$ctest_pid" || rc=$?
+exit "$rc"

@@ -62,11 +62,9 @@ wait_for 30 desktop_ready || true
 sleep 3
 
 # --- The wizard open, then Clean: the first analysis runs without Firefox.
-menu_pick 3
-wait_for 10 shown TForm4 || fail "the wizard did not open"
-read -r wl wt _ _ < <(look rect TForm4)
-click_at $((wl + 198)) $((wt + 34 + 340))  # Next
-[ "$(look page)" = 2 ] || fail "the wizard is not on page 2"
+open_wizard_from_menu
+wizard_button  # Next
+expect_page 2 "Next"
 menu_pick 4
 wait_for 20 shown TForm2a || fail "Clean did not show the cleaner window"
 sleep 6
@@ -98,12 +96,14 @@ printf '%s\n' "$chrome_items" | grep -q 'Code Cache\\wasm\\c_1$' || fail "Chrome
 printf '%s\n' "$chrome_items" | grep -qi 'Bookmarks' && fail "Chrome's bookmarks were offered for removal"
 
 # --- In the wizard, tick Firefox and Apply: "Options are saved!" closes with Enter.
-click_at $((wl + 30)) $((wt + 34 + 48 + 24 * 2 + 8))  # box 3
+place TForm4  # LEFT and TOP name the wizard again, not the cleaner window
+wizard_box 3
 [ "$(look boxes | cut -c1-7)" = 1111111 ] || fail "the Firefox box did not tick: $(look boxes)"
-click_at $((wl + 198)) $((wt + 34 + 340))  # Apply
+wizard_button  # Apply
 wait_for 10 shown TForm5a || fail "Apply showed no message"
 key Return
 wait_for 10 gone TForm5a || fail "Enter did not close the message window"
+cleaner_rect  # LEFT and TOP name the cleaner window again, for its captions below
 
 # --- Enter presses the main button: Remove, which cleans what the first analysis found.
 focus_window TForm2a 300

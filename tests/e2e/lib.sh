@@ -27,10 +27,7 @@ e2e_setup() {
 # the test passed and kept for a look when it failed.
 e2e_teardown() {
   local rc=$?
-  wineserver -k 2>/dev/null
-  wineserver -w 2>/dev/null
-  stop_display
-  if [ "$rc" -eq 0 ]; then rm -rf "$PREFIX"; else echo "prefix kept for inspection: $PREFIX" >&2; fi
+  end_prefix "$PREFIX" "$rc"
 }
 
 # Records that the first-run wizard has been seen, so that a start goes
@@ -137,6 +134,28 @@ drag_cleaner_to() {
   cleaner_rect
   [ "$LEFT,$TOP" = "$1,$2" ] || fail "the window was dragged to $LEFT,$TOP instead of $1,$2"
 }
+
+# The setup wizard (TForm4). place sets LEFT and TOP to a visible window's
+# corner; the wizard's page coordinates start 34 below its top.
+place() { read -r LEFT TOP _ _ < <(look rect "$1") || fail "no $1 window"; }
+wizard_click() { click_at $((LEFT + $1)) $((TOP + 34 + $2)); }
+wizard_button() { wizard_click 198 338; }
+wizard_back() { wizard_click 23 339; }
+wizard_next_arrow() { wizard_click 375 339; }
+wizard_box() { wizard_click 24 $((48 + 24 * ($1 - 1) + 8)); }
+startup_box() { wizard_click 128 72; }
+wizard_close() { click_at $((LEFT + 381)) $((TOP + 12)); }
+on_page() { [ "$(look page)" = "$1" ]; }
+expect_page() { wait_for 10 on_page "$1" || fail "$2: the wizard is on page $(look page), expected $1"; }
+
+# Opens the wizard with the tray menu's "Wizard" and places it; it starts on page 1.
+open_wizard_from_menu() {
+  menu_pick 3
+  wait_for 15 shown TForm4 || fail "the tray menu's Wizard did not open the wizard"
+  place TForm4
+  expect_page 1 "a new wizard"
+}
+
 fail() {
   [ -n "${SHOTS:-}" ] && import -window root "$SHOTS/failure.png" 2>/dev/null
   echo "FAIL: $*" >&2

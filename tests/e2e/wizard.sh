@@ -23,19 +23,6 @@ main_window_exists() { look exists TForm1 >/dev/null; }
 # The values of a key as "name type data" lines, sorted.
 values() { reg_query "$1" | awk 'NF >= 3 && $2 ~ /^REG_/ {print}' | sed 's/    */ /g; s/^ //' | sort; }
 
-# Sets LEFT and TOP to the visible window's corner.
-place() { read -r LEFT TOP _ _ < <(look rect "$1") || fail "no $1 window"; }
-# Wizard places: page coordinates start 34 below the window's top.
-wizard_click() { click_at $((LEFT + $1)) $((TOP + 34 + $2)); }
-wizard_button() { wizard_click 198 338; }
-wizard_back() { wizard_click 23 339; }
-wizard_next_arrow() { wizard_click 375 339; }
-wizard_box() { wizard_click 24 $((48 + 24 * ($1 - 1) + 8)); }
-startup_box() { wizard_click 128 72; }
-wizard_close() { click_at $((LEFT + 381)) $((TOP + 12)); }
-on_page() { [ "$(look page)" = "$1" ]; }
-expect_page() { wait_for 10 on_page "$1" || fail "$2: the wizard is on page $(look page), expected $1"; }
-
 # A screenshot with the pointer parked away from the windows.
 still_shot() { xdotool mousemove 5 5; sleep 1.2; shot "$1"; }
 
@@ -49,13 +36,6 @@ acknowledge_message() {
   read -r l t _ _ < <(look rect TForm5a)
   click_at $((l + 175)) $((t + 175))
   wait_for 10 gone TForm5a || fail "$1: the message window did not close"
-}
-
-open_wizard_from_menu() {
-  menu_pick 3
-  wait_for 15 shown TForm4 || fail "the tray menu's Wizard did not open the wizard"
-  place TForm4
-  expect_page 1 "a new wizard"
 }
 
 # A shaped window: its corner shows the desktop, its middle does not.

@@ -13,7 +13,6 @@
 #include "cleaning/FolderScan.h"
 #include "cleaning/PassControl.h"
 #include "support/TestSupport.h"
-#include "wingui/MessageLoop.h"
 
 using namespace testsupport;
 
@@ -37,7 +36,7 @@ protected:
     void SetUp() override {
         CreateFoundLists();
         Working = true;
-        SetMessagePump([] { wingui::Application.ProcessMessages(); });
+        InstallMessagePump();
     }
     void TearDown() override { Working = false; }
 };

@@ -73,7 +73,7 @@ protected:
     void SetUp() override {
         CreateFoundLists();
         Working = true;
-        SetMessagePump([] { wingui::Application.ProcessMessages(); });
+        InstallMessagePump();
     }
     void TearDown() override {
         wingui::Application.OnMessage = nullptr;

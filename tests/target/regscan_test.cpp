@@ -17,7 +17,6 @@
 #include "support/TestSupport.h"
 #include "win32/Handles.h"
 #include "base/Text.h"
-#include "wingui/MessageLoop.h"
 
 using namespace testsupport;
 using namespace std::literals;
@@ -92,7 +91,7 @@ protected:
         WinDir = L"C:\\Windows\\";
         savedTemp_ = TempDir;
         Working = true;
-        SetMessagePump([] { wingui::Application.ProcessMessages(); });
+        InstallMessagePump();
         RemoveFixtures();
         RemoveTree(kLiveDir);
         MakeDirs(kLiveDir);

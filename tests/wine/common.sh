@@ -87,6 +87,16 @@ stop_display() {
   XVFB_PID=
 }
 
+# Ends the processes of a prefix (WINEPREFIX must name it) and the display,
+# then removes the prefix when rc is 0 or keeps it for a look otherwise.
+end_prefix() {
+  local prefix=$1 rc=$2
+  wineserver -k 2>/dev/null
+  wineserver -w 2>/dev/null
+  stop_display
+  if [ "$rc" -eq 0 ]; then rm -rf "$prefix"; else echo "prefix kept for inspection: $prefix" >&2; fi
+}
+
 # Runs a test program from C:\vltests of the prefix (WINEPREFIX must name it)
 # on a display, ends the prefix's processes, and removes the prefix when the
 # program passed or keeps it for a look when it failed. Returns its exit code.
@@ -99,9 +109,6 @@ run_test_program() {
   ensure_display
   (cd "$prefix/drive_c/vltests" && wine "C:\\vltests\\$name.exe" "$@")
   rc=$?
-  wineserver -k 2>/dev/null
-  wineserver -w 2>/dev/null
-  stop_display
-  if [ "$rc" -eq 0 ]; then rm -rf "$prefix"; else echo "prefix kept for inspection: $prefix" >&2; fi
+  end_prefix "$prefix" "$rc"
   return "$rc"
 }

@@ -5,6 +5,8 @@
 #include "win32/Handles.h"
 #include "win32/RegistryKey.h"
 #include "base/ExternalNames.h"
+#include "cleaning/PassControl.h"
+#include "wingui/MessageLoop.h"
 
 namespace testsupport {
 
@@ -194,6 +196,10 @@ void EndProcess(HANDLE process) {
         WaitForSingleObject(process, 5000);
     }
     CloseHandle(process);
+}
+
+void InstallMessagePump() {
+    SetMessagePump([] { wingui::Application.ProcessMessages(); });
 }
 
 }  // namespace testsupport

@@ -52,6 +52,9 @@ bool WaitForNoMainWindow(DWORD timeoutMs = 20000);
 // Ends a program this test started, by its handle.
 void EndProcess(HANDLE process);
 
+// Lets the passes pump this thread's messages, as the program does.
+void InstallMessagePump();
+
 }  // namespace testsupport
 
 // WOW64 (the x86 Program Files, the redirected system folder) exists only for
