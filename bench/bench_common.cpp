@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "cleaning/PassControl.h"
+#include "wingui/MessageLoop.h"
+
 namespace bench {
 
 double Now() {
@@ -31,6 +34,10 @@ void BareWalk(const std::wstring& folder, long& files) {
         }
     } while (FindNextFileW(find, &entry));
     FindClose(find);
+}
+
+void InstallMessagePump() {
+    SetMessagePump([] { wingui::Application.ProcessMessages(); });
 }
 
 }  // namespace bench

@@ -13,5 +13,7 @@ double Median(std::vector<double> times);
 // The same enumeration and recursion as the folder scan, with nothing tested
 // and nothing kept; counts the files into files.
 void BareWalk(const std::wstring& folder, long& files);
+// Lets the scans' pumps run the message loop, as the program does.
+void InstallMessagePump();
 
 }  // namespace bench

@@ -13,7 +13,6 @@
 #include "cleaning/FoundItems.h"
 #include "cleaning/FolderScan.h"
 #include "cleaning/PassControl.h"
-#include "wingui/MessageLoop.h"
 
 namespace {
 
@@ -231,7 +230,7 @@ int BenchFiles() {
 
     Working = true;
 
-    SetMessagePump([] { wingui::Application.ProcessMessages(); });
+    bench::InstallMessagePump();
     long walked = 0;
     BenchAnalysis(walked);
     PrintPeakMemory("after the analysis (found list held)");

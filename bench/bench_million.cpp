@@ -12,7 +12,6 @@
 #include "cleaning/FoundItems.h"
 #include "cleaning/FolderScan.h"
 #include "cleaning/PassControl.h"
-#include "wingui/MessageLoop.h"
 
 namespace {
 
@@ -91,7 +90,7 @@ int BenchMillion() {
     CreateFoundLists();
     const SIZE_T before = Memory().WorkingSetSize;
     Working = true;
-    SetMessagePump([] { wingui::Application.ProcessMessages(); });
+    bench::InstallMessagePump();
     std::vector<double> bare, engine;
     int found = 0;
     for (int run = 0; run < kRuns; ++run) {

@@ -17,7 +17,6 @@
 #include "cleaning/SearchPath.h"
 #include "cleaning/SystemLocations.h"
 #include "win32/Handles.h"
-#include "wingui/MessageLoop.h"
 
 namespace {
 
@@ -137,7 +136,7 @@ double TimeBareWalk(int& values) {
 
 double TimeEngineWalk(int& found) {
     Working = true;
-    SetMessagePump([] { wingui::Application.ProcessMessages(); });
+    bench::InstallMessagePump();
     ResetRegScript();
     const double start = Now();
     const FileCheckPass fileChecks;  // as the analysis pass holds one
