@@ -27,6 +27,10 @@ namespace {
 constexpr REGSAM kView = KEY_WOW64_64KEY;
 constexpr DWORD kImportWaitMs = 10000;
 constexpr DWORD kPauseBeforeImportMs = 1000;
+// Another program that opens or replaces the script in the instant between
+// its writing and its hold makes that attempt fail; it is written again.
+constexpr int kScriptWriteAttempts = 5;
+constexpr DWORD kPauseBetweenScriptWritesMs = 20;
 constexpr size_t kBackupsKept = 10;
 
 struct RawValue {
@@ -236,20 +240,15 @@ int RecordImportOutcomes(const std::vector<Recheck>& checks, std::vector<RegValu
 // others read but not write could not open a file we still hold for writing.
 class HeldScript {
 public:
-    bool Write(const std::wstring& path, const std::string& bytes) {
-        {
-            win32::FileHandle writer(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                               FILE_ATTRIBUTE_NORMAL, nullptr));
-            if (!writer) return false;
-            DWORD written = 0;
-            if (!WriteFile(writer.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
-                written != bytes.size() || !FlushFileBuffers(writer.get()))
-                return false;
+    // Writes and holds the script, and checks through the hold that it holds
+    // these bytes; tried again when another program came in between.
+    bool WriteAndHold(const std::wstring& path, const std::string& bytes) {
+        for (int attempt = 0; attempt < kScriptWriteAttempts; ++attempt) {
+            if (attempt > 0) Sleep(kPauseBetweenScriptWritesMs);
+            if (Write(path, bytes) && StillHolds(bytes)) return true;
+            file_.reset();
         }
-        // Anything that slipped in between is caught by StillHolds before the import.
-        file_.reset(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-        return static_cast<bool>(file_);
+        return false;
     }
 
     // True when the file holds exactly these bytes, read back through the held handle.
@@ -264,6 +263,22 @@ public:
     }
 
 private:
+    bool Write(const std::wstring& path, const std::string& bytes) {
+        {
+            win32::FileHandle writer(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                               FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (!writer) return false;
+            DWORD written = 0;
+            if (!WriteFile(writer.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+                written != bytes.size() || !FlushFileBuffers(writer.get()))
+                return false;
+        }
+        // Anything that slipped in between is caught by the check after the hold.
+        file_.reset(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+        return static_cast<bool>(file_);
+    }
+
     win32::FileHandle file_;
 };
 
@@ -395,7 +410,7 @@ RegCommitResult CommitCollectedValues() {
     const std::wstring script = RegScriptPath();
     const std::string bytes = RegScriptFileBytes(ScriptOfKeptValues(checks));
     HeldScript held;
-    if (script.empty() || !held.Write(script, bytes))
+    if (script.empty() || !held.WriteAndHold(script, bytes))
         return Failure(RegCommitStatus::ScriptNotWritten,
                        L"The registry script could not be saved in the temporary folder, so no registry value "
                        L"was removed.");
