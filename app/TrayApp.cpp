@@ -54,7 +54,6 @@ TrayApp::TrayApp() {
 }
 
 TrayApp::~TrayApp() {
-    DestroyForm();
     cleaner_.reset();
     wingui::Application.OnMessage = nullptr;
     TrayIcon.reset();
@@ -63,35 +62,25 @@ TrayApp::~TrayApp() {
 void TrayApp::CreateForm() {
     closeMessageId_ = RegisterWindowMessageW(kCloseMessageName);
 
-    WinMajorVersion = ReadWinMajorVersion();
-
     LoadItemsToDelete();
 
-    CreateLocationLists();
+    locations_ = DiscoverLocations();
 
     // The main window is never shown: nothing here calls ShowWindow.
-    DeleteLeftoverRegScript();
+    DeleteLeftoverRegScript(locations_);
     StartWithWindows = AutostartEntryExists();
 
-    cleaner_ = std::make_unique<CleanerWindow>();
+    cleaner_ = std::make_unique<CleanerWindow>(locations_);
     cleaner_->OnCleaned = [this](const std::wstring& notice, const std::wstring& log) {
         ShowCleanedNotice(notice, log);
     };
 
+    // The first-run wizard comes before the cleaner window is ever shown.
     if (!WizardSeen()) {
         wizardOpen_ = true;
-        ShowWizard();
+        ShowWizard(locations_);
         wizardOpen_ = false;
     }
-}
-
-void TrayApp::DestroyForm() {
-    IECacheDirs.reset();
-    FirefoxCacheDirs.reset();
-    ChromeCacheDirs.reset();
-    EdgeCacheDirs.reset();
-    TempDirs.reset();
-    SearchDirs.reset();
 }
 
 void TrayApp::EventsMessage(MSG& msg, bool& /*handled*/) {
@@ -125,9 +114,9 @@ void TrayApp::OpenPopupMenu(POINT at) {
 
 bool TrayApp::CleanerVisible() const { return cleaner_ && cleaner_->Visible(); }
 
-void TrayApp::ShowCleaner(unsigned char mode) {
+void TrayApp::ShowCleaner(AutoAction action) {
     if (!cleaner_ || cleaner_->Visible()) return;
-    cleaner_->Mode() = mode;
+    cleaner_->Action() = action;
     cleaner_->Show();
 }
 
@@ -161,7 +150,7 @@ void TrayApp::OnAbout() {
 }
 
 void TrayApp::OnHelp() {
-    const std::wstring help = AppDir + L"\\Vesperlock.chm";
+    const std::wstring help = locations_.AppDir + L"\\Vesperlock.chm";
     if (FileExists(help))
         OpenInShell(help);
     else
@@ -171,13 +160,13 @@ void TrayApp::OnHelp() {
 void TrayApp::OnWizard() {
     if (CleanerVisible() || wizardOpen_) return;
     wizardOpen_ = true;
-    ShowWizard();
+    ShowWizard(locations_);
     wizardOpen_ = false;
 }
 
-void TrayApp::OnClean() { ShowCleaner(1); }
+void TrayApp::OnClean() { ShowCleaner(AutoAction::Analyze); }
 
-void TrayApp::OnCleanAndPowerOff() { ShowCleaner(2); }
+void TrayApp::OnCleanAndPowerOff() { ShowCleaner(AutoAction::CleanAndPowerOff); }
 
 void TrayApp::OnClose() {
     if (!CleanerVisible()) Close();

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "cleaning/Locations.h"
+#include "ui/CleanerPasses.h"
 #include "wingui/Window.h"
 #include "win32/Handles.h"
 #include "wingui/PopupMenu.h"
@@ -25,7 +27,6 @@ public:
     ~TrayApp() override;
 
     void CreateForm();
-    void DestroyForm();
     void EventsMessage(MSG& msg, bool& handled);
 
     // A close request; it ends the program once the start-up has finished.
@@ -47,13 +48,14 @@ private:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void BuildPopupMenu();
     void OpenPopupMenu(POINT at);
-    void ShowCleaner(unsigned char mode);
+    void ShowCleaner(AutoAction action);
     void ShowCleanedNotice(const std::wstring& notice, const std::wstring& logPath);
     void OpenLastLog();
     // Opens a file or folder as Explorer would; failures go to the debug log.
     void OpenInShell(const std::wstring& target);
     bool CleanerVisible() const;
 
+    Locations locations_;  // discovered once at start-up; the cleaner window reads them
     win32::IconHandle icon_;
     std::unique_ptr<CleanerWindow> cleaner_;
     bool started_ = false;

@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "cleaning/FoundItems.h"
 #include "cleaning/RunLocks.h"
 #include "cleaning/SystemLocations.h"
 #include "settings/SettingsStore.h"
@@ -21,7 +20,10 @@ constexpr const wchar_t* kShutdownSwitch = L"/SHUTDOWN";
 // lock from start to end, so the passes do not take it again.
 class UnattendedHost : public EngineHost {
 public:
-    explicit UnattendedHost(std::wstring startedBy) : startedBy_(std::move(startedBy)) {}
+    UnattendedHost(const Locations& where, std::wstring startedBy)
+        : EngineHost(where), startedBy_(std::move(startedBy)) {}
+
+    PassControl& Pass() { return engine_.Pass(); }
 
     std::optional<int> CommitRegistry() override {
         // A script that could not be written is in the log: each value as not removed.
@@ -37,14 +39,6 @@ private:
     std::wstring startedBy_;
 };
 
-// What the start-up sequence of the main window does for the passes.
-void PrepareForPasses() {
-    WinMajorVersion = ReadWinMajorVersion();
-    CreateLocationLists();
-    CreateFoundLists();
-    FixedDrives = DiscoverFixedDrives();
-}
-
 }  // namespace
 
 bool IsUnattendedSwitch(const std::wstring& cmdSwitch) {
@@ -57,13 +51,13 @@ int RunUnattended(const std::wstring& cmdSwitch) {
     const NamedLock pass(external::kPassMutexName, 0);
     if (!pass.Held()) return kUnattendedPassRunning;
 
-    PrepareForPasses();
-    UnattendedHost host(cmdSwitch);
-    CleanerPasses passes(host);
+    const Locations where = DiscoverLocations();
+    UnattendedHost host(where, cmdSwitch);
+    CleanerPasses passes(host, host.Pass());
     const bool powerOff = cmdSwitch == kShutdownSwitch;
-    passes.ShowForm();  // the mask as saved, PassCounter 1
+    passes.ShowForm();  // the mask as saved; the next press analyzes
     if (powerOff) {
-        passes.Mode = 2;
+        passes.Action = AutoAction::CleanAndPowerOff;
         passes.OnAutoActionTimer();  // analysis, removal and the power-off, as "Shutdown" does
     } else {
         passes.OnActionButton();  // analysis

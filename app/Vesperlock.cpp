@@ -6,7 +6,6 @@
 
 #include "base/CommandLine.h"
 #include "app/Unattended.h"
-#include "cleaning/PassControl.h"
 #include "app/TrayApp.h"
 #include "wingui/MessageLoop.h"
 #include "win32/Handles.h"
@@ -14,11 +13,7 @@
 
 namespace {
 
-// Passes keep the windows alive through the one message loop.
-void StartMessageLoop(HINSTANCE instance) {
-    wingui::Application.Initialize(instance);
-    SetMessagePump([] { wingui::Application.ProcessMessages(); });
-}
+void StartMessageLoop(HINSTANCE instance) { wingui::Application.Initialize(instance); }
 
 }  // namespace
 

@@ -36,8 +36,9 @@ void BareWalk(const std::wstring& folder, long& files) {
     FindClose(find);
 }
 
-void InstallMessagePump() {
-    SetMessagePump([] { wingui::Application.ProcessMessages(); });
+PassControl& Pass() {
+    static PassControl pass([] { wingui::Application.ProcessMessages(); });
+    return pass;
 }
 
 }  // namespace bench

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cleaning/PassControl.h"
+
 namespace bench {
 
 // Seconds from the performance counter.
@@ -13,7 +15,7 @@ double Median(std::vector<double> times);
 // The same enumeration and recursion as the folder scan, with nothing tested
 // and nothing kept; counts the files into files.
 void BareWalk(const std::wstring& folder, long& files);
-// Lets the scans' pumps run the message loop, as the program does.
-void InstallMessagePump();
+// The benchmark's pass: its pump runs the message loop, as the program's does.
+PassControl& Pass();
 
 }  // namespace bench

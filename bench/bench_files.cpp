@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "bench/bench_common.h"
-#include "cleaning/FoundItems.h"
 #include "cleaning/FolderScan.h"
 #include "cleaning/PassControl.h"
 
@@ -19,6 +18,7 @@ namespace {
 using bench::BareWalk;
 using bench::Median;
 using bench::Now;
+using bench::Pass;
 
 const std::wstring kRoot = L"C:\\vlbench\\tree\\";
 constexpr int kFanOut = 10;          // 10 x 10 x 10 leaf folders ...
@@ -119,8 +119,8 @@ void PrintRuns(const char* label, const std::vector<double>& times) {
 const char* Verdict(double ratio, double target) { return ratio <= target ? "met" : "MISSED"; }
 
 // Alternates the two walks so that neither profits from a warmer cache.
-// Leaves the last scan's entries in FoundTemp.
-void BenchAnalysis(long& walked) {
+// Leaves the last scan's entries in found.
+void BenchAnalysis(long& walked, std::unique_ptr<FoundFiles>& found) {
     std::vector<double> bare, engine;
     BareWalk(kRoot, walked);  // warms the cache for both
     for (int run = 0; run < kRuns; ++run) {
@@ -129,13 +129,13 @@ void BenchAnalysis(long& walked) {
         BareWalk(kRoot, walked);
         bare.push_back(Now() - start);
 
-        CreateFoundLists();
+        found = std::make_unique<FoundFiles>();
         start = Now();
-        ScanFolder(1, kRoot, true);
+        ScanFolder(*found, kRoot, true, Pass());
         engine.push_back(Now() - start);
     }
     const double ratio = Median(engine) / Median(bare);
-    std::printf("analysis of %ld files (%d collected):\n", walked, FoundTemp->Count());
+    std::printf("analysis of %ld files (%d collected):\n", walked, found->Count());
     PrintRuns("bare walk", bare);
     PrintRuns("ScanFolder", engine);
     std::printf("  ratio %.3f (target <= 1.25: %s)\n", ratio, Verdict(ratio, 1.25));
@@ -174,7 +174,7 @@ void RemoveByTurns(const std::vector<Chunk>& chunks, bool engineFirst, RemovalTi
         const bool engine = (k % 2 == 0) == engineFirst;
         const double start = Now();
         if (engine) {
-            times.engineDeleted += RemoveFiles(*chunks[k].list);
+            times.engineDeleted += RemoveFiles(*chunks[k].list, Pass());
         } else {
             for (const auto& file : chunks[k].files) times.bareDeleted += DeleteFileW(file.path.c_str()) ? 1 : 0;
         }
@@ -186,8 +186,8 @@ void RemoveByTurns(const std::vector<Chunk>& chunks, bool engineFirst, RemovalTi
 // factor that changes from one second to the next. So the engine and the
 // bare loop take turns folder by folder; after a rebuild they swap folders,
 // and in the end each has deleted every found file once.
-bool BenchRemoval() {
-    const std::vector<Chunk> chunks = SplitByFolder(*FoundTemp);
+bool BenchRemoval(const FoundFiles& foundFiles) {
+    const std::vector<Chunk> chunks = SplitByFolder(foundFiles);
     RemovalTimes times;
     RemoveByTurns(chunks, true, times);
     for (const auto& chunk : chunks)
@@ -197,7 +197,7 @@ bool BenchRemoval() {
         }
     RemoveByTurns(chunks, false, times);
 
-    const int found = FoundTemp->Count();
+    const int found = foundFiles.Count();
     const double ratio = times.engine / times.bare;
     std::printf("removal of %d files, each deleted once by each side, taking turns by folder:\n", found);
     std::printf("  %-22s %8.1f ms   (%d deleted)\n", "bare DeleteFileW loop", times.bare * 1000, times.bareDeleted);
@@ -228,19 +228,18 @@ int BenchFiles() {
                 kFanOut * kFanOut * kFanOut * kFilesPerFolder, kFanOut * kFanOut * kFanOut, Now() - start);
     std::fflush(stdout);
 
-    Working = true;
-
-    bench::InstallMessagePump();
+    Pass().Begin();
     long walked = 0;
-    BenchAnalysis(walked);
+    std::unique_ptr<FoundFiles> found;
+    BenchAnalysis(walked, found);
     PrintPeakMemory("after the analysis (found list held)");
     std::fflush(stdout);
-    const bool removedAll = BenchRemoval();
-    Working = false;
+    const bool removedAll = BenchRemoval(*found);
+    Pass().Stop();
     PrintPeakMemory("after the removal (with the benchmark's own copies)");
     std::fflush(stdout);
 
-    CreateFoundLists();
+    found.reset();
     RemoveTree(kRoot);
     return removedAll ? 0 : 1;
 }

@@ -6,10 +6,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <memory>
 #include <vector>
 
 #include "bench/bench_common.h"
-#include "cleaning/FoundItems.h"
+#include "cleaning/FoundFiles.h"
 #include "cleaning/FolderScan.h"
 #include "cleaning/PassControl.h"
 
@@ -87,10 +88,9 @@ int BenchMillion() {
 
     walked = 0;
     BareWalk(kRoot, walked);  // warms the cache for both
-    CreateFoundLists();
+    auto files = std::make_unique<FoundFiles>();
     const SIZE_T before = Memory().WorkingSetSize;
-    Working = true;
-    bench::InstallMessagePump();
+    bench::Pass().Begin();
     std::vector<double> bare, engine;
     int found = 0;
     for (int run = 0; run < kRuns; ++run) {
@@ -99,16 +99,16 @@ int BenchMillion() {
         BareWalk(kRoot, walked);
         bare.push_back(Now() - start);
 
-        CreateFoundLists();
+        files = std::make_unique<FoundFiles>();
         start = Now();
-        ScanFolder(1, kRoot, true);
+        ScanFolder(*files, kRoot, true, bench::Pass());
         engine.push_back(Now() - start);
-        found = FoundTemp->Count();
+        found = files->Count();
         std::printf("million: run %d: bare %.1f ms, ScanFolder %.1f ms, working set %.1f MB\n", run + 1,
                     bare.back() * 1000, engine.back() * 1000, Megabytes(Memory().WorkingSetSize));
         std::fflush(stdout);
     }
-    Working = false;
+    bench::Pass().Stop();
     const PROCESS_MEMORY_COUNTERS after = Memory();
     PrintRuns("bare walk", bare);
     PrintRuns("ScanFolder", engine);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "bench/bench_common.h"
-#include "cleaning/FoundItems.h"
 #include "cleaning/FileCheckPass.h"
 #include "win32/FileSystem.h"
 #include "cleaning/PassControl.h"
@@ -49,7 +48,7 @@ void SetString(HKEY key, const std::wstring& name, const std::wstring& text) {
 // is the cost of the walk itself.
 // With all stale, every value names a program in one of the missing folders,
 // as the leftovers of uninstalled programs do.
-void FillKey(HKEY key, int keyNumber, Fill fill) {
+void FillKey(HKEY key, int keyNumber, Fill fill, const std::wstring& sysDir) {
     const bool withPaths = fill != Fill::NoPaths;
     for (int i = 0; i < kValuesPerKey; ++i) {
         const std::wstring name = L"Value" + std::to_wstring(i);
@@ -62,7 +61,7 @@ void FillKey(HKEY key, int keyNumber, Fill fill) {
         }
         switch (withPaths || i % 10 > 1 ? i % 10 : 8) {
         case 0: SetString(key, name, L"C:\\Gone\\Bench" + std::to_wstring(keyNumber) + L"\\app" + std::to_wstring(i) + L".exe"); break;
-        case 1: SetString(key, name, SysDir + L"notepad.exe"); break;
+        case 1: SetString(key, name, sysDir + L"notepad.exe"); break;
         case 2: SetString(key, name, L"\"C:\\Program Files\\Bench\\setup.exe\" /S"); break;
         case 3: RegSetValueExW(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof(number)); break;
         case 4: RegSetValueExW(key, name.c_str(), 0, REG_BINARY, reinterpret_cast<const BYTE*>(name.c_str()), 16); break;
@@ -85,13 +84,13 @@ win32::RegKey CreateKey(HKEY parent, const std::wstring& path) {
 
 int TopKeysOf(Fill fill) { return fill == Fill::AllStale ? kAllStaleTopKeys : kTopKeys; }
 
-bool BuildTree(Fill fill) {
+bool BuildTree(Fill fill, const std::wstring& sysDir) {
     for (int top = 0; top < TopKeysOf(fill); ++top)
         for (int sub = 0; sub < kSubKeys; ++sub) {
             win32::RegKey key = CreateKey(HKEY_CURRENT_USER, std::wstring(kBenchKey) + L"\\Vendor" +
                                                                std::to_wstring(top) + L"\\Tool" + std::to_wstring(sub));
             if (!key) return false;
-            FillKey(key.get(), top * kSubKeys + sub, fill);
+            FillKey(key.get(), top * kSubKeys + sub, fill, sysDir);
         }
     return true;
 }
@@ -134,25 +133,22 @@ double TimeBareWalk(int& values) {
     return Now() - start;
 }
 
-double TimeEngineWalk(int& found) {
-    Working = true;
-    bench::InstallMessagePump();
-    ResetRegScript();
-    const double start = Now();
-    const FileCheckPass fileChecks;  // as the analysis pass holds one
-    ScanRegKey(HKEY_CURRENT_USER, L"\\" + std::wstring(kBenchKey) + L"\\");
-    const double seconds = Now() - start;
-    found = FoundRegValues->Count();
-    return seconds;
-}
+// What the analysis works with, set up as the program sets it up.
+struct Engine {
+    Locations where = DiscoverLocations();
+    std::wstring fixedDrives = DiscoverFixedDrives();
+    StaleValues values{where, bench::Pass(), fixedDrives};
+};
 
-void PrepareEngine() {
-    CreateFoundLists();
-    for (auto* list : {&IECacheDirs, &FirefoxCacheDirs, &ChromeCacheDirs, &EdgeCacheDirs, &TempDirs, &SearchDirs})
-        *list = std::make_unique<base::StringList>();
-    WinMajorVersion = 10;
-    DiscoverLocations();
-    FixedDrives = DiscoverFixedDrives();
+double TimeEngineWalk(Engine& engine, int& found) {
+    bench::Pass().Begin();
+    engine.values.Reset();
+    const double start = Now();
+    FileCheckPass fileChecks;  // as the analysis pass holds one
+    engine.values.ScanKey(HKEY_CURRENT_USER, L"\\" + std::wstring(kBenchKey) + L"\\", &fileChecks);
+    const double seconds = Now() - start;
+    found = engine.values.Count();
+    return seconds;
 }
 
 double PeakMegabytes() {
@@ -173,11 +169,11 @@ void PrintTimes(const char* label, const char* walk, const std::vector<double>& 
                 static_cast<int>(sorted.size()));
 }
 
-bool BenchTree(const char* label, Fill fill) {
+bool BenchTree(Engine& engineState, const char* label, Fill fill) {
     DeleteTree();
     const double buildStart = Now();
     const int values = TopKeysOf(fill) * kSubKeys * kValuesPerKey;
-    if (!BuildTree(fill)) {
+    if (!BuildTree(fill, engineState.where.SysDir)) {
         std::printf("registry: could not build the tree\n");
         DeleteTree();
         return false;
@@ -189,13 +185,13 @@ bool BenchTree(const char* label, Fill fill) {
     int walked = 0, found = 0;
     for (int run = 0; run < kRuns; ++run) {  // alternated, so that neither walk gets a warmer registry
         bare.push_back(TimeBareWalk(walked));
-        engine.push_back(TimeEngineWalk(found));
+        engine.push_back(TimeEngineWalk(engineState, found));
     }
     std::sort(bare.begin(), bare.end());
     std::sort(engine.begin(), engine.end());
     const double bareMedian = bare[kRuns / 2], engineMedian = engine[kRuns / 2];
     PrintTimes(label, "bare RegEnumKeyExW/RegEnumValueW walk", bare, (std::to_string(walked) + " values").c_str());
-    PrintTimes(label, "ScanRegKey walk", engine, (std::to_string(found) + " stale").c_str());
+    PrintTimes(label, "StaleValues::ScanKey walk", engine, (std::to_string(found) + " stale").c_str());
     if (fill == Fill::AllStale)
         std::printf("registry [%s]: analysis %.2f s (target <= 5 s: %s), %.0f values/s\n", label, engineMedian,
                     engineMedian <= 5.0 ? "met" : "MISSED", found / engineMedian);
@@ -209,12 +205,12 @@ bool BenchTree(const char* label, Fill fill) {
 
 // What the value tests of one stale value cost on their own: the file
 // look-ups that a bare walk never makes.
-void BenchFileTests(int staleValues) {
+void BenchFileTests(const Locations& where, int staleValues) {
     const double start = Now();
     for (int i = 0; i < staleValues; ++i) {
         const std::wstring path = L"C:\\Gone\\Bench" + std::to_wstring(i % 200) + L"\\app" + std::to_wstring(i) + L".exe";
         FileExists(path);
-        FileExistsOnPath(path);
+        FileExistsOnPath(path, where);
     }
     const double seconds = Now() - start;
     std::printf("registry: file look-ups of %d stale values alone      %8.1f ms (%.0f us per value)\n", staleValues,
@@ -224,13 +220,14 @@ void BenchFileTests(int staleValues) {
 }  // namespace
 
 int BenchRegistry() {
-    PrepareEngine();
-    std::printf("registry: fixed drives %ls, %d search folders\n", FixedDrives.c_str(), SearchDirs->Count());
+    Engine engine;
+    std::printf("registry: fixed drives %ls, %d search folders\n", engine.fixedDrives.c_str(),
+                engine.where.SearchDirs.Count());
     const double peakBefore = PeakMegabytes();
-    const bool mix = BenchTree("mix", Fill::Mix);
-    const bool plain = BenchTree("no paths", Fill::NoPaths);
-    const bool allStale = BenchTree("all stale", Fill::AllStale);
-    BenchFileTests(kTopKeys * kSubKeys * kValuesPerKey / 10);
+    const bool mix = BenchTree(engine, "mix", Fill::Mix);
+    const bool plain = BenchTree(engine, "no paths", Fill::NoPaths);
+    const bool allStale = BenchTree(engine, "all stale", Fill::AllStale);
+    BenchFileTests(engine.where, kTopKeys * kSubKeys * kValuesPerKey / 10);
     std::printf("registry: peak working set %.1f MB before the walks, %.1f MB after\n", peakBefore, PeakMegabytes());
     return mix && plain && allStale ? 0 : 1;
 }

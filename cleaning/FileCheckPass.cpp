@@ -95,21 +95,22 @@ private:
     std::unordered_map<std::wstring, FolderRecord> folders_;
 };
 
-struct PassRecords {
+}  // namespace
+
+struct FileCheckPass::Records {
     FolderRecords asSeen, native;
 };
 
-std::unique_ptr<PassRecords> Running;
+FileCheckPass::FileCheckPass() : records_(std::make_unique<Records>()) {}
 
-}  // namespace
+FileCheckPass::~FileCheckPass() = default;
 
-FileCheckPass::FileCheckPass() { Running = std::make_unique<PassRecords>(); }
-
-FileCheckPass::~FileCheckPass() { Running.reset(); }
-
-bool CheckFileExists(const std::wstring& path, FileView view) {
-    if (!Running) return FileExists(path);
+bool FileCheckPass::Exists(const std::wstring& path, FileView view) {
     const std::optional<FolderAndName> parts = CacheablePath(path);
     if (!parts) return FileExists(path);
-    return (view == FileView::Native ? Running->native : Running->asSeen).Exists(path, *parts);
+    return (view == FileView::Native ? records_->native : records_->asSeen).Exists(path, *parts);
+}
+
+bool CheckFileExists(const std::wstring& path, FileView view, FileCheckPass* pass) {
+    return pass ? pass->Exists(path, view) : FileExists(path);
 }

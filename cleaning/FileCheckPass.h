@@ -2,14 +2,15 @@
 // per value.
 #pragma once
 
+#include <memory>
 #include <string>
 
 // How the file system is seen: as this 32-bit process normally sees it, or
 // with the WOW64 redirection switched off (the native system folders).
 enum class FileView { AsSeen, Native };
 
-// While an object of this class exists, CheckFileExists answers from a
-// per-folder record kept for the object's lifetime (one analysis pass): a
+// Answers whether files exist from a per-folder record kept for the
+// object's lifetime (one analysis pass): a
 // folder found missing answers "absent" for every file below it, and a folder
 // checked more than once is listed once into a case-insensitive set of names.
 // A file created in such a folder after that stays unseen until the next
@@ -23,8 +24,16 @@ public:
     FileCheckPass(const FileCheckPass&) = delete;
     FileCheckPass& operator=(const FileCheckPass&) = delete;
     ~FileCheckPass();
+
+    // FileExists(path) as the given view sees it (the caller has switched
+    // the redirection accordingly).
+    bool Exists(const std::wstring& path, FileView view);
+
+private:
+    struct Records;
+    std::unique_ptr<Records> records_;
 };
 
-// FileExists(path) as the given view sees it (the caller has switched the
-// redirection accordingly), answered from the running pass when there is one.
-bool CheckFileExists(const std::wstring& path, FileView view);
+// FileExists(path) as the given view sees it, answered from the pass when
+// there is one.
+bool CheckFileExists(const std::wstring& path, FileView view, FileCheckPass* pass);

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "cleaning/FoundItems.h"
 #include "win32/FileSystem.h"
 #include "cleaning/PassControl.h"
 #include "cleaning/FolderScanRules.h"
@@ -17,6 +16,7 @@ namespace {
 
 struct Scan {
     FoundFiles& found;
+    PassControl& pass;
     int locationLength;  // stored with every entry for the removal
     bool recursive;
 };
@@ -47,10 +47,10 @@ void CollectFile(const Scan& scan, FolderInScan& folder, std::wstring_view name,
 }
 
 void ScanEntry(const Scan& scan, FolderInScan& folder, const WIN32_FIND_DATAW& entry) {
-    // Once Working is cleared the enumeration still runs to its end, one pump
-    // per entry, but nothing is looked at any more.
-    PumpMessages();
-    if (!Working) return;
+    // Once the pass is cancelled the enumeration still runs to its end, one
+    // pump per entry, but nothing is looked at any more.
+    scan.pass.Pump();
+    if (!scan.pass.Working()) return;
     const std::wstring_view name = entry.cFileName;
     switch (ClassifyEntry(name, entry.dwFileAttributes)) {
     case EntryKind::SubFolder: EnterSubFolder(scan, folder.path, name); break;
@@ -150,22 +150,20 @@ void Record(CategoryReport* report, const std::wstring& path, uint64_t size, Del
 
 }  // namespace
 
-void ScanFolder(int category, const std::wstring& folder, bool recursive) {
-    if (!Working) return;
-    FoundFiles* found = FoundListOf(category);
-    if (!found) return;
-    const Scan scan{*found, static_cast<int>(folder.size()), recursive};
+void ScanFolder(FoundFiles& found, const std::wstring& folder, bool recursive, PassControl& pass) {
+    if (!pass.Working()) return;
+    const Scan scan{found, pass, static_cast<int>(folder.size()), recursive};
     ScanTree(scan, folder);
 }
 
-int RemoveFiles(const FoundFiles& list, CategoryReport* report) {
+int RemoveFiles(const FoundFiles& list, PassControl& pass, CategoryReport* report) {
     const int count = list.Count();  // taken once
     int deleted = 0;
     LocationGuard guard;
     std::wstring path;  // built for each file in turn
     for (int i = 0; i < count; ++i) {
-        PumpMessages();
-        if (!Working) continue;  // the rest is still run through, one pump each
+        pass.Pump();
+        if (!pass.Working()) continue;  // the rest is still run through, one pump each
         list.BuildPath(i, path);
         if (!guard.StaysInside(path, list.LocationLength(i))) {
             if (report) report->NotRemoved.push_back({path, NotRemovedReason::FolderBecameLink});

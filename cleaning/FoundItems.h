@@ -1,34 +1,36 @@
-// State of the cleaner window that the engine fills and reads: the found
-// lists of the seven categories, the registry script and the fixed drives.
+// What an analysis found: the found files of the six file categories and the
+// stale registry values. Owned by the cleaner (the window, or the unattended
+// run), UI-thread only.
 #pragma once
 
-#include <memory>
+#include <array>
 #include <string>
+#include <utility>
 
+#include "cleaning/Categories.h"
 #include "cleaning/FoundFiles.h"
-#include "base/StringList.h"
+#include "cleaning/Locations.h"
+#include "cleaning/PassControl.h"
+#include "cleaning/StaleValues.h"
 
-extern std::unique_ptr<FoundFiles> FoundTemp;       // category 1
-extern std::unique_ptr<FoundFiles> FoundIE;         // category 2
-extern std::unique_ptr<FoundFiles> FoundFirefox;    // category 3
-extern std::unique_ptr<FoundFiles> FoundChrome;     // category 4
-extern std::unique_ptr<FoundFiles> FoundEdge;       // category 5
-extern std::unique_ptr<FoundFiles> FoundRecent;     // category 6
-extern std::unique_ptr<base::StringList> FoundRegValues;  // category 7: description lines
-extern std::unique_ptr<base::StringList> RegScript;       // category 7: lines of the registry script
+class FoundItems {
+public:
+    // fixedDrives: the upper-case letters of the fixed drives, for the
+    // stale-value tests.
+    FoundItems(const Locations& where, PassControl& pass, std::wstring fixedDrives)
+        : Registry(where, pass, std::move(fixedDrives)) {}
 
-// Upper-case letters of the fixed drives, filled when the cleaner window is created.
-extern std::wstring FixedDrives;
+    // The found list of a file category (1 to 6); null for any other number.
+    FoundFiles* FilesOf(int category);
+    const FoundFiles* FilesOf(int category) const;
+    // How many items the analysis found in a category (1 to 7); 0 for any
+    // other number.
+    int CountOf(int category) const;
+    // Empties the six file lists, then the stale values.
+    void Clear();
 
-// Creates the eight lists, empty, in their order (the cleaner window does this
-// when it is created).
-void CreateFoundLists();
+    StaleValues Registry;  // category 7
 
-// Found list of a file category (1 to 6); null for any other number.
-FoundFiles* FoundListOf(int category);
-// The location list (cleaning/SystemLocations.h) of a file category 1 to 5; null for any
-// other number.
-base::StringList* LocationListOf(int category);
-
-// How many items the analysis found in a category (1 to 7); 0 for any other number.
-int FoundCountOf(int category);
+private:
+    std::array<FoundFiles, kRegistryCategory - 1> files_;
+};

@@ -200,6 +200,7 @@ std::wstring FixedDrivesIn(const SystemView& sys) {
 
 Locations DiscoverLocationsIn(const SystemView& sys, int winMajorVersion) {
     Locations loc;
+    loc.WinMajorVersion = winMajorVersion;
     const std::wstring user = sys.UserName();
     loc.AppDir = ExtractFileDir(sys.ModulePath());
     loc.WinDir = FolderOrEmpty(sys.WindowsDir());
@@ -222,6 +223,17 @@ Locations DiscoverLocationsIn(const SystemView& sys, int winMajorVersion) {
     DiscoverSearchDirs(loc, sys);
     KeepAllowedLocations(loc, sys);
     return loc;
+}
+
+const StringList* LocationListOf(const Locations& where, int category) {
+    switch (category) {
+    case 1: return &where.TempDirs;
+    case 2: return &where.IECacheDirs;
+    case 3: return &where.FirefoxCacheDirs;
+    case 4: return &where.ChromeCacheDirs;
+    case 5: return &where.EdgeCacheDirs;
+    default: return nullptr;
+    }
 }
 
 std::vector<std::wstring> ProtectedFoldersIn(const Locations& loc, const SystemView& sys) {

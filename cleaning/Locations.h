@@ -42,11 +42,24 @@ public:
     virtual std::wstring LongFullPath(const std::wstring& path) const { return path; }
 };
 
+// Where the program is and where it cleans, discovered once at start-up and
+// read by everything that cleans.
 struct Locations {
-    std::wstring AppDir, WinDir, SysDir, ProgramFilesDir, UserProfileDir, RecentDir, TempDir;
-    bool Wow64Mode = false;
+    std::wstring AppDir;           // no trailing backslash (a drive root keeps its own)
+    std::wstring WinDir;           // trailing backslash
+    std::wstring SysDir;           // trailing backslash
+    std::wstring ProgramFilesDir;  // trailing backslash
+    std::wstring UserProfileDir;   // trailing backslash
+    std::wstring RecentDir;        // trailing backslash
+    std::wstring TempDir;          // as the TEMP variable expands
+    bool Wow64Mode = false;        // 32-bit process on 64-bit Windows
+    int WinMajorVersion = 0;
     base::StringList IECacheDirs, FirefoxCacheDirs, ChromeCacheDirs, EdgeCacheDirs, TempDirs, SearchDirs;
 };
+
+// The location list of a file category 1 to 5; null for any other number
+// (Recent documents is one folder, RecentDir, not a list).
+const base::StringList* LocationListOf(const Locations& where, int category);
 
 Locations DiscoverLocationsIn(const SystemView& sys, int winMajorVersion);
 

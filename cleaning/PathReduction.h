@@ -8,6 +8,3 @@
 // caller; pure.
 std::wstring ReduceToTargetPath(const std::wstring& text,
                                 const std::function<std::wstring(const std::wstring&)>& expand);
-
-// The reduction with the program's own expansion (ExpandPathVars).
-std::wstring ExtractTargetPath(const std::wstring& text);

@@ -3,10 +3,9 @@
 #include <windows.h>
 
 #include "cleaning/FileCheckPass.h"
-#include "cleaning/SystemLocations.h"
 
-bool SetFsRedirection(bool disable) {
-    if (!Wow64Mode) return false;
+bool SetFsRedirection(const Locations& where, bool disable) {
+    if (!where.Wow64Mode) return false;
     HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
     if (!kernel) return false;
     if (disable) {
@@ -26,17 +25,17 @@ bool SetFsRedirection(bool disable) {
     return true;
 }
 
-bool FileExistsOnPath(const std::wstring& path) {
-    const FileView view = SetFsRedirection(true) ? FileView::Native : FileView::AsSeen;
-    bool found = CheckFileExists(path, view);
-    if (!found && SearchDirs && SearchDirs->Count() > 0) {
+bool FileExistsOnPath(const std::wstring& path, const Locations& where, FileCheckPass* pass) {
+    const FileView view = SetFsRedirection(where, true) ? FileView::Native : FileView::AsSeen;
+    bool found = CheckFileExists(path, view, pass);
+    if (!found && where.SearchDirs.Count() > 0) {
         std::wstring name = path;
         if (path.find(L'\\') != std::wstring::npos) name = path.substr(path.find_last_of(L"\\:") + 1);
-        for (const auto& dir : SearchDirs->Items()) {
-            found = CheckFileExists(dir + name, view);
+        for (const auto& dir : where.SearchDirs.Items()) {
+            found = CheckFileExists(dir + name, view, pass);
             if (found) break;
         }
     }
-    SetFsRedirection(false);
+    SetFsRedirection(where, false);
     return found;
 }

@@ -5,11 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cleaning/FoundItems.h"
 #include "cleaning/FileCheckPass.h"
 #include "win32/FileSystem.h"
 #include "cleaning/PathReduction.h"
-#include "cleaning/PassControl.h"
 #include "cleaning/RegScriptText.h"
 #include "cleaning/SearchPath.h"
 #include "cleaning/SystemLocations.h"
@@ -33,12 +31,30 @@ constexpr int kScriptWriteAttempts = 5;
 constexpr DWORD kPauseBetweenScriptWritesMs = 20;
 constexpr size_t kBackupsKept = 10;
 
+}  // namespace
+
+namespace stale {
+
+// A value's type and bytes, exactly as stored.
 struct RawValue {
     DWORD Type = 0;
     std::vector<uint8_t> Data;
     bool operator==(const RawValue&) const = default;
 };
 
+// A value as the enumeration of its key saw it. The type and the text of a
+// short string come with the name: each query is a round trip to the
+// registry, and a second one per value would double the cost of the walk.
+struct ValueEntry {
+    std::wstring Name;
+    DWORD Type = REG_NONE;
+    bool HasText = false;  // a string whose data fitted the enumeration's buffer
+    std::vector<uint8_t> Bytes;  // with HasText: the data exactly as stored
+};
+
+// A value behind a deletion entry of the script; the commit checks it
+// against what the analysis saw, backs it up before the import and queries
+// it after it.
 struct CollectedValue {
     HKEY Root;
     std::wstring KeyPath;  // with its leading and trailing backslash
@@ -47,25 +63,21 @@ struct CollectedValue {
     std::wstring Data;  // the text the analysis read, for the cleaning log
 };
 
-// The values behind RegScript's deletion entries, in the same order; the
-// commit checks them against what the analysis saw, backs them up before the
-// import and queries them after it.
-std::vector<CollectedValue> Collected;
+}  // namespace stale
 
-// RegScript's lines of the collected value at index: header, deletion, blank.
+using stale::CollectedValue;
+using stale::RawValue;
+using stale::ValueEntry;
+
+namespace {
+
+using CollectedValues = std::vector<CollectedValue>;
+
+// The script's lines of the collected value at index: header, deletion, blank.
 constexpr int kScriptHeaderLines = 2;
 constexpr int kLinesPerValue = 3;
 
 RegRoot RootOf(HKEY root) { return root == HKEY_LOCAL_MACHINE ? RegRoot::LocalMachine : RegRoot::CurrentUser; }
-
-void AddStaleValue(HKEY root, const std::wstring& keyPath, const std::wstring& name, const std::wstring& path,
-                   RawValue seen, const std::wstring& data) {
-    RegScript->Add(RegKeyHeaderLine(RootOf(root), keyPath));
-    RegScript->Add(RegDeletionLine(name));
-    RegScript->Add(L"");
-    FoundRegValues->Add(RegDescriptionLine(RootOf(root), keyPath, name, path));
-    Collected.push_back({root, keyPath, name, std::move(seen), data});
-}
 
 bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
 
@@ -89,16 +101,6 @@ std::wstring TextOf(const std::vector<uint8_t>& data) {
         text[i] = static_cast<wchar_t>(data[2 * i] | (data[2 * i + 1] << 8));
     return text.substr(0, text.find(L'\0'));
 }
-
-// A value as the enumeration of its key saw it. The type and the text of a
-// short string come with the name: each query is a round trip to the
-// registry, and a second one per value would double the cost of the walk.
-struct ValueEntry {
-    std::wstring Name;
-    DWORD Type = REG_NONE;
-    bool HasText = false;  // a string whose data fitted the enumeration's buffer
-    std::vector<uint8_t> Bytes;  // with HasText: the data exactly as stored
-};
 
 constexpr DWORD kMaxValueName = 16383;
 
@@ -138,29 +140,6 @@ std::optional<std::wstring> StringValue(const win32::RegistryKey& reg, const Val
     return reg.ReadString(value.Name);
 }
 
-// One value of an open key: collected when its text names a program file
-// that is gone.
-void ExamineValue(const win32::RegistryKey& reg, HKEY root, const std::wstring& keyPath, const ValueEntry& value) {
-    const std::optional<std::wstring> text = StringValue(reg, value);
-    if (!text) return;
-    const FileProbe textExists = [](const std::wstring& p) { return CheckFileExists(p, FileView::AsSeen); };
-    if (!PassesTextTests(*text, FixedDrives, textExists)) return;
-    const std::wstring path = ExtractTargetPath(*text);
-    // Most stale texts are the bare path: its file was just found missing, so
-    // the same look-up is not repeated.
-    const FileProbe pathExists = [&](const std::wstring& p) { return p != *text && textExists(p); };
-    if (!PassesPathTests(path, WinDir, pathExists, FileExistsOnPath)) return;
-    if (BreaksScriptLine(value.Name) || BreaksScriptLine(keyPath)) return;
-    // The exact bytes judged, so that the removal can tell a value changed
-    // since. Short data came with the enumeration; long data is read again,
-    // and a value that changed while it was examined is left alone.
-    RawValue seen{value.Type, value.Bytes};
-    if (!value.HasText && (QueryRawValue(reg.CurrentKey(), value.Name, seen) != ERROR_SUCCESS ||
-                           seen.Type != value.Type || TextOf(seen.Data) != *text))
-        return;
-    AddStaleValue(root, keyPath, value.Name, path, std::move(seen), *text);
-}
-
 // --- the values after the scan -------------------------------------------
 
 enum class ValueState { Present, Gone, Unknown };
@@ -192,16 +171,17 @@ struct Recheck {
 // Reads every collected value again. Fills outcomes for the values that are
 // left alone; false when a value exists but cannot be read (it could be
 // neither compared nor restored).
-bool RecheckValues(std::vector<Recheck>& checks, std::vector<RegValueResult>& outcomes) {
-    checks.assign(Collected.size(), {});
+bool RecheckValues(const CollectedValues& collected, const base::StringList& found, std::vector<Recheck>& checks,
+                   std::vector<RegValueResult>& outcomes) {
+    checks.assign(collected.size(), {});
     outcomes.clear();
-    for (size_t i = 0; i < Collected.size(); ++i) {
-        RegValueResult outcome{(*FoundRegValues)[static_cast<int>(i)], RegValueOutcome::NotImported};
-        const ValueState state = ReadCurrentValue(Collected[i], &checks[i].Now);
+    for (size_t i = 0; i < collected.size(); ++i) {
+        RegValueResult outcome{found[static_cast<int>(i)], RegValueOutcome::NotImported};
+        const ValueState state = ReadCurrentValue(collected[i], &checks[i].Now);
         if (state == ValueState::Unknown) return false;
         if (state == ValueState::Gone)
             outcome.Outcome = RegValueOutcome::GoneSinceAnalysis;
-        else if (!(checks[i].Now == Collected[i].Seen))
+        else if (!(checks[i].Now == collected[i].Seen))
             outcome.Outcome = RegValueOutcome::ChangedSinceAnalysis;
         else
             checks[i].Kept = true;
@@ -210,23 +190,24 @@ bool RecheckValues(std::vector<Recheck>& checks, std::vector<RegValueResult>& ou
     return true;
 }
 
-// RegScript without the entries of the values left alone.
-std::vector<std::wstring> ScriptOfKeptValues(const std::vector<Recheck>& checks) {
-    std::vector<std::wstring> lines(RegScript->Items().begin(), RegScript->Items().begin() + kScriptHeaderLines);
+// The script without the entries of the values left alone.
+std::vector<std::wstring> ScriptOfKeptValues(const base::StringList& script, const std::vector<Recheck>& checks) {
+    std::vector<std::wstring> lines(script.Items().begin(), script.Items().begin() + kScriptHeaderLines);
     for (size_t i = 0; i < checks.size(); ++i) {
         if (!checks[i].Kept) continue;
         const int first = kScriptHeaderLines + static_cast<int>(i) * kLinesPerValue;
-        for (int line = first; line < first + kLinesPerValue; ++line) lines.push_back((*RegScript)[line]);
+        for (int line = first; line < first + kLinesPerValue; ++line) lines.push_back(script[line]);
     }
     return lines;
 }
 
 // After the import: which of the values handed to it are gone.
-int RecordImportOutcomes(const std::vector<Recheck>& checks, std::vector<RegValueResult>& outcomes) {
+int RecordImportOutcomes(const CollectedValues& collected, const std::vector<Recheck>& checks,
+                         std::vector<RegValueResult>& outcomes) {
     int removed = 0;
     for (size_t i = 0; i < checks.size(); ++i) {
         if (!checks[i].Kept) continue;
-        const bool gone = ReadCurrentValue(Collected[i], nullptr) == ValueState::Gone;
+        const bool gone = ReadCurrentValue(collected[i], nullptr) == ValueState::Gone;
         outcomes[i].Outcome = gone ? RegValueOutcome::Removed : RegValueOutcome::NotRemoved;
         removed += gone ? 1 : 0;
     }
@@ -299,11 +280,11 @@ NotRemovedReason ReasonOf(RegValueOutcome outcome) {
 
 // Lists every collected value in the report: removed, or not with its reason.
 // Without one outcome per value the import did not take place, and none was removed.
-void ReportValues(CategoryReport* report, const std::vector<RegValueResult>& outcomes) {
+void ReportValues(CategoryReport* report, const CollectedValues& collected, const std::vector<RegValueResult>& outcomes) {
     if (!report) return;
-    const bool complete = outcomes.size() == Collected.size();
-    for (size_t i = 0; i < Collected.size(); ++i) {
-        const CollectedValue& value = Collected[i];
+    const bool complete = outcomes.size() == collected.size();
+    for (size_t i = 0; i < collected.size(); ++i) {
+        const CollectedValue& value = collected[i];
         const RegValueOutcome outcome = complete ? outcomes[i].Outcome : RegValueOutcome::NotImported;
         if (outcome == RegValueOutcome::Removed)
             report->RemovedValues.push_back({KeyText(value), value.Name, value.Data});
@@ -315,14 +296,14 @@ void ReportValues(CategoryReport* report, const std::vector<RegValueResult>& out
 // --- the undo script -----------------------------------------------------
 
 // The lines that set every value about to be deleted back as it is now.
-base::StringList BuildUndoScript(const std::vector<Recheck>& checks) {
+base::StringList BuildUndoScript(const CollectedValues& collected, const std::vector<Recheck>& checks) {
     base::StringList undo;
     undo.Add(kRegScriptHeader);
     undo.Add(L"");
     for (size_t i = 0; i < checks.size(); ++i) {
         if (!checks[i].Kept) continue;
-        undo.Add(RegKeyHeaderLine(RootOf(Collected[i].Root), Collected[i].KeyPath));
-        undo.Add(RegRestoreLine(Collected[i].Name, checks[i].Now.Type, checks[i].Now.Data));
+        undo.Add(RegKeyHeaderLine(RootOf(collected[i].Root), collected[i].KeyPath));
+        undo.Add(RegRestoreLine(collected[i].Name, checks[i].Now.Type, checks[i].Now.Data));
         undo.Add(L"");
     }
     return undo;
@@ -366,16 +347,57 @@ RegCommitResult Failure(RegCommitStatus status, const std::wstring& message) {
 
 }  // namespace
 
-void ResetRegScript() {
-    FoundRegValues->Clear();
-    RegScript->Clear();
-    RegScript->Add(kRegScriptHeader);
-    RegScript->Add(L"");
-    Collected.clear();
+// One value of an open key: collected when its text names a program file
+// that is gone.
+void StaleValues::ExamineValue(const win32::RegistryKey& reg, HKEY root, const std::wstring& keyPath,
+                               const ValueEntry& value, FileCheckPass* checks) {
+    const std::optional<std::wstring> text = StringValue(reg, value);
+    if (!text) return;
+    const FileProbe textExists = [&](const std::wstring& p) { return CheckFileExists(p, FileView::AsSeen, checks); };
+    if (!PassesTextTests(*text, fixedDrives_, textExists)) return;
+    const std::wstring path = ExtractTargetPath(*text, where_);
+    // Most stale texts are the bare path: its file was just found missing, so
+    // the same look-up is not repeated.
+    const FileProbe pathExists = [&](const std::wstring& p) { return p != *text && textExists(p); };
+    const FileProbe pathOrSearchPath = [&](const std::wstring& p) { return FileExistsOnPath(p, where_, checks); };
+    if (!PassesPathTests(path, where_.WinDir, pathExists, pathOrSearchPath)) return;
+    if (BreaksScriptLine(value.Name) || BreaksScriptLine(keyPath)) return;
+    // The exact bytes judged, so that the removal can tell a value changed
+    // since. Short data came with the enumeration; long data is read again,
+    // and a value that changed while it was examined is left alone.
+    RawValue seen{value.Type, value.Bytes};
+    if (!value.HasText && (QueryRawValue(reg.CurrentKey(), value.Name, seen) != ERROR_SUCCESS ||
+                           seen.Type != value.Type || TextOf(seen.Data) != *text))
+        return;
+    Add(root, keyPath, value.Name, path, std::move(seen), *text);
 }
 
-void ScanRegKey(HKEY root, const std::wstring& keyPath) {
-    if (!Working) return;
+void StaleValues::Add(HKEY root, const std::wstring& keyPath, const std::wstring& name, const std::wstring& path,
+                      RawValue seen, const std::wstring& data) {
+    script_.Add(RegKeyHeaderLine(RootOf(root), keyPath));
+    script_.Add(RegDeletionLine(name));
+    script_.Add(L"");
+    found_.Add(RegDescriptionLine(RootOf(root), keyPath, name, path));
+    collected_.push_back({root, keyPath, name, std::move(seen), data});
+}
+
+StaleValues::StaleValues(const Locations& where, PassControl& pass, std::wstring fixedDrives)
+    : where_(where), pass_(pass), fixedDrives_(std::move(fixedDrives)) {
+    Reset();
+}
+
+StaleValues::~StaleValues() = default;
+
+void StaleValues::Reset() {
+    found_.Clear();
+    script_.Clear();
+    script_.Add(kRegScriptHeader);
+    script_.Add(L"");
+    collected_.clear();
+}
+
+void StaleValues::ScanKey(HKEY root, const std::wstring& keyPath, FileCheckPass* checks) {
+    if (!pass_.Working()) return;
     if (HasExcludedKeyWord(keyPath)) return;
     win32::RegistryKey reg(KEY_ALL_ACCESS | kView);
     reg.RootKey = root;
@@ -383,64 +405,61 @@ void ScanRegKey(HKEY root, const std::wstring& keyPath) {
     const std::vector<std::wstring> subKeys = reg.GetKeyNames();
     const std::vector<ValueEntry> values = ValueSnapshot(reg.CurrentKey());
     for (const auto& value : values) {
-        PumpMessages();
-        if (Working) ExamineValue(reg, root, keyPath, value);
+        pass_.Pump();
+        if (pass_.Working()) ExamineValue(reg, root, keyPath, value, checks);
     }
     for (const auto& name : subKeys) {
-        PumpMessages();
-        if (Working && !name.empty()) ScanRegKey(root, keyPath + name + L"\\");
+        pass_.Pump();
+        if (pass_.Working() && !name.empty()) ScanKey(root, keyPath + name + L"\\", checks);
     }
 }
 
-namespace {
-
-RegCommitResult CommitCollectedValues() {
-    if (!RegScript || RegScript->Count() <= kScriptHeaderLines) return {};
+RegCommitResult StaleValues::CommitCollectedValues() {
+    if (script_.Count() <= kScriptHeaderLines) return {};
     Sleep(kPauseBeforeImportMs);
 
     std::vector<Recheck> checks;
     std::vector<RegValueResult> outcomes;
-    if (!RecheckValues(checks, outcomes)) return Failure(RegCommitStatus::BackupNotWritten, BackupFailureMessage());
+    if (!RecheckValues(collected_, found_, checks, outcomes))
+        return Failure(RegCommitStatus::BackupNotWritten, BackupFailureMessage());
     if (std::none_of(checks.begin(), checks.end(), [](const Recheck& c) { return c.Kept; })) {
         RegCommitResult result = Failure(RegCommitStatus::NothingLeft, L"");
         result.Values = std::move(outcomes);
         return result;
     }
 
-    const std::wstring script = RegScriptPath();
-    const std::string bytes = RegScriptFileBytes(ScriptOfKeptValues(checks));
+    const std::wstring script = RegScriptPath(where_);
+    const std::string bytes = RegScriptFileBytes(ScriptOfKeptValues(script_, checks));
     HeldScript held;
     if (script.empty() || !held.WriteAndHold(script, bytes))
         return Failure(RegCommitStatus::ScriptNotWritten,
                        L"The registry script could not be saved in the temporary folder, so no registry value "
                        L"was removed.");
-    const std::wstring backup = WriteUndoScript(BuildUndoScript(checks));
+    const std::wstring backup = WriteUndoScript(BuildUndoScript(collected_, checks));
     if (backup.empty()) return Failure(RegCommitStatus::BackupNotWritten, BackupFailureMessage());
     if (!held.StillHolds(bytes))
         return Failure(RegCommitStatus::ScriptChanged,
                        L"The registry script in the temporary folder was changed by another program, so no registry "
                        L"value was removed.");
-    RunRegImport(RegImportCommandLine(SysDir + L"reg.exe", script));
+    RunRegImport(where_.SysDir, RegImportCommandLine(where_.SysDir + L"reg.exe", script));
 
     RegCommitResult result;
     result.Status = RegCommitStatus::Imported;
-    result.Removed = RecordImportOutcomes(checks, outcomes);
+    result.Removed = RecordImportOutcomes(collected_, checks, outcomes);
     result.Values = std::move(outcomes);
     result.BackupPath = backup;
     return result;
 }
 
-}  // namespace
-
-RegCommitResult CommitRegScript(CategoryReport* report) {
+RegCommitResult StaleValues::Commit(CategoryReport* report) {
     RegCommitResult result = CommitCollectedValues();
-    ReportValues(report, result.Values);
+    ReportValues(report, collected_, result.Values);
     if (report) report->BackupPath = result.BackupPath;
     return result;
 }
 
-void RunRegImport(const std::wstring& commandLine) {
-    const std::wstring program = SysDir + L"reg.exe";
+void RunRegImport(const std::wstring& sysDir, const std::wstring& commandLine) {
+    const std::wstring program = sysDir + L"reg.exe";
     std::wstring line = commandLine;  // CreateProcessW may write into the command line
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);

@@ -13,25 +13,24 @@
 #include <string>
 #include <vector>
 
+#include "base/StringList.h"
+#include "cleaning/FileCheckPass.h"
+#include "cleaning/Locations.h"
+#include "cleaning/PassControl.h"
 #include "cleaning/RemovalReport.h"
 
-// Empties FoundRegValues and RegScript (both must exist, see
-// CreateFoundLists), writes the script's two header lines and forgets the
-// values collected so far. Called at the start of every analysis pass.
-void ResetRegScript();
-
-// Walks the key at keyPath (beginning and ending with a backslash) below root
-// (HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE) and every key below it, depth
-// first, appending one description line to FoundRegValues and three script
-// lines to RegScript per stale value. Pumps the message queue once per value
-// name and once per sub-key name; once Working is false nothing more is
-// examined, but what was collected stays. Within a FileCheckPass (the
-// analysis pass holds one around its two walks) each folder named by values
-// costs one look, not one per value.
-void ScanRegKey(HKEY root, const std::wstring& keyPath);
+namespace win32 {
+class RegistryKey;
+}
+// What the scan keeps of each value; defined where it is used.
+namespace stale {
+struct CollectedValue;
+struct RawValue;
+struct ValueEntry;
+}  // namespace stale
 
 enum class RegCommitStatus {
-    NothingFound,      // RegScript held its header only: no file written, nothing imported
+    NothingFound,      // the script held its header only: no file written, nothing imported
     Imported,          // script and undo script written, reg.exe run on the script
     ScriptNotWritten,  // "Dusklatch.reg" could not be written: nothing imported
     BackupNotWritten,  // the undo script could not be written: nothing imported
@@ -49,11 +48,11 @@ enum class RegValueOutcome {
 };
 
 struct RegValueResult {
-    std::wstring Description;  // its line of FoundRegValues
+    std::wstring Description;  // its description line
     RegValueOutcome Outcome = RegValueOutcome::NotImported;
 };
 
-// Outcome of CommitRegScript. What the cleaner window does with it:
+// Outcome of StaleValues::Commit. What the cleaner window does with it:
 // - Imported: show Removed as the category's cleaned count (green only when
 //   Removed > 0). Removed counts the collected values that are really gone
 //   after the import, queried again in the same view; a value the import
@@ -69,26 +68,72 @@ struct RegCommitResult {
     int Removed = 0;
     std::wstring Message;     // empty unless nothing could be imported for a fault
     std::wstring BackupPath;  // the undo script of this import; empty unless Imported
-    std::vector<RegValueResult> Values;  // one per collected value, in FoundRegValues' order, once re-read
+    std::vector<RegValueResult> Values;  // one per collected value, in the order found, once re-read
 };
 
-// The removal of category 7. After a second's pause, reads every collected
-// value again and drops from the script each one whose type or data changed
-// since the analysis, or that is gone; saves the rest of RegScript as
-// "Dusklatch.reg" (UTF-16LE with a byte-order mark) at RegScriptPath() and
-// holds it open, readable by others but not writable, renamable or
-// deletable, until reg.exe has finished; writes the undo script of the
-// values about to be deleted; checks that the file still holds exactly the
-// bytes written, and only then has reg.exe import it.
-// Does not pump: the thread blocks for the pause and the import.
-// With a report, each collected value is added to it as removed (with the
-// data the analysis read) or not removed with its reason, and the undo
-// script's path.
-RegCommitResult CommitRegScript(CategoryReport* report = nullptr);
+// The stale values an analysis collected: the description lines the window
+// lists, the registry script that deletes them and each value as it was
+// read. One per cleaner, UI-thread only.
+class StaleValues {
+public:
+    // fixedDrives: the upper-case letters of the fixed drives.
+    StaleValues(const Locations& where, PassControl& pass, std::wstring fixedDrives);
+    StaleValues(const StaleValues&) = delete;
+    StaleValues& operator=(const StaleValues&) = delete;
+    ~StaleValues();
 
-// Runs SysDir + "reg.exe" hidden and detached with the given full command
+    // Forgets the values collected so far and leaves the script with its two
+    // header lines. Called at the start of every analysis pass.
+    void Reset();
+
+    // Walks the key at keyPath (beginning and ending with a backslash) below
+    // root (HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE) and every key below it,
+    // depth first, adding one description line and three script lines per
+    // stale value. Pumps the message queue once per value name and once per
+    // sub-key name; once the pass is cancelled nothing more is examined, but
+    // what was collected stays. With a file-check pass (the analysis holds
+    // one around its two walks) each folder named by values costs one look,
+    // not one per value.
+    void ScanKey(HKEY root, const std::wstring& keyPath, FileCheckPass* checks = nullptr);
+
+    // The removal of category 7. After a second's pause, reads every collected
+    // value again and drops from the script each one whose type or data changed
+    // since the analysis, or that is gone; saves the rest of the script as
+    // "Dusklatch.reg" (UTF-16LE with a byte-order mark) at RegScriptPath(where) and
+    // holds it open, readable by others but not writable, renamable or
+    // deletable, until reg.exe has finished; writes the undo script of the
+    // values about to be deleted; checks that the file still holds exactly the
+    // bytes written, and only then has reg.exe import it.
+    // Does not pump: the thread blocks for the pause and the import.
+    // With a report, each collected value is added to it as removed (with the
+    // data the analysis read) or not removed with its reason, and the undo
+    // script's path.
+    RegCommitResult Commit(CategoryReport* report = nullptr);
+
+    // One description line per collected value.
+    const base::StringList& Found() const { return found_; }
+    int Count() const { return found_.Count(); }
+    // The lines of the registry script.
+    const base::StringList& Script() const { return script_; }
+
+private:
+    void ExamineValue(const win32::RegistryKey& reg, HKEY root, const std::wstring& keyPath,
+                      const stale::ValueEntry& value, FileCheckPass* checks);
+    void Add(HKEY root, const std::wstring& keyPath, const std::wstring& name, const std::wstring& path,
+             stale::RawValue seen, const std::wstring& data);
+    RegCommitResult CommitCollectedValues();
+
+    const Locations& where_;
+    PassControl& pass_;
+    std::wstring fixedDrives_;
+    base::StringList found_;
+    base::StringList script_;
+    std::vector<stale::CollectedValue> collected_;  // behind the script's deletion entries, in the same order
+};
+
+// Runs sysDir + "reg.exe" hidden and detached with the given full command
 // line (program name first), and waits for it at most 10 seconds.
-void RunRegImport(const std::wstring& commandLine);
+void RunRegImport(const std::wstring& sysDir, const std::wstring& commandLine);
 
 // Folder of the undo scripts: Orrinvale\Vesperlock\Backup under the user's
 // local application-data folder; empty when that folder is unknown. The ten

@@ -10,13 +10,6 @@
 #include "cleaning/PathReduction.h"
 #include "win32/KnownFolders.h"
 
-std::wstring AppDir, WinDir, SysDir, ProgramFilesDir, UserProfileDir, RecentDir, TempDir;
-bool Wow64Mode = false;
-int WinMajorVersion = 0;
-
-std::unique_ptr<base::StringList> IECacheDirs, FirefoxCacheDirs, ChromeCacheDirs, EdgeCacheDirs, TempDirs,
-    SearchDirs;
-
 namespace {
 
 // Calls fill(buffer, size) until the text fits; fill returns the length it
@@ -128,34 +121,24 @@ const Win32SystemView& System() {
 
 }  // namespace
 
-void DiscoverLocations() {
-    Locations loc = DiscoverLocationsIn(System(), WinMajorVersion);
-    AppDir = std::move(loc.AppDir);
-    WinDir = std::move(loc.WinDir);
-    SysDir = std::move(loc.SysDir);
-    ProgramFilesDir = std::move(loc.ProgramFilesDir);
-    Wow64Mode = loc.Wow64Mode;
-    UserProfileDir = std::move(loc.UserProfileDir);
-    RecentDir = std::move(loc.RecentDir);
-    TempDir = std::move(loc.TempDir);
-    IECacheDirs->AddStrings(loc.IECacheDirs);
-    FirefoxCacheDirs->AddStrings(loc.FirefoxCacheDirs);
-    ChromeCacheDirs->AddStrings(loc.ChromeCacheDirs);
-    EdgeCacheDirs->AddStrings(loc.EdgeCacheDirs);
-    TempDirs->AddStrings(loc.TempDirs);
-    SearchDirs->AddStrings(loc.SearchDirs);
+Locations DiscoverLocations() { return DiscoverLocationsIn(System(), ReadWinMajorVersion()); }
+
+std::wstring ExpandPathVars(const std::wstring& text, const Locations& where) {
+    return ExpandPathVarsIn(text, where.Wow64Mode, System());
 }
 
-std::wstring ExpandPathVars(const std::wstring& text) { return ExpandPathVarsIn(text, Wow64Mode, System()); }
-
-std::wstring ExtractTargetPath(const std::wstring& text) { return ReduceToTargetPath(text, ExpandPathVars); }
+std::wstring ExtractTargetPath(const std::wstring& text, const Locations& where) {
+    return ReduceToTargetPath(text, [&](const std::wstring& t) { return ExpandPathVars(t, where); });
+}
 
 std::wstring DiscoverFixedDrives() { return FixedDrivesIn(System()); }
 
-std::wstring RegScriptPath() { return TempDir.empty() ? std::wstring() : TempDir + L"\\" + external::kRegScriptName; }
+std::wstring RegScriptPath(const Locations& where) {
+    return where.TempDir.empty() ? std::wstring() : where.TempDir + L"\\" + external::kRegScriptName;
+}
 
-void DeleteLeftoverRegScript() {
-    const std::wstring path = RegScriptPath();
+void DeleteLeftoverRegScript(const Locations& where) {
+    const std::wstring path = RegScriptPath(where);
     if (!path.empty() && FileExists(path)) DeleteFileW(path.c_str());
 }
 
@@ -163,10 +146,4 @@ int ReadWinMajorVersion() {
     OSVERSIONINFOW version{};
     version.dwOSVersionInfoSize = sizeof(version);  // 276 bytes
     return GetVersionExW(&version) ? static_cast<int>(version.dwMajorVersion) : 7;
-}
-
-void CreateLocationLists() {
-    for (auto* list : {&IECacheDirs, &EdgeCacheDirs, &FirefoxCacheDirs, &ChromeCacheDirs, &TempDirs, &SearchDirs})
-        *list = std::make_unique<base::StringList>();
-    DiscoverLocations();
 }

@@ -1,49 +1,30 @@
-// Process-wide path globals, the location lists and the routines that fill
-// them. Filled once at start-up, read by everything that cleans.
+// The locations of this machine as the system gives them, and the routines
+// that need the system to answer for a location.
 #pragma once
 
-#include <memory>
 #include <string>
 
-#include "base/StringList.h"
+#include "cleaning/Locations.h"
 
-extern std::wstring AppDir;           // no trailing backslash (a drive root keeps its own)
-extern std::wstring WinDir;           // trailing backslash
-extern std::wstring SysDir;           // trailing backslash
-extern std::wstring ProgramFilesDir;  // trailing backslash
-extern bool Wow64Mode;                // 32-bit process on 64-bit Windows
-extern std::wstring UserProfileDir;   // trailing backslash
-extern std::wstring RecentDir;        // trailing backslash
-extern std::wstring TempDir;          // as the TEMP variable expands
-extern int WinMajorVersion;
-
-
-// Location lists; created and freed by the main window.
-extern std::unique_ptr<base::StringList> IECacheDirs;
-extern std::unique_ptr<base::StringList> FirefoxCacheDirs;
-extern std::unique_ptr<base::StringList> ChromeCacheDirs;
-extern std::unique_ptr<base::StringList> EdgeCacheDirs;
-extern std::unique_ptr<base::StringList> TempDirs;
-extern std::unique_ptr<base::StringList> SearchDirs;
-
-// Sets the path globals (but WinMajorVersion) and fills the six lists,
-// which must exist and be empty.
-void DiscoverLocations();
+// The program's folders and the cleaning locations of this machine.
+Locations DiscoverLocations();
 
 // The system's major version number; 7 when it cannot be read.
 int ReadWinMajorVersion();
-// Creates the six location lists, empty, and fills them (DiscoverLocations).
-void CreateLocationLists();
 
-// Expands environment variables; with Wow64Mode, the Program Files markers
-// name the native folders instead.
-std::wstring ExpandPathVars(const std::wstring& text);
+// Expands environment variables; on a 32-bit process on 64-bit Windows, the
+// Program Files markers name the native folders instead.
+std::wstring ExpandPathVars(const std::wstring& text, const Locations& where);
+
+// The reduction of a command or registry string to the one file path it
+// names, with the program's own expansion.
+std::wstring ExtractTargetPath(const std::wstring& text, const Locations& where);
 
 // Upper-case letters of the fixed drives, A to Z.
 std::wstring DiscoverFixedDrives();
 
 // Full path of the registry script that a removal pass leaves behind; empty
 // when the temporary folder is unknown.
-std::wstring RegScriptPath();
+std::wstring RegScriptPath(const Locations& where);
 // Deletes a leftover registry script, ignoring failure.
-void DeleteLeftoverRegScript();
+void DeleteLeftoverRegScript(const Locations& where);

@@ -1,7 +1,6 @@
 #include "ui/CategoryInfoWindow.h"
 
-#include "cleaning/FoundItems.h"
-#include "cleaning/SystemLocations.h"
+#include "cleaning/Categories.h"
 #include "resources/Art.h"
 #include "ui/CategoryTexts.h"
 #include "win32/DebugLog.h"
@@ -25,7 +24,7 @@ const wchar_t* const kOpenSaveMru =
 
 }  // namespace
 
-CategoryInfoWindow::CategoryInfoWindow() : OneButtonWindow({40, std::nullopt}) {
+CategoryInfoWindow::CategoryInfoWindow(const Locations& where) : OneButtonWindow({40, std::nullopt}), where_(where) {
     CreateSkinned(external::kCategoryInfoWindowClass, L"Information", ART_SKIN_INFO);
     AddActionLabel(24, L"Information");
 
@@ -57,31 +56,31 @@ namespace {
 // The folder the link of a file category opens: its first location, or the
 // Recent folder; empty when there is none (a browser that is not installed,
 // a folder the location guard refused).
-std::wstring FolderToOpen(int category) {
-    if (category == 6) return RecentDir;
-    const base::StringList* list = LocationListOf(category);
+std::wstring FolderToOpen(const Locations& where, int category) {
+    if (category == 6) return where.RecentDir;
+    const base::StringList* list = LocationListOf(where, category);
     return list && list->Count() > 0 ? (*list)[0] : std::wstring();
 }
 
 }  // namespace
 
 void CategoryInfoWindow::LinkLabelClick(wingui::Control&) {
-    if (Mode == kRegistryCategory) {
+    if (Category == kRegistryCategory) {
         ShellApi.OpenRegeditAt(kOpenSaveMru);
         return;
     }
-    const std::wstring folder = FolderToOpen(Mode);
+    const std::wstring folder = FolderToOpen(where_, Category);
     if (!folder.empty())
         win32::DebugLogShellExecute(
             folder, ShellApi.ShellExecute(Handle(), L"open", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
 }
 
-void ShowCategoryInfo(int category, const std::wstring& title) {
-    auto form = std::make_unique<CategoryInfoWindow>();
+void ShowCategoryInfo(int category, const std::wstring& title, const Locations& where) {
+    auto form = std::make_unique<CategoryInfoWindow>(where);
     form->ActionLabel.SetCaption(title);
     form->InfoLabel.SetCaption(categories::Explanation(category));
     form->LinkLabel.SetCaption(categories::LinkText(category));
-    form->Mode = static_cast<std::uint8_t>(category);
+    form->Category = static_cast<std::uint8_t>(category);
     form->ShowModal();
     wingui::Window::Release(std::move(form));
 }

@@ -1,6 +1,5 @@
 #include "ui/CleanerEngine.h"
 
-#include "cleaning/FoundItems.h"
 #include "cleaning/CleaningLogFile.h"
 #include "cleaning/FileCheckPass.h"
 #include "win32/FileSystem.h"
@@ -10,40 +9,45 @@
 #include "win32/PowerOff.h"
 #include "wingui/MessageLoop.h"
 
-void CleanerEngine::ClearFoundLists() {
-    for (int k = 1; k <= 6; ++k) FoundListOf(k)->Clear();
-    ResetRegScript();
-}
+CleanerEngine::CleanerEngine(const Locations& where, PassControl::MessagePump pump)
+    : where_(where), pass_(std::move(pump)), found_(where, pass_, DiscoverFixedDrives()) {}
+
+void CleanerEngine::ClearFoundLists() { found_.Clear(); }
 
 void CleanerEngine::ScanCategory(int category) {
+    FoundFiles* found = found_.FilesOf(category);
+    if (!found) return;
     if (category == 6) {
-        if (DirectoryExists(RecentDir)) ScanFolder(6, RecentDir, false);
+        if (DirectoryExists(where_.RecentDir)) ScanFolder(*found, where_.RecentDir, false, pass_);
         return;
     }
-    const base::StringList* locations = LocationListOf(category);
+    const base::StringList* locations = LocationListOf(where_, category);
     if (!locations) return;
     const int count = locations->Count();
-    for (int i = 0; i < count; ++i) ScanFolder(category, (*locations)[i], true);
+    for (int i = 0; i < count; ++i) ScanFolder(*found, (*locations)[i], true, pass_);
 }
 
 void CleanerEngine::ScanRegistry() {
-    const FileCheckPass fileChecks;  // folders are looked at once for both walks
-    ScanRegKey(HKEY_CURRENT_USER, L"\\SOFTWARE\\");
-    ScanRegKey(HKEY_LOCAL_MACHINE, L"\\SOFTWARE\\");
+    FileCheckPass fileChecks;  // folders are looked at once for both walks
+    found_.Registry.ScanKey(HKEY_CURRENT_USER, L"\\SOFTWARE\\", &fileChecks);
+    found_.Registry.ScanKey(HKEY_LOCAL_MACHINE, L"\\SOFTWARE\\", &fileChecks);
 }
 
-int CleanerEngine::FoundCount(int category) { return FoundCountOf(category); }
+int CleanerEngine::FoundCount(int category) const { return found_.CountOf(category); }
 
 int CleanerEngine::RemoveCategory(int category) {
-    const FoundFiles* found = FoundListOf(category);
-    return found ? RemoveFiles(*found, &report_.Of(category)) : 0;
+    const FoundFiles* found = found_.FilesOf(category);
+    return found ? RemoveFiles(*found, pass_, &report_.Of(category)) : 0;
 }
 
-RegCommitResult CleanerEngine::CommitRegistry() { return CommitRegScript(&report_.Of(kRegistryCategory)); }
+RegCommitResult CleanerEngine::CommitRegistry() { return found_.Registry.Commit(&report_.Of(kRegistryCategory)); }
 
 std::wstring CleanerEngine::WriteLog(const std::wstring& startedBy) const {
     return WriteCleaningLog(startedBy, report_);
 }
+
+EngineHost::EngineHost(const Locations& where)
+    : engine_(where, [] { wingui::Application.ProcessMessages(); }) {}
 
 std::wstring EngineHost::ReloadMask() {
     LoadItemsToDelete();

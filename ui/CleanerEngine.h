@@ -7,17 +7,28 @@
 #include <optional>
 #include <string>
 
-#include "cleaning/StaleValues.h"
+#include "cleaning/FoundItems.h"
+#include "cleaning/Locations.h"
+#include "cleaning/PassControl.h"
 #include "cleaning/RemovalReport.h"
 #include "cleaning/RunLocks.h"
 #include "ui/CleanerPasses.h"
 
+// Owns what a cleaner finds and the control of its passes; reads the
+// locations the tray application discovered.
 class CleanerEngine {
 public:
+    // The pump lets the program's windows work during a pass.
+    CleanerEngine(const Locations& where, PassControl::MessagePump pump);
+
+    const Locations& Where() const { return where_; }
+    PassControl& Pass() { return pass_; }
+    const FoundItems& Found() const { return found_; }
+
     void ClearFoundLists();
     void ScanCategory(int category);  // 1 to 6: every location of the category
     void ScanRegistry();              // category 7
-    int FoundCount(int category);
+    int FoundCount(int category) const;
 
     void BeginRemoval() { report_ = RemovalReport{}; }
     int RemoveCategory(int category);  // 1 to 6: files deleted
@@ -33,6 +44,9 @@ public:
     void UnlockPass() { passLock_.reset(); }
 
 private:
+    const Locations& where_;
+    PassControl pass_;
+    FoundItems found_;
     RemovalReport report_;
     std::unique_ptr<NamedLock> passLock_;
 };
@@ -43,6 +57,8 @@ private:
 // and what follows a removal.
 class EngineHost : public CleanerHost {
 public:
+    explicit EngineHost(const Locations& where);
+
     std::wstring ReloadMask() override;
     std::wstring CurrentMask() override;
     void ClearFoundLists() override { engine_.ClearFoundLists(); }

@@ -1,14 +1,12 @@
 #include "ui/CleanerPasses.h"
 
-int PassCounter = 0;
-
 std::wstring CountText(int count, const wchar_t* verb) {
     return std::to_wstring(count) + (count == 1 ? L" item " : L" items ") + verb;
 }
 
 void CleanerPasses::ShowForm() {
-    Working = false;
-    PassCounter = 1;
+    pass_.Stop();
+    passCounter_ = 1;
     const std::wstring mask = host_.ReloadMask();
     for (int k = 1; k <= kCategoryCount; ++k) {
         CategoryRow& row = View.rows[k - 1];
@@ -16,15 +14,15 @@ void CleanerPasses::ShowForm() {
         row.linkEnabled = row.enabled;
     }
     ShowDots(false, false);
-    View.timer1Enabled = true;
+    View.autoActionTimerEnabled = true;
     host_.ViewChanged();
 }
 
 void CleanerPasses::OnAutoActionTimer() {
-    View.timer1Enabled = false;
+    View.autoActionTimerEnabled = false;
     host_.ViewChanged();
-    if (Mode == 1) OnActionButton();
-    if (Mode == 2) {
+    if (Action == AutoAction::Analyze) OnActionButton();
+    if (Action == AutoAction::CleanAndPowerOff) {
         inShutdown_ = true;
         OnActionButton();
         OnActionButton();
@@ -34,21 +32,21 @@ void CleanerPasses::OnAutoActionTimer() {
 }
 
 void CleanerPasses::OnActionButton() {
-    if (Working) {
-        if (host_.ConfirmCancel()) Working = false;
+    if (pass_.Working()) {
+        if (host_.ConfirmCancel()) pass_.Stop();
         return;
     }
-    if (PassCounter % 2 != 0)
+    if (AnalysisIsNext())
         RunAnalysis();
     else
         RunRemoval();
 }
 
 void CleanerPasses::OnShutdownButton() {
-    if (!Working) host_.PowerOff();
+    if (!pass_.Working()) host_.PowerOff();
 }
 
-bool CleanerPasses::CanHide() const { return !Working; }
+bool CleanerPasses::CanHide() const { return !pass_.Working(); }
 
 void CleanerPasses::OnDotsTimer() {
     host_.Pump();
@@ -75,8 +73,8 @@ void CleanerPasses::RunAnalysis() {
     for (int k = 1; k <= kCategoryCount; ++k) SetCount(k, 0, L"found", false);
     ShowDots(true, false);
     animStep_ = 0;
-    View.timer2Enabled = true;
-    Working = true;
+    View.dotsTimerEnabled = true;
+    pass_.Begin();
     host_.ViewChanged();
 
     bool cancelled = false;
@@ -85,18 +83,18 @@ void CleanerPasses::RunAnalysis() {
         SetCount(k, host_.FoundCount(k), L"found", false);
         host_.ViewChanged();
         host_.Pump();
-        cancelled = !Working;
+        cancelled = !pass_.Working();
     }
     if (!cancelled) {
         if (CategoryEnabled(mask, kRegistryCategory)) host_.ScanRegistry();
         SetCount(kRegistryCategory, host_.FoundCount(kRegistryCategory), L"found", false);
     }
 
-    Working = false;
+    pass_.Stop();
     EnableCommands(L"Remove");
     ShowDots(false, false);
-    View.timer2Enabled = false;
-    ++PassCounter;
+    View.dotsTimerEnabled = false;
+    ++passCounter_;
     host_.ViewChanged();
     host_.PassEnds();
 }
@@ -106,7 +104,7 @@ void CleanerPasses::RunRemoval() {
     host_.RemovalBegins();
     View.mainCaption = L"Stop";
     DisableCommands();
-    Working = true;
+    pass_.Begin();
     host_.ViewChanged();
 
     bool cancelled = false;
@@ -115,15 +113,15 @@ void CleanerPasses::RunRemoval() {
         if (removed > 0) SetCount(k, removed, L"cleaned", true);
         host_.ViewChanged();
         host_.Pump();
-        cancelled = !Working;
+        cancelled = !pass_.Working();
     }
     if (!cancelled) {
         if (const auto gone = host_.CommitRegistry()) SetCount(kRegistryCategory, *gone, L"cleaned", *gone > 0);
     }
 
-    Working = false;
+    pass_.Stop();
     EnableCommands(L"Analyze");
-    ++PassCounter;
+    ++passCounter_;
     host_.ViewChanged();
     host_.RemovalEnded(inShutdown_);
     host_.PassEnds();

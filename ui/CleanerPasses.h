@@ -24,8 +24,8 @@ struct CleanerView {
     std::array<CategoryRow, kCategoryCount> rows;
     std::array<bool, 5> unlitDotShown{};
     std::array<bool, 5> litDotShown{};
-    bool timer1Enabled = false;
-    bool timer2Enabled = false;
+    bool autoActionTimerEnabled = false;  // the automatic action is armed
+    bool dotsTimerEnabled = false;        // the dots run
 };
 
 // What the passes need from the rest of the program.
@@ -55,23 +55,35 @@ public:
     virtual void RemovalEnded(bool partOfShutdown) {}
 };
 
+// What the window does by itself once it is shown.
+enum class AutoAction : unsigned char {
+    None,
+    Analyze,
+    CleanAndPowerOff,  // analyze, remove, then power the PC off
+};
+
 class CleanerPasses {
 public:
-    explicit CleanerPasses(CleanerHost& host) : host_(host) {}
+    // pass: the running flag the host's scans and removals watch.
+    CleanerPasses(CleanerHost& host, PassControl& pass) : host_(host), pass_(pass) {}
 
     CleanerView View;
-    unsigned char Mode = 0;  // 0 nothing, 1 analyze, 2 analyze, remove and power off
+    AutoAction Action = AutoAction::None;
 
     // The window became visible: reset, reload the mask, arm the automatic
     // action. Not while a pass runs: a pass must never start inside another.
     void ShowForm();
-    static bool ShowHandlingAllowed() { return !Working; }
+    bool ShowHandlingAllowed() const { return !pass_.Working(); }
     void OnAutoActionTimer();
     void OnActionButton();
     void OnShutdownButton();
     // True when the "Close" button or a close request may hide the window.
     bool CanHide() const;
     void OnDotsTimer();
+    // Odd: the next press of the main button analyzes and the links explain;
+    // even: it removes and the links list the found items.
+    int PassCounter() const { return passCounter_; }
+    bool AnalysisIsNext() const { return passCounter_ % 2 != 0; }
 
 private:
     void RunAnalysis();
@@ -82,6 +94,8 @@ private:
     void ShowDots(bool unlit, bool lit);
 
     CleanerHost& host_;
+    PassControl& pass_;
+    int passCounter_ = 0;
     int animStep_ = 0;
     bool inShutdown_ = false;  // the automatic action of "Shutdown" is running
 };
@@ -89,6 +103,3 @@ private:
 // "0 items found", "1 item found", "2 items cleaned": the count of a row.
 std::wstring CountText(int count, const wchar_t* verb);
 
-// Odd: the next press of the main button analyzes and the links explain;
-// even: it removes and the links list the found items.
-extern int PassCounter;

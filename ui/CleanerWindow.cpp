@@ -1,6 +1,5 @@
 #include "ui/CleanerWindow.h"
 
-#include "cleaning/FoundItems.h"
 #include "cleaning/CleaningLog.h"
 #include "win32/FileSystem.h"
 #include "cleaning/SystemLocations.h"
@@ -25,16 +24,17 @@ int RowTop(int category) { return kRowTop + kRowHeight * (category - 1); }
 
 // The lines of the item list: the description lines of category 7, the full
 // paths of a file category (built only now).
-base::StringList ItemLinesOf(int category) {
-    if (category == kRegistryCategory) return *FoundRegValues;
+base::StringList ItemLinesOf(const FoundItems& found, int category) {
+    if (category == kRegistryCategory) return found.Registry.Found();
     base::StringList lines;
-    FoundListOf(category)->ForEach([&](const std::wstring& path, uint64_t) { lines.Add(path); });
+    if (const FoundFiles* files = found.FilesOf(category))
+        files->ForEach([&](const std::wstring& path, uint64_t) { lines.Add(path); });
     return lines;
 }
 
 }  // namespace
 
-CleanerWindow::CleanerWindow() : SkinnedWindow({32, std::nullopt}) {
+CleanerWindow::CleanerWindow(const Locations& where) : SkinnedWindow({32, std::nullopt}), EngineHost(where) {
     CreateSkinned(external::kCleanerWindowClass, L"Vesperlock", ART_SKIN_CLEANER);
     BuildControls();
     BindButtons();
@@ -115,22 +115,14 @@ void CleanerWindow::BindButtons() {
                                 [this](wingui::Control& s) { OnCloseButton(s); }});
 }
 
-void CleanerWindow::CreateForm() {
-    CutOutline();
-    CreateFoundLists();
-    FixedDrives = DiscoverFixedDrives();
-}
+void CleanerWindow::CreateForm() { CutOutline(); }
 
-void CleanerWindow::DestroyForm() {
-    DeleteLeftoverRegScript();
-    for (auto* list : {&FoundTemp, &FoundIE, &FoundFirefox, &FoundChrome, &FoundEdge, &FoundRecent}) list->reset();
-    for (auto* list : {&FoundRegValues, &RegScript}) list->reset();
-}
+void CleanerWindow::DestroyForm() { DeleteLeftoverRegScript(engine_.Where()); }
 
 bool CleanerWindow::Visible() const { return Handle() && IsWindowVisible(Handle()); }
 
 void CleanerWindow::Show() {
-    if (CleanerPasses::ShowHandlingAllowed()) ShowForm();
+    if (passes_.ShowHandlingAllowed()) ShowForm();
     ShowWindow(Handle(), SW_SHOW);
 }
 
@@ -177,19 +169,19 @@ void CleanerWindow::OnCloseButton(wingui::Control&) {
 }
 
 void CleanerWindow::DetailLabelClick(wingui::Control& sender) {
-    if (Working) return;
+    if (engine_.Pass().Working()) return;
     int category = 0;
     for (int k = 1; k <= kCategoryCount; ++k)
         if (&sender == &LabelC[k - 1]) category = k;
     if (category == 0) return;
-    if (PassCounter % 2 != 0) {
-        ShowCategoryInfo(category, LabelA[category - 1].Caption());
+    if (passes_.AnalysisIsNext()) {
+        ShowCategoryInfo(category, LabelA[category - 1].Caption(), engine_.Where());
         return;
     }
-    if (FoundCountOf(category) == 0)
+    if (engine_.FoundCount(category) == 0)
         ShowMessageWindow(L"You have nothing to view");
     else
-        ShowItemList(ItemLinesOf(category));
+        ShowItemList(ItemLinesOf(engine_.Found(), category));
 }
 
 LRESULT CleanerWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -232,8 +224,8 @@ void CleanerWindow::Render() {
         ImageA[d].SetVisible(view.unlitDotShown[d]);
         ImageB[d].SetVisible(view.litDotShown[d]);
     }
-    autoActionTimer_.SetEnabled(view.timer1Enabled);
-    dotsTimer_.SetEnabled(view.timer2Enabled);
+    autoActionTimer_.SetEnabled(view.autoActionTimerEnabled);
+    dotsTimer_.SetEnabled(view.dotsTimerEnabled);
 }
 
 std::optional<int> CleanerWindow::CommitRegistry() {

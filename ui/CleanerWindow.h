@@ -15,7 +15,8 @@
 
 class CleanerWindow : public SkinnedWindow, private EngineHost {
 public:
-    CleanerWindow();
+    // where: the locations the tray application discovered; they outlive the window.
+    explicit CleanerWindow(const Locations& where);
     ~CleanerWindow() override;
 
     wingui::Label InfoLabel;
@@ -28,9 +29,8 @@ public:
     wingui::Label Button1Label, Button2Label, Button3Label;
     wingui::Timer autoActionTimer_, dotsTimer_;
 
-    // The automatic action of the next showings: 0 none, 1 analyze, 2 analyze,
-    // remove and power off. Written by the tray menu only.
-    unsigned char& Mode() { return passes_.Mode; }
+    // The automatic action of the next showings. Written by the tray menu only.
+    AutoAction& Action() { return passes_.Action; }
 
     // After a removal pass started from the window (not one of "Shutdown"):
     // the tray notice's text and the log's path (empty when none was written).
@@ -71,6 +71,6 @@ private:
     void PassEnds() override { engine_.UnlockPass(); }
     void RemovalEnded(bool partOfShutdown) override;
 
-    CleanerPasses passes_{*this};
+    CleanerPasses passes_{*this, engine_.Pass()};
 };
 

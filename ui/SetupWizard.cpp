@@ -1,6 +1,5 @@
 #include "ui/SetupWizard.h"
 
-#include "cleaning/SystemLocations.h"
 #include "resources/Art.h"
 #include "settings/SettingsStore.h"
 #include "ui/CategoryTexts.h"
@@ -67,7 +66,7 @@ wingui::TColor ColourAt(const wingui::Image& background, int x, int y) {
 
 }  // namespace
 
-SetupWizard::SetupWizard() : SkinnedWindow({40, kTopButtonLeft - 8}) {
+SetupWizard::SetupWizard(const Locations& where) : SkinnedWindow({40, kTopButtonLeft - 8}), where_(where) {
     CreateSkinned(external::kSetupWizardClass, L"Wizard", ART_SKIN_WIZARD);
     CentreOnScreen();
     AddActionLabel(24, L"Wizard");
@@ -285,7 +284,7 @@ void SetupWizard::Panel3Check1Click(wingui::CheckBox&) { StartupChanged = true; 
 void SetupWizard::Panel2LabelClick(wingui::Control& sender) {
     for (int k = 1; k <= kCategoryCount; ++k) {
         if (&sender != DetailsLink(k)) continue;
-        WizardApi.ShowCategoryInfo(k, categories::Caption(k));
+        WizardApi.ShowCategoryInfo(k, categories::Caption(k), where_);
         return;
     }
 }
@@ -326,8 +325,8 @@ void SetupWizard::RestoreAll() {
     LightArrow(nullptr);
 }
 
-void ShowWizard() {
-    auto form = std::make_unique<SetupWizard>();
+void ShowWizard(const Locations& where) {
+    auto form = std::make_unique<SetupWizard>(where);
     form->ShowModal();
     wingui::Window::Release(std::move(form));
 }

@@ -12,6 +12,7 @@
 #include "ui/WizardRules.h"
 #include "ui/skin/SkinnedWindow.h"
 #include "wingui/CheckBox.h"
+#include "cleaning/Locations.h"
 #include "wingui/PagePanel.h"
 
 // Set to false when a wizard is created, to true by every click event of
@@ -20,7 +21,8 @@ extern bool StartupChanged;
 
 class SetupWizard : public SkinnedWindow {
 public:
-    SetupWizard();
+    // where: the locations the category information links open.
+    explicit SetupWizard(const Locations& where);
     ~SetupWizard() override;
 
     wingui::Image TopButton;
@@ -91,6 +93,8 @@ protected:
     bool DialogKey(WPARAM key) override;
 
 private:
+    const Locations& where_;
+
     void BuildPage1();
     void BuildPage2();
     void BuildPage3();
@@ -122,11 +126,11 @@ private:
 // tests can watch it without a modal window in the way.
 struct WizardCalls {
     void (*ShowMessage)(const std::wstring& text);
-    void (*ShowCategoryInfo)(int category, const std::wstring& title);
+    void (*ShowCategoryInfo)(int category, const std::wstring& title, const Locations& where);
 };
 WizardCalls SystemWizardCalls();
 extern WizardCalls WizardApi;
 
 // Creates the wizard, shows it modally and releases it. The callers keep
 // WizardOpen set around the call.
-void ShowWizard();
+void ShowWizard(const Locations& where);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cleaning/SystemLocations.h"
 #include "ui/ItemListWindow.h"
 #include "ui/CategoryInfoWindow.h"
 #include "ui/MessageWindow.h"
@@ -49,7 +50,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     SetTimer(nullptr, 0, 100, &NoteRect);
     if (which == L"info") {
         dialogClass = external::kCategoryInfoWindowClass;
-        ShowCategoryInfo(1, L"Files in temporary folders");
+        ShowCategoryInfo(1, L"Files in temporary folders", DiscoverLocations());
     } else if (which == L"list") {
         dialogClass = external::kItemListWindowClass;
         base::StringList items;

@@ -64,7 +64,8 @@ public:
 class Passes : public ::testing::Test {
 protected:
     FakeHost host;
-    CleanerPasses passes{host};
+    PassControl pass;
+    CleanerPasses passes{host, pass};
 
     const CategoryRow& Row(int k) const { return passes.View.rows[k - 1]; }
     void Show() { passes.ShowForm(); }
@@ -74,12 +75,12 @@ protected:
 
 TEST_F(Passes, AnalysisThenRemovalWithEveryCategoryEnabled) {
     Show();
-    EXPECT_TRUE(passes.View.timer1Enabled);
-    EXPECT_EQ(PassCounter, 1);
+    EXPECT_TRUE(passes.View.autoActionTimerEnabled);
+    EXPECT_EQ(passes.PassCounter(), 1);
     passes.OnActionButton();
     EXPECT_EQ(passes.View.mainCaption, L"Remove");
-    EXPECT_FALSE(Working);
-    EXPECT_EQ(PassCounter, 2);
+    EXPECT_FALSE(pass.Working());
+    EXPECT_EQ(passes.PassCounter(), 2);
     const wchar_t* afterScan[] = {L"3 items found", L"2 items found", L"0 items found", L"4 items found",
                                   L"1 item found", L"5 items found", L"2 items found"};
     for (int k = 1; k <= 7; ++k) {
@@ -87,12 +88,12 @@ TEST_F(Passes, AnalysisThenRemovalWithEveryCategoryEnabled) {
         EXPECT_FALSE(Row(k).green);
         EXPECT_TRUE(Row(k).linkEnabled);
     }
-    EXPECT_FALSE(passes.View.timer2Enabled);
+    EXPECT_FALSE(passes.View.dotsTimerEnabled);
     for (int d = 0; d < 5; ++d) EXPECT_FALSE(passes.View.unlitDotShown[d] || passes.View.litDotShown[d]);
 
     passes.OnActionButton();
     EXPECT_EQ(passes.View.mainCaption, L"Analyze");
-    EXPECT_EQ(PassCounter, 3);
+    EXPECT_EQ(passes.PassCounter(), 3);
     // Categories with deletions turn green with the number deleted; the
     // others keep the analysis text in black.
     const wchar_t* afterRemoval[] = {L"3 items cleaned", L"2 items found", L"0 items found", L"4 items cleaned",
@@ -152,7 +153,7 @@ TEST_F(Passes, CancellingAnAnalysisKeepsWhatWasCollected) {
     EXPECT_EQ(Row(3).countText, L"6 items found");
     for (int k = 4; k <= 7; ++k) EXPECT_EQ(Row(k).countText, L"0 items found") << k;
     EXPECT_EQ(passes.View.mainCaption, L"Remove");
-    EXPECT_FALSE(Working);
+    EXPECT_FALSE(pass.Working());
 
     host.onScan = nullptr;
     passes.OnActionButton();
@@ -171,15 +172,15 @@ TEST_F(Passes, AnsweringNoLetsThePassGoOn) {
 }
 
 TEST_F(Passes, ShutdownModeRemovesAndPowersOffEvenAfterACancelledAnalysis) {
-    passes.Mode = 2;
+    passes.Action = AutoAction::CleanAndPowerOff;
     Show();
     host.onScan = [&] {
         if (host.calls.back() == L"scan1") passes.OnActionButton();
     };
     passes.OnAutoActionTimer();
-    EXPECT_FALSE(passes.View.timer1Enabled);
+    EXPECT_FALSE(passes.View.autoActionTimerEnabled);
     EXPECT_EQ(host.powerOffs, 1);
-    EXPECT_EQ(PassCounter, 3);
+    EXPECT_EQ(passes.PassCounter(), 3);
     EXPECT_EQ(Row(1).countText, L"3 items cleaned");
     EXPECT_EQ(Row(2).countText, L"0 items found");
 }
@@ -190,7 +191,7 @@ TEST_F(Passes, CommandsAreRefusedWhileAPassRuns) {
     bool couldShow = true;
     host.onScan = [&] {
         couldHide = passes.CanHide();
-        couldShow = CleanerPasses::ShowHandlingAllowed();
+        couldShow = passes.ShowHandlingAllowed();
         passes.OnShutdownButton();
     };
     passes.OnActionButton();
@@ -198,7 +199,7 @@ TEST_F(Passes, CommandsAreRefusedWhileAPassRuns) {
     EXPECT_FALSE(couldShow) << "a showing during a pass must not reset it";
     EXPECT_EQ(host.powerOffs, 0);
     EXPECT_TRUE(passes.CanHide());
-    EXPECT_TRUE(CleanerPasses::ShowHandlingAllowed());
+    EXPECT_TRUE(passes.ShowHandlingAllowed());
 }
 
 TEST_F(Passes, ShowingAgainKeepsCaptionAndCountsButAnalyzesNext) {
@@ -207,7 +208,7 @@ TEST_F(Passes, ShowingAgainKeepsCaptionAndCountsButAnalyzesNext) {
     Show();
     EXPECT_EQ(passes.View.mainCaption, L"Remove");
     EXPECT_EQ(Row(1).countText, L"3 items found");
-    EXPECT_EQ(PassCounter, 1);
+    EXPECT_EQ(passes.PassCounter(), 1);
     passes.OnActionButton();
     EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), L"clear"), 2);
 }
@@ -216,7 +217,7 @@ TEST_F(Passes, DotsLightOneByOneAndGoOutTogether) {
     Show();
     host.onScan = [&] {
         if (host.calls.back() != L"scan1") return;
-        EXPECT_TRUE(passes.View.timer2Enabled);
+        EXPECT_TRUE(passes.View.dotsTimerEnabled);
         for (int tick = 1; tick <= 5; ++tick) {
             passes.OnDotsTimer();
             for (int d = 0; d < 5; ++d) {
@@ -266,7 +267,7 @@ TEST_F(Passes, RemovalReportsWhetherItIsPartOfShutdown) {
     EXPECT_EQ(host.hooks, (Calls{L"begin", L"end", L"begin", L"removal", L"removed", L"powerOffs=0", L"end"}));
 
     host.hooks.clear();
-    passes.Mode = 2;
+    passes.Action = AutoAction::CleanAndPowerOff;
     Show();
     passes.OnAutoActionTimer();
     EXPECT_EQ(host.hooks,

@@ -66,7 +66,8 @@ LRESULT HitTest(HWND hwnd, int dx, int dy) {
 // ---------------------------------------------------------------- every dialog
 
 TEST(SkinnedDialogs, BorderlessAsLargeAsTheSkinCutOutAndDraggedAboveTheirThreshold) {
-    CategoryInfoWindow info;
+    const Locations where;
+    CategoryInfoWindow info(where);
     ItemListWindow list;
     MessageWindow message;
     struct Case {
@@ -188,9 +189,7 @@ protected:
         saved_ = ShellApi;
         ShellApi = {&FakeShellExecute, &FakeShellExecuteEx, &FakeOpenRegeditAt};
         shell = &record;
-        for (auto* list : {&TempDirs, &IECacheDirs, &FirefoxCacheDirs, &ChromeCacheDirs, &EdgeCacheDirs})
-            *list = std::make_unique<base::StringList>();
-        RecentDir = L"C:\\users\\nobody\\Recent\\";
+        where_.RecentDir = L"C:\\users\\nobody\\Recent\\";
     }
     void TearDown() override {
         ShellApi = saved_;
@@ -202,6 +201,7 @@ protected:
         return line;
     }
     ShellRecord record;
+    Locations where_;  // every location list empty
 
 private:
     ShellCalls saved_{};
@@ -212,13 +212,13 @@ TEST_F(InformationWindow, LinkPerModeWithEmptyLocationLists) {
         L"HKEY_CURRENT_USER\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\ComDlg32\\OpenSaveMRU";
     for (int mode = 0; mode <= 8; ++mode) {
         record = ShellRecord{};
-        CategoryInfoWindow form;
-        form.Mode = static_cast<std::uint8_t>(mode);
+        CategoryInfoWindow form(where_);
+        form.Category = static_cast<std::uint8_t>(mode);
         // A click on the link as the mouse makes it.
         SendMessageW(form.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(174, 230));
         SendMessageW(form.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(174, 230));
         const std::vector<std::wstring> none;
-        if (mode == 6) EXPECT_EQ(record.opened, std::vector<std::wstring>{Opened(form.Handle(), RecentDir)});
+        if (mode == 6) EXPECT_EQ(record.opened, std::vector<std::wstring>{Opened(form.Handle(), where_.RecentDir)});
         else EXPECT_EQ(record.opened, none) << "mode " << mode;
         if (mode == 7) EXPECT_EQ(record.regedit, std::vector<std::wstring>{mru});
         else EXPECT_EQ(record.regedit, none) << "mode " << mode;
@@ -228,18 +228,18 @@ TEST_F(InformationWindow, LinkPerModeWithEmptyLocationLists) {
 }
 
 TEST_F(InformationWindow, LinkOpensTheFirstFolderOfTheCategory) {
-    FirefoxCacheDirs->Add(L"C:\\ff\\one\\");
-    FirefoxCacheDirs->Add(L"C:\\ff\\two\\");
-    CategoryInfoWindow form;
-    form.Mode = 3;
+    where_.FirefoxCacheDirs.Add(L"C:\\ff\\one\\");
+    where_.FirefoxCacheDirs.Add(L"C:\\ff\\two\\");
+    CategoryInfoWindow form(where_);
+    form.Category = 3;
     form.LinkLabelClick(form.LinkLabel);
-    form.Mode = 4;  // Chrome: still empty
+    form.Category = 4;  // Chrome: still empty
     form.LinkLabelClick(form.LinkLabel);
     EXPECT_EQ(record.opened, std::vector<std::wstring>{Opened(form.Handle(), L"C:\\ff\\one\\")});
 }
 
 TEST_F(InformationWindow, EscClosesItAndTheOpenerFillsTitleTextAndLink) {
-    CategoryInfoWindow form;
+    CategoryInfoWindow form(where_);
     form.ActionLabel.SetCaption(L"Chrome cache");
     int result = RunModal(form, {[](HWND h) { PostMessageW(h, WM_KEYDOWN, VK_ESCAPE, 0); }});
     EXPECT_EQ(result, wingui::mrCancel);
@@ -248,7 +248,7 @@ TEST_F(InformationWindow, EscClosesItAndTheOpenerFillsTitleTextAndLink) {
     EXPECT_EQ(form.LinkLabel.Caption(), L"Open folder");
 
     // Enter presses the one button; other keys leave the window open.
-    CategoryInfoWindow second;
+    CategoryInfoWindow second(where_);
     result = RunModal(second, {[](HWND h) { PostMessageW(h, WM_KEYDOWN, VK_SPACE, 0); },
                                [](HWND h) {
                                    EXPECT_TRUE(IsWindowVisible(h));

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
-#include "cleaning/FoundItems.h"
 #include "cleaning/FolderScan.h"
 #include "cleaning/PassControl.h"
 #include "support/TestSupport.h"
@@ -33,12 +33,19 @@ std::vector<std::wstring> Sorted(std::vector<std::wstring> items) {
 
 class FolderLinks : public ::testing::Test {
 protected:
-    void SetUp() override {
-        CreateFoundLists();
-        Working = true;
-        InstallMessagePump();
+    void SetUp() override { pass_.Begin(); }
+
+    // The found lists of the six file categories, as the engine keeps them.
+    FoundFiles& Found(int category) { return found_[category - 1]; }
+    void ScanFolder(int category, const std::wstring& folder, bool recursive) {
+        ::ScanFolder(Found(category), folder, recursive, pass_);
     }
-    void TearDown() override { Working = false; }
+    int RemoveFiles(const FoundFiles& list, CategoryReport* report = nullptr) {
+        return ::RemoveFiles(list, pass_, report);
+    }
+
+    PassControl pass_{AppMessagePump()};
+    std::array<FoundFiles, 6> found_;
 };
 
 }  // namespace
@@ -53,8 +60,8 @@ TEST_F(FolderLinks, LinkedFolderInsideALocationIsNeitherEnteredNorCollected) {
     ASSERT_TRUE(IsFile(location + L"escape\\victim.tmp"));
 
     ScanFolder(1, location, true);
-    EXPECT_EQ(FoundTemp->Items(), std::vector<std::wstring>{location + L"own.tmp"});
-    EXPECT_EQ(RemoveFiles(*FoundTemp), 1);
+    EXPECT_EQ(Found(1).Items(), std::vector<std::wstring>{location + L"own.tmp"});
+    EXPECT_EQ(RemoveFiles(Found(1)), 1);
 
     EXPECT_FALSE(IsFile(location + L"own.tmp"));
     EXPECT_TRUE(IsFile(outside + L"victim.tmp"));
@@ -74,7 +81,7 @@ TEST_F(FolderLinks, FolderSwappedForALinkAfterTheAnalysisIsNotFollowed) {
     ASSERT_TRUE(IsFolderLink(spare + L"sub")) << "run this program through run-with-links.sh";
 
     ScanFolder(1, location, true);
-    ASSERT_EQ(Sorted(FoundTemp->Items()),
+    ASSERT_EQ(Sorted(Found(1).Items()),
               Sorted({location + L"sub\\a.tmp", location + L"sub\\deep\\c.tmp", location + L"top.tmp"}));
 
     // The location is swapped for a copy in which sub\ is a link: the found
@@ -86,7 +93,7 @@ TEST_F(FolderLinks, FolderSwappedForALinkAfterTheAnalysisIsNotFollowed) {
     ASSERT_TRUE(IsFile(location + L"sub\\deep\\c.tmp"));
 
     CategoryReport report;
-    EXPECT_EQ(RemoveFiles(*FoundTemp, &report), 1);
+    EXPECT_EQ(RemoveFiles(Found(1), &report), 1);
     // The two refused files are in the report with their reason.
     std::vector<std::wstring> refused;
     for (const auto& item : report.NotRemoved) {

@@ -2,12 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "cleaning/FoundItems.h"
+#include "base/StringList.h"
 #include "cleaning/FolderScan.h"
 #include "cleaning/PassControl.h"
 #include "support/TestSupport.h"
@@ -70,34 +71,30 @@ void DrainQueue() {
 
 class FolderScan : public ::testing::Test {
 protected:
-    void SetUp() override {
-        CreateFoundLists();
-        Working = true;
-        InstallMessagePump();
-    }
+    void SetUp() override { pass_.Begin(); }
     void TearDown() override {
         wingui::Application.OnMessage = nullptr;
         if (timer_) KillTimer(nullptr, timer_);
         DrainQueue();
-        Working = false;
+        pass_.Stop();
     }
 
-    // Clears Working from inside a pump of the call that follows, the first
+    // Cancels the pass from inside a pump of the call that follows, the first
     // one at which ready() holds. Pumping here first means that the call's
     // first pump comes about 10 ms into it, once it has done some work; a
     // timer gives later pumps a message to look at if it had not yet.
     void CancelAtNextPump(std::function<bool()> ready, std::function<void()> atCancel) {
         Sleep(15);
-        PumpMessages();
+        pass_.Pump();
         wingui::Application.OnMessage = [this, ready, atCancel](MSG& msg, bool& handled) {
             if (msg.message != kCancelMessage && msg.message != WM_TIMER) return;
             handled = true;
-            if (!Working) return;
+            if (!pass_.Working()) return;
             if (!ready()) {
                 if (!timer_) timer_ = SetTimer(nullptr, 0, 10, nullptr);
                 return;
             }
-            Working = false;
+            pass_.Stop();
             cancelled_ = true;
             atCancel();
         };
@@ -107,6 +104,17 @@ protected:
     // A location, ending with a backslash, under a fresh scratch folder.
     static std::wstring Location(const std::wstring& name) { return ScratchDir(name) + L"\\"; }
 
+    // The found lists of the six file categories, as the engine keeps them.
+    FoundFiles& Found(int category) { return found_[category - 1]; }
+    void ScanFolder(int category, const std::wstring& folder, bool recursive) {
+        ::ScanFolder(Found(category), folder, recursive, pass_);
+    }
+    int RemoveFiles(const FoundFiles& list, CategoryReport* report = nullptr) {
+        return ::RemoveFiles(list, pass_, report);
+    }
+
+    PassControl pass_{AppMessagePump()};
+    std::array<FoundFiles, 6> found_;
     UINT_PTR timer_ = 0;
     bool cancelled_ = false;
 };
@@ -142,12 +150,12 @@ TEST_F(FolderScan, FiltersByNameExtensionAndExactAttributeWord) {
 
     ScanFolder(1, location, true);
 
-    for (const auto& c : cases) EXPECT_EQ(Contains(*FoundTemp, location + c.name), c.collected) << c.name;
-    EXPECT_FALSE(Contains(*FoundTemp, location + L"folder.tmp"));
+    for (const auto& c : cases) EXPECT_EQ(Contains(Found(1), location + c.name), c.collected) << c.name;
+    EXPECT_FALSE(Contains(Found(1), location + L"folder.tmp"));
     const auto collected = std::count_if(std::begin(cases), std::end(cases), [](const Case& c) { return c.collected; });
-    EXPECT_EQ(FoundTemp->Count(), collected) << ::testing::PrintToString(Entries(*FoundTemp));
-    for (int i = 0; i < FoundTemp->Count(); ++i) EXPECT_EQ(FoundTemp->LocationLength(i), static_cast<int>(location.size()));
-    for (int category = 2; category <= 6; ++category) EXPECT_EQ(FoundListOf(category)->Count(), 0);
+    EXPECT_EQ(Found(1).Count(), collected) << ::testing::PrintToString(Entries(Found(1)));
+    for (int i = 0; i < Found(1).Count(); ++i) EXPECT_EQ(Found(1).LocationLength(i), static_cast<int>(location.size()));
+    for (int category = 2; category <= 6; ++category) EXPECT_EQ(Found(category).Count(), 0);
 }
 
 TEST_F(FolderScan, RemovalDeletesProtectedLookingFilesAndLeavesTheRest) {
@@ -160,16 +168,16 @@ TEST_F(FolderScan, RemovalDeletesProtectedLookingFilesAndLeavesTheRest) {
     WriteWithAttributes(location + L"sub\\deep.tmp", 0x22);
 
     ScanFolder(1, location, true);
-    ASSERT_EQ(FoundTemp->Count(), 4);
-    const std::vector<std::wstring> before = Entries(*FoundTemp);
+    ASSERT_EQ(Found(1).Count(), 4);
+    const std::vector<std::wstring> before = Entries(Found(1));
 
-    EXPECT_EQ(RemoveFiles(*FoundTemp), 4);
+    EXPECT_EQ(RemoveFiles(Found(1)), 4);
 
     for (const auto& path : before) EXPECT_FALSE(IsFile(path)) << path;
     EXPECT_EQ(GetFileAttributesW((location + L"protected.tmp").c_str()), 0x21u);
     EXPECT_TRUE(IsFile(location + L"keep.dll"));
     EXPECT_TRUE(IsFolder(location + L"sub"));  // folders are never removed
-    EXPECT_EQ(Entries(*FoundTemp), before);    // the list is left as it was
+    EXPECT_EQ(Entries(Found(1)), before);    // the list is left as it was
 }
 
 // The report of a removal: each deleted file with the size the scan read
@@ -181,7 +189,7 @@ TEST_F(FolderScan, RemovalReportsSizesAndWhyFilesStayed) {
     WriteFile(location + L"busy.tmp");
     WriteFile(location + L"vanishing.tmp");
     ScanFolder(1, location, false);
-    ASSERT_EQ(FoundTemp->Count(), 4);
+    ASSERT_EQ(Found(1).Count(), 4);
 
     win32::FileHandle held(CreateFileW((location + L"busy.tmp").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -189,7 +197,7 @@ TEST_F(FolderScan, RemovalReportsSizesAndWhyFilesStayed) {
     DeleteFileW((location + L"vanishing.tmp").c_str());
 
     CategoryReport report;
-    EXPECT_EQ(RemoveFiles(*FoundTemp, &report), 2);
+    EXPECT_EQ(RemoveFiles(Found(1), &report), 2);
     std::vector<std::pair<std::wstring, std::uint64_t>> removed;
     for (const auto& file : report.RemovedFiles) removed.emplace_back(file.Path, file.Size);
     std::sort(removed.begin(), removed.end());
@@ -224,9 +232,9 @@ TEST_F(FolderScan, SubFolderPathLimitIs255CharactersAtAnyDepth) {
 
     ScanFolder(1, location, true);
 
-    EXPECT_TRUE(Contains(*FoundTemp, at255 + L"\\in255.tmp"));
-    EXPECT_TRUE(Contains(*FoundTemp, deep255 + L"\\deep255.tmp"));
-    EXPECT_EQ(FoundTemp->Count(), 2) << "nothing from a sub-folder path of 256 characters or more";
+    EXPECT_TRUE(Contains(Found(1), at255 + L"\\in255.tmp"));
+    EXPECT_TRUE(Contains(Found(1), deep255 + L"\\deep255.tmp"));
+    EXPECT_EQ(Found(1).Count(), 2) << "nothing from a sub-folder path of 256 characters or more";
 }
 
 TEST_F(FolderScan, WithoutRecursionOnlyTheFolderItselfIsListed) {
@@ -237,7 +245,7 @@ TEST_F(FolderScan, WithoutRecursionOnlyTheFolderItselfIsListed) {
 
     ScanFolder(6, location, false);
 
-    EXPECT_EQ(Entries(*FoundRecent), std::vector<std::wstring>{location + L"doc.lnk"});
+    EXPECT_EQ(Entries(Found(6)), std::vector<std::wstring>{location + L"doc.lnk"});
 }
 
 TEST_F(FolderScan, FilesComeDepthFirst) {
@@ -250,12 +258,12 @@ TEST_F(FolderScan, FilesComeDepthFirst) {
 
     ScanFolder(1, location, true);
 
-    EXPECT_EQ(Entries(*FoundTemp), expected);
+    EXPECT_EQ(Entries(Found(1)), expected);
     // Every file under m\ stands in one run, m\k\ included, which a
     // breadth-first walk would break up.
     std::vector<size_t> underM;
-    for (size_t i = 0; i < FoundTemp->Items().size(); ++i)
-        if (FoundTemp->Items()[i].rfind(location + L"m\\", 0) == 0) underM.push_back(i);
+    for (size_t i = 0; i < Found(1).Items().size(); ++i)
+        if (Found(1).Items()[i].rfind(location + L"m\\", 0) == 0) underM.push_back(i);
     ASSERT_EQ(underM.size(), 3u);
     EXPECT_EQ(underM.back() - underM.front(), 2u);
 }
@@ -272,19 +280,19 @@ TEST_F(FolderScan, MissingLocationAddsNothingAndTheNextIsStillScanned) {
 
     for (const auto& folder : locations.Items()) ScanFolder(1, folder, true);
 
-    EXPECT_EQ(Entries(*FoundTemp), std::vector<std::wstring>{present + L"x.tmp"});
+    EXPECT_EQ(Entries(Found(1)), std::vector<std::wstring>{present + L"x.tmp"});
 }
 
 TEST_F(FolderScan, DoesNothingWhenNotWorking) {
     const std::wstring location = Location(L"idle");
     WriteFile(location + L"x.tmp");
     ScanFolder(1, location, true);
-    ASSERT_EQ(FoundTemp->Count(), 1);
+    ASSERT_EQ(Found(1).Count(), 1);
 
-    Working = false;
+    pass_.Stop();
     ScanFolder(1, location, true);
-    EXPECT_EQ(FoundTemp->Count(), 1);
-    EXPECT_EQ(RemoveFiles(*FoundTemp), 0);
+    EXPECT_EQ(Found(1).Count(), 1);
+    EXPECT_EQ(RemoveFiles(Found(1)), 0);
     EXPECT_TRUE(IsFile(location + L"x.tmp"));
 }
 
@@ -295,17 +303,17 @@ TEST_F(FolderScan, CancelledAtTheFirstPumpKeepsWhatEarlierLocationsGave) {
     WriteFile(second + L"two.tmp");
     WriteFile(second + L"sub\\three.tmp");
     ScanFolder(1, first, true);
-    ASSERT_EQ(FoundTemp->Count(), 1);
+    ASSERT_EQ(Found(1).Count(), 1);
 
-    wingui::Application.OnMessage = [](MSG& msg, bool& handled) {
-        if (msg.message == kCancelMessage) Working = false;
+    wingui::Application.OnMessage = [this](MSG& msg, bool& handled) {
+        if (msg.message == kCancelMessage) pass_.Stop();
     };
     PostThreadMessageW(GetCurrentThreadId(), kCancelMessage, 0, 0);
     Sleep(30);  // the next pump is due at the first entry
     ScanFolder(1, second, true);
 
-    EXPECT_FALSE(Working);
-    EXPECT_EQ(Entries(*FoundTemp), std::vector<std::wstring>{first + L"one.tmp"});
+    EXPECT_FALSE(pass_.Working());
+    EXPECT_EQ(Entries(Found(1)), std::vector<std::wstring>{first + L"one.tmp"});
 }
 
 TEST_F(FolderScan, CancelledMidScanKeepsWhatWasCollectedAndAddsNothingAfter) {
@@ -314,18 +322,18 @@ TEST_F(FolderScan, CancelledMidScanKeepsWhatWasCollectedAndAddsNothingAfter) {
     const std::wstring location = Location(L"cancel");
     for (int folder = 0; folder < 400; ++folder) CreateFiles(location + L"f" + std::to_wstring(folder) + L"\\", 16);
     ScanFolder(2, location, true);  // the whole tree, for comparison
-    ASSERT_EQ(FoundIE->Count(), 6400);
+    ASSERT_EQ(Found(2).Count(), 6400);
 
     int countAtCancel = -1;
-    CancelAtNextPump([] { return FoundTemp->Count() > 0; }, [&] { countAtCancel = FoundTemp->Count(); });
+    CancelAtNextPump([this] { return Found(1).Count() > 0; }, [&] { countAtCancel = Found(1).Count(); });
     ScanFolder(1, location, true);
 
     ASSERT_TRUE(cancelled_) << "the scan ended before a pump cancelled it";
-    EXPECT_EQ(FoundTemp->Count(), countAtCancel);
-    EXPECT_GT(FoundTemp->Count(), 0);
-    EXPECT_LT(FoundTemp->Count(), 6400);
-    const auto& all = FoundIE->Items();
-    EXPECT_EQ(Entries(*FoundTemp), std::vector<std::wstring>(all.begin(), all.begin() + FoundTemp->Count()));
+    EXPECT_EQ(Found(1).Count(), countAtCancel);
+    EXPECT_GT(Found(1).Count(), 0);
+    EXPECT_LT(Found(1).Count(), 6400);
+    const auto& all = Found(2).Items();
+    EXPECT_EQ(Entries(Found(1)), std::vector<std::wstring>(all.begin(), all.begin() + Found(1).Count()));
 }
 
 TEST_F(FolderScan, KeepsEachFileSizeFromItsDirectoryEntry) {
@@ -333,31 +341,31 @@ TEST_F(FolderScan, KeepsEachFileSizeFromItsDirectoryEntry) {
     WriteFile(location + L"five.tmp", "hello");
     WriteFile(location + L"sub\\empty.log", "");
     ScanFolder(1, location, true);
-    ASSERT_EQ(FoundTemp->Count(), 2);
-    for (int i = 0; i < FoundTemp->Count(); ++i)
-        EXPECT_EQ(FoundTemp->Size(i), (*FoundTemp)[i] == location + L"five.tmp" ? 5u : 0u) << (*FoundTemp)[i];
+    ASSERT_EQ(Found(1).Count(), 2);
+    for (int i = 0; i < Found(1).Count(); ++i)
+        EXPECT_EQ(Found(1).Size(i), (Found(1))[i] == location + L"five.tmp" ? 5u : 0u) << (Found(1))[i];
 }
 
 TEST_F(FolderScan, CancelledRemovalDeletesNothingAfterThePump) {
     const std::wstring location = Location(L"cancel-removal");
     CreateFiles(location, 300);
     ScanFolder(1, location, true);
-    ASSERT_EQ(FoundTemp->Count(), 300);
+    ASSERT_EQ(Found(1).Count(), 300);
     // Entries of files that are gone already stretch the removal well past
     // one pump interval.
     FoundFiles list;
-    for (int i = 0; i < FoundTemp->Count(); ++i) {
-        list.Add((*FoundTemp)[i], FoundTemp->LocationLength(i));
-        for (int gap = 0; gap < 40; ++gap) list.Add(location + L"gone" + std::to_wstring(gap), FoundTemp->LocationLength(i));
+    for (int i = 0; i < Found(1).Count(); ++i) {
+        list.Add((Found(1))[i], Found(1).LocationLength(i));
+        for (int gap = 0; gap < 40; ++gap) list.Add(location + L"gone" + std::to_wstring(gap), Found(1).LocationLength(i));
     }
     auto goneCount = [&] {
         int gone = 0;
-        for (const auto& path : FoundTemp->Items()) gone += IsFile(path) ? 0 : 1;
+        for (const auto& path : Found(1).Items()) gone += IsFile(path) ? 0 : 1;
         return gone;
     };
 
     int goneAtCancel = -1;
-    CancelAtNextPump([] { return !IsFile((*FoundTemp)[0]); }, [&] { goneAtCancel = goneCount(); });
+    CancelAtNextPump([this] { return !IsFile(Found(1)[0]); }, [&] { goneAtCancel = goneCount(); });
     const int deleted = RemoveFiles(list);
 
     ASSERT_TRUE(cancelled_) << "the removal ended before a pump cancelled it";
@@ -365,7 +373,7 @@ TEST_F(FolderScan, CancelledRemovalDeletesNothingAfterThePump) {
     EXPECT_EQ(goneCount(), goneAtCancel);
     EXPECT_GT(deleted, 0);
     EXPECT_LT(deleted, 300);
-    for (int i = 0; i < FoundTemp->Count(); ++i) EXPECT_EQ(IsFile((*FoundTemp)[i]), i >= deleted) << i;
+    for (int i = 0; i < Found(1).Count(); ++i) EXPECT_EQ(IsFile((Found(1))[i]), i >= deleted) << i;
 }
 
 TEST_F(FolderScan, FileReachedThroughTwoLocationsIsDeletedAndCountedOnce) {
@@ -375,9 +383,9 @@ TEST_F(FolderScan, FileReachedThroughTwoLocationsIsDeletedAndCountedOnce) {
     WriteFile(outer + L"outer.tmp");
     ScanFolder(1, outer, true);
     ScanFolder(1, inner, true);
-    ASSERT_EQ(FoundTemp->Count(), 3);
+    ASSERT_EQ(Found(1).Count(), 3);
 
-    EXPECT_EQ(RemoveFiles(*FoundTemp), 2);
+    EXPECT_EQ(RemoveFiles(Found(1)), 2);
     EXPECT_FALSE(IsFile(inner + L"both.tmp"));
     EXPECT_FALSE(IsFile(outer + L"outer.tmp"));
 }
@@ -387,14 +395,14 @@ TEST_F(FolderScan, FilesGoneOrReplacedByFoldersSinceTheAnalysisAreNotCounted) {
     for (const wchar_t* name : {L"stays.tmp", L"deleted.tmp", L"now-folder.tmp", L"sub\\gone-with-folder.tmp"})
         WriteFile(location + name);
     ScanFolder(1, location, true);
-    ASSERT_EQ(FoundTemp->Count(), 4);
+    ASSERT_EQ(Found(1).Count(), 4);
 
     ASSERT_TRUE(DeleteFileW((location + L"deleted.tmp").c_str()));
     ASSERT_TRUE(DeleteFileW((location + L"now-folder.tmp").c_str()));
     MakeDirs(location + L"now-folder.tmp");
     RemoveTree(location + L"sub");
 
-    EXPECT_EQ(RemoveFiles(*FoundTemp), 1);
+    EXPECT_EQ(RemoveFiles(Found(1)), 1);
     EXPECT_FALSE(IsFile(location + L"stays.tmp"));
     EXPECT_TRUE(IsFolder(location + L"now-folder.tmp"));
 }
@@ -404,12 +412,12 @@ TEST_F(FolderScan, FileInUseStaysAndIsNotCounted) {
     WriteWithAttributes(location + L"locked.tmp", 0x23);
     WriteFile(location + L"free.tmp");
     ScanFolder(1, location, true);
-    ASSERT_EQ(FoundTemp->Count(), 2);
+    ASSERT_EQ(Found(1).Count(), 2);
 
     HANDLE locked = CreateFileW((location + L"locked.tmp").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(locked, INVALID_HANDLE_VALUE);
-    const int deleted = RemoveFiles(*FoundTemp);
+    const int deleted = RemoveFiles(Found(1));
     CloseHandle(locked);
 
     EXPECT_EQ(deleted, 1);
@@ -423,6 +431,6 @@ TEST_F(FolderScan, RemovingAnEmptyListPumpsNothing) {
     PostThreadMessageW(GetCurrentThreadId(), kCancelMessage, 0, 0);
     Sleep(30);
 
-    EXPECT_EQ(RemoveFiles(*FoundTemp), 0);
+    EXPECT_EQ(RemoveFiles(Found(1)), 0);
     EXPECT_FALSE(pumped);
 }

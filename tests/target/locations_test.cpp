@@ -11,7 +11,7 @@ using namespace testsupport;
 
 namespace {
 
-std::wstring ShellFolder(int csidl) {
+std::wstring ShellFolderPath(int csidl) {
     wchar_t buffer[MAX_PATH] = {};
     SHGetFolderPathW(nullptr, csidl, nullptr, 0, buffer);
     return base::IncludeTrailingBackslash(buffer);
@@ -22,18 +22,13 @@ protected:
     void SetUp() override {
         savedTemp_ = GetEnv(L"TEMP");
         savedPath_ = GetEnv(L"PATH");
-        local_ = ShellFolder(CSIDL_LOCAL_APPDATA);
-        roaming_ = ShellFolder(CSIDL_APPDATA);
+        local_ = ShellFolderPath(CSIDL_LOCAL_APPDATA);
+        roaming_ = ShellFolderPath(CSIDL_APPDATA);
         RemoveTree(local_ + L"Google");
         RemoveTree(local_ + L"Mozilla");
         RemoveTree(roaming_ + L"Mozilla");
-        EmptyLists();
-        WinMajorVersion = 10;
     }
-    static void EmptyLists() {
-        for (auto* list : {&IECacheDirs, &EdgeCacheDirs, &FirefoxCacheDirs, &ChromeCacheDirs, &TempDirs, &SearchDirs})
-            *list = std::make_unique<base::StringList>();
-    }
+    void Discover() { where_ = DiscoverLocations(); }
     void TearDown() override {
         SetEnv(L"TEMP", savedTemp_);
         SetEnv(L"PATH", savedPath_);
@@ -42,6 +37,7 @@ protected:
         RemoveTree(roaming_ + L"Mozilla");
     }
 
+    Locations where_;
     std::wstring savedTemp_, savedPath_, local_, roaming_;
 };
 
@@ -49,19 +45,19 @@ protected:
 
 TEST_F(Discovery, PathGlobalsOfA32BitProcessOn64BitWindows) {
     SKIP_UNLESS_32BIT_PROCESS();
-    DiscoverLocations();
-    EXPECT_EQ(base::UpperAscii(WinDir), L"C:\\WINDOWS\\");
-    EXPECT_EQ(base::UpperAscii(SysDir), L"C:\\WINDOWS\\SYSTEM32\\");
-    EXPECT_EQ(ProgramFilesDir, L"C:\\Program Files (x86)\\");
-    EXPECT_TRUE(Wow64Mode);
-    EXPECT_EQ(AppDir, L"C:\\vltests");
+    Discover();
+    EXPECT_EQ(base::UpperAscii(where_.WinDir), L"C:\\WINDOWS\\");
+    EXPECT_EQ(base::UpperAscii(where_.SysDir), L"C:\\WINDOWS\\SYSTEM32\\");
+    EXPECT_EQ(where_.ProgramFilesDir, L"C:\\Program Files (x86)\\");
+    EXPECT_TRUE(where_.Wow64Mode);
+    EXPECT_EQ(where_.AppDir, L"C:\\vltests");
     wchar_t user[259];
     DWORD size = 259;
     ASSERT_TRUE(GetUserNameW(user, &size));
-    EXPECT_EQ(UserProfileDir, std::wstring(L"C:\\Users\\") + user + L"\\");
-    EXPECT_EQ(RecentDir, ShellFolder(CSIDL_RECENT));
-    EXPECT_TRUE(DirectoryExists(RecentDir));
-    EXPECT_EQ(TempDir, GetEnv(L"TEMP"));
+    EXPECT_EQ(where_.UserProfileDir, std::wstring(L"C:\\Users\\") + user + L"\\");
+    EXPECT_EQ(where_.RecentDir, ShellFolderPath(CSIDL_RECENT));
+    EXPECT_TRUE(DirectoryExists(where_.RecentDir));
+    EXPECT_EQ(where_.TempDir, GetEnv(L"TEMP"));
     EXPECT_EQ(DiscoverFixedDrives(), L"C") << "the test prefix has no z: drive";
 }
 
@@ -81,48 +77,48 @@ TEST_F(Discovery, ChromeFirefoxTempAndPathOnPreparedFolders) {
     MakeDirs(local_ + L"Temp");
     SetEnv(L"PATH", L"C:\\A;C:\\B\\;;c:\\windows;C:\\C");
 
-    DiscoverLocations();
+    Discover();
 
-    ASSERT_EQ(ChromeCacheDirs->Count(), 12);
-    EXPECT_EQ((*ChromeCacheDirs)[0], chrome + L"Default\\Cache\\");
-    EXPECT_EQ((*ChromeCacheDirs)[10], chrome + L"Profile 1\\GPUCache\\");
-    EXPECT_EQ((*ChromeCacheDirs)[11], chrome + L"Profile 1\\Code Cache\\");
+    ASSERT_EQ(where_.ChromeCacheDirs.Count(), 12);
+    EXPECT_EQ(where_.ChromeCacheDirs[0], chrome + L"Default\\Cache\\");
+    EXPECT_EQ(where_.ChromeCacheDirs[10], chrome + L"Profile 1\\GPUCache\\");
+    EXPECT_EQ(where_.ChromeCacheDirs[11], chrome + L"Profile 1\\Code Cache\\");
 
-    ASSERT_EQ(FirefoxCacheDirs->Count(), 1);
-    EXPECT_EQ((*FirefoxCacheDirs)[0], firefox + L"Cache2\\") << "only Cache2 exists";
+    ASSERT_EQ(where_.FirefoxCacheDirs.Count(), 1);
+    EXPECT_EQ(where_.FirefoxCacheDirs[0], firefox + L"Cache2\\") << "only Cache2 exists";
 
-    EXPECT_TRUE(base::SameText(TempDir, local_ + L"TEMP"));
-    ASSERT_GE(TempDirs->Count(), 1);
-    EXPECT_EQ((*TempDirs)[0], TempDir + L"\\");
-    EXPECT_EQ(TempDirs->IndexOf(local_ + L"Temp\\"), 0) << "the local Temp folder is listed once";
-    EXPECT_EQ(TempDirs->Count(), 2) << "TEMP, then the Windows Temp folder";
-    EXPECT_TRUE(base::SameText((*TempDirs)[1], WinDir + L"Temp\\"));
+    EXPECT_TRUE(base::SameText(where_.TempDir, local_ + L"TEMP"));
+    ASSERT_GE(where_.TempDirs.Count(), 1);
+    EXPECT_EQ(where_.TempDirs[0], where_.TempDir + L"\\");
+    EXPECT_EQ(where_.TempDirs.IndexOf(local_ + L"Temp\\"), 0) << "the local Temp folder is listed once";
+    EXPECT_EQ(where_.TempDirs.Count(), 2) << "TEMP, then the Windows Temp folder";
+    EXPECT_TRUE(base::SameText(where_.TempDirs[1], where_.WinDir + L"Temp\\"));
 
-    ASSERT_EQ(SearchDirs->Count(), 5);
-    EXPECT_EQ((*SearchDirs)[0], L"C:\\A\\");
-    EXPECT_EQ((*SearchDirs)[1], L"C:\\B\\");
-    EXPECT_EQ((*SearchDirs)[2], L"c:\\windows\\");
-    EXPECT_EQ((*SearchDirs)[3], L"C:\\C\\");
-    EXPECT_EQ((*SearchDirs)[4], SysDir);
+    ASSERT_EQ(where_.SearchDirs.Count(), 5);
+    EXPECT_EQ(where_.SearchDirs[0], L"C:\\A\\");
+    EXPECT_EQ(where_.SearchDirs[1], L"C:\\B\\");
+    EXPECT_EQ(where_.SearchDirs[2], L"c:\\windows\\");
+    EXPECT_EQ(where_.SearchDirs[3], L"C:\\C\\");
+    EXPECT_EQ(where_.SearchDirs[4], where_.SysDir);
 }
 
 TEST_F(Discovery, ProgramFilesMarkersNameTheNativeFolders) {
     SKIP_UNLESS_32BIT_PROCESS();
-    DiscoverLocations();
-    ASSERT_TRUE(Wow64Mode);
-    EXPECT_EQ(ExpandPathVars(L"%ProgramFiles%\\App\\a.exe"), L"C:\\Program Files\\App\\a.exe");
-    EXPECT_EQ(ExpandPathVars(L"%ProgramW6432%\\App\\a.exe"), L"C:\\Program Files\\App\\a.exe");
-    EXPECT_EQ(ExpandPathVars(L"%ProgramFiles%\\A;%SystemRoot%\\B"), L"C:\\Program Files\\A;%SystemRoot%\\B");
-    EXPECT_EQ(ExpandPathVars(L"%CommonProgramFiles(x86)%\\c.dll"), L"C:\\Program Files (x86)\\Common Files\\c.dll");
+    Discover();
+    ASSERT_TRUE(where_.Wow64Mode);
+    EXPECT_EQ(ExpandPathVars(L"%ProgramFiles%\\App\\a.exe", where_), L"C:\\Program Files\\App\\a.exe");
+    EXPECT_EQ(ExpandPathVars(L"%ProgramW6432%\\App\\a.exe", where_), L"C:\\Program Files\\App\\a.exe");
+    EXPECT_EQ(ExpandPathVars(L"%ProgramFiles%\\A;%SystemRoot%\\B", where_), L"C:\\Program Files\\A;%SystemRoot%\\B");
+    EXPECT_EQ(ExpandPathVars(L"%CommonProgramFiles(x86)%\\c.dll", where_), L"C:\\Program Files (x86)\\Common Files\\c.dll");
     // No marker: the platform expands, giving a 32-bit process the (x86) folder.
-    EXPECT_TRUE(base::SameText(ExpandPathVars(L"%ProgramFiles%"), L"C:\\Program Files (x86)"));
-    EXPECT_TRUE(base::SameText(ExpandPathVars(L"%SystemRoot%\\x"), WinDir + L"x"));
-    EXPECT_EQ(ExpandPathVars(L"%NoSuchVariable%\\x"), L"%NoSuchVariable%\\x");
+    EXPECT_TRUE(base::SameText(ExpandPathVars(L"%ProgramFiles%", where_), L"C:\\Program Files (x86)"));
+    EXPECT_TRUE(base::SameText(ExpandPathVars(L"%SystemRoot%\\x", where_), where_.WinDir + L"x"));
+    EXPECT_EQ(ExpandPathVars(L"%NoSuchVariable%\\x", where_), L"%NoSuchVariable%\\x");
 }
 
 TEST_F(Discovery, AnExpansionThatDoesNotFitStaysUnexpanded) {
     SetEnv(L"VL_LONG", std::wstring(300, L'a'));
-    EXPECT_EQ(ExpandPathVars(L"C:\\%VL_LONG%\\x.exe"), L"C:\\%VL_LONG%\\x.exe");
+    EXPECT_EQ(ExpandPathVars(L"C:\\%VL_LONG%\\x.exe", where_), L"C:\\%VL_LONG%\\x.exe");
     SetEnv(L"VL_LONG", L"");
 }
 
@@ -133,22 +129,20 @@ TEST_F(Discovery, TempThatIsARootOrHoldsSystemOrUserFoldersIsNeverListed) {
     ASSERT_GT(GetShortPathNameW(L"C:\\Program Files", shortName, MAX_PATH), 0u);
     const std::wstring programFilesShort = shortName;
     ASSERT_NE(programFilesShort.find(L'~'), std::wstring::npos) << testing::PrintToString(programFilesShort);
-    const std::wstring profile = ShellFolder(CSIDL_PROFILE);
+    const std::wstring profile = ShellFolderPath(CSIDL_PROFILE);
     const std::wstring refused[] = {L"C:\\", L"C:", L"c:\\windows\\system32\\..", profile, profile + L".",
-                                    programFilesShort, L"C:\\PROGRAM FILES (X86)", ShellFolder(CSIDL_PERSONAL),
-                                    ShellFolder(CSIDL_APPDATA)};
+                                    programFilesShort, L"C:\\PROGRAM FILES (X86)", ShellFolderPath(CSIDL_PERSONAL),
+                                    ShellFolderPath(CSIDL_APPDATA)};
     for (const std::wstring& temp : refused) {
-        EmptyLists();
         SetEnv(L"TEMP", temp);
-        DiscoverLocations();
-        for (const auto& entry : TempDirs->Items())
+        Discover();
+        for (const auto& entry : where_.TempDirs.Items())
             EXPECT_FALSE(base::SameText(entry, base::IncludeTrailingBackslash(temp)))
                 << "TEMP " << testing::PrintToString(temp) << " was listed";
-        EXPECT_TRUE(TempDirs->Contains(WinDir + L"Temp\\")) << "the Windows Temp folder is still cleaned";
+        EXPECT_TRUE(where_.TempDirs.Contains(where_.WinDir + L"Temp\\")) << "the Windows Temp folder is still cleaned";
     }
-    EmptyLists();
     SetEnv(L"TEMP", programFilesShort + L"\\Vendor\\Tmp");
-    DiscoverLocations();
-    ASSERT_GE(TempDirs->Count(), 1);
-    EXPECT_EQ((*TempDirs)[0], programFilesShort + L"\\Vendor\\Tmp\\") << "a folder below Program Files is allowed";
+    Discover();
+    ASSERT_GE(where_.TempDirs.Count(), 1);
+    EXPECT_EQ(where_.TempDirs[0], programFilesShort + L"\\Vendor\\Tmp\\") << "a folder below Program Files is allowed";
 }

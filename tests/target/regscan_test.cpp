@@ -9,7 +9,6 @@
 #include <atomic>
 #include <map>
 
-#include "cleaning/FoundItems.h"
 #include "cleaning/PassControl.h"
 #include "cleaning/StaleValues.h"
 #include "cleaning/RegScriptText.h"
@@ -70,7 +69,6 @@ std::vector<std::wstring> BackupFiles() {
     return names;
 }
 
-void ImportFile(const std::wstring& path) { RunRegImport(RegImportCommandLine(SysDir + L"reg.exe", path)); }
 
 struct RawValue {
     DWORD type = 0;
@@ -81,27 +79,19 @@ struct RawValue {
 class RegScanTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CreateFoundLists();
-        for (auto* list : {&IECacheDirs, &EdgeCacheDirs, &FirefoxCacheDirs, &ChromeCacheDirs, &TempDirs, &SearchDirs})
-            *list = std::make_unique<base::StringList>();
-        WinMajorVersion = 10;
-        DiscoverLocations();
-        SearchDirs->Clear();
-        FixedDrives = L"C";
-        WinDir = L"C:\\Windows\\";
-        savedTemp_ = TempDir;
-        Working = true;
-        InstallMessagePump();
+        where_ = DiscoverLocations();
+        where_.SearchDirs.Clear();
+        where_.WinDir = L"C:\\Windows\\";
+        UseFixedDrives(L"C");
+        pass_.Begin();
         RemoveFixtures();
         RemoveTree(kLiveDir);
         MakeDirs(kLiveDir);
         WriteFile(kLiveDir + L"\\live.exe");
-        DeleteFileW(RegScriptPath().c_str());
+        DeleteFileW(RegScriptPath(where_).c_str());
         RemoveTree(RegBackupDir());
-        ResetRegScript();
     }
     void TearDown() override {
-        TempDir = savedTemp_;
         RemoveFixtures();
         RemoveTree(kLiveDir);
         RemoveTree(RegBackupDir());
@@ -128,21 +118,32 @@ protected:
         return raw;
     }
 
-    std::wstring savedTemp_;
+    void UseFixedDrives(const std::wstring& letters) {
+        values_ = std::make_unique<StaleValues>(where_, pass_, letters);
+    }
+    StaleValues& Values() { return *values_; }
+    void ImportFile(const std::wstring& path) {
+        RunRegImport(where_.SysDir, RegImportCommandLine(where_.SysDir + L"reg.exe", path));
+    }
+
+    Locations where_;
+    PassControl pass_{AppMessagePump()};
+    std::unique_ptr<StaleValues> values_;
 };
 
 }  // namespace
 
 TEST_F(RegScanTest, ResetLeavesTheTwoHeaderLinesOnly) {
-    FoundRegValues->Add(L"old");
-    RegScript->Add(L"old");
-    ResetRegScript();
-    EXPECT_EQ(Lines(*RegScript), (std::vector<std::wstring>{L"Windows Registry Editor Version 5.00", L""}));
-    EXPECT_EQ(FoundRegValues->Count(), 0);
+    Stale(HKEY_CURRENT_USER, Key(L"Stale"), L"Gone", L"C:\\Gone\\g.exe");
+    Values().ScanKey(HKEY_CURRENT_USER, kFixturePath);
+    ASSERT_EQ(Values().Count(), 1);
+    Values().Reset();
+    EXPECT_EQ(Lines(Values().Script()), (std::vector<std::wstring>{L"Windows Registry Editor Version 5.00", L""}));
+    EXPECT_EQ(Values().Count(), 0);
 }
 
 TEST_F(RegScanTest, WorkedExampleGivesExactlyItsEightScriptLinesInTheFile) {
-    FixedDrives = L"CD";
+    UseFixedDrives(L"CD");
     SetString(HKEY_CURRENT_USER, kExample + L"\\Tool", L"Player", L"C:\\Old\\player.exe -min");
     SetString(HKEY_CURRENT_USER, kExample + L"\\Tool\\Sub", L"", L"D:\\Apps\\viewer.exe");
     const std::vector<std::wstring> script = {
@@ -160,25 +161,25 @@ TEST_F(RegScanTest, WorkedExampleGivesExactlyItsEightScriptLinesInTheFile) {
         L"Temporary value: HKEY_CURRENT_USER\\SOFTWARE\\Vendor\\Tool\\Sub\\=D:\\Apps\\viewer.exe",
     };
 
-    ScanRegKey(HKEY_CURRENT_USER, L"\\SOFTWARE\\Vendor\\");
-    EXPECT_EQ(Lines(*RegScript), script);
-    EXPECT_EQ(Lines(*FoundRegValues), found);
+    Values().ScanKey(HKEY_CURRENT_USER, L"\\SOFTWARE\\Vendor\\");
+    EXPECT_EQ(Lines(Values().Script()), script);
+    EXPECT_EQ(Lines(Values().Found()), found);
 
-    const RegCommitResult result = CommitRegScript();
+    const RegCommitResult result = Values().Commit();
     EXPECT_EQ(result.Status, RegCommitStatus::Imported);
     EXPECT_EQ(result.Removed, 2);
     EXPECT_TRUE(result.Message.empty());
-    EXPECT_EQ(RegScriptPath(), TempDir + L"\\Dusklatch.reg");
-    EXPECT_EQ(ReadUtf16Lines(RegScriptPath()), script);
+    EXPECT_EQ(RegScriptPath(where_), where_.TempDir + L"\\Dusklatch.reg");
+    EXPECT_EQ(ReadUtf16Lines(RegScriptPath(where_)), script);
     EXPECT_FALSE(Exists(HKEY_CURRENT_USER, kExample + L"\\Tool", L"Player"));
     EXPECT_FALSE(Exists(HKEY_CURRENT_USER, kExample + L"\\Tool\\Sub", L""));
-    EXPECT_EQ(Lines(*FoundRegValues), found) << "the commit leaves the lists alone";
+    EXPECT_EQ(Lines(Values().Found()), found) << "the commit leaves the lists alone";
 }
 
 TEST_F(RegScanTest, ValueTestsDecideWhatIsCollected) {
     SetEnv(L"VLREGSUB", L"Gone");
-    SearchDirs->Add(L"C:\\vltests\\scratch\\nothing\\");
-    SearchDirs->Add(kLiveDir + L"\\");
+    where_.SearchDirs.Add(L"C:\\vltests\\scratch\\nothing\\");
+    where_.SearchDirs.Add(kLiveDir + L"\\");
     MakeDirs(kLiveDir + L"\\folder.exe");
     struct Case {
         const wchar_t* name;
@@ -237,20 +238,20 @@ TEST_F(RegScanTest, ValueTestsDecideWhatIsCollected) {
                                c.path);
     }
 
-    ScanRegKey(HKEY_CURRENT_USER, kFixturePath);
-    std::vector<std::wstring> found = Lines(*FoundRegValues);
+    Values().ScanKey(HKEY_CURRENT_USER, kFixturePath);
+    std::vector<std::wstring> found = Lines(Values().Found());
     std::sort(found.begin(), found.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(found, expected);
     // Each description comes with its three script lines, in the same order.
-    ASSERT_EQ(RegScript->Count(), 2 + 3 * FoundRegValues->Count());
-    for (int i = 0; i < FoundRegValues->Count(); ++i) {
-        EXPECT_EQ((*RegScript)[2 + 3 * i], L"[HKEY_CURRENT_USER" + kFixturePath + L"Values\\]");
-        const std::wstring& description = (*FoundRegValues)[i];
+    ASSERT_EQ(Values().Script().Count(), 2 + 3 * Values().Count());
+    for (int i = 0; i < Values().Count(); ++i) {
+        EXPECT_EQ((Values().Script())[2 + 3 * i], L"[HKEY_CURRENT_USER" + kFixturePath + L"Values\\]");
+        const std::wstring& description = (Values().Found())[i];
         const std::wstring name = description.substr(0, description.find(L'=')).substr(
             (L"Temporary value: HKEY_CURRENT_USER" + kFixturePath + L"Values\\").size());
-        EXPECT_EQ((*RegScript)[3 + 3 * i], RegDeletionLine(name));
-        EXPECT_EQ((*RegScript)[4 + 3 * i], L"");
+        EXPECT_EQ((Values().Script())[3 + 3 * i], RegDeletionLine(name));
+        EXPECT_EQ((Values().Script())[4 + 3 * i], L"");
     }
     SetEnv(L"VLREGSUB", L"");
 }
@@ -264,15 +265,15 @@ TEST_F(RegScanTest, ExcludedKeyWordsSkipWholeSubtreesInAnyCase) {
     }
     Stale(HKEY_CURRENT_USER, Key(L"Kept\\Deeper"), L"Gone", L"C:\\Old\\gone.exe");
 
-    ScanRegKey(HKEY_CURRENT_USER, kFixturePath);
-    EXPECT_EQ(Lines(*FoundRegValues), (std::vector<std::wstring>{L"Temporary value: HKEY_CURRENT_USER" + kFixturePath +
+    Values().ScanKey(HKEY_CURRENT_USER, kFixturePath);
+    EXPECT_EQ(Lines(Values().Found()), (std::vector<std::wstring>{L"Temporary value: HKEY_CURRENT_USER" + kFixturePath +
                                                                  L"Kept\\Deeper\\Gone=C:\\Old\\gone.exe"}));
 
     // A walk that starts on an excluded key finds nothing at all.
-    ResetRegScript();
-    ScanRegKey(HKEY_CURRENT_USER, kFixturePath + L"Applications\\");
-    EXPECT_EQ(FoundRegValues->Count(), 0);
-    EXPECT_EQ(RegScript->Count(), 2);
+    Values().Reset();
+    Values().ScanKey(HKEY_CURRENT_USER, kFixturePath + L"Applications\\");
+    EXPECT_EQ(Values().Count(), 0);
+    EXPECT_EQ(Values().Script().Count(), 2);
 }
 
 TEST_F(RegScanTest, OddNamesAreQuotedInTheScriptAndDeletedByTheImport) {
@@ -286,10 +287,10 @@ TEST_F(RegScanTest, OddNamesAreQuotedInTheScriptAndDeletedByTheImport) {
     Stale(HKEY_CURRENT_USER, uni, L"Ω", L"C:\\Old\\q.exe");
     SetString(HKEY_CURRENT_USER, decoy, L"Ω", L"kept");  // not stale, but a script naming it would delete it
 
-    ScanRegKey(HKEY_CURRENT_USER, kFixturePath);
+    Values().ScanKey(HKEY_CURRENT_USER, kFixturePath);
     std::map<std::wstring, std::wstring> deletionOf;  // description -> deletion line
-    ASSERT_EQ(RegScript->Count(), 2 + 3 * FoundRegValues->Count());
-    for (int i = 0; i < FoundRegValues->Count(); ++i) deletionOf[(*FoundRegValues)[i]] = (*RegScript)[3 + 3 * i];
+    ASSERT_EQ(Values().Script().Count(), 2 + 3 * Values().Count());
+    for (int i = 0; i < Values().Count(); ++i) deletionOf[(Values().Found())[i]] = (Values().Script())[3 + 3 * i];
     const std::wstring prefix = L"Temporary value: HKEY_CURRENT_USER" + kFixturePath + L"Quoted\\";
     const std::map<std::wstring, std::wstring> expected = {
         {prefix + L"back\\slash=C:\\Old\\q.exe", L"\"back\\\\slash\"=-"},
@@ -301,7 +302,7 @@ TEST_F(RegScanTest, OddNamesAreQuotedInTheScriptAndDeletedByTheImport) {
     };
     EXPECT_EQ(deletionOf, expected);
 
-    const RegCommitResult result = CommitRegScript();
+    const RegCommitResult result = Values().Commit();
     EXPECT_EQ(result.Status, RegCommitStatus::Imported);
     EXPECT_EQ(result.Removed, 6);
     for (const wchar_t* name : deleted) EXPECT_FALSE(Exists(HKEY_CURRENT_USER, key, name)) << testing::PrintToString(std::wstring(name));
@@ -326,19 +327,19 @@ TEST_F(RegScanTest, ImportDeletesOnlyTheStaleValueInTheViewWhereItWasFound) {
     Stale(HKEY_CURRENT_USER, Key(L"User"), L"Same", L"C:\\Gone\\u.exe");
     SetString(HKEY_CURRENT_USER, Key(L"User\\Other"), L"Same", live);
 
-    ScanRegKey(HKEY_CURRENT_USER, kFixturePath);
-    ScanRegKey(HKEY_LOCAL_MACHINE, kFixturePath);
-    ScanRegKey(HKEY_LOCAL_MACHINE, kFixture32Path);
-    EXPECT_EQ(Lines(*FoundRegValues),
+    Values().ScanKey(HKEY_CURRENT_USER, kFixturePath);
+    Values().ScanKey(HKEY_LOCAL_MACHINE, kFixturePath);
+    Values().ScanKey(HKEY_LOCAL_MACHINE, kFixture32Path);
+    EXPECT_EQ(Lines(Values().Found()),
               (std::vector<std::wstring>{
                   L"Temporary value: HKEY_CURRENT_USER" + kFixturePath + L"User\\Same=C:\\Gone\\u.exe",
                   L"Temporary value: HKEY_LOCAL_MACHINE" + kFixturePath + L"ViewA\\Same=C:\\Gone\\a.exe",
                   L"Temporary value: HKEY_LOCAL_MACHINE" + kFixture32Path + L"ViewB\\Same=C:\\Gone\\b.exe",
               }));
-    EXPECT_EQ((*RegScript)[5], L"[HKEY_LOCAL_MACHINE" + kFixturePath + L"ViewA\\]");
-    EXPECT_EQ((*RegScript)[8], L"[HKEY_LOCAL_MACHINE" + kFixture32Path + L"ViewB\\]");
+    EXPECT_EQ((Values().Script())[5], L"[HKEY_LOCAL_MACHINE" + kFixturePath + L"ViewA\\]");
+    EXPECT_EQ((Values().Script())[8], L"[HKEY_LOCAL_MACHINE" + kFixture32Path + L"ViewB\\]");
 
-    const RegCommitResult result = CommitRegScript();
+    const RegCommitResult result = Values().Commit();
     EXPECT_EQ(result.Status, RegCommitStatus::Imported);
     EXPECT_EQ(result.Removed, 3);
     EXPECT_FALSE(Exists(HKEY_LOCAL_MACHINE, Key(L"ViewA"), L"Same", KEY_WOW64_64KEY));
@@ -358,8 +359,8 @@ TEST_F(RegScanTest, TheCategoryWalkCoversBothRootsAndBothViews) {
     Stale(HKEY_LOCAL_MACHINE, Key(L"Walk"), L"M32", L"C:\\Gone\\m32.exe", KEY_WOW64_32KEY);
 
     // Exactly the category's analysis; nothing of it is imported here.
-    ScanRegKey(HKEY_CURRENT_USER, L"\\SOFTWARE\\");
-    ScanRegKey(HKEY_LOCAL_MACHINE, L"\\SOFTWARE\\");
+    Values().ScanKey(HKEY_CURRENT_USER, L"\\SOFTWARE\\");
+    Values().ScanKey(HKEY_LOCAL_MACHINE, L"\\SOFTWARE\\");
     const std::vector<std::wstring> mine = {
         L"Temporary value: HKEY_CURRENT_USER" + kFixturePath + L"Walk\\U=C:\\Gone\\u.exe",
         L"Temporary value: HKEY_LOCAL_MACHINE" + kFixturePath + L"Walk\\M64=C:\\Gone\\m64.exe",
@@ -367,12 +368,12 @@ TEST_F(RegScanTest, TheCategoryWalkCoversBothRootsAndBothViews) {
     };
     std::vector<int> at;
     for (const auto& line : mine) {
-        at.push_back(FoundRegValues->IndexOf(line));
+        at.push_back(Values().Found().IndexOf(line));
         EXPECT_GE(at.back(), 0) << testing::PrintToString(line);
     }
     EXPECT_LT(at[0], at[1]) << "the current user's values come first";
-    EXPECT_EQ((*RegScript)[2 + 3 * at[1]], L"[HKEY_LOCAL_MACHINE" + kFixturePath + L"Walk\\]");
-    EXPECT_EQ(RegScript->Count(), 2 + 3 * FoundRegValues->Count());
+    EXPECT_EQ((Values().Script())[2 + 3 * at[1]], L"[HKEY_LOCAL_MACHINE" + kFixturePath + L"Walk\\]");
+    EXPECT_EQ(Values().Script().Count(), 2 + 3 * Values().Count());
 }
 
 namespace {
@@ -394,8 +395,8 @@ TEST_F(RegScanTest, OnlyValuesReallyGoneAreCounted) {
     Stale(HKEY_CURRENT_USER, Key(L"Locked"), L"Kept", L"C:\\Gone\\k.exe");
     Stale(HKEY_CURRENT_USER, Key(L"Moved"), L"Changed", L"C:\\Gone\\m.exe");
     Stale(HKEY_CURRENT_USER, Key(L"Open"), L"Gone", L"C:\\Gone\\g.exe");
-    ScanRegKey(HKEY_CURRENT_USER, kFixturePath);
-    ASSERT_EQ(FoundRegValues->Count(), 3);
+    Values().ScanKey(HKEY_CURRENT_USER, kFixturePath);
+    ASSERT_EQ(Values().Count(), 3);
 
     // After the analysis the keys become read-only for everyone: the import
     // cannot delete from them. One value was rewritten before that.
@@ -403,7 +404,7 @@ TEST_F(RegScanTest, OnlyValuesReallyGoneAreCounted) {
     ASSERT_TRUE(SetKeySecurity(HKEY_CURRENT_USER, Key(L"Locked"), L"D:P(A;;KR;;;WD)"));
     ASSERT_TRUE(SetKeySecurity(HKEY_CURRENT_USER, Key(L"Moved"), L"D:P(A;;KR;;;WD)"));
     CategoryReport report;
-    const RegCommitResult result = CommitRegScript(&report);
+    const RegCommitResult result = Values().Commit(&report);
     ASSERT_TRUE(SetKeySecurity(HKEY_CURRENT_USER, Key(L"Locked"), L"D:(A;;KA;;;WD)"));
     ASSERT_TRUE(SetKeySecurity(HKEY_CURRENT_USER, Key(L"Moved"), L"D:(A;;KA;;;WD)"));
     EXPECT_EQ(result.Status, RegCommitStatus::Imported);
@@ -428,48 +429,48 @@ TEST_F(RegScanTest, OnlyValuesReallyGoneAreCounted) {
 
 TEST_F(RegScanTest, NothingFoundWritesNoFileAndImportsNothing) {
     SetString(HKEY_CURRENT_USER, Key(L"Live"), L"Live", kLiveDir + L"\\live.exe");
-    ScanRegKey(HKEY_CURRENT_USER, kFixturePath);
-    ASSERT_EQ(RegScript->Count(), 2);
-    RegCommitResult result = CommitRegScript();
+    Values().ScanKey(HKEY_CURRENT_USER, kFixturePath);
+    ASSERT_EQ(Values().Script().Count(), 2);
+    RegCommitResult result = Values().Commit();
     EXPECT_EQ(result.Status, RegCommitStatus::NothingFound);
     EXPECT_EQ(result.Removed, 0);
     EXPECT_TRUE(result.Message.empty());
-    EXPECT_FALSE(IsFile(RegScriptPath()));
+    EXPECT_FALSE(IsFile(RegScriptPath(where_)));
     EXPECT_TRUE(BackupFiles().empty());
 
     // Values collected before a reset are forgotten with it (category disabled in the next pass).
     Stale(HKEY_CURRENT_USER, Key(L"Stale"), L"Gone", L"C:\\Gone\\g.exe");
-    ScanRegKey(HKEY_CURRENT_USER, kFixturePath);
-    ASSERT_EQ(FoundRegValues->Count(), 1);
-    ResetRegScript();
-    result = CommitRegScript();
+    Values().ScanKey(HKEY_CURRENT_USER, kFixturePath);
+    ASSERT_EQ(Values().Count(), 1);
+    Values().Reset();
+    result = Values().Commit();
     EXPECT_EQ(result.Status, RegCommitStatus::NothingFound);
-    EXPECT_FALSE(IsFile(RegScriptPath()));
+    EXPECT_FALSE(IsFile(RegScriptPath(where_)));
     EXPECT_TRUE(Exists(HKEY_CURRENT_USER, Key(L"Stale"), L"Gone"));
 }
 
 TEST_F(RegScanTest, AScriptThatCannotBeWrittenDeletesNothingAndSaysSo) {
     Stale(HKEY_CURRENT_USER, Key(L"Stale"), L"Gone", L"C:\\Gone\\g.exe");
-    ScanRegKey(HKEY_CURRENT_USER, kFixturePath);
-    ASSERT_EQ(FoundRegValues->Count(), 1);
+    Values().ScanKey(HKEY_CURRENT_USER, kFixturePath);
+    ASSERT_EQ(Values().Count(), 1);
     for (const std::wstring& temp : {L"C:\\vltests\\scratch\\no such folder"s, L""s}) {
-        TempDir = temp;
-        const RegCommitResult result = CommitRegScript();
+        where_.TempDir = temp;
+        const RegCommitResult result = Values().Commit();
         EXPECT_EQ(result.Status, RegCommitStatus::ScriptNotWritten);
         EXPECT_EQ(result.Removed, 0);
         EXPECT_NE(result.Message.find(L"could not be saved"), std::wstring::npos);
         EXPECT_TRUE(Exists(HKEY_CURRENT_USER, Key(L"Stale"), L"Gone"));
         EXPECT_TRUE(BackupFiles().empty());
-        EXPECT_EQ(FoundRegValues->Count(), 1) << "the found list stays for the window";
+        EXPECT_EQ(Values().Count(), 1) << "the found list stays for the window";
     }
 }
 
 TEST_F(RegScanTest, ABackupThatCannotBeWrittenDeletesNothingAndSaysSo) {
     Stale(HKEY_CURRENT_USER, Key(L"Stale"), L"Gone", L"C:\\Gone\\g.exe");
-    ScanRegKey(HKEY_CURRENT_USER, kFixturePath);
+    Values().ScanKey(HKEY_CURRENT_USER, kFixturePath);
     WriteFile(RegBackupDir(), "a file where the folder should be");
 
-    const RegCommitResult result = CommitRegScript();
+    const RegCommitResult result = Values().Commit();
     EXPECT_EQ(result.Status, RegCommitStatus::BackupNotWritten);
     EXPECT_EQ(result.Removed, 0);
     EXPECT_NE(result.Message.find(RegBackupDir()), std::wstring::npos) << testing::PrintToString(result.Message);
@@ -479,12 +480,14 @@ TEST_F(RegScanTest, ABackupThatCannotBeWrittenDeletesNothingAndSaysSo) {
 namespace {
 
 int collectedAtCancel = -1;
+PassControl* passToCancel = nullptr;
+const StaleValues* valuesWatched = nullptr;
 
 // Answers "Cancel operation?" with yes once something has been collected.
 void CALLBACK CancelOnceSomethingIsFound(HWND, UINT, UINT_PTR, DWORD) {
-    if (Working && FoundRegValues->Count() > 0) {
-        Working = false;
-        collectedAtCancel = FoundRegValues->Count();
+    if (passToCancel->Working() && valuesWatched->Count() > 0) {
+        passToCancel->Stop();
+        collectedAtCancel = valuesWatched->Count();
     }
 }
 
@@ -493,37 +496,39 @@ void CALLBACK CancelOnceSomethingIsFound(HWND, UINT, UINT_PTR, DWORD) {
 TEST_F(RegScanTest, CancellingKeepsWhatWasCollectedAndTheImportRemovesExactlyThat) {
     // Many stale values, each made slow to examine by a long search path, so
     // that the walk spans many pump intervals.
-    for (int dir = 0; dir < 60; ++dir) SearchDirs->Add(L"C:\\vltests\\scratch\\none" + std::to_wstring(dir) + L"\\");
+    for (int dir = 0; dir < 60; ++dir) where_.SearchDirs.Add(L"C:\\vltests\\scratch\\none" + std::to_wstring(dir) + L"\\");
     const int perKey = 100;
     for (const wchar_t* sub : {L"Stop1", L"Stop2", L"Stop3"})
         for (int i = 0; i < perKey; ++i)
             Stale(HKEY_CURRENT_USER, Key(sub), L"v" + std::to_wstring(1000 + i), L"C:\\Gone\\v.exe");
 
     collectedAtCancel = -1;
+    passToCancel = &pass_;
+    valuesWatched = &Values();
     const UINT_PTR timer = SetTimer(nullptr, 0, 1, CancelOnceSomethingIsFound);
-    ScanRegKey(HKEY_CURRENT_USER, kFixturePath);
+    Values().ScanKey(HKEY_CURRENT_USER, kFixturePath);
     KillTimer(nullptr, timer);
     MSG msg;
     while (PeekMessageW(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) {
     }
 
-    EXPECT_FALSE(Working);
+    EXPECT_FALSE(pass_.Working());
     ASSERT_GT(collectedAtCancel, 0);
     ASSERT_LT(collectedAtCancel, 3 * perKey) << "the walk ended before it was cancelled";
-    EXPECT_EQ(FoundRegValues->Count(), collectedAtCancel) << "nothing is collected after the cancellation";
-    EXPECT_EQ(RegScript->Count(), 2 + 3 * collectedAtCancel);
+    EXPECT_EQ(Values().Count(), collectedAtCancel) << "nothing is collected after the cancellation";
+    EXPECT_EQ(Values().Script().Count(), 2 + 3 * collectedAtCancel);
 
     // A scan started while cancelled does nothing.
-    ScanRegKey(HKEY_CURRENT_USER, kFixturePath);
-    EXPECT_EQ(FoundRegValues->Count(), collectedAtCancel);
+    Values().ScanKey(HKEY_CURRENT_USER, kFixturePath);
+    EXPECT_EQ(Values().Count(), collectedAtCancel);
 
-    const RegCommitResult result = CommitRegScript();
+    const RegCommitResult result = Values().Commit();
     EXPECT_EQ(result.Removed, collectedAtCancel);
     int present = 0;
     for (const wchar_t* sub : {L"Stop1", L"Stop2", L"Stop3"})
         for (int i = 0; i < perKey; ++i) {
             const std::wstring name = L"v" + std::to_wstring(1000 + i);
-            const bool found = FoundRegValues->Contains(L"Temporary value: HKEY_CURRENT_USER" + kFixturePath + sub +
+            const bool found = Values().Found().Contains(L"Temporary value: HKEY_CURRENT_USER" + kFixturePath + sub +
                                                          L"\\" + name + L"=C:\\Gone\\v.exe");
             const bool exists = Exists(HKEY_CURRENT_USER, Key(sub), name);
             EXPECT_NE(found, exists) << testing::PrintToString(std::wstring(sub) + L"\\" + name);
@@ -559,11 +564,11 @@ TEST_F(RegScanTest, ImportingTheUndoScriptGivesBackEveryDeletedValueByteForByte)
         before.push_back(Raw(f.root, f.key, f.name, f.view));
     }
     SetString(HKEY_CURRENT_USER, Key(L"Undo"), L"Live", kLiveDir + L"\\live.exe");
-    ScanRegKey(HKEY_CURRENT_USER, kFixturePath);
-    ScanRegKey(HKEY_LOCAL_MACHINE, kFixture32Path);
-    ASSERT_EQ(FoundRegValues->Count(), static_cast<int>(fixtures.size()));
+    Values().ScanKey(HKEY_CURRENT_USER, kFixturePath);
+    Values().ScanKey(HKEY_LOCAL_MACHINE, kFixture32Path);
+    ASSERT_EQ(Values().Count(), static_cast<int>(fixtures.size()));
 
-    const RegCommitResult result = CommitRegScript();
+    const RegCommitResult result = Values().Commit();
     ASSERT_EQ(result.Status, RegCommitStatus::Imported);
     EXPECT_EQ(result.Removed, static_cast<int>(fixtures.size()));
     for (const auto& f : fixtures) EXPECT_FALSE(Exists(f.root, f.key, f.name, f.view)) << testing::PrintToString(f.name);
@@ -598,9 +603,9 @@ TEST_F(RegScanTest, TheTenNewestBackupsAreKept) {
     WriteFile(RegBackupDir() + L"\\notes.txt");
     WriteFile(RegBackupDir() + L"\\registry-mine.reg");
     Stale(HKEY_CURRENT_USER, Key(L"Stale"), L"Gone", L"C:\\Gone\\g.exe");
-    ScanRegKey(HKEY_CURRENT_USER, kFixturePath);
+    Values().ScanKey(HKEY_CURRENT_USER, kFixturePath);
 
-    const RegCommitResult result = CommitRegScript();
+    const RegCommitResult result = Values().Commit();
     ASSERT_EQ(result.Status, RegCommitStatus::Imported);
     std::vector<std::wstring> expected = {L"notes.txt", L"registry-mine.reg",
                                           result.BackupPath.substr(RegBackupDir().size() + 1)};
@@ -692,13 +697,13 @@ TEST_F(RegScanTest, AnExtensionInsideAFolderNameDoesNotMakeALiveValueStale) {
     SetString(HKEY_CURRENT_USER, key, L"StaleDlls", kLiveDir + L"\\App.DLLs\\gone.exe -min");
     SetString(HKEY_CURRENT_USER, key, L"StaleExec", kLiveDir + L"\\Some.Exec\\gone.bat -x");
 
-    ScanRegKey(HKEY_CURRENT_USER, kFixturePath);
-    EXPECT_EQ(Lines(*FoundRegValues),
+    Values().ScanKey(HKEY_CURRENT_USER, kFixturePath);
+    EXPECT_EQ(Lines(Values().Found()),
               (std::vector<std::wstring>{
                   L"Temporary value: HKEY_CURRENT_USER" + kFixturePath + L"Shapes\\StaleDlls=" + kLiveDir + L"\\App.DLLs\\gone.exe",
                   L"Temporary value: HKEY_CURRENT_USER" + kFixturePath + L"Shapes\\StaleExec=" + kLiveDir + L"\\Some.Exec\\gone.bat",
               }));
-    const RegCommitResult result = CommitRegScript();
+    const RegCommitResult result = Values().Commit();
     EXPECT_EQ(result.Removed, 2);
     for (const wchar_t* live : {L"LiveDlls", L"LiveExec", L"LiveCache"})
         EXPECT_TRUE(Exists(HKEY_CURRENT_USER, key, live)) << testing::PrintToString(std::wstring(live));
@@ -715,8 +720,8 @@ TEST_F(RegScanTest, AValueChangedOrGoneSinceTheAnalysisIsLeftAlone) {
     Stale(HKEY_CURRENT_USER, key, L"Retyped", L"C:\\Gone\\t.exe");
     Stale(HKEY_CURRENT_USER, key, L"Deleted", L"C:\\Gone\\d.exe");
     Stale(HKEY_CURRENT_USER, key, L"Still", L"C:\\Gone\\s.exe");
-    ScanRegKey(HKEY_CURRENT_USER, kFixturePath);
-    ASSERT_EQ(FoundRegValues->Count(), 4);
+    Values().ScanKey(HKEY_CURRENT_USER, kFixturePath);
+    ASSERT_EQ(Values().Count(), 4);
 
     SetString(HKEY_CURRENT_USER, key, L"Repointed", kLiveDir + L"\\live.exe");
     SetString(HKEY_CURRENT_USER, key, L"Retyped", L"C:\\Gone\\t.exe", REG_EXPAND_SZ);
@@ -724,7 +729,7 @@ TEST_F(RegScanTest, AValueChangedOrGoneSinceTheAnalysisIsLeftAlone) {
     ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_SET_VALUE | KEY_WOW64_64KEY, handle.put()), ERROR_SUCCESS);
     ASSERT_EQ(RegDeleteValueW(handle.get(), L"Deleted"), ERROR_SUCCESS);
 
-    const RegCommitResult result = CommitRegScript();
+    const RegCommitResult result = Values().Commit();
     EXPECT_EQ(result.Status, RegCommitStatus::Imported);
     EXPECT_EQ(result.Removed, 1);
     EXPECT_EQ(Raw(HKEY_CURRENT_USER, key, L"Repointed"),
@@ -746,22 +751,22 @@ TEST_F(RegScanTest, AValueChangedOrGoneSinceTheAnalysisIsLeftAlone) {
     for (const auto& value : result.Values) outcomes[value.Description] = value.Outcome;
     EXPECT_EQ(outcomes, expected);
     // Neither the script nor the backup names the values left alone.
-    const std::vector<std::wstring> script = ReadUtf16Lines(RegScriptPath());
+    const std::vector<std::wstring> script = ReadUtf16Lines(RegScriptPath(where_));
     EXPECT_EQ(script.size(), 5u);
     EXPECT_EQ(std::count(script.begin(), script.end(), L"\"Still\"=-"), 1);
 
     // Nothing left to remove: nothing is written or imported.
     Stale(HKEY_CURRENT_USER, key, L"Again", L"C:\\Gone\\a.exe");
-    ResetRegScript();
-    ScanRegKey(HKEY_CURRENT_USER, kFixturePath);
-    ASSERT_EQ(FoundRegValues->Count(), 2);  // Again and Retyped, both stale as they now stand
-    DeleteFileW(RegScriptPath().c_str());
+    Values().Reset();
+    Values().ScanKey(HKEY_CURRENT_USER, kFixturePath);
+    ASSERT_EQ(Values().Count(), 2);  // Again and Retyped, both stale as they now stand
+    DeleteFileW(RegScriptPath(where_).c_str());
     SetString(HKEY_CURRENT_USER, key, L"Again", kLiveDir + L"\\live.exe");
     SetString(HKEY_CURRENT_USER, key, L"Retyped", kLiveDir + L"\\live.exe");
-    const RegCommitResult none = CommitRegScript();
+    const RegCommitResult none = Values().Commit();
     EXPECT_EQ(none.Status, RegCommitStatus::NothingLeft);
     EXPECT_EQ(none.Removed, 0);
-    EXPECT_FALSE(IsFile(RegScriptPath()));
+    EXPECT_FALSE(IsFile(RegScriptPath(where_)));
 }
 
 // From its writing until reg.exe has finished, nobody else can write, replace,
@@ -770,19 +775,19 @@ TEST_F(RegScanTest, AValueChangedOrGoneSinceTheAnalysisIsLeftAlone) {
 TEST_F(RegScanTest, TheScriptCannotBeSwappedBeforeTheImport) {
     const std::wstring injected = L"SOFTWARE\\VesperlockRegTests\\Injected";
     Stale(HKEY_CURRENT_USER, Key(L"Swap"), L"Gone", L"C:\\Gone\\g.exe");
-    ScanRegKey(HKEY_CURRENT_USER, kFixturePath);
-    ASSERT_EQ(FoundRegValues->Count(), 1);
+    Values().ScanKey(HKEY_CURRENT_USER, kFixturePath);
+    ASSERT_EQ(Values().Count(), 1);
 
     SwapAttempt attempt;
-    attempt.script = RegScriptPath();
-    attempt.spare = RegScriptPath() + L".spare";
+    attempt.script = RegScriptPath(where_);
+    attempt.spare = RegScriptPath(where_) + L".spare";
     std::vector<std::wstring> evil = {L"Windows Registry Editor Version 5.00", L"",
                                       L"[HKEY_CURRENT_USER\\" + injected + L"]", L"\"x\"=\"y\"", L""};
     attempt.bytes = RegScriptFileBytes(evil);
     WriteFile(attempt.spare, attempt.bytes);
     win32::KernelHandle thread(CreateThread(nullptr, 0, TrySwappingTheScript, &attempt, 0, nullptr));
     ASSERT_TRUE(thread);
-    const RegCommitResult result = CommitRegScript();
+    const RegCommitResult result = Values().Commit();
     attempt.stop = true;
     WaitForSingleObject(thread.get(), 20000);
 
@@ -803,13 +808,13 @@ TEST_F(RegScanTest, ANameWithANullIsPassedOverAndTheValuesAfterItStillGo) {
     ASSERT_TRUE(SetValueWithNullInName(key, nulName, L"C:\\Gone\\2.exe"));
     Stale(HKEY_CURRENT_USER, key, L"c last", L"C:\\Gone\\3.exe");
 
-    ScanRegKey(HKEY_CURRENT_USER, kFixturePath);
+    Values().ScanKey(HKEY_CURRENT_USER, kFixturePath);
     const std::wstring prefix = L"Temporary value: HKEY_CURRENT_USER" + kFixturePath + L"Nul\\";
-    std::vector<std::wstring> found = Lines(*FoundRegValues);
+    std::vector<std::wstring> found = Lines(Values().Found());
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, (std::vector<std::wstring>{prefix + L"a first=C:\\Gone\\1.exe", prefix + L"c last=C:\\Gone\\3.exe"}));
 
-    const RegCommitResult result = CommitRegScript();
+    const RegCommitResult result = Values().Commit();
     EXPECT_EQ(result.Removed, 2);
     EXPECT_FALSE(Exists(HKEY_CURRENT_USER, key, L"a first"));
     EXPECT_FALSE(Exists(HKEY_CURRENT_USER, key, L"c last"));

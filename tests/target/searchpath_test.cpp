@@ -22,20 +22,17 @@ protected:
         WriteFile(base_ + L"second\\only-first.exe");
         MakeDirs(base_ + L"first\\folder.exe");
         WriteFile(base_ + L"cwd\\local.exe");
-        SearchDirs = std::make_unique<base::StringList>();
-        SearchDirs->Add(base_ + L"first\\");
-        SearchDirs->Add(base_ + L"second\\");
-        Wow64Mode = true;
+        where_.SearchDirs.Add(base_ + L"first\\");
+        where_.SearchDirs.Add(base_ + L"second\\");
+        where_.Wow64Mode = true;
         wchar_t cwd[MAX_PATH];
         GetCurrentDirectoryW(MAX_PATH, cwd);
         savedCwd_ = cwd;
         SetCurrentDirectoryW((base_ + L"cwd").c_str());
     }
-    void TearDown() override {
-        SetCurrentDirectoryW(savedCwd_.c_str());
-        SearchDirs.reset();
-    }
+    void TearDown() override { SetCurrentDirectoryW(savedCwd_.c_str()); }
 
+    Locations where_;
     std::wstring base_, savedCwd_;
 };
 
@@ -60,7 +57,7 @@ TEST_F(SearchPath, LooksAtThePathThenUnderItsNameInEverySearchFolder) {
         {L"C:tool.exe", false},                          // no backslash: the whole text is the name
         {L"", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(FileExistsOnPath(c.path), c.found) << c.path;
+    for (const auto& c : cases) EXPECT_EQ(FileExistsOnPath(c.path, where_), c.found) << c.path;
 }
 
 // Within a pass the folder records answer; asked three times, a folder is
@@ -72,20 +69,20 @@ TEST_F(SearchPath, APassAnswersAsTheFileByFileChecks) {
         base_ + L"first\\folder.exe", base_ + L"first", base_ + L"gone\\deeper\\tool.exe", L"C:tool.exe", L"",
         L"C:\\windows\\system32\\notepad.exe", L"C:\\Gone\\notepad.exe",
     };
-    SearchDirs->Add(L"C:\\windows\\system32\\");
-    const FileCheckPass pass;
+    where_.SearchDirs.Add(L"C:\\windows\\system32\\");
+    FileCheckPass pass;
     for (int round = 0; round < 3; ++round)
         for (const auto& path : cases) {
             const bool byFile = [&] {
-                SetFsRedirection(true);  // FileExistsOnPath's view, checked file by file
+                SetFsRedirection(where_, true);  // FileExistsOnPath's view, checked file by file
                 bool found = FileExists(path);
                 const std::wstring name =
                     path.find(L'\\') == std::wstring::npos ? path : path.substr(path.find_last_of(L"\\:") + 1);
-                for (const auto& dir : SearchDirs->Items()) found = found || FileExists(dir + name);
-                SetFsRedirection(false);
+                for (const auto& dir : where_.SearchDirs.Items()) found = found || FileExists(dir + name);
+                SetFsRedirection(where_, false);
                 return found;
             }();
-            EXPECT_EQ(FileExistsOnPath(path), byFile) << round << " " << testing::PrintToString(path);
+            EXPECT_EQ(FileExistsOnPath(path, where_, &pass), byFile) << round << " " << testing::PrintToString(path);
         }
 }
 
@@ -93,61 +90,60 @@ TEST_F(SearchPath, APassLooksAtAFolderOnce) {
     const std::wstring listed = base_ + L"second\\";
     const std::wstring missing = base_ + L"later\\";
     {
-        const FileCheckPass pass;
-        EXPECT_TRUE(CheckFileExists(listed + L"tool.exe", FileView::AsSeen));
-        EXPECT_FALSE(CheckFileExists(listed + L"new.exe", FileView::AsSeen));  // now listed
-        EXPECT_FALSE(CheckFileExists(missing + L"new.exe", FileView::AsSeen));  // folder missing
+        FileCheckPass pass;
+        EXPECT_TRUE(CheckFileExists(listed + L"tool.exe", FileView::AsSeen, &pass));
+        EXPECT_FALSE(CheckFileExists(listed + L"new.exe", FileView::AsSeen, &pass));  // now listed
+        EXPECT_FALSE(CheckFileExists(missing + L"new.exe", FileView::AsSeen, &pass));  // folder missing
         WriteFile(listed + L"new.exe");
         WriteFile(missing + L"new.exe");
-        EXPECT_FALSE(CheckFileExists(listed + L"new.exe", FileView::AsSeen)) << "made during the pass";
-        EXPECT_FALSE(CheckFileExists(missing + L"new.exe", FileView::AsSeen)) << "made during the pass";
-        EXPECT_TRUE(CheckFileExists(listed + L"TOOL.exe", FileView::AsSeen));
+        EXPECT_FALSE(CheckFileExists(listed + L"new.exe", FileView::AsSeen, &pass)) << "made during the pass";
+        EXPECT_FALSE(CheckFileExists(missing + L"new.exe", FileView::AsSeen, &pass)) << "made during the pass";
+        EXPECT_TRUE(CheckFileExists(listed + L"TOOL.exe", FileView::AsSeen, &pass));
     }
-    EXPECT_TRUE(CheckFileExists(listed + L"new.exe", FileView::AsSeen)) << "the next pass sees it";
-    EXPECT_TRUE(CheckFileExists(missing + L"new.exe", FileView::AsSeen));
+    FileCheckPass next;
+    EXPECT_TRUE(CheckFileExists(listed + L"new.exe", FileView::AsSeen, &next)) << "the next pass sees it";
+    EXPECT_TRUE(CheckFileExists(missing + L"new.exe", FileView::AsSeen, &next));
 }
 
 TEST_F(SearchPath, EmptySearchPathLeavesOnlyThePathItself) {
-    SearchDirs->Clear();
-    EXPECT_TRUE(FileExistsOnPath(base_ + L"second\\tool.exe"));
-    EXPECT_FALSE(FileExistsOnPath(L"C:\\Gone\\tool.exe"));
-    EXPECT_TRUE(FileExistsOnPath(L"local.exe"));
-    SearchDirs.reset();
-    EXPECT_FALSE(FileExistsOnPath(L"C:\\Gone\\tool.exe"));
+    where_.SearchDirs.Clear();
+    EXPECT_TRUE(FileExistsOnPath(base_ + L"second\\tool.exe", where_));
+    EXPECT_FALSE(FileExistsOnPath(L"C:\\Gone\\tool.exe", where_));
+    EXPECT_TRUE(FileExistsOnPath(L"local.exe", where_));
 }
 
 TEST_F(SearchPath, GoneFileFoundInTheSystemFolder) {
-    SearchDirs->Add(L"C:\\windows\\system32\\");
-    EXPECT_TRUE(FileExistsOnPath(L"C:\\Gone\\notepad.exe"));
-    EXPECT_TRUE(FileExistsOnPath(L"notepad.exe"));
+    where_.SearchDirs.Add(L"C:\\windows\\system32\\");
+    EXPECT_TRUE(FileExistsOnPath(L"C:\\Gone\\notepad.exe", where_));
+    EXPECT_TRUE(FileExistsOnPath(L"notepad.exe", where_));
 }
 
 TEST_F(SearchPath, SeesTheNativeSystemFolderAndSwitchesRedirectionBackOn) {
     SKIP_UNLESS_32BIT_PROCESS();
     // A file that exists only in the 64-bit system folder.
     const std::wstring native = L"C:\\windows\\system32\\vl-native-only.txt";
-    ASSERT_TRUE(SetFsRedirection(true));
+    ASSERT_TRUE(SetFsRedirection(where_, true));
     WriteFile(native);
-    ASSERT_TRUE(SetFsRedirection(false));
+    ASSERT_TRUE(SetFsRedirection(where_, false));
     ASSERT_FALSE(FileExists(native)) << "the 32-bit view shows the redirected folder";
 
-    EXPECT_TRUE(FileExistsOnPath(native));
+    EXPECT_TRUE(FileExistsOnPath(native, where_));
     EXPECT_FALSE(FileExists(native)) << "redirection is on again afterwards";
     {
-        const FileCheckPass pass;  // both views kept apart in a pass
-        EXPECT_FALSE(CheckFileExists(native, FileView::AsSeen));
-        EXPECT_FALSE(CheckFileExists(native, FileView::AsSeen));
-        EXPECT_TRUE(FileExistsOnPath(native));
-        EXPECT_TRUE(FileExistsOnPath(native));
-        EXPECT_FALSE(CheckFileExists(native, FileView::AsSeen));
+        FileCheckPass pass;  // both views kept apart in a pass
+        EXPECT_FALSE(CheckFileExists(native, FileView::AsSeen, &pass));
+        EXPECT_FALSE(CheckFileExists(native, FileView::AsSeen, &pass));
+        EXPECT_TRUE(FileExistsOnPath(native, where_, &pass));
+        EXPECT_TRUE(FileExistsOnPath(native, where_, &pass));
+        EXPECT_FALSE(CheckFileExists(native, FileView::AsSeen, &pass));
     }
 
-    Wow64Mode = false;  // on 32-bit Windows nothing is switched
-    EXPECT_FALSE(SetFsRedirection(true));
-    EXPECT_FALSE(FileExistsOnPath(native));
-    Wow64Mode = true;
+    where_.Wow64Mode = false;  // on 32-bit Windows nothing is switched
+    EXPECT_FALSE(SetFsRedirection(where_, true));
+    EXPECT_FALSE(FileExistsOnPath(native, where_));
+    where_.Wow64Mode = true;
 
-    SetFsRedirection(true);
+    SetFsRedirection(where_, true);
     DeleteFileW(native.c_str());
-    SetFsRedirection(false);
+    SetFsRedirection(where_, false);
 }

@@ -38,7 +38,7 @@ POINT DetailsLinkAt(int category) { return {322, 48 + 24 * (category - 1) + 6}; 
 std::vector<std::wstring> messages;
 std::vector<std::pair<int, std::wstring>> infos;
 void RecordMessage(const std::wstring& text) { messages.push_back(text); }
-void RecordInfo(int category, const std::wstring& title) { infos.emplace_back(category, title); }
+void RecordInfo(int category, const std::wstring& title, const Locations&) { infos.emplace_back(category, title); }
 
 void MouseMove(HWND hwnd, POINT at) { SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y)); }
 
@@ -134,6 +134,8 @@ protected:
     }
     void TearDown() override { WizardApi = saved_; }
 
+    const Locations where_;  // what the category information links would open
+
     // The page whose panel is in front where the pages lie, 1 to 3.
     static int FrontPage(SetupWizard& form) {
         POINT inside{200, 200};
@@ -171,7 +173,7 @@ private:
 
 TEST_F(Wizard, ABorderlessSkinnedWindowWithThreeStackedPagesPage1InFront) {
     StartupChanged = true;
-    SetupWizard form;
+    SetupWizard form(where_);
     HWND hwnd = form.Handle();
     ASSERT_NE(hwnd, nullptr);
     EXPECT_EQ(GetWindowLongW(hwnd, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_BORDER), 0);
@@ -246,7 +248,7 @@ TEST_F(Wizard, CreationWritesTheFirstRunMarkerOnlyWhenItIsAbsent) {
         SCOPED_TRACE(c.what);
         DeleteTree(HKEY_CURRENT_USER, kSettings);
         c.before();
-        SetupWizard form;
+        SetupWizard form(where_);
         DWORD type = 0;
         std::vector<BYTE> data;
         ASSERT_TRUE(ReadRawValue(HKEY_CURRENT_USER, kSettings, L"Wizard", type, data));
@@ -262,7 +264,7 @@ TEST_F(Wizard, TheCloseButtonClosesOnAnyPageAndSavesNothing) {
     for (int page = 1; page <= 3; ++page) {
         SCOPED_TRACE(testing::Message() << "page " << page);
         DeleteTree(HKEY_CURRENT_USER, kSettings);
-        SetupWizard form;
+        SetupWizard form(where_);
         std::vector<std::function<void()>> script;
         if (page >= 2)
             script.push_back([&] {
@@ -290,7 +292,7 @@ TEST_F(Wizard, TheCloseButtonClosesOnAnyPageAndSavesNothing) {
 }
 
 TEST_F(Wizard, TheDragBandIsTheTitleStripLeftOfTheCloseButton) {
-    SetupWizard form;
+    SetupWizard form(where_);
     RECT r;
     GetWindowRect(form.Handle(), &r);
     struct Case {
@@ -319,7 +321,7 @@ TEST_F(Wizard, TheDragBandIsTheTitleStripLeftOfTheCloseButton) {
 
 TEST_F(Wizard, NextAndBackArrowsKeepOrReloadTheBoxes) {
     ItemsToDelete = L"1x01110";
-    SetupWizard form;
+    SetupWizard form(where_);
     struct Case {
         const char* action;
         std::function<void()> act;
@@ -362,7 +364,7 @@ TEST_F(Wizard, Page2ApplySavesTheMaskAndReportsOnceFromEveryPartOfItsButton) {
         SCOPED_TRACE(c.part);
         ItemsToDelete = L"1111111";
         messages.clear();
-        SetupWizard form;
+        SetupWizard form(where_);
         std::vector<std::function<void()>> script{[&] {
             Click(form.Panel1.Handle(), kButtonCaption);
             for (int k : c.toggled) UserClick(Box(form, k));
@@ -387,7 +389,7 @@ TEST_F(Wizard, Page2ApplySavesTheMaskAndReportsOnceFromEveryPartOfItsButton) {
 
 TEST_F(Wizard, Page2ApplyShowsTheMessageWindowAndTheWizardStaysOpen) {
     WizardApi = SystemWizardCalls();
-    SetupWizard form;
+    SetupWizard form(where_);
     bool messageShown = false;
     EXPECT_FALSE(ClosedByItself(form, {
         [&] { Click(form.Panel1.Handle(), kButtonCaption); },
@@ -435,7 +437,7 @@ TEST_F(Wizard, Page3ApplySetsAutostartSavesPage2AsItStandsAndCloses) {
         ItemsToDelete = L"1111111";
         StartWithWindows = c.autostartOn;
         messages.clear();
-        SetupWizard form;
+        SetupWizard form(where_);
         EXPECT_TRUE(ClosedByItself(form, {
             [&] {
                 Click(form.Panel1.Handle(), kButtonCaption);
@@ -460,7 +462,7 @@ TEST_F(Wizard, Page3ApplySetsAutostartSavesPage2AsItStandsAndCloses) {
 }
 
 TEST_F(Wizard, TheStartupBoxRaisesItsClickEventOnEveryChangeAlsoByCode) {
-    SetupWizard form;
+    SetupWizard form(where_);
     struct Case {
         const char* what;
         std::function<void()> act;
@@ -498,7 +500,7 @@ TEST_F(Wizard, TheStartupBoxRaisesItsClickEventOnEveryChangeAlsoByCode) {
 
 TEST_F(Wizard, DetailsLinksOpenTheInformationOfTheirCategoryAndLeaveTheBoxes) {
     ItemsToDelete = L"1010011";
-    SetupWizard form;
+    SetupWizard form(where_);
     Click(form.Panel1.Handle(), kButtonCaption);
     UserClick(form.Panel2Check2);
     for (int k = 1; k <= 7; ++k) {
@@ -517,7 +519,7 @@ TEST_F(Wizard, DetailsLinksOpenTheInformationOfTheirCategoryAndLeaveTheBoxes) {
 
 TEST_F(Wizard, ADetailsLinkOpensTheRealInformationWindowModally) {
     WizardApi = SystemWizardCalls();
-    SetupWizard form;
+    SetupWizard form(where_);
     bool infoShown = false;
     EXPECT_FALSE(ClosedByItself(form, {
         [&] { Click(form.Panel1.Handle(), kButtonCaption); },
@@ -537,7 +539,7 @@ TEST_F(Wizard, ADetailsLinkOpensTheRealInformationWindowModally) {
 }
 
 TEST_F(Wizard, EachPageLightsItsOwnButtonAndTheBackgroundPutsItOut) {
-    SetupWizard form;
+    SetupWizard form(where_);
     struct Page {
         wingui::PagePanel& panel;
         wingui::Image& normal;
@@ -588,7 +590,7 @@ TEST_F(Wizard, EveryOpeningStartsAFreshWizardThatIsReleased) {
         };
         nextStep = 0;
         const UINT_PTR timer = SetTimer(nullptr, 0, 40, &Tick);
-        ShowWizard();
+        ShowWizard(where_);
         KillTimer(nullptr, timer);
         EXPECT_TRUE(fresh);
         wingui::Application.ProcessMessages();

@@ -198,8 +198,8 @@ void EndProcess(HANDLE process) {
     CloseHandle(process);
 }
 
-void InstallMessagePump() {
-    SetMessagePump([] { wingui::Application.ProcessMessages(); });
+PassControl::MessagePump AppMessagePump() {
+    return [] { wingui::Application.ProcessMessages(); };
 }
 
 }  // namespace testsupport

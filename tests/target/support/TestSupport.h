@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "cleaning/PassControl.h"
+
 namespace testsupport {
 
 // Raw registry access in the 64-bit view (HKCU\Software is shared by both views).
@@ -52,8 +54,8 @@ bool WaitForNoMainWindow(DWORD timeoutMs = 20000);
 // Ends a program this test started, by its handle.
 void EndProcess(HANDLE process);
 
-// Lets the passes pump this thread's messages, as the program does.
-void InstallMessagePump();
+// The pump a pass uses in the program: this thread's messages.
+PassControl::MessagePump AppMessagePump();
 
 }  // namespace testsupport
 
