@@ -27,7 +27,7 @@ AboutWindow::AboutWindow() : OneButtonWindow({32, std::nullopt}) {
     CreateSkinned(external::kAboutWindowClass, L"About", ART_SKIN_ABOUT);
     // The button's three parts do not overlap the texts, so adding them
     // together keeps the drawing and hit-testing of the designed order.
-    AddPictureButton(Button1A, Button1B, Button1Label, 144, 196, L"Close");
+    AddPictureButton(CloseButton, 144, 196, L"Close");
     AddTexts();
     AddLinks();
     AddActionLabel(16, L"About");
@@ -42,7 +42,7 @@ AboutWindow::AboutWindow() : OneButtonWindow({32, std::nullopt}) {
     Label1a.SetCaption(product::kName);
     AddControl(Label1a);
 
-    BindButton1AndCreate();
+    BindCloseButtonAndCreate();
 }
 
 AboutWindow::~AboutWindow() { DestroyHandle(); }

@@ -44,8 +44,8 @@ CategoryInfoWindow::CategoryInfoWindow(const Locations& where) : OneButtonWindow
     LinkLabel.OnClick = [this](wingui::Control& sender) { LinkLabelClick(sender); };
     AddControl(LinkLabel);
 
-    AddPictureButton(Button1A, Button1B, Button1Label, 118, 258, L"Close");
-    BindButton1AndCreate();
+    AddPictureButton(CloseButton, 118, 258, L"Close");
+    BindCloseButtonAndCreate();
 }
 
 CategoryInfoWindow::~CategoryInfoWindow() { DestroyHandle(); }

@@ -61,34 +61,34 @@ void CleanerWindow::BuildControls() {
     AddControl(InfoLabel);
     for (int k = 1; k <= kCategoryCount; ++k) BuildRow(k);
     for (int d = 0; d < 5; ++d) {
-        for (auto* dot : {&ImageA[d], &ImageB[d]}) {
+        for (auto* dot : {&UnlitDots[d], &LitDots[d]}) {
             dot->SetBounds(192 + 32 * d, 240, 12, 12);
             dot->SetVisible(false);
         }
-        ImageA[d].SetPicture(wingui::Bitmap::FromResource(ART_DOT_OFF));
-        ImageB[d].SetPicture(wingui::Bitmap::FromResource(ART_DOT_ON));
-        AddControl(ImageA[d]);
-        AddControl(ImageB[d]);
+        UnlitDots[d].SetPicture(wingui::Bitmap::FromResource(ART_DOT_OFF));
+        LitDots[d].SetPicture(wingui::Bitmap::FromResource(ART_DOT_ON));
+        AddControl(UnlitDots[d]);
+        AddControl(LitDots[d]);
     }
-    AddPictureButton(Button1A, Button1B, Button1Label, 48, 282, L"Analyze");
-    AddPictureButton(Button2A, Button2B, Button2Label, 192, 282, L"Shutdown");
-    AddPictureButton(Button3A, Button3B, Button3Label, 328, 282, L"Close");
+    AddPictureButton(ActionButton, 48, 282, L"Analyze");
+    AddPictureButton(ShutdownButton, 192, 282, L"Shutdown");
+    AddPictureButton(CloseButton, 328, 282, L"Close");
 }
 
 void CleanerWindow::BuildRow(int k) {
-    wingui::Label& caption = LabelA[k - 1];
+    wingui::Label& caption = CategoryCaptions[k - 1];
     caption.SetBounds(40, RowTop(k), 0, 0);
     caption.Font = SkinFont(11, true, wingui::clWindowText);
     caption.SetAutoSize(true);
     caption.SetCaption(categories::Caption(k));
 
-    wingui::Label& count = LabelB[k - 1];
+    wingui::Label& count = CountLabels[k - 1];
     count.SetBounds(208, RowTop(k), 145, 14);
     count.Font = SkinFont(11, true);
     count.Alignment = wingui::TAlignment::Center;
     count.SetCaption(L"0 items found");
 
-    wingui::Label& link = LabelC[k - 1];
+    wingui::Label& link = DetailLinks[k - 1];
     link.SetBounds(400, RowTop(k), 0, 0);
     link.Font = SkinFont(11, false, wingui::clWindowText);
     link.Font.Underline = true;
@@ -107,9 +107,7 @@ void CleanerWindow::BuildRow(int k) {
 }
 
 void CleanerWindow::BindButtons() {
-    SkinnedWindow::BindButtons({{&Button1A, &Button1B, &Button1Label},
-                                {&Button2A, &Button2B, &Button2Label},
-                                {&Button3A, &Button3B, &Button3Label}},
+    SkinnedWindow::BindButtons({ActionButton.Parts(), ShutdownButton.Parts(), CloseButton.Parts()},
                                {[this](wingui::Control& s) { OnActionButton(s); },
                                 [this](wingui::Control& s) { OnShutdownButton(s); },
                                 [this](wingui::Control& s) { OnCloseButton(s); }});
@@ -172,10 +170,10 @@ void CleanerWindow::DetailLabelClick(wingui::Control& sender) {
     if (engine_.Pass().Working()) return;
     int category = 0;
     for (int k = 1; k <= kCategoryCount; ++k)
-        if (&sender == &LabelC[k - 1]) category = k;
+        if (&sender == &DetailLinks[k - 1]) category = k;
     if (category == 0) return;
     if (passes_.AnalysisIsNext()) {
-        ShowCategoryInfo(category, LabelA[category - 1].Caption(), engine_.Where());
+        ShowCategoryInfo(category, CategoryCaptions[category - 1].Caption(), engine_.Where());
         return;
     }
     if (engine_.FoundCount(category) == 0)
@@ -194,15 +192,15 @@ LRESULT CleanerWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 bool CleanerWindow::DialogKey(WPARAM key) {
-    if (key == VK_RETURN) OnActionButton(Button1A);
-    else if (key == VK_ESCAPE) OnCloseButton(Button3A);
+    if (key == VK_RETURN) OnActionButton(ActionButton.normal);
+    else if (key == VK_ESCAPE) OnCloseButton(CloseButton.normal);
     else return false;
     return true;
 }
 
 void CleanerWindow::Render() {
     const CleanerView& view = passes_.View;
-    Button1Label.SetCaption(view.mainCaption);
+    ActionButton.caption.SetCaption(view.mainCaption);
     for (size_t b = 1; b < buttons_.size(); ++b)
         for (wingui::Control* part :
              {static_cast<wingui::Control*>(buttons_[b].normal), static_cast<wingui::Control*>(buttons_[b].highlighted),
@@ -210,19 +208,19 @@ void CleanerWindow::Render() {
             part->SetEnabled(view.sideButtonsEnabled);
     for (int k = 0; k < kCategoryCount; ++k) {
         const CategoryRow& row = view.rows[k];
-        LabelA[k].SetEnabled(row.enabled);
-        LabelB[k].SetEnabled(row.enabled);
-        LabelC[k].SetEnabled(row.linkEnabled);
+        CategoryCaptions[k].SetEnabled(row.enabled);
+        CountLabels[k].SetEnabled(row.enabled);
+        DetailLinks[k].SetEnabled(row.linkEnabled);
         const wingui::TColor colour = row.green ? kCleanedGreen : wingui::clBlack;
-        if (LabelB[k].Font.Color != colour) {
-            LabelB[k].Font.Color = colour;
-            InvalidateArea(LabelB[k].BoundsRect());
+        if (CountLabels[k].Font.Color != colour) {
+            CountLabels[k].Font.Color = colour;
+            InvalidateArea(CountLabels[k].BoundsRect());
         }
-        LabelB[k].SetCaption(row.countText);
+        CountLabels[k].SetCaption(row.countText);
     }
     for (int d = 0; d < 5; ++d) {
-        ImageA[d].SetVisible(view.unlitDotShown[d]);
-        ImageB[d].SetVisible(view.litDotShown[d]);
+        UnlitDots[d].SetVisible(view.unlitDotShown[d]);
+        LitDots[d].SetVisible(view.litDotShown[d]);
     }
     autoActionTimer_.SetEnabled(view.autoActionTimerEnabled);
     dotsTimer_.SetEnabled(view.dotsTimerEnabled);

@@ -20,13 +20,12 @@ public:
     ~CleanerWindow() override;
 
     wingui::Label InfoLabel;
-    // Row k of the categories is index k - 1: Label{k}a (caption),
-    // Label{k}b (count) and Label{k}c ("Details").
-    std::array<wingui::Label, kCategoryCount> LabelA, LabelB, LabelC;
-    // Dot k is index k - 1: Image{k}A (unlit) and Image{k}B (lit).
-    std::array<wingui::Image, 5> ImageA, ImageB;
-    wingui::Image Button1A, Button1B, Button2A, Button2B, Button3A, Button3B;
-    wingui::Label Button1Label, Button2Label, Button3Label;
+    // Row k of the categories is index k - 1: its caption, its count and
+    // its "Details" link.
+    std::array<wingui::Label, kCategoryCount> CategoryCaptions, CountLabels, DetailLinks;
+    // The five dots of a running pass, each unlit or lit.
+    std::array<wingui::Image, 5> UnlitDots, LitDots;
+    skin::ButtonControls ActionButton, ShutdownButton, CloseButton;  // "Analyze"/"Remove"/"Stop", "Shutdown", "Close"
     wingui::Timer autoActionTimer_, dotsTimer_;
 
     // The automatic action of the next showings. Written by the tray menu only.

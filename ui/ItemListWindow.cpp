@@ -11,9 +11,9 @@ ItemListWindow::ItemListWindow() : OneButtonWindow({kInfoListTop, std::nullopt})
     CreateSkinned(external::kItemListWindowClass, L"Details", ART_SKIN_DETAILS);
     AddActionLabel(16, L"Details");
     InfoList.Create(Handle(), 14, kInfoListTop, 470, 505, FontFor(SkinFont(11, false)));
-    AddPictureButton(Button1A, Button1B, Button1Label, 190, 562, L"Close");
+    AddPictureButton(CloseButton, 190, 562, L"Close");
 
-    BindButton1AndCreate();
+    BindCloseButtonAndCreate();
 }
 
 ItemListWindow::~ItemListWindow() { DestroyHandle(); }

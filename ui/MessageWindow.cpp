@@ -12,9 +12,9 @@ MessageWindow::MessageWindow() : OneButtonWindow({40, std::nullopt}) {
     InfoLabel.VerticalCentre = true;
     InfoLabel.WordWrap = true;
     AddControl(InfoLabel);
-    AddPictureButton(Button1A, Button1B, Button1Label, 118, 162, L"Ok");
+    AddPictureButton(CloseButton, 118, 162, L"Ok");
 
-    BindButton1AndCreate();
+    BindCloseButtonAndCreate();
 }
 
 MessageWindow::~MessageWindow() { DestroyHandle(); }

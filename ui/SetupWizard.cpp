@@ -70,28 +70,28 @@ SetupWizard::SetupWizard(const Locations& where) : SkinnedWindow({40, kTopButton
     CreateSkinned(external::kSetupWizardClass, L"Wizard", ART_SKIN_WIZARD);
     CentreOnScreen();
     AddActionLabel(24, L"Wizard");
-    TopButton.SetBounds(kTopButtonLeft, 2, 22, 21);
-    TopButton.SetPicture(wingui::Bitmap::FromResource(ART_CLOSE));
-    TopButton.Cursor = wingui::TCursor::HandPoint;
-    TopButton.OnClick = [this](wingui::Control& sender) { TopButtonClick(sender); };
-    AddControl(TopButton);
+    CloseCross.SetBounds(kTopButtonLeft, 2, 22, 21);
+    CloseCross.SetPicture(wingui::Bitmap::FromResource(ART_CLOSE));
+    CloseCross.Cursor = wingui::TCursor::HandPoint;
+    CloseCross.OnClick = [this](wingui::Control& sender) { OnCloseCross(sender); };
+    AddControl(CloseCross);
 
     // Later panels lie above earlier ones: page 1 starts in front.
-    Panel3.Create(Handle(), 0, kPageTop, kPageWidth, kPageHeight);
-    Panel2.Create(Handle(), 0, kPageTop, kPageWidth, kPageHeight);
-    Panel1.Create(Handle(), 0, kPageTop, kPageWidth, kPageHeight);
-    BuildPage1();
-    BuildPage2();
-    BuildPage3();
-    for (wingui::PagePanel* page : {&Panel1, &Panel2, &Panel3}) page->OnMouseLeave = [this] { RestoreAll(); };
+    StartupPage.Create(Handle(), 0, kPageTop, kPageWidth, kPageHeight);
+    CategoriesPage.Create(Handle(), 0, kPageTop, kPageWidth, kPageHeight);
+    WelcomePage.Create(Handle(), 0, kPageTop, kPageWidth, kPageHeight);
+    BuildWelcomePage();
+    BuildCategoriesPage();
+    BuildStartupPage();
+    for (wingui::PagePanel* page : {&WelcomePage, &CategoriesPage, &StartupPage}) page->OnMouseLeave = [this] { RestoreAll(); };
     CreateForm();
 }
 
 SetupWizard::~SetupWizard() {
     // The pages' windows go first, while the objects behind their controls live.
-    Panel1.Destroy();
-    Panel2.Destroy();
-    Panel3.Destroy();
+    WelcomePage.Destroy();
+    CategoriesPage.Destroy();
+    StartupPage.Destroy();
     DestroyHandle();
 }
 
@@ -102,41 +102,41 @@ void SetupWizard::CentreOnScreen() {
     SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void SetupWizard::BuildPage1() {
-    wingui::PagePanel& page = Panel1;
-    AddPicture(page, Panel1WndImage, 0, 0, kPageWidth, kPageHeight, ART_SKIN_PAGE);
-    AddPicture(page, Panel1Image1, 24, 48, 72, 72, ART_LOGO);
-    AddLabel(page, Panel1Label1, 40, 16, 0, 0, L"Welcome to the Vesperlock Wizard!", SkinFont(16, true));
-    AddLabel(page, Panel1Label2, 112, 48, 265, 72,
+void SetupWizard::BuildWelcomePage() {
+    wingui::PagePanel& page = WelcomePage;
+    AddPicture(page, WelcomeBackground, 0, 0, kPageWidth, kPageHeight, ART_SKIN_PAGE);
+    AddPicture(page, WelcomeLogo, 24, 48, 72, 72, ART_LOGO);
+    AddLabel(page, WelcomeTitle, 40, 16, 0, 0, L"Welcome to the Vesperlock Wizard!", SkinFont(16, true));
+    AddLabel(page, WelcomeIntro, 112, 48, 265, 72,
              L"Automatic shutdown is the best time to clean up your PC. You no longer need your temporary files "
              L"then, which means you can remove them and make your PC more efficient the next time you start it.",
              WindowFont());
-    AddLabel(page, Panel1Label3, 24, 136, 361, 28,
+    AddLabel(page, WelcomePerformance, 24, 136, 361, 28,
              L"Want to improve PC performance by cleaning up your system during shutdown?", WindowFont());
-    AddLabel(page, Panel1Label4, 24, 176, 361, 28,
+    AddLabel(page, WelcomePrivacy, 24, 176, 361, 28,
              L"Want to protect your PC and your Internet privacy by cleaning up your usage traces?", WindowFont());
-    AddLabel(page, Panel1Label5, 24, 216, 361, 28,
+    AddLabel(page, WelcomeQuickShutdown, 24, 216, 361, 28,
              L"Want to shut down your computer quickly with one keystroke instead of up to five mouse clicks?",
              WindowFont());
-    AddLabel(page, Panel1Label6, 24, 256, 361, 28,
+    AddLabel(page, WelcomeClosing, 24, 256, 361, 28,
              L"Use Vesperlock, a simple and effective solution for these purposes!", WindowFont());
-    ::AddPictureButton(page, Panel1Button1A, Panel1Button1B, Panel1Button1Label, 140, 327, L"Next", 14, 4);
+    ::AddPictureButton(page, NextButton, 140, 327, L"Next", 14, 4);
 
-    page1Buttons_ = {{&Panel1Button1A, &Panel1Button1B, &Panel1Button1Label}};
+    welcomeButtons_ = {NextButton.Parts()};
     skin::BindPictureButton(
-        page1Buttons_[0], [this](wingui::Control& sender) { OnWelcomeNext(sender); },
-        [this](wingui::Control& sender, int x, int y) { Panel1Button1MouseMove(sender, x, y); });
-    Panel1WndImage.OnMouseMove = [this](wingui::Control& s, int x, int y) { Panel1WndImageMouseMove(s, x, y); };
+        welcomeButtons_[0], [this](wingui::Control& sender) { OnWelcomeNext(sender); },
+        [this](wingui::Control& sender, int x, int y) { OnNextButtonHover(sender, x, y); });
+    WelcomeBackground.OnMouseMove = [this](wingui::Control& s, int x, int y) { OnWelcomeBackgroundHover(s, x, y); };
 }
 
-void SetupWizard::BuildPage2() {
-    wingui::PagePanel& page = Panel2;
-    AddPicture(page, Panel2WndImage, 0, 0, kPageWidth, kPageHeight, ART_SKIN_PAGE);
-    AddLabel(page, Panel2InfoLabel, 16, 8, 361, 28,
+void SetupWizard::BuildCategoriesPage() {
+    wingui::PagePanel& page = CategoriesPage;
+    AddPicture(page, CategoriesBackground, 0, 0, kPageWidth, kPageHeight, ART_SKIN_PAGE);
+    AddLabel(page, CategoriesInstruction, 16, 8, 361, 28,
              L"Please tick the items that will be removed when your PC shuts down.", WindowFont());
 
     // The boxes lie on the plain body of the page: one colour for all.
-    const wingui::TColor boxColour = ColourAt(Panel2WndImage, 16, 48);
+    const wingui::TColor boxColour = ColourAt(CategoriesBackground, 16, 48);
     wingui::FontStyle linkFont = SkinFont(11, false, wingui::clWindowText);
     linkFont.Underline = true;
     for (int k = 1; k <= kCategoryCount; ++k) {
@@ -149,59 +149,55 @@ void SetupWizard::BuildPage2() {
         wingui::Label& link = *DetailsLink(k);
         AddLabel(page, link, 312, top, 0, 0, L"Details", linkFont);
         link.Cursor = wingui::TCursor::HandPoint;
-        link.OnClick = [this](wingui::Control& sender) { Panel2LabelClick(sender); };
+        link.OnClick = [this](wingui::Control& sender) { OnDetailsLinkClick(sender); };
     }
 
     wingui::FontStyle noteFont = SkinFont(11, false);
     noteFont.Italic = true;
-    AddLabel(page, Panel2Label8, 16, 288, 0, 0, L"The history of visited web pages will be deleted after a reboot.", noteFont);
-    Panel2Label8.Transparent = false;
-    AddPicture(page, Panel2BackImage, 8, 324, 30, 30, ART_ARROW_BACK, wingui::TCursor::HandPoint);
-    Panel2BackImage.OnClick = [this](wingui::Control& sender) { Panel2BackImageClick(sender); };
-    AddPicture(page, Panel2NextImage, 360, 324, 30, 30, ART_ARROW_NEXT, wingui::TCursor::HandPoint);
-    Panel2NextImage.OnClick = [this](wingui::Control& sender) { Panel2NextImageClick(sender); };
-    MakeArrowLight(Panel2BackImage);
-    MakeArrowLight(Panel2NextImage);
-    ::AddPictureButton(page, Panel2Button1A, Panel2Button1B, Panel2Button1Label, 140, 327, L"Apply", 14, 4);
+    AddLabel(page, HistoryNote, 16, 288, 0, 0, L"The history of visited web pages will be deleted after a reboot.", noteFont);
+    HistoryNote.Transparent = false;
+    AddPicture(page, CategoriesBackArrow, 8, 324, 30, 30, ART_ARROW_BACK, wingui::TCursor::HandPoint);
+    CategoriesBackArrow.OnClick = [this](wingui::Control& sender) { OnCategoriesBack(sender); };
+    AddPicture(page, CategoriesNextArrow, 360, 324, 30, 30, ART_ARROW_NEXT, wingui::TCursor::HandPoint);
+    CategoriesNextArrow.OnClick = [this](wingui::Control& sender) { OnCategoriesForward(sender); };
+    MakeArrowLight(CategoriesBackArrow);
+    MakeArrowLight(CategoriesNextArrow);
+    ::AddPictureButton(page, CategoriesApplyButton, 140, 327, L"Apply", 14, 4);
 
-    page2Buttons_ = {{&Panel2Button1A, &Panel2Button1B, &Panel2Button1Label}};
+    categoriesButtons_ = {CategoriesApplyButton.Parts()};
     skin::BindPictureButton(
-        page2Buttons_[0], [this](wingui::Control& sender) { OnCategoriesApply(sender); },
-        [this](wingui::Control& sender, int x, int y) { Panel2Button1MouseMove(sender, x, y); });
-    Panel2WndImage.OnMouseMove = [this](wingui::Control& s, int x, int y) { Panel2WndImageMouseMove(s, x, y); };
+        categoriesButtons_[0], [this](wingui::Control& sender) { OnCategoriesApply(sender); },
+        [this](wingui::Control& sender, int x, int y) { OnCategoriesApplyHover(sender, x, y); });
+    CategoriesBackground.OnMouseMove = [this](wingui::Control& s, int x, int y) { OnCategoriesBackgroundHover(s, x, y); };
 }
 
-void SetupWizard::BuildPage3() {
-    wingui::PagePanel& page = Panel3;
-    AddPicture(page, Panel3WndImage, 0, 0, kPageWidth, kPageHeight, ART_SKIN_PAGE);
-    AddLabel(page, Panel3Label1, 16, 8, 361, 42,
+void SetupWizard::BuildStartupPage() {
+    wingui::PagePanel& page = StartupPage;
+    AddPicture(page, StartupBackground, 0, 0, kPageWidth, kPageHeight, ART_SKIN_PAGE);
+    AddLabel(page, StartupAdvice, 16, 8, 361, 42,
              L"It is recommended to add Vesperlock to the startup list of your PC.", WindowFont());
-    Panel3Check1.Color = ColourAt(Panel3WndImage, 120, 64);
-    Panel3Check1.Create(page.Handle(), 120, 64, 137, 17, L"Start with Windows", page.FontFor(WindowFont()));
-    Panel3Check1.WidenToCaption();
-    Panel3Check1.OnClick = [this](wingui::CheckBox& sender) { Panel3Check1Click(sender); };
-    AddPicture(page, Panel3BackImage, 8, 324, 30, 30, ART_ARROW_BACK, wingui::TCursor::HandPoint);
-    Panel3BackImage.OnClick = [this](wingui::Control& sender) { Panel3BackImageClick(sender); };
-    MakeArrowLight(Panel3BackImage);
-    ::AddPictureButton(page, Panel3Button1A, Panel3Button1B, Panel3Button1Label, 140, 327, L"Apply", 14, 4);
+    StartWithWindowsBox.Color = ColourAt(StartupBackground, 120, 64);
+    StartWithWindowsBox.Create(page.Handle(), 120, 64, 137, 17, L"Start with Windows", page.FontFor(WindowFont()));
+    StartWithWindowsBox.WidenToCaption();
+    StartWithWindowsBox.OnClick = [this](wingui::CheckBox& sender) { OnStartWithWindowsClick(sender); };
+    AddPicture(page, StartupBackArrow, 8, 324, 30, 30, ART_ARROW_BACK, wingui::TCursor::HandPoint);
+    StartupBackArrow.OnClick = [this](wingui::Control& sender) { OnStartupBack(sender); };
+    MakeArrowLight(StartupBackArrow);
+    ::AddPictureButton(page, StartupApplyButton, 140, 327, L"Apply", 14, 4);
 
-    page3Buttons_ = {{&Panel3Button1A, &Panel3Button1B, &Panel3Button1Label}};
+    startupButtons_ = {StartupApplyButton.Parts()};
     skin::BindPictureButton(
-        page3Buttons_[0], [this](wingui::Control& sender) { OnStartupApply(sender); },
-        [this](wingui::Control& sender, int x, int y) { Panel3Button1MouseMove(sender, x, y); });
-    Panel3WndImage.OnMouseMove = [this](wingui::Control& s, int x, int y) { Panel3WndImageMouseMove(s, x, y); };
+        startupButtons_[0], [this](wingui::Control& sender) { OnStartupApply(sender); },
+        [this](wingui::Control& sender, int x, int y) { OnStartupApplyHover(sender, x, y); });
+    StartupBackground.OnMouseMove = [this](wingui::Control& s, int x, int y) { OnStartupBackgroundHover(s, x, y); };
 }
 
 wingui::CheckBox* SetupWizard::CategoryBox(int category) {
-    wingui::CheckBox* boxes[] = {&Panel2Check1, &Panel2Check2, &Panel2Check3, &Panel2Check4,
-                               &Panel2Check5, &Panel2Check6, &Panel2Check7};
-    return category >= 1 && category <= kCategoryCount ? boxes[category - 1] : nullptr;
+    return category >= 1 && category <= kCategoryCount ? &CategoryBoxes[category - 1] : nullptr;
 }
 
 wingui::Label* SetupWizard::DetailsLink(int category) {
-    wingui::Label* links[] = {&Panel2Label1, &Panel2Label2, &Panel2Label3, &Panel2Label4,
-                            &Panel2Label5, &Panel2Label6, &Panel2Label7};
-    return category >= 1 && category <= kCategoryCount ? links[category - 1] : nullptr;
+    return category >= 1 && category <= kCategoryCount ? &DetailsLinks[category - 1] : nullptr;
 }
 
 // ---------------------------------------------------------------- creation and pages
@@ -218,12 +214,12 @@ void SetupWizard::CreateForm() {
 void SetupWizard::ShowPage(wizard::Page page) {
     // The button or arrow just clicked must not stay lit on the page it left.
     RestoreAll();
-    wingui::PagePanel& panel = page == wizard::Page::Welcome ? Panel1 : page == wizard::Page::Categories ? Panel2 : Panel3;
+    wingui::PagePanel& panel = page == wizard::Page::Welcome ? WelcomePage : page == wizard::Page::Categories ? CategoriesPage : StartupPage;
     panel.BringToFront();
     page_ = page;
 }
 
-void SetupWizard::Panel2Enter() {
+void SetupWizard::LoadCategoryBoxes() {
     const wizard::Boxes boxes = wizard::BoxesFromMask(ItemsToDelete);
     for (int k = 1; k <= kCategoryCount; ++k) CategoryBox(k)->SetChecked(boxes[k - 1]);
 }
@@ -231,23 +227,23 @@ void SetupWizard::Panel2Enter() {
 void SetupWizard::Go(wizard::Move move) {
     const std::optional<wizard::Step> step = wizard::Navigate(page_, move);
     if (!step) return;
-    if (step->reloadBoxes) Panel2Enter();
+    if (step->reloadBoxes) LoadCategoryBoxes();
     // While the box is cleared this raises its click event when autostart is on.
-    if (step->presetStartup) Panel3Check1.SetChecked(StartWithWindows);
+    if (step->presetStartup) StartWithWindowsBox.SetChecked(StartWithWindows);
     ShowPage(step->to);
 }
 
-void SetupWizard::TopButtonClick(wingui::Control&) { Close(); }
+void SetupWizard::OnCloseCross(wingui::Control&) { Close(); }
 
 bool SetupWizard::DialogKey(WPARAM key) {
     if (key != VK_ESCAPE) return false;
-    TopButtonClick(TopButton);
+    OnCloseCross(CloseCross);
     return true;
 }
 void SetupWizard::OnWelcomeNext(wingui::Control&) { Go(wizard::Move::Next); }
-void SetupWizard::Panel2BackImageClick(wingui::Control&) { Go(wizard::Move::Back); }
-void SetupWizard::Panel2NextImageClick(wingui::Control&) { Go(wizard::Move::Forward); }
-void SetupWizard::Panel3BackImageClick(wingui::Control&) { Go(wizard::Move::Back); }
+void SetupWizard::OnCategoriesBack(wingui::Control&) { Go(wizard::Move::Back); }
+void SetupWizard::OnCategoriesForward(wingui::Control&) { Go(wizard::Move::Forward); }
+void SetupWizard::OnStartupBack(wingui::Control&) { Go(wizard::Move::Back); }
 
 // ---------------------------------------------------------------- saving
 
@@ -257,12 +253,12 @@ void SetupWizard::OnCategoriesApply(wingui::Control& sender) {
     ItemsToDelete = wizard::MaskFromBoxes(boxes);
     SaveItemsToDelete();
     // Page 3's "Apply" saves the mask this way too, and reports by itself.
-    if (&sender == &Panel3Button1A) return;
+    if (&sender == &StartupApplyButton.normal) return;
     WizardApi.ShowMessage(kSavedText);
 }
 
 void SetupWizard::OnStartupApply(wingui::Control&) {
-    StartWithWindows = Panel3Check1.Checked();
+    StartWithWindows = StartWithWindowsBox.Checked();
     const bool entryExists = !StartWithWindows && AutostartEntryExists();
     switch (wizard::AutostartFor(StartWithWindows, entryExists)) {
     case wizard::AutostartChange::Write:
@@ -274,14 +270,14 @@ void SetupWizard::OnStartupApply(wingui::Control&) {
     case wizard::AutostartChange::Keep:
         break;
     }
-    OnCategoriesApply(Panel3Button1A);
+    OnCategoriesApply(StartupApplyButton.normal);
     if (StartupChanged) WizardApi.ShowMessage(kSavedText);
     Close();
 }
 
-void SetupWizard::Panel3Check1Click(wingui::CheckBox&) { StartupChanged = true; }
+void SetupWizard::OnStartWithWindowsClick(wingui::CheckBox&) { StartupChanged = true; }
 
-void SetupWizard::Panel2LabelClick(wingui::Control& sender) {
+void SetupWizard::OnDetailsLinkClick(wingui::Control& sender) {
     for (int k = 1; k <= kCategoryCount; ++k) {
         if (&sender != DetailsLink(k)) continue;
         WizardApi.ShowCategoryInfo(k, categories::Caption(k), where_);
@@ -291,16 +287,16 @@ void SetupWizard::Panel2LabelClick(wingui::Control& sender) {
 
 // ---------------------------------------------------------------- highlight
 
-void SetupWizard::Panel1Button1MouseMove(wingui::Control&, int, int) { skin::HoverButton(page1Buttons_, 0); }
-void SetupWizard::Panel2Button1MouseMove(wingui::Control&, int, int) { skin::HoverButton(page2Buttons_, 0); }
-void SetupWizard::Panel3Button1MouseMove(wingui::Control&, int, int) { skin::HoverButton(page3Buttons_, 0); }
-void SetupWizard::Panel1WndImageMouseMove(wingui::Control&, int, int) { skin::RestoreButtons(page1Buttons_); }
-void SetupWizard::Panel2WndImageMouseMove(wingui::Control&, int, int) {
-    skin::RestoreButtons(page2Buttons_);
+void SetupWizard::OnNextButtonHover(wingui::Control&, int, int) { skin::HoverButton(welcomeButtons_, 0); }
+void SetupWizard::OnCategoriesApplyHover(wingui::Control&, int, int) { skin::HoverButton(categoriesButtons_, 0); }
+void SetupWizard::OnStartupApplyHover(wingui::Control&, int, int) { skin::HoverButton(startupButtons_, 0); }
+void SetupWizard::OnWelcomeBackgroundHover(wingui::Control&, int, int) { skin::RestoreButtons(welcomeButtons_); }
+void SetupWizard::OnCategoriesBackgroundHover(wingui::Control&, int, int) {
+    skin::RestoreButtons(categoriesButtons_);
     LightArrow(nullptr);
 }
-void SetupWizard::Panel3WndImageMouseMove(wingui::Control&, int, int) {
-    skin::RestoreButtons(page3Buttons_);
+void SetupWizard::OnStartupBackgroundHover(wingui::Control&, int, int) {
+    skin::RestoreButtons(startupButtons_);
     LightArrow(nullptr);
 }
 
@@ -321,7 +317,7 @@ void SetupWizard::LightArrow(const wingui::Image* arrow) {
 }
 
 void SetupWizard::RestoreAll() {
-    for (auto* group : {&page1Buttons_, &page2Buttons_, &page3Buttons_}) skin::RestoreButtons(*group);
+    for (auto* group : {&welcomeButtons_, &categoriesButtons_, &startupButtons_}) skin::RestoreButtons(*group);
     LightArrow(nullptr);
 }
 

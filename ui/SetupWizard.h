@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -25,65 +26,60 @@ public:
     explicit SetupWizard(const Locations& where);
     ~SetupWizard() override;
 
-    wingui::Image TopButton;
-    wingui::PagePanel Panel3;
-    wingui::PagePanel Panel2;
-    wingui::PagePanel Panel1;
+    wingui::Image CloseCross;  // the cross on the title band
+    // The pages lie on top of each other; the one in front is shown.
+    wingui::PagePanel StartupPage;
+    wingui::PagePanel CategoriesPage;
+    wingui::PagePanel WelcomePage;
 
-    // Page 1.
-    wingui::Image Panel1WndImage;
-    wingui::Image Panel1Image1;
-    wingui::Label Panel1Label1;
-    wingui::Label Panel1Label2;
-    wingui::Label Panel1Label3;
-    wingui::Label Panel1Label4;
-    wingui::Label Panel1Label5;
-    wingui::Label Panel1Label6;
-    wingui::Image Panel1Button1B;
-    wingui::Image Panel1Button1A;
-    wingui::Label Panel1Button1Label;
+    // The welcome page.
+    wingui::Image WelcomeBackground;
+    wingui::Image WelcomeLogo;
+    wingui::Label WelcomeTitle;
+    wingui::Label WelcomeIntro;
+    wingui::Label WelcomePerformance;
+    wingui::Label WelcomePrivacy;
+    wingui::Label WelcomeQuickShutdown;
+    wingui::Label WelcomeClosing;
+    skin::ButtonControls NextButton;
 
-    // Page 2.
-    wingui::Image Panel2WndImage;
-    wingui::Label Panel2InfoLabel;
-    wingui::CheckBox Panel2Check1, Panel2Check2, Panel2Check3, Panel2Check4, Panel2Check5, Panel2Check6,
-        Panel2Check7;
-    wingui::Label Panel2Label1, Panel2Label2, Panel2Label3, Panel2Label4, Panel2Label5, Panel2Label6, Panel2Label7;
-    wingui::Label Panel2Label8;
-    wingui::Image Panel2BackImage;
-    wingui::Image Panel2NextImage;
-    wingui::Image Panel2Button1B;
-    wingui::Image Panel2Button1A;
-    wingui::Label Panel2Button1Label;
+    // The categories page: a box and a "Details" link per category, index
+    // category - 1.
+    wingui::Image CategoriesBackground;
+    wingui::Label CategoriesInstruction;
+    std::array<wingui::CheckBox, kCategoryCount> CategoryBoxes;
+    std::array<wingui::Label, kCategoryCount> DetailsLinks;
+    wingui::Label HistoryNote;
+    wingui::Image CategoriesBackArrow;
+    wingui::Image CategoriesNextArrow;
+    skin::ButtonControls CategoriesApplyButton;
 
-    // Page 3.
-    wingui::Image Panel3WndImage;
-    wingui::Label Panel3Label1;
-    wingui::CheckBox Panel3Check1;
-    wingui::Image Panel3BackImage;
-    wingui::Image Panel3Button1B;
-    wingui::Image Panel3Button1A;
-    wingui::Label Panel3Button1Label;
+    // The start-up page.
+    wingui::Image StartupBackground;
+    wingui::Label StartupAdvice;
+    wingui::CheckBox StartWithWindowsBox;
+    wingui::Image StartupBackArrow;
+    skin::ButtonControls StartupApplyButton;
 
     void CreateForm();
-    void Panel2Enter();
+    void LoadCategoryBoxes();
 
-    void TopButtonClick(wingui::Control& sender);
+    void OnCloseCross(wingui::Control& sender);
     void OnWelcomeNext(wingui::Control& sender);
-    void Panel2BackImageClick(wingui::Control& sender);
-    void Panel2NextImageClick(wingui::Control& sender);
-    void Panel3BackImageClick(wingui::Control& sender);
+    void OnCategoriesBack(wingui::Control& sender);
+    void OnCategoriesForward(wingui::Control& sender);
+    void OnStartupBack(wingui::Control& sender);
     void OnCategoriesApply(wingui::Control& sender);
     void OnStartupApply(wingui::Control& sender);
-    void Panel3Check1Click(wingui::CheckBox& sender);
-    void Panel2LabelClick(wingui::Control& sender);
+    void OnStartWithWindowsClick(wingui::CheckBox& sender);
+    void OnDetailsLinkClick(wingui::Control& sender);
 
-    void Panel1Button1MouseMove(wingui::Control& sender, int x, int y);
-    void Panel2Button1MouseMove(wingui::Control& sender, int x, int y);
-    void Panel3Button1MouseMove(wingui::Control& sender, int x, int y);
-    void Panel1WndImageMouseMove(wingui::Control& sender, int x, int y);
-    void Panel2WndImageMouseMove(wingui::Control& sender, int x, int y);
-    void Panel3WndImageMouseMove(wingui::Control& sender, int x, int y);
+    void OnNextButtonHover(wingui::Control& sender, int x, int y);
+    void OnCategoriesApplyHover(wingui::Control& sender, int x, int y);
+    void OnStartupApplyHover(wingui::Control& sender, int x, int y);
+    void OnWelcomeBackgroundHover(wingui::Control& sender, int x, int y);
+    void OnCategoriesBackgroundHover(wingui::Control& sender, int x, int y);
+    void OnStartupBackgroundHover(wingui::Control& sender, int x, int y);
 
     // The page in front.
     wizard::Page ActivePage() const { return page_; }
@@ -95,9 +91,9 @@ protected:
 private:
     const Locations& where_;
 
-    void BuildPage1();
-    void BuildPage2();
-    void BuildPage3();
+    void BuildWelcomePage();
+    void BuildCategoriesPage();
+    void BuildStartupPage();
     void CentreOnScreen();
     void Go(wizard::Move move);
     void ShowPage(wizard::Page page);
@@ -119,7 +115,7 @@ private:
     std::vector<LitArrow> arrows_;
     wizard::Page page_ = wizard::Page::Welcome;
     // One picture button per page, each its own highlight group.
-    std::vector<skin::PictureButton> page1Buttons_, page2Buttons_, page3Buttons_;
+    std::vector<skin::PictureButton> welcomeButtons_, categoriesButtons_, startupButtons_;
 };
 
 // What the wizard opens besides itself, reached through this table so that

@@ -86,14 +86,14 @@ TEST_F(About, LayoutAndTexts) {
     };
     const Case cases[] = {
         {"WndImage", form.WndImage, 0, 0, 410, 235},
-        {"Button1B", form.Button1B, 144, 196, 116, 26},
+        {"CloseButton.highlighted", form.CloseButton.highlighted, 144, 196, 116, 26},
         {"VersionLabel", form.VersionLabel, 188, 60, 0, 0},
         {"Label1b", form.Label1b, 104, 82, 241, 13},
         {"Label3b", form.Label3b, 172, 130, 0, 0},
         {"Label4b", form.Label4b, 172, 154, 0, 0},
         {"ActionLabel", form.ActionLabel, 16, 4, 0, 0},
-        {"Button1A", form.Button1A, 144, 196, 116, 26},
-        {"Button1Label", form.Button1Label, 157, 201, 90, 14},
+        {"CloseButton.normal", form.CloseButton.normal, 144, 196, 116, 26},
+        {"CloseButton.caption", form.CloseButton.caption, 157, 201, 90, 14},
         {"LogoImage", form.LogoImage, 24, 64, 72, 72},
         {"Label1a", form.Label1a, 120, 32, 0, 0},
     };
@@ -104,9 +104,9 @@ TEST_F(About, LayoutAndTexts) {
             EXPECT_EQ(c.control.Width(), c.width) << c.name;
             EXPECT_EQ(c.control.Height(), c.height) << c.name;
         }
-        EXPECT_TRUE(c.control.Visible() || &c.control == &form.Button1B) << c.name;
+        EXPECT_TRUE(c.control.Visible() || &c.control == &form.CloseButton.highlighted) << c.name;
     }
-    EXPECT_FALSE(form.Button1B.Visible());
+    EXPECT_FALSE(form.CloseButton.highlighted.Visible());
     // The captions of the two links end where the links begin, less a gap.
     EXPECT_EQ(form.Label3a.BoundsRect().Right, 164);
     EXPECT_EQ(form.Label4a.BoundsRect().Right, 164);
@@ -121,7 +121,7 @@ TEST_F(About, LayoutAndTexts) {
     EXPECT_EQ(form.Label4b.Caption(), L"support@orrinvale.example");
     EXPECT_NE(form.Label1b.Caption().find(L"Orrinvale"), std::wstring::npos);
     EXPECT_NE(form.LicenseLabel.Caption().find(L"MIT"), std::wstring::npos);
-    EXPECT_EQ(form.Button1Label.Caption(), L"Close");
+    EXPECT_EQ(form.CloseButton.caption.Caption(), L"Close");
     for (const wingui::Label* link : {&form.Label3b, &form.Label4b}) {
         EXPECT_TRUE(link->Font.Underline);
         EXPECT_EQ(link->Font.Color, wingui::clBlue);
@@ -184,8 +184,8 @@ TEST_F(About, TheCloseButtonLightsUnderThePointerAndTheBackgroundPutsItOut) {
     };
     for (const Case& c : cases) {
         SendMessageW(form.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(c.x, c.y));
-        EXPECT_EQ(form.Button1B.Visible(), c.lit) << c.over;
-        EXPECT_EQ(form.Button1A.Visible(), !c.lit) << c.over;
+        EXPECT_EQ(form.CloseButton.highlighted.Visible(), c.lit) << c.over;
+        EXPECT_EQ(form.CloseButton.normal.Visible(), !c.lit) << c.over;
     }
 }
 

@@ -357,15 +357,15 @@ TEST(ItemListWindow, ListBeginsWithTheEmptyLineFollowedByTheItemsInOrder) {
 TEST(MessageWindow, ButtonLightsUnderTheMouseAndTheMessageIsShown) {
     MessageWindow form;
     form.InfoLabel.SetCaption(L"You have nothing to view");
-    EXPECT_EQ(form.Button1Label.Caption(), L"Ok");
+    EXPECT_EQ(form.CloseButton.caption.Caption(), L"Ok");
     EXPECT_EQ(form.InfoLabel.Width(), 300);
     EXPECT_EQ(form.InfoLabel.Height(), 80);
     SendMessageW(form.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(120, 165));
-    EXPECT_TRUE(form.Button1B.Visible());
-    EXPECT_FALSE(form.Button1A.Visible());
+    EXPECT_TRUE(form.CloseButton.highlighted.Visible());
+    EXPECT_FALSE(form.CloseButton.normal.Visible());
     SendMessageW(form.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(60, 140));
-    EXPECT_FALSE(form.Button1B.Visible());
-    EXPECT_TRUE(form.Button1A.Visible());
+    EXPECT_FALSE(form.CloseButton.highlighted.Visible());
+    EXPECT_TRUE(form.CloseButton.normal.Visible());
 }
 
 TEST(Fonts, SegoeUiFallsBackToTheSystemsUserInterfaceFont) {

@@ -140,16 +140,16 @@ protected:
     static int FrontPage(SetupWizard& form) {
         POINT inside{200, 200};
         HWND front = ChildWindowFromPointEx(form.Handle(), inside, CWP_SKIPINVISIBLE);
-        const int page = front == form.Panel1.Handle() ? 1 : front == form.Panel2.Handle() ? 2
-                       : front == form.Panel3.Handle() ? 3 : 0;
+        const int page = front == form.WelcomePage.Handle() ? 1 : front == form.CategoriesPage.Handle() ? 2
+                       : front == form.StartupPage.Handle() ? 3 : 0;
         EXPECT_EQ(page, static_cast<int>(form.ActivePage())) << "the page the form believes in front";
         return page;
     }
 
     // Page 2's boxes as a mask, checking that each window shows its state.
     static std::wstring Boxes(SetupWizard& form) {
-        wingui::CheckBox* boxes[] = {&form.Panel2Check1, &form.Panel2Check2, &form.Panel2Check3, &form.Panel2Check4,
-                                   &form.Panel2Check5, &form.Panel2Check6, &form.Panel2Check7};
+        wingui::CheckBox* boxes[] = {&form.CategoryBoxes[0], &form.CategoryBoxes[1], &form.CategoryBoxes[2], &form.CategoryBoxes[3],
+                                   &form.CategoryBoxes[4], &form.CategoryBoxes[5], &form.CategoryBoxes[6]};
         std::wstring mask;
         for (wingui::CheckBox* box : boxes) {
             const LRESULT shown = SendMessageW(box->Handle(), BM_GETCHECK, 0, 0);
@@ -160,8 +160,8 @@ protected:
     }
 
     static wingui::CheckBox& Box(SetupWizard& form, int category) {
-        wingui::CheckBox* boxes[] = {&form.Panel2Check1, &form.Panel2Check2, &form.Panel2Check3, &form.Panel2Check4,
-                                   &form.Panel2Check5, &form.Panel2Check6, &form.Panel2Check7};
+        wingui::CheckBox* boxes[] = {&form.CategoryBoxes[0], &form.CategoryBoxes[1], &form.CategoryBoxes[2], &form.CategoryBoxes[3],
+                                   &form.CategoryBoxes[4], &form.CategoryBoxes[5], &form.CategoryBoxes[6]};
         return *boxes[category - 1];
     }
 
@@ -195,7 +195,7 @@ TEST_F(Wizard, ABorderlessSkinnedWindowWithThreeStackedPagesPage1InFront) {
     EXPECT_TRUE(PtInRegion(region, 200, 0));
     DeleteObject(region);
 
-    for (wingui::PagePanel* panel : {&form.Panel1, &form.Panel2, &form.Panel3}) {
+    for (wingui::PagePanel* panel : {&form.WelcomePage, &form.CategoriesPage, &form.StartupPage}) {
         ASSERT_NE(panel->Handle(), nullptr);
         EXPECT_EQ(GetParent(panel->Handle()), hwnd);
         EXPECT_TRUE(GetWindowLongW(panel->Handle(), GWL_STYLE) & WS_CHILD);
@@ -213,7 +213,7 @@ TEST_F(Wizard, ABorderlessSkinnedWindowWithThreeStackedPagesPage1InFront) {
     for (int k = 1; k <= 7; ++k) {
         HWND box = Box(form, k).Handle();
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(GetParent(box), form.Panel2.Handle());
+        EXPECT_EQ(GetParent(box), form.CategoriesPage.Handle());
         wchar_t text[64] = {};
         GetWindowTextW(box, text, 64);
         EXPECT_EQ(std::wstring(text), categories::Caption(k));
@@ -225,8 +225,8 @@ TEST_F(Wizard, ABorderlessSkinnedWindowWithThreeStackedPagesPage1InFront) {
         EXPECT_EQ(r.bottom - r.top, 17);
     }
     EXPECT_EQ(Boxes(form), L"0000000");
-    EXPECT_EQ(GetParent(form.Panel3Check1.Handle()), form.Panel3.Handle());
-    EXPECT_FALSE(form.Panel3Check1.Checked());
+    EXPECT_EQ(GetParent(form.StartWithWindowsBox.Handle()), form.StartupPage.Handle());
+    EXPECT_FALSE(form.StartWithWindowsBox.Checked());
 }
 
 TEST_F(Wizard, CreationWritesTheFirstRunMarkerOnlyWhenItIsAbsent) {
@@ -268,13 +268,13 @@ TEST_F(Wizard, TheCloseButtonClosesOnAnyPageAndSavesNothing) {
         std::vector<std::function<void()>> script;
         if (page >= 2)
             script.push_back([&] {
-                Click(form.Panel1.Handle(), kButtonCaption);
-                UserClick(form.Panel2Check2);
+                Click(form.WelcomePage.Handle(), kButtonCaption);
+                UserClick(form.CategoryBoxes[1]);
             });
         if (page == 3)
             script.push_back([&] {
-                Click(form.Panel2.Handle(), kNextArrow);
-                UserClick(form.Panel3Check1);
+                Click(form.CategoriesPage.Handle(), kNextArrow);
+                UserClick(form.StartWithWindowsBox);
             });
         script.push_back([&] {
             EXPECT_EQ(FrontPage(form), page);
@@ -312,7 +312,7 @@ TEST_F(Wizard, TheDragBandIsTheTitleStripLeftOfTheCloseButton) {
     // From y 34 down the page in front takes the point and its own hit test.
     for (POINT at : {POINT{100, 34}, POINT{100, 39}}) {
         HWND child = ChildWindowFromPointEx(form.Handle(), at, CWP_SKIPINVISIBLE);
-        EXPECT_EQ(child, form.Panel1.Handle()) << at.y;
+        EXPECT_EQ(child, form.WelcomePage.Handle()) << at.y;
         EXPECT_EQ(SendMessageW(child, WM_NCHITTEST, 0, MAKELPARAM(r.left + at.x, r.top + at.y)), HTCLIENT) << at.y;
     }
 }
@@ -329,13 +329,13 @@ TEST_F(Wizard, NextAndBackArrowsKeepOrReloadTheBoxes) {
         const wchar_t* boxes;
     };
     const Case cases[] = {
-        {"Next on page 1", [&] { Click(form.Panel1.Handle(), kButtonCaption); }, 2, L"1001110"},
-        {"box 1 cleared", [&] { UserClick(form.Panel2Check1); }, 2, L"0001110"},
-        {"back arrow of page 2", [&] { Click(form.Panel2.Handle(), kBackArrow); }, 1, L"0001110"},
-        {"Next again", [&] { Click(form.Panel1.Handle(), kButtonFace); }, 2, L"1001110"},
-        {"box 2 ticked", [&] { UserClick(form.Panel2Check2); }, 2, L"1101110"},
-        {"next arrow of page 2", [&] { Click(form.Panel2.Handle(), kNextArrow); }, 3, L"1101110"},
-        {"back arrow of page 3", [&] { Click(form.Panel3.Handle(), kBackArrow); }, 2, L"1001110"},
+        {"Next on page 1", [&] { Click(form.WelcomePage.Handle(), kButtonCaption); }, 2, L"1001110"},
+        {"box 1 cleared", [&] { UserClick(form.CategoryBoxes[0]); }, 2, L"0001110"},
+        {"back arrow of page 2", [&] { Click(form.CategoriesPage.Handle(), kBackArrow); }, 1, L"0001110"},
+        {"Next again", [&] { Click(form.WelcomePage.Handle(), kButtonFace); }, 2, L"1001110"},
+        {"box 2 ticked", [&] { UserClick(form.CategoryBoxes[1]); }, 2, L"1101110"},
+        {"next arrow of page 2", [&] { Click(form.CategoriesPage.Handle(), kNextArrow); }, 3, L"1101110"},
+        {"back arrow of page 3", [&] { Click(form.StartupPage.Handle(), kBackArrow); }, 2, L"1001110"},
     };
     for (const Case& c : cases) {
         c.act();
@@ -366,11 +366,11 @@ TEST_F(Wizard, Page2ApplySavesTheMaskAndReportsOnceFromEveryPartOfItsButton) {
         messages.clear();
         SetupWizard form(where_);
         std::vector<std::function<void()>> script{[&] {
-            Click(form.Panel1.Handle(), kButtonCaption);
+            Click(form.WelcomePage.Handle(), kButtonCaption);
             for (int k : c.toggled) UserClick(Box(form, k));
-            if (c.litFirst) MouseMove(form.Panel2.Handle(), kButtonCaption);
-            EXPECT_EQ(form.Panel2Button1B.Visible(), c.litFirst);
-            PostClick(form.Panel2.Handle(), c.at);
+            if (c.litFirst) MouseMove(form.CategoriesPage.Handle(), kButtonCaption);
+            EXPECT_EQ(form.CategoriesApplyButton.highlighted.Visible(), c.litFirst);
+            PostClick(form.CategoriesPage.Handle(), c.at);
         }};
         script.push_back([&] {
             EXPECT_EQ(FrontPage(form), 2) << "the wizard stays on page 2";
@@ -392,8 +392,8 @@ TEST_F(Wizard, Page2ApplyShowsTheMessageWindowAndTheWizardStaysOpen) {
     SetupWizard form(where_);
     bool messageShown = false;
     EXPECT_FALSE(ClosedByItself(form, {
-        [&] { Click(form.Panel1.Handle(), kButtonCaption); },
-        [&] { PostClick(form.Panel2.Handle(), kButtonCaption); },
+        [&] { Click(form.WelcomePage.Handle(), kButtonCaption); },
+        [&] { PostClick(form.CategoriesPage.Handle(), kButtonCaption); },
         [&] {
             HWND message = FindWindowW(external::kMessageWindowClass, L"Information");
             messageShown = message && IsWindowVisible(message);
@@ -440,13 +440,13 @@ TEST_F(Wizard, Page3ApplySetsAutostartSavesPage2AsItStandsAndCloses) {
         SetupWizard form(where_);
         EXPECT_TRUE(ClosedByItself(form, {
             [&] {
-                Click(form.Panel1.Handle(), kButtonCaption);
-                UserClick(form.Panel2Check3);  // unsaved on page 2, saved by page 3
-                Click(form.Panel2.Handle(), kNextArrow);
-                EXPECT_EQ(form.Panel3Check1.Checked(), c.autostartOn) << "preset from the autostart flag";
-                for (int i = 0; i < c.clicks; ++i) UserClick(form.Panel3Check1);
+                Click(form.WelcomePage.Handle(), kButtonCaption);
+                UserClick(form.CategoryBoxes[2]);  // unsaved on page 2, saved by page 3
+                Click(form.CategoriesPage.Handle(), kNextArrow);
+                EXPECT_EQ(form.StartWithWindowsBox.Checked(), c.autostartOn) << "preset from the autostart flag";
+                for (int i = 0; i < c.clicks; ++i) UserClick(form.StartWithWindowsBox);
                 EXPECT_EQ(FrontPage(form), 3);
-                PostClick(form.Panel3.Handle(), kButtonCaption);
+                PostClick(form.StartupPage.Handle(), kButtonCaption);
             },
         })) << "page 3's Apply closes the wizard";
         EXPECT_EQ(StartWithWindows, c.ticked);
@@ -472,27 +472,27 @@ TEST_F(Wizard, TheStartupBoxRaisesItsClickEventOnEveryChangeAlsoByCode) {
     const Case cases[] = {
         {"to page 3 with autostart off", [&] {
              StartWithWindows = false;
-             Click(form.Panel1.Handle(), kButtonCaption);
-             Click(form.Panel2.Handle(), kNextArrow);
+             Click(form.WelcomePage.Handle(), kButtonCaption);
+             Click(form.CategoriesPage.Handle(), kNextArrow);
          }, false, false},
         {"again with autostart on", [&] {
-             Click(form.Panel3.Handle(), kBackArrow);
+             Click(form.StartupPage.Handle(), kBackArrow);
              StartWithWindows = true;
-             Click(form.Panel2.Handle(), kNextArrow);
+             Click(form.CategoriesPage.Handle(), kNextArrow);
          }, true, true},
         {"again, the box already ticked", [&] {
-             Click(form.Panel3.Handle(), kBackArrow);
-             Click(form.Panel2.Handle(), kNextArrow);
+             Click(form.StartupPage.Handle(), kBackArrow);
+             Click(form.CategoriesPage.Handle(), kNextArrow);
          }, true, false},
-        {"cleared by code", [&] { form.Panel3Check1.SetChecked(false); }, false, true},
-        {"cleared again by code", [&] { form.Panel3Check1.SetChecked(false); }, false, false},
-        {"clicked", [&] { UserClick(form.Panel3Check1); }, true, true},
+        {"cleared by code", [&] { form.StartWithWindowsBox.SetChecked(false); }, false, true},
+        {"cleared again by code", [&] { form.StartWithWindowsBox.SetChecked(false); }, false, false},
+        {"clicked", [&] { UserClick(form.StartWithWindowsBox); }, true, true},
     };
     for (const Case& c : cases) {
         StartupChanged = false;
         c.act();
-        EXPECT_EQ(form.Panel3Check1.Checked(), c.ticked) << c.what;
-        EXPECT_EQ(SendMessageW(form.Panel3Check1.Handle(), BM_GETCHECK, 0, 0), c.ticked ? BST_CHECKED : BST_UNCHECKED)
+        EXPECT_EQ(form.StartWithWindowsBox.Checked(), c.ticked) << c.what;
+        EXPECT_EQ(SendMessageW(form.StartWithWindowsBox.Handle(), BM_GETCHECK, 0, 0), c.ticked ? BST_CHECKED : BST_UNCHECKED)
             << c.what;
         EXPECT_EQ(StartupChanged, c.changed) << c.what;
     }
@@ -501,18 +501,18 @@ TEST_F(Wizard, TheStartupBoxRaisesItsClickEventOnEveryChangeAlsoByCode) {
 TEST_F(Wizard, DetailsLinksOpenTheInformationOfTheirCategoryAndLeaveTheBoxes) {
     ItemsToDelete = L"1010011";
     SetupWizard form(where_);
-    Click(form.Panel1.Handle(), kButtonCaption);
-    UserClick(form.Panel2Check2);
+    Click(form.WelcomePage.Handle(), kButtonCaption);
+    UserClick(form.CategoryBoxes[1]);
     for (int k = 1; k <= 7; ++k) {
         infos.clear();
-        Click(form.Panel2.Handle(), DetailsLinkAt(k));
+        Click(form.CategoriesPage.Handle(), DetailsLinkAt(k));
         const std::vector<std::pair<int, std::wstring>> expected{{k, categories::Caption(k)}};
         EXPECT_EQ(infos, expected) << "link " << k;
         EXPECT_EQ(FrontPage(form), 2);
         EXPECT_EQ(Boxes(form), L"1110011");
     }
     infos.clear();
-    Click(form.Panel2.Handle(), {305, 50});  // beside the first link
+    Click(form.CategoriesPage.Handle(), {305, 50});  // beside the first link
     EXPECT_TRUE(infos.empty());
     EXPECT_TRUE(messages.empty());
 }
@@ -522,8 +522,8 @@ TEST_F(Wizard, ADetailsLinkOpensTheRealInformationWindowModally) {
     SetupWizard form(where_);
     bool infoShown = false;
     EXPECT_FALSE(ClosedByItself(form, {
-        [&] { Click(form.Panel1.Handle(), kButtonCaption); },
-        [&] { PostClick(form.Panel2.Handle(), DetailsLinkAt(4)); },
+        [&] { Click(form.WelcomePage.Handle(), kButtonCaption); },
+        [&] { PostClick(form.CategoriesPage.Handle(), DetailsLinkAt(4)); },
         [&] {
             HWND info = FindWindowW(external::kCategoryInfoWindowClass, nullptr);
             infoShown = info && IsWindowVisible(info);
@@ -546,9 +546,9 @@ TEST_F(Wizard, EachPageLightsItsOwnButtonAndTheBackgroundPutsItOut) {
         wingui::Image& lit;
     };
     const Page pages[] = {
-        {form.Panel1, form.Panel1Button1A, form.Panel1Button1B},
-        {form.Panel2, form.Panel2Button1A, form.Panel2Button1B},
-        {form.Panel3, form.Panel3Button1A, form.Panel3Button1B},
+        {form.WelcomePage, form.NextButton.normal, form.NextButton.highlighted},
+        {form.CategoriesPage, form.CategoriesApplyButton.normal, form.CategoriesApplyButton.highlighted},
+        {form.StartupPage, form.StartupApplyButton.normal, form.StartupApplyButton.highlighted},
     };
     for (size_t n = 0; n < 3; ++n) {
         SCOPED_TRACE(testing::Message() << "page " << n + 1);
@@ -566,9 +566,9 @@ TEST_F(Wizard, EachPageLightsItsOwnButtonAndTheBackgroundPutsItOut) {
         EXPECT_TRUE(pages[n].normal.Visible());
     }
     // The arrows and the close button never light up.
-    MouseMove(form.Panel2.Handle(), kNextArrow);
-    MouseMove(form.Panel2.Handle(), kBackArrow);
-    EXPECT_TRUE(form.Panel2Button1A.Visible());
+    MouseMove(form.CategoriesPage.Handle(), kNextArrow);
+    MouseMove(form.CategoriesPage.Handle(), kBackArrow);
+    EXPECT_TRUE(form.CategoriesApplyButton.normal.Visible());
 }
 
 TEST_F(Wizard, EveryOpeningStartsAFreshWizardThatIsReleased) {
@@ -581,10 +581,10 @@ TEST_F(Wizard, EveryOpeningStartsAFreshWizardThatIsReleased) {
                 HWND wizard = FindWindowW(external::kSetupWizardClass, L"Wizard");
                 ASSERT_NE(wizard, nullptr);
                 auto* form = static_cast<SetupWizard*>(reinterpret_cast<wingui::Window*>(GetWindowLongPtrW(wizard, GWLP_USERDATA)));
-                fresh = form->ActivePage() == wizard::Page::Welcome && !form->Panel3Check1.Checked() &&
+                fresh = form->ActivePage() == wizard::Page::Welcome && !form->StartWithWindowsBox.Checked() &&
                         !StartupChanged;
-                Click(form->Panel1.Handle(), kButtonCaption);
-                Click(form->Panel2.Handle(), kNextArrow);  // ticks the box: autostart is on
+                Click(form->WelcomePage.Handle(), kButtonCaption);
+                Click(form->CategoriesPage.Handle(), kNextArrow);  // ticks the box: autostart is on
                 PostClick(wizard, {381, 12});
             },
         };

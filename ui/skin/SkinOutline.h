@@ -80,6 +80,15 @@ struct PictureButton {
     wingui::Label* caption = nullptr;
 };
 
+// The three controls of a picture button, owned together.
+struct ButtonControls {
+    wingui::Image normal;
+    wingui::Image highlighted;
+    wingui::Label caption;
+
+    PictureButton Parts() { return {&normal, &highlighted, &caption}; }
+};
+
 // Gives all three parts the hand cursor and the button's handlers.
 void BindPictureButton(const PictureButton& button, const wingui::TNotifyEvent& click,
                        const wingui::TMouseMoveEvent& mouseMove);

@@ -69,13 +69,15 @@ void SkinnedWindow::AddActionLabel(int left, const wchar_t* text) {
     AddControl(ActionLabel);
 }
 
-void SkinnedWindow::AddPictureButton(wingui::Image& normal, wingui::Image& highlighted, wingui::Label& caption, int left,
-                                     int top, const wchar_t* text) {
-    ::AddPictureButton(*this, normal, highlighted, caption, left, top, text);
+void SkinnedWindow::AddPictureButton(skin::ButtonControls& button, int left, int top, const wchar_t* text) {
+    ::AddPictureButton(*this, button, left, top, text);
 }
 
-void AddPictureButton(wingui::ControlHost& host, wingui::Image& normal, wingui::Image& highlighted,
-                      wingui::Label& caption, int left, int top, const wchar_t* text, int captionDx, int captionDy) {
+void AddPictureButton(wingui::ControlHost& host, skin::ButtonControls& button, int left, int top, const wchar_t* text,
+                      int captionDx, int captionDy) {
+    wingui::Image& normal = button.normal;
+    wingui::Image& highlighted = button.highlighted;
+    wingui::Label& caption = button.caption;
     highlighted.SetBounds(left, top, 116, 26);
     highlighted.SetPicture(wingui::Bitmap::FromResource(ART_BUTTON_HOT));
     highlighted.SetVisible(false);
@@ -120,8 +122,8 @@ void SkinnedWindow::BindButtons(std::vector<skin::PictureButton> buttons,
     OnMouseLeave = [this] { skin::RestoreButtons(buttons_); };
 }
 
-void OneButtonWindow::BindButton1AndCreate() {
-    BindButtons({{&Button1A, &Button1B, &Button1Label}}, {[this](wingui::Control& sender) { OnButton(sender); }});
+void OneButtonWindow::BindCloseButtonAndCreate() {
+    BindButtons({CloseButton.Parts()}, {[this](wingui::Control& sender) { OnButton(sender); }});
     CreateForm();
 }
 
@@ -129,6 +131,6 @@ void OneButtonWindow::OnButton(wingui::Control&) { Close(); }
 
 bool OneButtonWindow::DialogKey(WPARAM key) {
     if (key != VK_ESCAPE && key != VK_RETURN) return false;
-    OnButton(Button1A);
+    OnButton(CloseButton.normal);
     return true;
 }

@@ -25,9 +25,8 @@ void ApplySkinRegion(HWND window, const wingui::Bitmap& bitmap);
 // A picture button on a window or page: highlighted picture below the normal
 // one, the caption on top, captionDx right and captionDy below the pictures'
 // corner (13 and 5 on the windows, 14 and 4 on the wizard's pages).
-void AddPictureButton(wingui::ControlHost& host, wingui::Image& normal, wingui::Image& highlighted,
-                      wingui::Label& caption, int left, int top, const wchar_t* text, int captionDx = 13,
-                      int captionDy = 5);
+void AddPictureButton(wingui::ControlHost& host, skin::ButtonControls& button, int left, int top, const wchar_t* text,
+                      int captionDx = 13, int captionDy = 5);
 
 // The shared part of every skinned window.
 class SkinnedWindow : public wingui::WindowlessHost {
@@ -44,8 +43,7 @@ protected:
     // The title on the skin's title band: white, bold, 12 pixels.
     void AddActionLabel(int left, const wchar_t* text);
     // A picture button on the window (see the free AddPictureButton).
-    void AddPictureButton(wingui::Image& normal, wingui::Image& highlighted, wingui::Label& caption, int left, int top,
-                          const wchar_t* text);
+    void AddPictureButton(skin::ButtonControls& button, int left, int top, const wchar_t* text);
     // Gives the window its outline.
     void CutOutline();
 
@@ -66,13 +64,11 @@ private:
     std::shared_ptr<wingui::Bitmap> skin_;
 };
 
-// A skinned window whose one picture button, Button1, closes it: the
-// information, item-list, message and About windows.
+// A skinned window whose one picture button closes it: the information,
+// item-list, message and About windows.
 class OneButtonWindow : public SkinnedWindow {
 public:
-    wingui::Image Button1A;
-    wingui::Image Button1B;
-    wingui::Label Button1Label;
+    skin::ButtonControls CloseButton;
 
     // Gives the window its outline.
     void CreateForm() { CutOutline(); }
@@ -83,7 +79,7 @@ protected:
     // Esc and Enter both press the one button, which closes the window.
     bool DialogKey(WPARAM key) override;
     // Binds the button, then runs CreateForm.
-    void BindButton1AndCreate();
+    void BindCloseButtonAndCreate();
 };
 
 // Common fonts of the skinned windows, by character height.
