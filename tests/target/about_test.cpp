@@ -85,7 +85,7 @@ TEST_F(About, LayoutAndTexts) {
         int width, height;  // 0: sized to its text, not checked
     };
     const Case cases[] = {
-        {"WndImage", form.WndImage, 0, 0, 410, 235},
+        {"Background", form.Background, 0, 0, 410, 235},
         {"CloseButton.highlighted", form.CloseButton.highlighted, 144, 196, 116, 26},
         {"VersionLabel", form.VersionLabel, 188, 60, 0, 0},
         {"Label1b", form.Label1b, 104, 82, 241, 13},

@@ -54,9 +54,9 @@ bool SkinnedWindow::CreateSkinned(const wchar_t* className, const wchar_t* capti
     Caption = caption;
     // No border, no system menu, no sizing frame: the client area is the window.
     if (!CreateHandle(className, WS_POPUP | WS_CLIPCHILDREN, 0, left, top, width, height)) return false;
-    WndImage.SetBounds(0, 0, width, height);
-    WndImage.SetPicture(skin_);
-    AddControl(WndImage);
+    Background.SetBounds(0, 0, width, height);
+    Background.SetPicture(skin_);
+    AddControl(Background);
     return true;
 }
 
@@ -118,7 +118,7 @@ void SkinnedWindow::BindButtons(std::vector<skin::PictureButton> buttons,
     for (size_t i = 0; i < buttons_.size(); ++i)
         skin::BindPictureButton(buttons_[i], clicks[i],
                                 [this, i](wingui::Control&, int, int) { skin::HoverButton(buttons_, i); });
-    WndImage.OnMouseMove = [this](wingui::Control&, int, int) { skin::RestoreButtons(buttons_); };
+    Background.OnMouseMove = [this](wingui::Control&, int, int) { skin::RestoreButtons(buttons_); };
     OnMouseLeave = [this] { skin::RestoreButtons(buttons_); };
 }
 

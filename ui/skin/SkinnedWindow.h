@@ -31,7 +31,7 @@ void AddPictureButton(wingui::ControlHost& host, skin::ButtonControls& button, i
 // The shared part of every skinned window.
 class SkinnedWindow : public wingui::WindowlessHost {
 public:
-    wingui::Image WndImage;
+    wingui::Image Background;
     wingui::Label ActionLabel;
 
 protected:
