@@ -77,15 +77,12 @@ std::shared_ptr<Bitmap> Bitmap::FromPixels(const wingui::PixelBuffer& pixels) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bitmap || !bits) {
-        if (bitmap) DeleteObject(bitmap);
-        return nullptr;
-    }
+    BitmapHandle bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap || !bits) return nullptr;
     auto* out = static_cast<DWORD*>(bits);
     for (int y = 0; y < pixels.Height(); ++y)
         for (int x = 0; x < pixels.Width(); ++x) *out++ = pixels.At(x, y);
-    return std::make_shared<Bitmap>(bitmap);
+    return std::make_shared<Bitmap>(bitmap.release());
 }
 
 wingui::PixelBuffer Bitmap::Pixels() const {
