@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <string>
 #include <vector>
 
@@ -31,21 +30,9 @@ std::vector<std::wstring> Sorted(std::vector<std::wstring> items) {
     return items;
 }
 
-class FolderLinks : public ::testing::Test {
+class FolderLinks : public ::testing::Test, protected FileCategoryScans {
 protected:
     void SetUp() override { pass_.Begin(); }
-
-    // The found lists of the six file categories, as the engine keeps them.
-    FoundFiles& Found(int category) { return found_[category - 1]; }
-    void ScanFolder(int category, const std::wstring& folder, bool recursive) {
-        ::ScanFolder(Found(category), folder, recursive, pass_);
-    }
-    int RemoveFiles(const FoundFiles& list, CategoryReport* report = nullptr) {
-        return ::RemoveFiles(list, pass_, report);
-    }
-
-    PassControl pass_{AppMessagePump()};
-    std::array<FoundFiles, 6> found_;
 };
 
 }  // namespace

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -69,7 +68,7 @@ void DrainQueue() {
     }
 }
 
-class FolderScan : public ::testing::Test {
+class FolderScan : public ::testing::Test, protected FileCategoryScans {
 protected:
     void SetUp() override { pass_.Begin(); }
     void TearDown() override {
@@ -103,18 +102,6 @@ protected:
 
     // A location, ending with a backslash, under a fresh scratch folder.
     static std::wstring Location(const std::wstring& name) { return ScratchDir(name) + L"\\"; }
-
-    // The found lists of the six file categories, as the engine keeps them.
-    FoundFiles& Found(int category) { return found_[category - 1]; }
-    void ScanFolder(int category, const std::wstring& folder, bool recursive) {
-        ::ScanFolder(Found(category), folder, recursive, pass_);
-    }
-    int RemoveFiles(const FoundFiles& list, CategoryReport* report = nullptr) {
-        return ::RemoveFiles(list, pass_, report);
-    }
-
-    PassControl pass_{AppMessagePump()};
-    std::array<FoundFiles, 6> found_;
     UINT_PTR timer_ = 0;
     bool cancelled_ = false;
 };

@@ -4,9 +4,12 @@
 
 #include <windows.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
+#include "cleaning/FolderScan.h"
+#include "cleaning/FoundFiles.h"
 #include "cleaning/PassControl.h"
 
 namespace testsupport {
@@ -56,6 +59,22 @@ void EndProcess(HANDLE process);
 
 // The pump a pass uses in the program: this thread's messages.
 PassControl::MessagePump AppMessagePump();
+
+// The found lists of the six file categories and the pass that scans and
+// removes them, as the engine keeps them.
+class FileCategoryScans {
+protected:
+    FoundFiles& Found(int category) { return found_[category - 1]; }
+    void ScanFolder(int category, const std::wstring& folder, bool recursive) {
+        ::ScanFolder(Found(category), folder, recursive, pass_);
+    }
+    int RemoveFiles(const FoundFiles& list, CategoryReport* report = nullptr) {
+        return ::RemoveFiles(list, pass_, report);
+    }
+
+    PassControl pass_{AppMessagePump()};
+    std::array<FoundFiles, 6> found_;
+};
 
 }  // namespace testsupport
 
