@@ -11,9 +11,19 @@
 
 #include "ui/skin/SkinnedWindow.h"
 
+// The shell requests of the information and About windows, handed to them so
+// that tests can watch the requests without anything being opened.
+struct ShellCalls {
+    decltype(&::ShellExecuteW) ShellExecute;
+    decltype(&::ShellExecuteExW) ShellExecuteEx;
+    void (*OpenRegeditAt)(const std::wstring& keyPath);
+};
+// The real requests.
+ShellCalls SystemShellCalls();
+
 class CategoryInfoWindow : public OneButtonWindow {
 public:
-    CategoryInfoWindow();
+    explicit CategoryInfoWindow(ShellCalls shell = SystemShellCalls());
     ~CategoryInfoWindow() override;
 
     // The category shown, 1 to 7; 0 until the opener sets it.
@@ -23,22 +33,16 @@ public:
     wingui::Label LinkLabel;
 
     void LinkLabelClick(wingui::Control& sender);
+
+private:
+    ShellCalls shell_;
 };
 
 // Opens an information window for category 1 to 7 with the given title,
 // shows it modally and releases it.
 void ShowCategoryInfo(int category, const std::wstring& title);
 
-// Brings up the registry editor, starting it when none runs, and walks its
-// key tree to the key by key strokes. The path begins with the root key's name.
-void OpenRegeditAt(const std::wstring& keyPath);
-
-// The shell requests of the window, reached through this table so that tests
-// can watch them without opening anything.
-struct ShellCalls {
-    decltype(&::ShellExecuteW) ShellExecute;
-    decltype(&::ShellExecuteExW) ShellExecuteEx;
-    void (*OpenRegeditAt)(const std::wstring& keyPath);
-};
-ShellCalls SystemShellCalls();
-extern ShellCalls ShellApi;
+// Brings up the registry editor, starting it through the shell when none
+// runs, and walks its key tree to the key by key strokes. The path begins
+// with the root key's name.
+void OpenRegeditAt(const std::wstring& keyPath, const ShellCalls& shell = SystemShellCalls());
