@@ -65,22 +65,22 @@ void TrayApp::CreateForm() {
 
     WinMajorVersion = ReadWinMajorVersion();
 
-    LoadItemsToDelete();
+    settings_.LoadMask();
 
     CreateLocationLists();
 
     // The main window is never shown: nothing here calls ShowWindow.
     DeleteLeftoverRegScript();
-    StartWithWindows = AutostartEntryExists();
+    settings_.LoadStartWithWindows();
 
-    cleaner_ = std::make_unique<CleanerWindow>();
+    cleaner_ = std::make_unique<CleanerWindow>(settings_);
     cleaner_->OnCleaned = [this](const std::wstring& notice, const std::wstring& log) {
         ShowCleanedNotice(notice, log);
     };
 
     if (!WizardSeen()) {
         wizardOpen_ = true;
-        ShowWizard();
+        ShowWizard(settings_);
         wizardOpen_ = false;
     }
 }
@@ -171,7 +171,7 @@ void TrayApp::OnHelp() {
 void TrayApp::OnWizard() {
     if (CleanerVisible() || wizardOpen_) return;
     wizardOpen_ = true;
-    ShowWizard();
+    ShowWizard(settings_);
     wizardOpen_ = false;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "settings/SettingsStore.h"
 #include "wingui/Window.h"
 #include "win32/Handles.h"
 #include "wingui/PopupMenu.h"
@@ -55,6 +56,9 @@ private:
     bool CleanerVisible() const;
 
     win32::IconHandle icon_;
+    // Loaded at start-up, changed by the wizard, read by the cleaner window;
+    // declared before the window, which keeps a reference to them.
+    Settings settings_;
     std::unique_ptr<CleanerWindow> cleaner_;
     bool started_ = false;
     UINT closeMessageId_ = 0;  // the registered close message

@@ -21,7 +21,8 @@ constexpr const wchar_t* kShutdownSwitch = L"/SHUTDOWN";
 // lock from start to end, so the passes do not take it again.
 class UnattendedHost : public EngineHost {
 public:
-    explicit UnattendedHost(std::wstring startedBy) : startedBy_(std::move(startedBy)) {}
+    UnattendedHost(Settings& settings, std::wstring startedBy)
+        : EngineHost(settings), startedBy_(std::move(startedBy)) {}
 
     std::optional<int> CommitRegistry() override {
         // A script that could not be written is in the log: each value as not removed.
@@ -58,7 +59,8 @@ int RunUnattended(const std::wstring& cmdSwitch) {
     if (!pass.Held()) return kUnattendedPassRunning;
 
     PrepareForPasses();
-    UnattendedHost host(cmdSwitch);
+    Settings settings;  // the passes load the saved mask into it
+    UnattendedHost host(settings, cmdSwitch);
     CleanerPasses passes(host);
     const bool powerOff = cmdSwitch == kShutdownSwitch;
     passes.ShowForm();  // the mask as saved, PassCounter 1

@@ -6,7 +6,6 @@
 #include "win32/FileSystem.h"
 #include "cleaning/FolderScan.h"
 #include "cleaning/SystemLocations.h"
-#include "settings/SettingsStore.h"
 #include "win32/PowerOff.h"
 #include "wingui/MessageLoop.h"
 
@@ -46,11 +45,11 @@ std::wstring CleanerEngine::WriteLog(const std::wstring& startedBy) const {
 }
 
 std::wstring EngineHost::ReloadMask() {
-    LoadItemsToDelete();
-    return ItemsToDelete;
+    settings_.LoadMask();
+    return settings_.Mask;
 }
 
-std::wstring EngineHost::CurrentMask() { return ItemsToDelete; }
+std::wstring EngineHost::CurrentMask() { return settings_.Mask; }
 
 void EngineHost::Pump() { wingui::Application.ProcessMessages(); }
 

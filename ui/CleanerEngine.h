@@ -10,6 +10,7 @@
 #include "cleaning/StaleValues.h"
 #include "cleaning/RemovalReport.h"
 #include "cleaning/RunLocks.h"
+#include "settings/SettingsStore.h"
 #include "ui/CleanerPasses.h"
 
 class CleanerEngine {
@@ -43,6 +44,9 @@ private:
 // and what follows a removal.
 class EngineHost : public CleanerHost {
 public:
+    // The mask is loaded into and read from these settings, which outlive the host.
+    explicit EngineHost(Settings& settings) : settings_(settings) {}
+
     std::wstring ReloadMask() override;
     std::wstring CurrentMask() override;
     void ClearFoundLists() override { engine_.ClearFoundLists(); }
@@ -56,4 +60,7 @@ public:
 
 protected:
     CleanerEngine engine_;
+
+private:
+    Settings& settings_;
 };

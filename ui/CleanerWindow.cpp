@@ -34,7 +34,7 @@ base::StringList ItemLinesOf(int category) {
 
 }  // namespace
 
-CleanerWindow::CleanerWindow() : SkinnedWindow({32, std::nullopt}) {
+CleanerWindow::CleanerWindow(Settings& settings) : SkinnedWindow({32, std::nullopt}), EngineHost(settings) {
     CreateSkinned(external::kCleanerWindowClass, L"Vesperlock", ART_SKIN_CLEANER);
     BuildControls();
     BindButtons();

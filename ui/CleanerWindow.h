@@ -15,7 +15,8 @@
 
 class CleanerWindow : public SkinnedWindow, private EngineHost {
 public:
-    CleanerWindow();
+    // The passes take their mask from these settings, which outlive the window.
+    explicit CleanerWindow(Settings& settings);
     ~CleanerWindow() override;
 
     wingui::Label InfoLabel;

@@ -2,14 +2,11 @@
 
 #include "cleaning/SystemLocations.h"
 #include "resources/Art.h"
-#include "settings/SettingsStore.h"
 #include "ui/CategoryTexts.h"
 #include "ui/CategoryInfoWindow.h"
 #include "ui/MessageWindow.h"
 #include "win32/KnownFolders.h"
 #include "base/ExternalNames.h"
-
-bool StartupChanged = false;
 
 WizardCalls SystemWizardCalls() {
     WizardCalls calls{};
@@ -17,8 +14,6 @@ WizardCalls SystemWizardCalls() {
     calls.ShowCategoryInfo = &ShowCategoryInfo;
     return calls;
 }
-
-WizardCalls WizardApi = SystemWizardCalls();
 
 namespace {
 
@@ -67,7 +62,8 @@ wingui::TColor ColourAt(const wingui::Image& background, int x, int y) {
 
 }  // namespace
 
-SetupWizard::SetupWizard() : SkinnedWindow({40, kTopButtonLeft - 8}) {
+SetupWizard::SetupWizard(Settings& settings, WizardCalls calls)
+    : SkinnedWindow({40, kTopButtonLeft - 8}), settings_(settings), calls_(calls) {
     CreateSkinned(external::kSetupWizardClass, L"Wizard", ART_SKIN_WIZARD);
     CentreOnScreen();
     AddActionLabel(24, L"Wizard");
@@ -213,7 +209,6 @@ void SetupWizard::CreateForm() {
     // The first-run wizard counts as shown as soon as it exists, whatever
     // the user then does.
     MarkWizardSeen();
-    StartupChanged = false;
 }
 
 void SetupWizard::ShowPage(wizard::Page page) {
@@ -225,7 +220,7 @@ void SetupWizard::ShowPage(wizard::Page page) {
 }
 
 void SetupWizard::Panel2Enter() {
-    const wizard::Boxes boxes = wizard::BoxesFromMask(ItemsToDelete);
+    const wizard::Boxes boxes = wizard::BoxesFromMask(settings_.Mask);
     for (int k = 1; k <= kCategoryCount; ++k) CategoryBox(k)->SetChecked(boxes[k - 1]);
 }
 
@@ -234,7 +229,7 @@ void SetupWizard::Go(wizard::Move move) {
     if (!step) return;
     if (step->reloadBoxes) Panel2Enter();
     // While the box is cleared this raises its click event when autostart is on.
-    if (step->presetStartup) Panel3Check1.SetChecked(StartWithWindows);
+    if (step->presetStartup) Panel3Check1.SetChecked(settings_.StartWithWindows);
     ShowPage(step->to);
 }
 
@@ -255,17 +250,17 @@ void SetupWizard::Panel3BackImageClick(wingui::Control&) { Go(wizard::Move::Back
 void SetupWizard::OnCategoriesApply(wingui::Control& sender) {
     wizard::Boxes boxes{};
     for (int k = 1; k <= kCategoryCount; ++k) boxes[k - 1] = CategoryBox(k)->Checked();
-    ItemsToDelete = wizard::MaskFromBoxes(boxes);
-    SaveItemsToDelete();
+    settings_.Mask = wizard::MaskFromBoxes(boxes);
+    settings_.SaveMask();
     // Page 3's "Apply" saves the mask this way too, and reports by itself.
     if (&sender == &Panel3Button1A) return;
-    WizardApi.ShowMessage(kSavedText);
+    calls_.ShowMessage(kSavedText);
 }
 
 void SetupWizard::OnStartupApply(wingui::Control&) {
-    StartWithWindows = Panel3Check1.Checked();
-    const bool entryExists = !StartWithWindows && AutostartEntryExists();
-    switch (wizard::AutostartFor(StartWithWindows, entryExists)) {
+    settings_.StartWithWindows = Panel3Check1.Checked();
+    const bool entryExists = !settings_.StartWithWindows && AutostartEntryExists();
+    switch (wizard::AutostartFor(settings_.StartWithWindows, entryExists)) {
     case wizard::AutostartChange::Write:
         WriteAutostartEntry(win32::ModuleFilePath());
         break;
@@ -276,7 +271,7 @@ void SetupWizard::OnStartupApply(wingui::Control&) {
         break;
     }
     OnCategoriesApply(Panel3Button1A);
-    if (StartupChanged) WizardApi.ShowMessage(kSavedText);
+    if (StartupChanged) calls_.ShowMessage(kSavedText);
     Close();
 }
 
@@ -285,7 +280,7 @@ void SetupWizard::Panel3Check1Click(wingui::CheckBox&) { StartupChanged = true; 
 void SetupWizard::Panel2LabelClick(wingui::Control& sender) {
     for (int k = 1; k <= kCategoryCount; ++k) {
         if (&sender != DetailsLink(k)) continue;
-        WizardApi.ShowCategoryInfo(k, categories::Caption(k));
+        calls_.ShowCategoryInfo(k, categories::Caption(k));
         return;
     }
 }
@@ -326,8 +321,8 @@ void SetupWizard::RestoreAll() {
     LightArrow(nullptr);
 }
 
-void ShowWizard() {
-    auto form = std::make_unique<SetupWizard>();
+void ShowWizard(Settings& settings, WizardCalls calls) {
+    auto form = std::make_unique<SetupWizard>(settings, calls);
     form->ShowModal();
     wingui::Window::Release(std::move(form));
 }

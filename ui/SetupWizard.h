@@ -9,18 +9,25 @@
 #include <string>
 #include <vector>
 
+#include "settings/SettingsStore.h"
 #include "ui/WizardRules.h"
 #include "ui/skin/SkinnedWindow.h"
 #include "wingui/CheckBox.h"
 #include "wingui/PagePanel.h"
 
-// Set to false when a wizard is created, to true by every click event of
-// the "Start with Windows" box.
-extern bool StartupChanged;
+// What the wizard opens besides itself, handed to it so that tests can watch
+// it without a modal window in the way.
+struct WizardCalls {
+    void (*ShowMessage)(const std::wstring& text);
+    void (*ShowCategoryInfo)(int category, const std::wstring& title);
+};
+// The real windows.
+WizardCalls SystemWizardCalls();
 
 class SetupWizard : public SkinnedWindow {
 public:
-    SetupWizard();
+    // The pages show and save these settings, which outlive the wizard.
+    explicit SetupWizard(Settings& settings, WizardCalls calls = SystemWizardCalls());
     ~SetupWizard() override;
 
     wingui::Image TopButton;
@@ -62,6 +69,10 @@ public:
     wingui::Image Panel3Button1B;
     wingui::Image Panel3Button1A;
     wingui::Label Panel3Button1Label;
+
+    // False when the wizard is created, set by every click event of the
+    // "Start with Windows" box: page 3's "Apply" then reports the saving.
+    bool StartupChanged = false;
 
     void CreateForm();
     void Panel2Enter();
@@ -112,21 +123,14 @@ private:
     // Every button and arrow of every page back to normal.
     void RestoreAll();
 
+    Settings& settings_;
+    WizardCalls calls_;
     std::vector<LitArrow> arrows_;
     wizard::Page page_ = wizard::Page::Welcome;
     // One picture button per page, each its own highlight group.
     std::vector<skin::PictureButton> page1Buttons_, page2Buttons_, page3Buttons_;
 };
 
-// What the wizard opens besides itself, reached through this table so that
-// tests can watch it without a modal window in the way.
-struct WizardCalls {
-    void (*ShowMessage)(const std::wstring& text);
-    void (*ShowCategoryInfo)(int category, const std::wstring& title);
-};
-WizardCalls SystemWizardCalls();
-extern WizardCalls WizardApi;
-
 // Creates the wizard, shows it modally and releases it. The callers keep
 // WizardOpen set around the call.
-void ShowWizard();
+void ShowWizard(Settings& settings, WizardCalls calls = SystemWizardCalls());
