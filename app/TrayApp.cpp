@@ -62,15 +62,15 @@ TrayApp::~TrayApp() {
 void TrayApp::CreateForm() {
     closeMessageId_ = RegisterWindowMessageW(kCloseMessageName);
 
-    LoadItemsToDelete();
+    settings_.LoadMask();
 
     locations_ = DiscoverLocations();
 
     // The main window is never shown: nothing here calls ShowWindow.
     DeleteLeftoverRegScript(locations_);
-    StartWithWindows = AutostartEntryExists();
+    settings_.LoadStartWithWindows();
 
-    cleaner_ = std::make_unique<CleanerWindow>(locations_);
+    cleaner_ = std::make_unique<CleanerWindow>(locations_, settings_);
     cleaner_->OnCleaned = [this](const std::wstring& notice, const std::wstring& log) {
         ShowCleanedNotice(notice, log);
     };
@@ -78,7 +78,7 @@ void TrayApp::CreateForm() {
     // The first-run wizard comes before the cleaner window is ever shown.
     if (!WizardSeen()) {
         wizardOpen_ = true;
-        ShowWizard(locations_);
+        ShowWizard(settings_, locations_);
         wizardOpen_ = false;
     }
 }
@@ -160,7 +160,7 @@ void TrayApp::OnHelp() {
 void TrayApp::OnWizard() {
     if (CleanerVisible() || wizardOpen_) return;
     wizardOpen_ = true;
-    ShowWizard(locations_);
+    ShowWizard(settings_, locations_);
     wizardOpen_ = false;
 }
 

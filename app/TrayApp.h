@@ -9,6 +9,7 @@
 
 #include "cleaning/Locations.h"
 #include "ui/CleanerPasses.h"
+#include "settings/SettingsStore.h"
 #include "wingui/Window.h"
 #include "win32/Handles.h"
 #include "wingui/PopupMenu.h"
@@ -57,6 +58,9 @@ private:
 
     Locations locations_;  // discovered once at start-up; the cleaner window reads them
     win32::IconHandle icon_;
+    // Loaded at start-up, changed by the wizard, read by the cleaner window;
+    // declared before the window, which keeps a reference to them.
+    Settings settings_;
     std::unique_ptr<CleanerWindow> cleaner_;
     bool started_ = false;
     UINT closeMessageId_ = 0;  // the registered close message

@@ -6,8 +6,6 @@
 #include "base/ExternalNames.h"
 
 const wchar_t* const SettingsKey = external::kSettingsKey;
-std::wstring ItemsToDelete;
-bool StartWithWindows = false;
 
 const wchar_t* const RunKey = external::kRunKey;
 
@@ -55,12 +53,6 @@ bool RegRemoveValue(HKEY root, const std::wstring& key, const std::wstring& name
     return reg.ValueExists(name) && reg.DeleteValue(name);
 }
 
-void LoadItemsToDelete() {
-    ItemsToDelete = NormalizeMask(RegReadString(HKEY_CURRENT_USER, SettingsKey, external::kMaskValueName));
-}
-
-void SaveItemsToDelete() { RegWriteString(HKEY_CURRENT_USER, SettingsKey, external::kMaskValueName, ItemsToDelete); }
-
 bool AutostartEntryExists() { return RegValueExists(HKEY_CURRENT_USER, RunKey, external::kRunValueName); }
 
 void WriteAutostartEntry(const std::wstring& exePath) {
@@ -76,3 +68,11 @@ void MarkWizardSeen() {
 }
 
 std::wstring AutostartCommand(const std::wstring& exePath) { return QuoteCommandPath(exePath); }
+
+void Settings::LoadMask() {
+    Mask = NormalizeMask(RegReadString(HKEY_CURRENT_USER, SettingsKey, external::kMaskValueName));
+}
+
+void Settings::SaveMask() const { RegWriteString(HKEY_CURRENT_USER, SettingsKey, external::kMaskValueName, Mask); }
+
+void Settings::LoadStartWithWindows() { StartWithWindows = AutostartEntryExists(); }

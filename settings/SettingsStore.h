@@ -10,20 +10,11 @@
 extern const wchar_t* const SettingsKey;  // "\SOFTWARE\Orrinvale\Vesperlock"
 extern const wchar_t* const RunKey;       // "\SOFTWARE\Microsoft\Windows\CurrentVersion\Run"
 
-// The category mask in use and the autostart flag.
-extern std::wstring ItemsToDelete;
-extern bool StartWithWindows;
-
 std::wstring RegReadString(HKEY root, const std::wstring& key, const std::wstring& name);
 void RegWriteString(HKEY root, const std::wstring& key, const std::wstring& name, const std::wstring& text);
 void RegWriteBool(HKEY root, const std::wstring& key, const std::wstring& name, bool value);
 bool RegValueExists(HKEY root, const std::wstring& key, const std::wstring& name);
 bool RegRemoveValue(HKEY root, const std::wstring& key, const std::wstring& name);
-
-// Reads the category mask from the settings key into ItemsToDelete.
-void LoadItemsToDelete();
-// Saves ItemsToDelete as the category mask.
-void SaveItemsToDelete();
 
 // The autostart entry under the Run key.
 bool AutostartEntryExists();
@@ -37,3 +28,17 @@ void MarkWizardSeen();
 
 // Text of the autostart entry for the executable at exePath.
 std::wstring AutostartCommand(const std::wstring& exePath);
+
+// The settings in use. The tray application owns them and hands them by
+// reference to the windows that show or change them; an unattended run has
+// its own. UI-thread only.
+struct Settings {
+    std::wstring Mask;              // the category mask: seven characters, '1' cleans the category
+    bool StartWithWindows = false;  // the autostart entry is wanted
+
+    // Reads the mask from the settings key; all categories when it is unusable.
+    void LoadMask();
+    void SaveMask() const;
+    // The flag is set when the autostart entry exists, whatever program it names.
+    void LoadStartWithWindows();
+};

@@ -2,7 +2,6 @@
 
 #include "resources/Art.h"
 #include "base/Product.h"
-#include "ui/CategoryInfoWindow.h"
 #include "base/ExternalNames.h"
 
 namespace {
@@ -16,14 +15,9 @@ wingui::FontStyle LinkFont() {
     return font;
 }
 
-// Opens a page of the maker's site in the user's browser; the result is ignored.
-void OpenPage(HWND owner, const wchar_t* url) {
-    ShellApi.ShellExecute(owner, L"", url, nullptr, nullptr, SW_SHOWNORMAL);
-}
-
 }  // namespace
 
-AboutWindow::AboutWindow() : OneButtonWindow({32, std::nullopt}) {
+AboutWindow::AboutWindow(ShellCalls shell) : OneButtonWindow({32, std::nullopt}), shell_(shell) {
     CreateSkinned(external::kAboutWindowClass, L"About", ART_SKIN_ABOUT);
     // The button's three parts do not overlap the texts, so adding them
     // together keeps the drawing and hit-testing of the designed order.
@@ -104,15 +98,19 @@ void AboutWindow::AddLinks() {
     AddControl(Label3a);
 }
 
-void AboutWindow::Label3bClick(wingui::Control&) { OpenPage(Handle(), product::kHomePageUrl); }
+void AboutWindow::OpenPage(const wchar_t* url) {
+    shell_.ShellExecute(Handle(), L"", url, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void AboutWindow::Label3bClick(wingui::Control&) { OpenPage(product::kHomePageUrl); }
 
 // The label shows the support address, but a click opens the support page:
 // no mail program is started.
-void AboutWindow::Label4bClick(wingui::Control&) { OpenPage(Handle(), product::kSupportPageUrl); }
+void AboutWindow::Label4bClick(wingui::Control&) { OpenPage(product::kSupportPageUrl); }
 
 
-void ShowAbout() {
-    auto form = std::make_unique<AboutWindow>();
+void ShowAbout(ShellCalls shell) {
+    auto form = std::make_unique<AboutWindow>(shell);
     form->ShowModal();
     wingui::Window::Release(std::move(form));
 }

@@ -2,11 +2,13 @@
 // two links to the maker's web site.
 #pragma once
 
+#include "ui/CategoryInfoWindow.h"
 #include "ui/skin/SkinnedWindow.h"
 
 class AboutWindow : public OneButtonWindow {
 public:
-    AboutWindow();
+    // The links are opened through the shell calls given.
+    explicit AboutWindow(ShellCalls shell = SystemShellCalls());
     ~AboutWindow() override;
 
     wingui::Image LogoImage;
@@ -25,8 +27,12 @@ public:
 private:
     void AddTexts();
     void AddLinks();
+    // Opens a page of the maker's site in the user's browser; the result is ignored.
+    void OpenPage(const wchar_t* url);
+
+    ShellCalls shell_;
 };
 
 // Creates the About window, shows it modally and releases it. The caller
 // keeps AboutOpen set around the call.
-void ShowAbout();
+void ShowAbout(ShellCalls shell = SystemShellCalls());

@@ -11,11 +11,10 @@ ShellCalls SystemShellCalls() {
     ShellCalls calls{};
     calls.ShellExecute = &::ShellExecuteW;
     calls.ShellExecuteEx = &::ShellExecuteExW;
-    calls.OpenRegeditAt = &::OpenRegeditAt;
+    // The real walk starts the editor through the real shell.
+    calls.OpenRegeditAt = [](const std::wstring& keyPath) { ::OpenRegeditAt(keyPath); };
     return calls;
 }
-
-ShellCalls ShellApi = SystemShellCalls();
 
 namespace {
 
@@ -24,7 +23,8 @@ const wchar_t* const kOpenSaveMru =
 
 }  // namespace
 
-CategoryInfoWindow::CategoryInfoWindow(const Locations& where) : OneButtonWindow({40, std::nullopt}), where_(where) {
+CategoryInfoWindow::CategoryInfoWindow(const Locations& where, ShellCalls shell)
+    : OneButtonWindow({40, std::nullopt}), where_(where), shell_(shell) {
     CreateSkinned(external::kCategoryInfoWindowClass, L"Information", ART_SKIN_INFO);
     AddActionLabel(24, L"Information");
 
@@ -66,13 +66,13 @@ std::wstring FolderToOpen(const Locations& where, int category) {
 
 void CategoryInfoWindow::LinkLabelClick(wingui::Control&) {
     if (Category == kRegistryCategory) {
-        ShellApi.OpenRegeditAt(kOpenSaveMru);
+        shell_.OpenRegeditAt(kOpenSaveMru);
         return;
     }
     const std::wstring folder = FolderToOpen(where_, Category);
     if (!folder.empty())
         win32::DebugLogShellExecute(
-            folder, ShellApi.ShellExecute(Handle(), L"open", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+            folder, shell_.ShellExecute(Handle(), L"open", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
 }
 
 void ShowCategoryInfo(int category, const std::wstring& title, const Locations& where) {
@@ -93,7 +93,7 @@ HWND FindRegedit() { return FindWindowW(L"RegEdit_RegEdit", nullptr); }
 
 // Starts the editor from the Windows folder, never through the search path,
 // and waits briefly until it takes input.
-void StartRegedit() {
+void StartRegedit(const ShellCalls& shell) {
     wchar_t windows[MAX_PATH] = {};
     const UINT length = GetWindowsDirectoryW(windows, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return;
@@ -107,7 +107,7 @@ void StartRegedit() {
     info.lpVerb = L"open";
     info.lpFile = path.c_str();
     info.nShow = SW_SHOWNORMAL;
-    if (!ShellApi.ShellExecuteEx(&info)) {
+    if (!shell.ShellExecuteEx(&info)) {
         win32::DebugLog(L"starting " + path, GetLastError());
         return;
     }
@@ -119,10 +119,10 @@ void SendKey(HWND tree, UINT msg, WPARAM key) { SendMessageW(tree, msg, key, 0);
 
 }  // namespace
 
-void OpenRegeditAt(const std::wstring& keyPath) {
+void OpenRegeditAt(const std::wstring& keyPath, const ShellCalls& shell) {
     HWND editor = FindRegedit();
     if (!editor) {
-        StartRegedit();
+        StartRegedit(shell);
         editor = FindRegedit();
     }
     // Without the editor there is nothing to walk; a search below a null

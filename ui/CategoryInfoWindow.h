@@ -12,10 +12,20 @@
 #include "cleaning/Locations.h"
 #include "ui/skin/SkinnedWindow.h"
 
+// The shell requests of the information and About windows, handed to them so
+// that tests can watch the requests without anything being opened.
+struct ShellCalls {
+    decltype(&::ShellExecuteW) ShellExecute;
+    decltype(&::ShellExecuteExW) ShellExecuteEx;
+    void (*OpenRegeditAt)(const std::wstring& keyPath);
+};
+// The real requests.
+ShellCalls SystemShellCalls();
+
 class CategoryInfoWindow : public OneButtonWindow {
 public:
     // where: the locations the link of a file category opens.
-    explicit CategoryInfoWindow(const Locations& where);
+    explicit CategoryInfoWindow(const Locations& where, ShellCalls shell = SystemShellCalls());
     ~CategoryInfoWindow() override;
 
     // The category shown, 1 to 7; 0 until the opener sets it.
@@ -28,6 +38,7 @@ public:
 
 private:
     const Locations& where_;
+    ShellCalls shell_;
 };
 
 // Opens an information window for category 1 to 7 with the given title,
@@ -35,16 +46,7 @@ private:
 // first location (or the Recent folder).
 void ShowCategoryInfo(int category, const std::wstring& title, const Locations& where);
 
-// Brings up the registry editor, starting it when none runs, and walks its
-// key tree to the key by key strokes. The path begins with the root key's name.
-void OpenRegeditAt(const std::wstring& keyPath);
-
-// The shell requests of the window, reached through this table so that tests
-// can watch them without opening anything.
-struct ShellCalls {
-    decltype(&::ShellExecuteW) ShellExecute;
-    decltype(&::ShellExecuteExW) ShellExecuteEx;
-    void (*OpenRegeditAt)(const std::wstring& keyPath);
-};
-ShellCalls SystemShellCalls();
-extern ShellCalls ShellApi;
+// Brings up the registry editor, starting it through the shell when none
+// runs, and walks its key tree to the key by key strokes. The path begins
+// with the root key's name.
+void OpenRegeditAt(const std::wstring& keyPath, const ShellCalls& shell = SystemShellCalls());

@@ -5,7 +5,6 @@
 #include "win32/FileSystem.h"
 #include "cleaning/FolderScan.h"
 #include "cleaning/SystemLocations.h"
-#include "settings/SettingsStore.h"
 #include "win32/PowerOff.h"
 #include "wingui/MessageLoop.h"
 
@@ -46,15 +45,15 @@ std::wstring CleanerEngine::WriteLog(const std::wstring& startedBy) const {
     return WriteCleaningLog(startedBy, report_);
 }
 
-EngineHost::EngineHost(const Locations& where)
-    : engine_(where, [] { wingui::Application.ProcessMessages(); }) {}
+EngineHost::EngineHost(const Locations& where, Settings& settings)
+    : engine_(where, [] { wingui::Application.ProcessMessages(); }), settings_(settings) {}
 
 std::wstring EngineHost::ReloadMask() {
-    LoadItemsToDelete();
-    return ItemsToDelete;
+    settings_.LoadMask();
+    return settings_.Mask;
 }
 
-std::wstring EngineHost::CurrentMask() { return ItemsToDelete; }
+std::wstring EngineHost::CurrentMask() { return settings_.Mask; }
 
 void EngineHost::Pump() { wingui::Application.ProcessMessages(); }
 

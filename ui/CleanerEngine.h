@@ -12,6 +12,7 @@
 #include "cleaning/PassControl.h"
 #include "cleaning/RemovalReport.h"
 #include "cleaning/RunLocks.h"
+#include "settings/SettingsStore.h"
 #include "ui/CleanerPasses.h"
 
 // Owns what a cleaner finds and the control of its passes; reads the
@@ -57,7 +58,9 @@ private:
 // and what follows a removal.
 class EngineHost : public CleanerHost {
 public:
-    explicit EngineHost(const Locations& where);
+    // where: the locations the tray application discovered; settings: the
+    // mask is loaded into and read from them. Both outlive the host.
+    EngineHost(const Locations& where, Settings& settings);
 
     std::wstring ReloadMask() override;
     std::wstring CurrentMask() override;
@@ -72,4 +75,7 @@ public:
 
 protected:
     CleanerEngine engine_;
+
+private:
+    Settings& settings_;
 };

@@ -34,7 +34,8 @@ base::StringList ItemLinesOf(const FoundItems& found, int category) {
 
 }  // namespace
 
-CleanerWindow::CleanerWindow(const Locations& where) : SkinnedWindow({32, std::nullopt}), EngineHost(where) {
+CleanerWindow::CleanerWindow(const Locations& where, Settings& settings)
+    : SkinnedWindow({32, std::nullopt}), EngineHost(where, settings) {
     CreateSkinned(external::kCleanerWindowClass, L"Vesperlock", ART_SKIN_CLEANER);
     BuildControls();
     BindButtons();

@@ -15,8 +15,9 @@
 
 class CleanerWindow : public SkinnedWindow, private EngineHost {
 public:
-    // where: the locations the tray application discovered; they outlive the window.
-    explicit CleanerWindow(const Locations& where);
+    // where: the locations the tray application discovered; settings: the
+    // passes take their mask from them. Both outlive the window.
+    CleanerWindow(const Locations& where, Settings& settings);
     ~CleanerWindow() override;
 
     wingui::Label InfoLabel;

@@ -1,14 +1,11 @@
 #include "ui/SetupWizard.h"
 
 #include "resources/Art.h"
-#include "settings/SettingsStore.h"
 #include "ui/CategoryTexts.h"
 #include "ui/CategoryInfoWindow.h"
 #include "ui/MessageWindow.h"
 #include "win32/KnownFolders.h"
 #include "base/ExternalNames.h"
-
-bool StartupChanged = false;
 
 WizardCalls SystemWizardCalls() {
     WizardCalls calls{};
@@ -16,8 +13,6 @@ WizardCalls SystemWizardCalls() {
     calls.ShowCategoryInfo = &ShowCategoryInfo;
     return calls;
 }
-
-WizardCalls WizardApi = SystemWizardCalls();
 
 namespace {
 
@@ -66,7 +61,8 @@ wingui::TColor ColourAt(const wingui::Image& background, int x, int y) {
 
 }  // namespace
 
-SetupWizard::SetupWizard(const Locations& where) : SkinnedWindow({40, kTopButtonLeft - 8}), where_(where) {
+SetupWizard::SetupWizard(Settings& settings, const Locations& where, WizardCalls calls)
+    : SkinnedWindow({40, kTopButtonLeft - 8}), where_(where), settings_(settings), calls_(calls) {
     CreateSkinned(external::kSetupWizardClass, L"Wizard", ART_SKIN_WIZARD);
     CentreOnScreen();
     AddActionLabel(24, L"Wizard");
@@ -208,7 +204,6 @@ void SetupWizard::CreateForm() {
     // The first-run wizard counts as shown as soon as it exists, whatever
     // the user then does.
     MarkWizardSeen();
-    StartupChanged = false;
 }
 
 void SetupWizard::ShowPage(wizard::Page page) {
@@ -220,7 +215,7 @@ void SetupWizard::ShowPage(wizard::Page page) {
 }
 
 void SetupWizard::LoadCategoryBoxes() {
-    const wizard::Boxes boxes = wizard::BoxesFromMask(ItemsToDelete);
+    const wizard::Boxes boxes = wizard::BoxesFromMask(settings_.Mask);
     for (int k = 1; k <= kCategoryCount; ++k) CategoryBox(k)->SetChecked(boxes[k - 1]);
 }
 
@@ -229,7 +224,7 @@ void SetupWizard::Go(wizard::Move move) {
     if (!step) return;
     if (step->reloadBoxes) LoadCategoryBoxes();
     // While the box is cleared this raises its click event when autostart is on.
-    if (step->presetStartup) StartWithWindowsBox.SetChecked(StartWithWindows);
+    if (step->presetStartup) StartWithWindowsBox.SetChecked(settings_.StartWithWindows);
     ShowPage(step->to);
 }
 
@@ -250,17 +245,17 @@ void SetupWizard::OnStartupBack(wingui::Control&) { Go(wizard::Move::Back); }
 void SetupWizard::OnCategoriesApply(wingui::Control& sender) {
     wizard::Boxes boxes{};
     for (int k = 1; k <= kCategoryCount; ++k) boxes[k - 1] = CategoryBox(k)->Checked();
-    ItemsToDelete = wizard::MaskFromBoxes(boxes);
-    SaveItemsToDelete();
+    settings_.Mask = wizard::MaskFromBoxes(boxes);
+    settings_.SaveMask();
     // Page 3's "Apply" saves the mask this way too, and reports by itself.
     if (&sender == &StartupApplyButton.normal) return;
-    WizardApi.ShowMessage(kSavedText);
+    calls_.ShowMessage(kSavedText);
 }
 
 void SetupWizard::OnStartupApply(wingui::Control&) {
-    StartWithWindows = StartWithWindowsBox.Checked();
-    const bool entryExists = !StartWithWindows && AutostartEntryExists();
-    switch (wizard::AutostartFor(StartWithWindows, entryExists)) {
+    settings_.StartWithWindows = StartWithWindowsBox.Checked();
+    const bool entryExists = !settings_.StartWithWindows && AutostartEntryExists();
+    switch (wizard::AutostartFor(settings_.StartWithWindows, entryExists)) {
     case wizard::AutostartChange::Write:
         WriteAutostartEntry(win32::ModuleFilePath());
         break;
@@ -271,7 +266,7 @@ void SetupWizard::OnStartupApply(wingui::Control&) {
         break;
     }
     OnCategoriesApply(StartupApplyButton.normal);
-    if (StartupChanged) WizardApi.ShowMessage(kSavedText);
+    if (StartupChanged) calls_.ShowMessage(kSavedText);
     Close();
 }
 
@@ -280,7 +275,7 @@ void SetupWizard::OnStartWithWindowsClick(wingui::CheckBox&) { StartupChanged = 
 void SetupWizard::OnDetailsLinkClick(wingui::Control& sender) {
     for (int k = 1; k <= kCategoryCount; ++k) {
         if (&sender != DetailsLink(k)) continue;
-        WizardApi.ShowCategoryInfo(k, categories::Caption(k), where_);
+        calls_.ShowCategoryInfo(k, categories::Caption(k), where_);
         return;
     }
 }
@@ -321,8 +316,8 @@ void SetupWizard::RestoreAll() {
     LightArrow(nullptr);
 }
 
-void ShowWizard(const Locations& where) {
-    auto form = std::make_unique<SetupWizard>(where);
+void ShowWizard(Settings& settings, const Locations& where, WizardCalls calls) {
+    auto form = std::make_unique<SetupWizard>(settings, where, calls);
     form->ShowModal();
     wingui::Window::Release(std::move(form));
 }

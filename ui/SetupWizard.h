@@ -10,20 +10,27 @@
 #include <string>
 #include <vector>
 
+#include "settings/SettingsStore.h"
 #include "ui/WizardRules.h"
 #include "ui/skin/SkinnedWindow.h"
 #include "wingui/CheckBox.h"
 #include "cleaning/Locations.h"
 #include "wingui/PagePanel.h"
 
-// Set to false when a wizard is created, to true by every click event of
-// the "Start with Windows" box.
-extern bool StartupChanged;
+// What the wizard opens besides itself, handed to it so that tests can watch
+// it without a modal window in the way.
+struct WizardCalls {
+    void (*ShowMessage)(const std::wstring& text);
+    void (*ShowCategoryInfo)(int category, const std::wstring& title, const Locations& where);
+};
+// The real windows.
+WizardCalls SystemWizardCalls();
 
 class SetupWizard : public SkinnedWindow {
 public:
-    // where: the locations the category information links open.
-    explicit SetupWizard(const Locations& where);
+    // The pages show and save these settings; the category information
+    // links open the locations. Both outlive the wizard.
+    SetupWizard(Settings& settings, const Locations& where, WizardCalls calls = SystemWizardCalls());
     ~SetupWizard() override;
 
     wingui::Image CloseCross;  // the cross on the title band
@@ -60,6 +67,10 @@ public:
     wingui::CheckBox StartWithWindowsBox;
     wingui::Image StartupBackArrow;
     skin::ButtonControls StartupApplyButton;
+
+    // False when the wizard is created, set by every click event of the
+    // "Start with Windows" box: page 3's "Apply" then reports the saving.
+    bool StartupChanged = false;
 
     void CreateForm();
     void LoadCategoryBoxes();
@@ -112,21 +123,14 @@ private:
     // Every button and arrow of every page back to normal.
     void RestoreAll();
 
+    Settings& settings_;
+    WizardCalls calls_;
     std::vector<LitArrow> arrows_;
     wizard::Page page_ = wizard::Page::Welcome;
     // One picture button per page, each its own highlight group.
     std::vector<skin::PictureButton> welcomeButtons_, categoriesButtons_, startupButtons_;
 };
 
-// What the wizard opens besides itself, reached through this table so that
-// tests can watch it without a modal window in the way.
-struct WizardCalls {
-    void (*ShowMessage)(const std::wstring& text);
-    void (*ShowCategoryInfo)(int category, const std::wstring& title, const Locations& where);
-};
-WizardCalls SystemWizardCalls();
-extern WizardCalls WizardApi;
-
-// Creates the wizard, shows it modally and releases it. The callers keep
-// WizardOpen set around the call.
-void ShowWizard(const Locations& where);
+// Creates the wizard, shows it modally and releases it. The tray
+// application keeps a second one from opening meanwhile.
+void ShowWizard(Settings& settings, const Locations& where, WizardCalls calls = SystemWizardCalls());

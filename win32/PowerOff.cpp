@@ -17,51 +17,49 @@ PowerOffCalls SystemPowerOffCalls() {
     return calls;
 }
 
-PowerOffCalls PowerOffApi = SystemPowerOffCalls();
-
 namespace {
 
 constexpr DWORD kPowerOffFlags = EWX_POWEROFF;  // no force: programs may still object
 constexpr DWORD kReason = 1;                    // other, maintenance, not planned
 
 // Reports the thread's last error, read before anything else can change it.
-void ShowError() {
+void ShowError(const PowerOffCalls& calls) {
     const DWORD code = GetLastError();
     const std::wstring text = L"Error " + std::to_wstring(static_cast<unsigned long>(code));
-    PowerOffApi.MessageBox(PowerOffApi.GetActiveWindow(), text.c_str(), L"Information", MB_ICONERROR);
+    calls.MessageBox(calls.GetActiveWindow(), text.c_str(), L"Information", MB_ICONERROR);
 }
 
 // Enables the shutdown privilege in the process's token; false after an
 // error box.
-bool EnableShutdownPrivilege() {
+bool EnableShutdownPrivilege(const PowerOffCalls& calls) {
     OSVERSIONINFOW version{};
     version.dwOSVersionInfoSize = sizeof(version);  // 276
-    PowerOffApi.GetVersionEx(&version);              // its result does not matter
+    calls.GetVersionEx(&version);                   // its result does not matter
     if (version.dwPlatformId != VER_PLATFORM_WIN32_NT) {
-        ShowError();
+        ShowError(calls);
         return false;
     }
     win32::KernelHandle token;
-    if (!PowerOffApi.OpenProcessToken(PowerOffApi.GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES, token.put())) {
-        ShowError();
+    if (!calls.OpenProcessToken(calls.GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES, token.put())) {
+        ShowError(calls);
         return false;
     }
     TOKEN_PRIVILEGES privileges{};
-    if (!PowerOffApi.LookupPrivilegeValue(nullptr, SE_SHUTDOWN_NAME, &privileges.Privileges[0].Luid)) {
-        ShowError();
+    if (!calls.LookupPrivilegeValue(nullptr, SE_SHUTDOWN_NAME, &privileges.Privileges[0].Luid)) {
+        ShowError(calls);
         return false;
     }
     privileges.PrivilegeCount = 1;
     privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
     DWORD returned = 0;
     // A refusal shows up as the power-off request's own error.
-    PowerOffApi.AdjustTokenPrivileges(token.get(), FALSE, &privileges, 0, nullptr, &returned);
+    calls.AdjustTokenPrivileges(token.get(), FALSE, &privileges, 0, nullptr, &returned);
     return true;
 }
 
 }  // namespace
 
-void PowerOff() {
-    EnableShutdownPrivilege();
-    if (!PowerOffApi.ExitWindowsEx(kPowerOffFlags, kReason)) ShowError();
+void PowerOff(const PowerOffCalls& calls) {
+    EnableShutdownPrivilege(calls);
+    if (!calls.ExitWindowsEx(kPowerOffFlags, kReason)) ShowError(calls);
 }

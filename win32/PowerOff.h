@@ -3,9 +3,8 @@
 
 #include <windows.h>
 
-// The system calls PowerOff makes. They are reached through this table so
-// that tests can watch the requests and make steps fail without any request
-// reaching the system.
+// The system calls PowerOff makes, handed to it so that tests can watch the
+// requests and make steps fail without any request reaching the system.
 struct PowerOffCalls {
     decltype(&::GetVersionExW) GetVersionEx;
     decltype(&::GetCurrentProcess) GetCurrentProcess;
@@ -19,9 +18,7 @@ struct PowerOffCalls {
 
 // The real calls.
 PowerOffCalls SystemPowerOffCalls();
-// The table in use; the system's unless a test replaced it.
-extern PowerOffCalls PowerOffApi;
 
 // Enables the shutdown privilege, then requests a power-off. Each failing
 // step shows "Error <code>"; the power-off is requested in any case.
-void PowerOff();
+void PowerOff(const PowerOffCalls& calls = SystemPowerOffCalls());

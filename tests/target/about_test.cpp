@@ -36,12 +36,7 @@ void Click(HWND hwnd, int x, int y) {
 
 class About : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved_ = ShellApi;
-        ShellApi = {&RecordShellExecute, &RefuseShellExecuteEx, &IgnoreRegedit};
-        opened.clear();
-    }
-    void TearDown() override { ShellApi = saved_; }
+    void SetUp() override { opened.clear(); }
 
     static std::wstring Opened(HWND owner, const wchar_t* url) {
         wchar_t line[512];
@@ -49,12 +44,11 @@ protected:
         return line;
     }
 
-private:
-    ShellCalls saved_{};
+    const ShellCalls fakes{&RecordShellExecute, &RefuseShellExecuteEx, &IgnoreRegedit};
 };
 
 TEST_F(About, ABorderlessSkinnedWindowCentredOnTheDesktop) {
-    AboutWindow form;
+    AboutWindow form(fakes);
     HWND hwnd = form.Handle();
     ASSERT_NE(hwnd, nullptr);
     EXPECT_EQ(GetWindowLongW(hwnd, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_BORDER), 0);
@@ -77,7 +71,7 @@ TEST_F(About, ABorderlessSkinnedWindowCentredOnTheDesktop) {
 }
 
 TEST_F(About, LayoutAndTexts) {
-    AboutWindow form;
+    AboutWindow form(fakes);
     struct Case {
         const char* name;
         const wingui::Control& control;
@@ -130,7 +124,7 @@ TEST_F(About, LayoutAndTexts) {
 }
 
 TEST_F(About, TheLinksOpenTheHomeAndSupportPagesThroughTheShell) {
-    AboutWindow form;
+    AboutWindow form(fakes);
     struct Case {
         const char* what;
         const wingui::Label& link;
@@ -154,7 +148,7 @@ TEST_F(About, TheLinksOpenTheHomeAndSupportPagesThroughTheShell) {
 }
 
 TEST_F(About, TheTop32PixelsDragTheWindow) {
-    AboutWindow form;
+    AboutWindow form(fakes);
     RECT r;
     GetWindowRect(form.Handle(), &r);
     struct Case {
@@ -171,7 +165,7 @@ TEST_F(About, TheTop32PixelsDragTheWindow) {
 }
 
 TEST_F(About, TheCloseButtonLightsUnderThePointerAndTheBackgroundPutsItOut) {
-    AboutWindow form;
+    AboutWindow form(fakes);
     struct Case {
         const char* over;
         int x, y;
@@ -215,7 +209,7 @@ TEST_F(About, TheOpenerShowsItModallyAndReleasesItOnClose) {
     };
     nextStep = 0;
     const UINT_PTR timer = SetTimer(nullptr, 0, 40, &Tick);
-    ShowAbout();
+    ShowAbout(fakes);
     KillTimer(nullptr, timer);
     if (wingui::Application.Terminated()) wingui::Application.Initialize(GetModuleHandleW(nullptr));
     ASSERT_NE(seen, nullptr);

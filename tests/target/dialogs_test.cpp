@@ -186,25 +186,18 @@ BOOL WINAPI FakeShellExecuteEx(SHELLEXECUTEINFOW* info) {
 class InformationWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = ShellApi;
-        ShellApi = {&FakeShellExecute, &FakeShellExecuteEx, &FakeOpenRegeditAt};
         shell = &record;
         where_.RecentDir = L"C:\\users\\nobody\\Recent\\";
     }
-    void TearDown() override {
-        ShellApi = saved_;
-        shell = nullptr;
-    }
+    void TearDown() override { shell = nullptr; }
     std::wstring Opened(HWND owner, const std::wstring& file) {
         wchar_t line[512];
         swprintf(line, 512, L"%p|open|%ls|(null)|(null)|1", static_cast<void*>(owner), file.c_str());
         return line;
     }
     ShellRecord record;
+    const ShellCalls fakes{&FakeShellExecute, &FakeShellExecuteEx, &FakeOpenRegeditAt};
     Locations where_;  // every location list empty
-
-private:
-    ShellCalls saved_{};
 };
 
 TEST_F(InformationWindow, LinkPerModeWithEmptyLocationLists) {
@@ -212,7 +205,7 @@ TEST_F(InformationWindow, LinkPerModeWithEmptyLocationLists) {
         L"HKEY_CURRENT_USER\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\ComDlg32\\OpenSaveMRU";
     for (int mode = 0; mode <= 8; ++mode) {
         record = ShellRecord{};
-        CategoryInfoWindow form(where_);
+        CategoryInfoWindow form(where_, fakes);
         form.Category = static_cast<std::uint8_t>(mode);
         // A click on the link as the mouse makes it.
         SendMessageW(form.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(174, 230));
@@ -230,7 +223,7 @@ TEST_F(InformationWindow, LinkPerModeWithEmptyLocationLists) {
 TEST_F(InformationWindow, LinkOpensTheFirstFolderOfTheCategory) {
     where_.FirefoxCacheDirs.Add(L"C:\\ff\\one\\");
     where_.FirefoxCacheDirs.Add(L"C:\\ff\\two\\");
-    CategoryInfoWindow form(where_);
+    CategoryInfoWindow form(where_, fakes);
     form.Category = 3;
     form.LinkLabelClick(form.LinkLabel);
     form.Category = 4;  // Chrome: still empty
@@ -239,7 +232,7 @@ TEST_F(InformationWindow, LinkOpensTheFirstFolderOfTheCategory) {
 }
 
 TEST_F(InformationWindow, EscClosesItAndTheOpenerFillsTitleTextAndLink) {
-    CategoryInfoWindow form(where_);
+    CategoryInfoWindow form(where_, fakes);
     form.ActionLabel.SetCaption(L"Chrome cache");
     int result = RunModal(form, {[](HWND h) { PostMessageW(h, WM_KEYDOWN, VK_ESCAPE, 0); }});
     EXPECT_EQ(result, wingui::mrCancel);
@@ -248,7 +241,7 @@ TEST_F(InformationWindow, EscClosesItAndTheOpenerFillsTitleTextAndLink) {
     EXPECT_EQ(form.LinkLabel.Caption(), L"Open folder");
 
     // Enter presses the one button; other keys leave the window open.
-    CategoryInfoWindow second(where_);
+    CategoryInfoWindow second(where_, fakes);
     result = RunModal(second, {[](HWND h) { PostMessageW(h, WM_KEYDOWN, VK_SPACE, 0); },
                                [](HWND h) {
                                    EXPECT_TRUE(IsWindowVisible(h));
@@ -263,7 +256,7 @@ TEST_F(InformationWindow, EscClosesItAndTheOpenerFillsTitleTextAndLink) {
 
 TEST_F(InformationWindow, RegistryEditorIsStartedByItsFullPathWhenNoneRuns) {
     ASSERT_EQ(FindWindowW(L"RegEdit_RegEdit", nullptr), nullptr);
-    OpenRegeditAt(L"HKEY_CURRENT_USER\\Software");
+    OpenRegeditAt(L"HKEY_CURRENT_USER\\Software", fakes);
     wchar_t windows[MAX_PATH];
     GetWindowsDirectoryW(windows, MAX_PATH);
     std::wstring path = windows;
@@ -295,7 +288,7 @@ TEST_F(InformationWindow, RunningRegistryEditorIsRestoredAndWalkedFromTheRoot) {
     CreateWindowExW(0, L"SysTreeView32", L"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, editor, nullptr, wc.hInstance,
                     nullptr);
     strokes.clear();
-    OpenRegeditAt(L"HKEY_CURRENT_USER\\Software\\A");
+    OpenRegeditAt(L"HKEY_CURRENT_USER\\Software\\A", fakes);
 
     EXPECT_TRUE(record.started.empty()) << "no second editor";
     EXPECT_TRUE(IsWindowVisible(editor));

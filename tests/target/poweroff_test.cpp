@@ -92,33 +92,23 @@ int WINAPI FakeMessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT style)
 
 class PowerOffTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved_ = PowerOffApi;
-        PowerOffApi = {&FakeGetVersionEx, &FakeGetCurrentProcess, &FakeOpenProcessToken, &FakeLookup,
-                       &FakeAdjust,       &FakeExitWindowsEx,     &FakeGetActiveWindow,  &FakeMessageBox};
-        now = &scenario;
-    }
-    void TearDown() override {
-        PowerOffApi = saved_;
-        now = nullptr;
-    }
+    void SetUp() override { now = &scenario; }
+    void TearDown() override { now = nullptr; }
     Scenario scenario;
-
-private:
-    PowerOffCalls saved_{};
+    const PowerOffCalls fakes{&FakeGetVersionEx, &FakeGetCurrentProcess, &FakeOpenProcessToken, &FakeLookup,
+                              &FakeAdjust,       &FakeExitWindowsEx,     &FakeGetActiveWindow,  &FakeMessageBox};
 };
 
 TEST(PowerOffCallsTable, TheProgramUsesTheSystemsOwnCalls) {
     const PowerOffCalls system = SystemPowerOffCalls();
-    EXPECT_EQ(PowerOffApi.ExitWindowsEx, &::ExitWindowsEx);
     EXPECT_EQ(system.ExitWindowsEx, &::ExitWindowsEx);
-    EXPECT_EQ(PowerOffApi.OpenProcessToken, &::OpenProcessToken);
-    EXPECT_EQ(PowerOffApi.AdjustTokenPrivileges, &::AdjustTokenPrivileges);
-    EXPECT_EQ(PowerOffApi.MessageBox, &::MessageBoxW);
+    EXPECT_EQ(system.OpenProcessToken, &::OpenProcessToken);
+    EXPECT_EQ(system.AdjustTokenPrivileges, &::AdjustTokenPrivileges);
+    EXPECT_EQ(system.MessageBox, &::MessageBoxW);
 }
 
 TEST_F(PowerOffTest, EnablesTheShutdownPrivilegeThenRequestsAPowerOffWithoutForce) {
-    PowerOff();
+    PowerOff(fakes);
     EXPECT_EQ(scenario.calls, (std::vector<std::string>{"version", "open", "lookup", "adjust", "exit"}));
     EXPECT_EQ(scenario.versionSize, 276u);
     EXPECT_EQ(scenario.process, kProcess);
@@ -163,7 +153,7 @@ TEST_F(PowerOffTest, EachFailingStepShowsOneBoxAndThePowerOffIsStillRequested) {
         scenario.adjustError = c.adjustError;
         scenario.exitError = c.exitError;
         SetLastError(1234);
-        PowerOff();
+        PowerOff(fakes);
         EXPECT_EQ(scenario.calls, c.calls) << c.what;
         EXPECT_EQ(scenario.boxes, c.boxes) << c.what;
         EXPECT_EQ(scenario.exitFlags, 8u) << c.what;

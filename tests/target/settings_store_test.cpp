@@ -13,7 +13,7 @@ namespace {
 const std::wstring kSettings = L"SOFTWARE\\Orrinvale\\Vesperlock";
 const std::wstring kScratch = L"SOFTWARE\\VesperlockTests";
 
-class Settings : public ::testing::Test {
+class SettingsStore : public ::testing::Test {
 protected:
     void SetUp() override {
         DeleteTree(HKEY_CURRENT_USER, kSettings);
@@ -22,15 +22,15 @@ protected:
     void TearDown() override { SetUp(); }
 
     static std::wstring LoadedMask() {
-        ItemsToDelete.clear();
-        LoadItemsToDelete();
-        return ItemsToDelete;
+        Settings settings;
+        settings.LoadMask();
+        return settings.Mask;
     }
 };
 
 }  // namespace
 
-TEST_F(Settings, MaskIsReadTrimmedAndFallsBackToAllCategories) {
+TEST_F(SettingsStore, MaskIsReadTrimmedAndFallsBackToAllCategories) {
     struct Case {
         const char* what;
         DWORD type;
@@ -70,7 +70,7 @@ TEST_F(Settings, MaskIsReadTrimmedAndFallsBackToAllCategories) {
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kSettings)) << "a read must not create the key";
 }
 
-TEST_F(Settings, MaskTextEndsAtTheFirstNullInTheData) {
+TEST_F(SettingsStore, MaskTextEndsAtTheFirstNullInTheData) {
     const wchar_t data[] = L"1010101\0garbage";  // two nulls inside, one at the end
     SetRawValue(HKEY_CURRENT_USER, kSettings, L"ItemsToDelete", REG_SZ, data, sizeof(data));
     EXPECT_EQ(LoadedMask(), L"1010101");
@@ -81,7 +81,7 @@ TEST_F(Settings, MaskTextEndsAtTheFirstNullInTheData) {
     EXPECT_EQ(LoadedMask(), L"0111110");
 }
 
-TEST_F(Settings, WritesReplaceTheValueWithTheirOwnType) {
+TEST_F(SettingsStore, WritesReplaceTheValueWithTheirOwnType) {
     const DWORD number = 7;
     SetRawValue(HKEY_CURRENT_USER, kScratch + L"\\Deep\\Er", L"Name", REG_DWORD, &number, sizeof(number));
     RegWriteString(HKEY_CURRENT_USER, L"\\" + kScratch + L"\\Deep\\Er", L"Name", L"text");
@@ -104,7 +104,7 @@ TEST_F(Settings, WritesReplaceTheValueWithTheirOwnType) {
         << "numbers are not read as text";
 }
 
-TEST_F(Settings, ValueExistsCreatesTheKeyAndRemoveValueDoesNot) {
+TEST_F(SettingsStore, ValueExistsCreatesTheKeyAndRemoveValueDoesNot) {
     ASSERT_FALSE(KeyExists(HKEY_CURRENT_USER, kSettings));
     EXPECT_FALSE(RegRemoveValue(HKEY_CURRENT_USER, SettingsKey, external::kWizardSeenValueName));
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kSettings));
@@ -120,7 +120,7 @@ TEST_F(Settings, ValueExistsCreatesTheKeyAndRemoveValueDoesNot) {
     EXPECT_FALSE(RegRemoveValue(HKEY_CURRENT_USER, SettingsKey, external::kWizardSeenValueName)) << "nothing left to delete";
 }
 
-TEST_F(Settings, HelpersUseTheSixtyFourBitViewOfMachineKeysForReading) {
+TEST_F(SettingsStore, HelpersUseTheSixtyFourBitViewOfMachineKeysForReading) {
     // HKLM\Software is split in two views under WOW64; the helpers read the 64-bit one.
     const std::wstring key = L"SOFTWARE\\VesperlockViewTest";
     SetString(HKEY_LOCAL_MACHINE, key, L"V", L"native", REG_SZ, KEY_WOW64_64KEY);
@@ -130,7 +130,7 @@ TEST_F(Settings, HelpersUseTheSixtyFourBitViewOfMachineKeysForReading) {
     DeleteTree(HKEY_LOCAL_MACHINE, key, KEY_WOW64_32KEY);
 }
 
-TEST_F(Settings, AutostartEntryIsTheQuotedExecutablePath) {
+TEST_F(SettingsStore, AutostartEntryIsTheQuotedExecutablePath) {
     EXPECT_EQ(AutostartCommand(L"C:\\Program Files (x86)\\Vesperlock\\Vesperlock.exe"),
               L"\"C:\\Program Files (x86)\\Vesperlock\\Vesperlock.exe\"");
 }

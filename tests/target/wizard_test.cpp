@@ -125,14 +125,9 @@ protected:
     void SetUp() override {
         DeleteTree(HKEY_CURRENT_USER, kSettings);
         DeleteValue(kRun, L"Dusklatch");
-        ItemsToDelete = L"1111111";
-        StartWithWindows = false;
-        saved_ = WizardApi;
-        WizardApi = {&RecordMessage, &RecordInfo};
         messages.clear();
         infos.clear();
     }
-    void TearDown() override { WizardApi = saved_; }
 
     const Locations where_;  // what the category information links would open
 
@@ -165,15 +160,14 @@ protected:
         return *boxes[category - 1];
     }
 
-private:
-    WizardCalls saved_{};
+    Settings settings{.Mask = L"1111111", .StartWithWindows = false};
+    const WizardCalls fakes{&RecordMessage, &RecordInfo};
 };
 
 // ---------------------------------------------------------------- window and creation
 
 TEST_F(Wizard, ABorderlessSkinnedWindowWithThreeStackedPagesPage1InFront) {
-    StartupChanged = true;
-    SetupWizard form(where_);
+    SetupWizard form(settings, where_, fakes);
     HWND hwnd = form.Handle();
     ASSERT_NE(hwnd, nullptr);
     EXPECT_EQ(GetWindowLongW(hwnd, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_BORDER), 0);
@@ -207,7 +201,7 @@ TEST_F(Wizard, ABorderlessSkinnedWindowWithThreeStackedPagesPage1InFront) {
         EXPECT_EQ(r.bottom - r.top, 366);
     }
     EXPECT_EQ(FrontPage(form), 1);
-    EXPECT_FALSE(StartupChanged);
+    EXPECT_FALSE(form.StartupChanged);
 
     // Real check boxes, captioned with the categories, all cleared.
     for (int k = 1; k <= 7; ++k) {
@@ -248,7 +242,7 @@ TEST_F(Wizard, CreationWritesTheFirstRunMarkerOnlyWhenItIsAbsent) {
         SCOPED_TRACE(c.what);
         DeleteTree(HKEY_CURRENT_USER, kSettings);
         c.before();
-        SetupWizard form(where_);
+        SetupWizard form(settings, where_, fakes);
         DWORD type = 0;
         std::vector<BYTE> data;
         ASSERT_TRUE(ReadRawValue(HKEY_CURRENT_USER, kSettings, L"Wizard", type, data));
@@ -260,11 +254,11 @@ TEST_F(Wizard, CreationWritesTheFirstRunMarkerOnlyWhenItIsAbsent) {
 }
 
 TEST_F(Wizard, TheCloseButtonClosesOnAnyPageAndSavesNothing) {
-    ItemsToDelete = L"1010101";
+    settings.Mask = L"1010101";
     for (int page = 1; page <= 3; ++page) {
         SCOPED_TRACE(testing::Message() << "page " << page);
         DeleteTree(HKEY_CURRENT_USER, kSettings);
-        SetupWizard form(where_);
+        SetupWizard form(settings, where_, fakes);
         std::vector<std::function<void()>> script;
         if (page >= 2)
             script.push_back([&] {
@@ -284,15 +278,15 @@ TEST_F(Wizard, TheCloseButtonClosesOnAnyPageAndSavesNothing) {
         EXPECT_TRUE(ClosedByItself(form, script));
         EXPECT_FALSE(IsWindowVisible(form.Handle()));
         EXPECT_EQ(ValueNames(kSettings), std::vector<std::wstring>{L"Wizard"});
-        EXPECT_EQ(ItemsToDelete, L"1010101");
-        EXPECT_FALSE(StartWithWindows);
+        EXPECT_EQ(settings.Mask, L"1010101");
+        EXPECT_FALSE(settings.StartWithWindows);
         EXPECT_FALSE(ValueExists(HKEY_CURRENT_USER, kRun, L"Dusklatch"));
         EXPECT_TRUE(messages.empty());
     }
 }
 
 TEST_F(Wizard, TheDragBandIsTheTitleStripLeftOfTheCloseButton) {
-    SetupWizard form(where_);
+    SetupWizard form(settings, where_, fakes);
     RECT r;
     GetWindowRect(form.Handle(), &r);
     struct Case {
@@ -320,8 +314,8 @@ TEST_F(Wizard, TheDragBandIsTheTitleStripLeftOfTheCloseButton) {
 // ---------------------------------------------------------------- pages
 
 TEST_F(Wizard, NextAndBackArrowsKeepOrReloadTheBoxes) {
-    ItemsToDelete = L"1x01110";
-    SetupWizard form(where_);
+    settings.Mask = L"1x01110";
+    SetupWizard form(settings, where_, fakes);
     struct Case {
         const char* action;
         std::function<void()> act;
@@ -342,7 +336,7 @@ TEST_F(Wizard, NextAndBackArrowsKeepOrReloadTheBoxes) {
         EXPECT_EQ(FrontPage(form), c.page) << c.action;
         EXPECT_EQ(Boxes(form), c.boxes) << c.action;
     }
-    EXPECT_EQ(ItemsToDelete, L"1x01110") << "moving saves nothing";
+    EXPECT_EQ(settings.Mask, L"1x01110") << "moving saves nothing";
     EXPECT_EQ(ValueNames(kSettings), std::vector<std::wstring>{L"Wizard"});
     EXPECT_TRUE(messages.empty());
 }
@@ -362,9 +356,9 @@ TEST_F(Wizard, Page2ApplySavesTheMaskAndReportsOnceFromEveryPartOfItsButton) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.part);
-        ItemsToDelete = L"1111111";
+        settings.Mask = L"1111111";
         messages.clear();
-        SetupWizard form(where_);
+        SetupWizard form(settings, where_, fakes);
         std::vector<std::function<void()>> script{[&] {
             Click(form.WelcomePage.Handle(), kButtonCaption);
             for (int k : c.toggled) UserClick(Box(form, k));
@@ -377,19 +371,18 @@ TEST_F(Wizard, Page2ApplySavesTheMaskAndReportsOnceFromEveryPartOfItsButton) {
             EXPECT_EQ(Boxes(form), c.mask);
         });
         EXPECT_FALSE(ClosedByItself(form, script));
-        EXPECT_EQ(ItemsToDelete, c.mask);
+        EXPECT_EQ(settings.Mask, c.mask);
         DWORD type = 0;
         EXPECT_EQ(ReadString(kSettings, L"ItemsToDelete", &type), c.mask);
         EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
         EXPECT_EQ(messages, std::vector<std::wstring>{kSaved});
         EXPECT_FALSE(ValueExists(HKEY_CURRENT_USER, kRun, L"Dusklatch")) << "autostart is unchanged";
-        EXPECT_FALSE(StartWithWindows);
+        EXPECT_FALSE(settings.StartWithWindows);
     }
 }
 
 TEST_F(Wizard, Page2ApplyShowsTheMessageWindowAndTheWizardStaysOpen) {
-    WizardApi = SystemWizardCalls();
-    SetupWizard form(where_);
+    SetupWizard form(settings, where_);
     bool messageShown = false;
     EXPECT_FALSE(ClosedByItself(form, {
         [&] { Click(form.WelcomePage.Handle(), kButtonCaption); },
@@ -434,10 +427,10 @@ TEST_F(Wizard, Page3ApplySetsAutostartSavesPage2AsItStandsAndCloses) {
         SCOPED_TRACE(c.what);
         DeleteValue(kRun, L"Dusklatch");
         if (c.before) SetString(HKEY_CURRENT_USER, kRun, L"Dusklatch", c.before);
-        ItemsToDelete = L"1111111";
-        StartWithWindows = c.autostartOn;
+        settings.Mask = L"1111111";
+        settings.StartWithWindows = c.autostartOn;
         messages.clear();
-        SetupWizard form(where_);
+        SetupWizard form(settings, where_, fakes);
         EXPECT_TRUE(ClosedByItself(form, {
             [&] {
                 Click(form.WelcomePage.Handle(), kButtonCaption);
@@ -449,20 +442,20 @@ TEST_F(Wizard, Page3ApplySetsAutostartSavesPage2AsItStandsAndCloses) {
                 PostClick(form.StartupPage.Handle(), kButtonCaption);
             },
         })) << "page 3's Apply closes the wizard";
-        EXPECT_EQ(StartWithWindows, c.ticked);
+        EXPECT_EQ(settings.StartWithWindows, c.ticked);
         if (!c.after) {
             EXPECT_FALSE(ValueExists(HKEY_CURRENT_USER, kRun, L"Dusklatch"));
         } else {
             EXPECT_EQ(ReadString(kRun, L"Dusklatch"), self);
         }
-        EXPECT_EQ(ItemsToDelete, L"1101111");
+        EXPECT_EQ(settings.Mask, L"1101111");
         EXPECT_EQ(ReadString(kSettings, L"ItemsToDelete"), L"1101111");
         EXPECT_EQ(messages, std::vector<std::wstring>(c.reports, kSaved));
     }
 }
 
 TEST_F(Wizard, TheStartupBoxRaisesItsClickEventOnEveryChangeAlsoByCode) {
-    SetupWizard form(where_);
+    SetupWizard form(settings, where_, fakes);
     struct Case {
         const char* what;
         std::function<void()> act;
@@ -471,13 +464,13 @@ TEST_F(Wizard, TheStartupBoxRaisesItsClickEventOnEveryChangeAlsoByCode) {
     };
     const Case cases[] = {
         {"to page 3 with autostart off", [&] {
-             StartWithWindows = false;
+             settings.StartWithWindows = false;
              Click(form.WelcomePage.Handle(), kButtonCaption);
              Click(form.CategoriesPage.Handle(), kNextArrow);
          }, false, false},
         {"again with autostart on", [&] {
              Click(form.StartupPage.Handle(), kBackArrow);
-             StartWithWindows = true;
+             settings.StartWithWindows = true;
              Click(form.CategoriesPage.Handle(), kNextArrow);
          }, true, true},
         {"again, the box already ticked", [&] {
@@ -489,18 +482,18 @@ TEST_F(Wizard, TheStartupBoxRaisesItsClickEventOnEveryChangeAlsoByCode) {
         {"clicked", [&] { UserClick(form.StartWithWindowsBox); }, true, true},
     };
     for (const Case& c : cases) {
-        StartupChanged = false;
+        form.StartupChanged = false;
         c.act();
         EXPECT_EQ(form.StartWithWindowsBox.Checked(), c.ticked) << c.what;
         EXPECT_EQ(SendMessageW(form.StartWithWindowsBox.Handle(), BM_GETCHECK, 0, 0), c.ticked ? BST_CHECKED : BST_UNCHECKED)
             << c.what;
-        EXPECT_EQ(StartupChanged, c.changed) << c.what;
+        EXPECT_EQ(form.StartupChanged, c.changed) << c.what;
     }
 }
 
 TEST_F(Wizard, DetailsLinksOpenTheInformationOfTheirCategoryAndLeaveTheBoxes) {
-    ItemsToDelete = L"1010011";
-    SetupWizard form(where_);
+    settings.Mask = L"1010011";
+    SetupWizard form(settings, where_, fakes);
     Click(form.WelcomePage.Handle(), kButtonCaption);
     UserClick(form.CategoryBoxes[1]);
     for (int k = 1; k <= 7; ++k) {
@@ -518,8 +511,7 @@ TEST_F(Wizard, DetailsLinksOpenTheInformationOfTheirCategoryAndLeaveTheBoxes) {
 }
 
 TEST_F(Wizard, ADetailsLinkOpensTheRealInformationWindowModally) {
-    WizardApi = SystemWizardCalls();
-    SetupWizard form(where_);
+    SetupWizard form(settings, where_);
     bool infoShown = false;
     EXPECT_FALSE(ClosedByItself(form, {
         [&] { Click(form.WelcomePage.Handle(), kButtonCaption); },
@@ -539,7 +531,7 @@ TEST_F(Wizard, ADetailsLinkOpensTheRealInformationWindowModally) {
 }
 
 TEST_F(Wizard, EachPageLightsItsOwnButtonAndTheBackgroundPutsItOut) {
-    SetupWizard form(where_);
+    SetupWizard form(settings, where_, fakes);
     struct Page {
         wingui::PagePanel& panel;
         wingui::Image& normal;
@@ -572,7 +564,7 @@ TEST_F(Wizard, EachPageLightsItsOwnButtonAndTheBackgroundPutsItOut) {
 }
 
 TEST_F(Wizard, EveryOpeningStartsAFreshWizardThatIsReleased) {
-    StartWithWindows = true;
+    settings.StartWithWindows = true;
     for (int opening = 1; opening <= 2; ++opening) {
         SCOPED_TRACE(testing::Message() << "opening " << opening);
         bool fresh = false;
@@ -582,7 +574,7 @@ TEST_F(Wizard, EveryOpeningStartsAFreshWizardThatIsReleased) {
                 ASSERT_NE(wizard, nullptr);
                 auto* form = static_cast<SetupWizard*>(reinterpret_cast<wingui::Window*>(GetWindowLongPtrW(wizard, GWLP_USERDATA)));
                 fresh = form->ActivePage() == wizard::Page::Welcome && !form->StartWithWindowsBox.Checked() &&
-                        !StartupChanged;
+                        !form->StartupChanged;
                 Click(form->WelcomePage.Handle(), kButtonCaption);
                 Click(form->CategoriesPage.Handle(), kNextArrow);  // ticks the box: autostart is on
                 PostClick(wizard, {381, 12});
@@ -590,7 +582,7 @@ TEST_F(Wizard, EveryOpeningStartsAFreshWizardThatIsReleased) {
         };
         nextStep = 0;
         const UINT_PTR timer = SetTimer(nullptr, 0, 40, &Tick);
-        ShowWizard(where_);
+        ShowWizard(settings, where_, fakes);
         KillTimer(nullptr, timer);
         EXPECT_TRUE(fresh);
         wingui::Application.ProcessMessages();
