@@ -33,6 +33,6 @@ private:
     ShellCalls shell_;
 };
 
-// Creates the About window, shows it modally and releases it. The caller
-// keeps AboutOpen set around the call.
+// Creates the About window, shows it modally and releases it. The tray
+// application keeps a second one from opening meanwhile.
 void ShowAbout(ShellCalls shell = SystemShellCalls());

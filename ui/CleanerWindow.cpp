@@ -4,7 +4,6 @@
 #include "win32/FileSystem.h"
 #include "cleaning/SystemLocations.h"
 #include "resources/Art.h"
-#include "settings/SettingsStore.h"
 #include "ui/CategoryTexts.h"
 #include "ui/ItemListWindow.h"
 #include "ui/CategoryInfoWindow.h"

@@ -133,6 +133,8 @@ std::wstring SystemUiFace() {
 }  // namespace
 
 std::wstring ResolveFontName(const std::wstring& wanted) {
+    // Looking a face up enumerates the installed fonts: once per name for the
+    // whole program. UI-thread only.
     static std::map<std::wstring, std::wstring> resolved;
     auto it = resolved.find(wanted);
     if (it != resolved.end()) return it->second;

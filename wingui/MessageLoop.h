@@ -38,6 +38,8 @@ private:
     bool terminated_ = false;
 };
 
+// The program's one message loop, as a thread has one message queue.
+// UI-thread only.
 extern MessageLoop Application;
 
 }  // namespace wingui

@@ -5,7 +5,9 @@
 namespace wingui {
 
 namespace {
-// Thread timers are told apart by the id the system hands out.
+// Thread timers are told apart by the id the system hands out; the system's
+// callback carries no pointer of ours, so the map is process-wide.
+// UI-thread only, like every timer.
 std::map<UINT_PTR, Timer*>& Timers() {
     static std::map<UINT_PTR, Timer*> timers;
     return timers;
