@@ -75,7 +75,9 @@ void TrayApp::CreateForm() {
         ShowCleanedNotice(notice, log);
     };
 
-    // The first-run wizard comes before the cleaner window is ever shown.
+    // The first-run wizard runs here, before the main window exists (the
+    // constructor creates it after CreateForm) and before the cleaner window
+    // is ever shown.
     if (!WizardSeen()) {
         wizardOpen_ = true;
         ShowWizard(settings_, locations_);
