@@ -441,7 +441,7 @@ RegCommitResult StaleValues::CommitCollectedValues() {
         return Failure(RegCommitStatus::ScriptChanged,
                        L"The registry script in the temporary folder was changed by another program, so no registry "
                        L"value was removed.");
-    RunRegImport(where_.SysDir, RegImportCommandLine(where_.SysDir + L"reg.exe", script));
+    RunRegImport(where_.SysDir, script);
 
     RegCommitResult result;
     result.Status = RegCommitStatus::Imported;
@@ -458,9 +458,9 @@ RegCommitResult StaleValues::Commit(CategoryReport* report) {
     return result;
 }
 
-void RunRegImport(const std::wstring& sysDir, const std::wstring& commandLine) {
+void RunRegImport(const std::wstring& sysDir, const std::wstring& script) {
     const std::wstring program = sysDir + L"reg.exe";
-    std::wstring line = commandLine;  // CreateProcessW may write into the command line
+    std::wstring line = RegImportCommandLine(program, script);  // CreateProcessW may write into it
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESHOWWINDOW;

@@ -131,9 +131,9 @@ private:
     std::vector<stale::CollectedValue> collected_;  // behind the script's deletion entries, in the same order
 };
 
-// Runs sysDir + "reg.exe" hidden and detached with the given full command
-// line (program name first), and waits for it at most 10 seconds.
-void RunRegImport(const std::wstring& sysDir, const std::wstring& commandLine);
+// Runs sysDir + "reg.exe" hidden and detached on the script (see
+// RegImportCommandLine), and waits for it at most 10 seconds.
+void RunRegImport(const std::wstring& sysDir, const std::wstring& script);
 
 // Folder of the undo scripts: Orrinvale\Vesperlock\Backup under the user's
 // local application-data folder; empty when that folder is unknown. The ten

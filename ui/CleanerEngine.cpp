@@ -45,8 +45,13 @@ std::wstring CleanerEngine::WriteLog(const std::wstring& startedBy) const {
     return WriteCleaningLog(startedBy, report_);
 }
 
+namespace {
+// The program's one message loop keeps the windows alive during a pass.
+void ProcessAppMessages() { wingui::Application.ProcessMessages(); }
+}  // namespace
+
 EngineHost::EngineHost(const Locations& where, Settings& settings)
-    : engine_(where, [] { wingui::Application.ProcessMessages(); }), settings_(settings) {}
+    : engine_(where, &ProcessAppMessages), settings_(settings) {}
 
 std::wstring EngineHost::ReloadMask() {
     settings_.LoadMask();
@@ -55,6 +60,6 @@ std::wstring EngineHost::ReloadMask() {
 
 std::wstring EngineHost::CurrentMask() { return settings_.Mask; }
 
-void EngineHost::Pump() { wingui::Application.ProcessMessages(); }
+void EngineHost::Pump() { ProcessAppMessages(); }
 
 void EngineHost::PowerOff() { ::PowerOff(); }

@@ -116,13 +116,8 @@ void SetupWizard::BuildWelcomePage() {
              WindowFont());
     AddLabel(page, WelcomeClosing, 24, 256, 361, 28,
              L"Use Vesperlock, a simple and effective solution for these purposes!", WindowFont());
-    ::AddPictureButton(page, NextButton, 140, 327, L"Next", 14, 4);
-
-    welcomeButtons_ = {NextButton.Parts()};
-    skin::BindPictureButton(
-        welcomeButtons_[0], [this](wingui::Control& sender) { OnWelcomeNext(sender); },
-        [this](wingui::Control& sender, int x, int y) { OnNextButtonHover(sender, x, y); });
-    WelcomeBackground.OnMouseMove = [this](wingui::Control& s, int x, int y) { OnWelcomeBackgroundHover(s, x, y); };
+    AddPageButton(page, WelcomeBackground, NextButton, welcomeButtons_, L"Next",
+                  [this](wingui::Control& sender) { OnWelcomeNext(sender); });
 }
 
 void SetupWizard::BuildCategoriesPage() {
@@ -158,13 +153,8 @@ void SetupWizard::BuildCategoriesPage() {
     CategoriesNextArrow.OnClick = [this](wingui::Control& sender) { OnCategoriesForward(sender); };
     MakeArrowLight(CategoriesBackArrow);
     MakeArrowLight(CategoriesNextArrow);
-    ::AddPictureButton(page, CategoriesApplyButton, 140, 327, L"Apply", 14, 4);
-
-    categoriesButtons_ = {CategoriesApplyButton.Parts()};
-    skin::BindPictureButton(
-        categoriesButtons_[0], [this](wingui::Control& sender) { OnCategoriesApply(sender); },
-        [this](wingui::Control& sender, int x, int y) { OnCategoriesApplyHover(sender, x, y); });
-    CategoriesBackground.OnMouseMove = [this](wingui::Control& s, int x, int y) { OnCategoriesBackgroundHover(s, x, y); };
+    AddPageButton(page, CategoriesBackground, CategoriesApplyButton, categoriesButtons_, L"Apply",
+                  [this](wingui::Control& sender) { OnCategoriesApply(sender); });
 }
 
 void SetupWizard::BuildStartupPage() {
@@ -179,13 +169,8 @@ void SetupWizard::BuildStartupPage() {
     AddPicture(page, StartupBackArrow, 8, 324, 30, 30, ART_ARROW_BACK, wingui::TCursor::HandPoint);
     StartupBackArrow.OnClick = [this](wingui::Control& sender) { OnStartupBack(sender); };
     MakeArrowLight(StartupBackArrow);
-    ::AddPictureButton(page, StartupApplyButton, 140, 327, L"Apply", 14, 4);
-
-    startupButtons_ = {StartupApplyButton.Parts()};
-    skin::BindPictureButton(
-        startupButtons_[0], [this](wingui::Control& sender) { OnStartupApply(sender); },
-        [this](wingui::Control& sender, int x, int y) { OnStartupApplyHover(sender, x, y); });
-    StartupBackground.OnMouseMove = [this](wingui::Control& s, int x, int y) { OnStartupBackgroundHover(s, x, y); };
+    AddPageButton(page, StartupBackground, StartupApplyButton, startupButtons_, L"Apply",
+                  [this](wingui::Control& sender) { OnStartupApply(sender); });
 }
 
 wingui::CheckBox* SetupWizard::CategoryBox(int category) {
@@ -282,17 +267,17 @@ void SetupWizard::OnDetailsLinkClick(wingui::Control& sender) {
 
 // ---------------------------------------------------------------- highlight
 
-void SetupWizard::OnNextButtonHover(wingui::Control&, int, int) { skin::HoverButton(welcomeButtons_, 0); }
-void SetupWizard::OnCategoriesApplyHover(wingui::Control&, int, int) { skin::HoverButton(categoriesButtons_, 0); }
-void SetupWizard::OnStartupApplyHover(wingui::Control&, int, int) { skin::HoverButton(startupButtons_, 0); }
-void SetupWizard::OnWelcomeBackgroundHover(wingui::Control&, int, int) { skin::RestoreButtons(welcomeButtons_); }
-void SetupWizard::OnCategoriesBackgroundHover(wingui::Control&, int, int) {
-    skin::RestoreButtons(categoriesButtons_);
-    LightArrow(nullptr);
-}
-void SetupWizard::OnStartupBackgroundHover(wingui::Control&, int, int) {
-    skin::RestoreButtons(startupButtons_);
-    LightArrow(nullptr);
+void SetupWizard::AddPageButton(wingui::PagePanel& page, wingui::Image& background, skin::ButtonControls& button,
+                                std::vector<skin::PictureButton>& group, const wchar_t* text,
+                                const wingui::TNotifyEvent& click) {
+    ::AddPictureButton(page, button, 140, 327, text, 14, 4);
+    group = {button.Parts()};
+    skin::BindPictureButton(group[0], click, [&group](wingui::Control&, int, int) { skin::HoverButton(group, 0); });
+    // Over the page's background, its button and every arrow go out.
+    background.OnMouseMove = [this, &group](wingui::Control&, int, int) {
+        skin::RestoreButtons(group);
+        LightArrow(nullptr);
+    };
 }
 
 void SetupWizard::MakeArrowLight(wingui::Image& arrow) {

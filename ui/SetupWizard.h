@@ -85,13 +85,6 @@ public:
     void OnStartWithWindowsClick(wingui::CheckBox& sender);
     void OnDetailsLinkClick(wingui::Control& sender);
 
-    void OnNextButtonHover(wingui::Control& sender, int x, int y);
-    void OnCategoriesApplyHover(wingui::Control& sender, int x, int y);
-    void OnStartupApplyHover(wingui::Control& sender, int x, int y);
-    void OnWelcomeBackgroundHover(wingui::Control& sender, int x, int y);
-    void OnCategoriesBackgroundHover(wingui::Control& sender, int x, int y);
-    void OnStartupBackgroundHover(wingui::Control& sender, int x, int y);
-
     // The page in front.
     wizard::Page ActivePage() const { return page_; }
 
@@ -122,6 +115,10 @@ private:
     void LightArrow(const wingui::Image* arrow);
     // Every button and arrow of every page back to normal.
     void RestoreAll();
+    // The page's one picture button at the foot of the page, lit under the
+    // pointer as the only member of its group.
+    void AddPageButton(wingui::PagePanel& page, wingui::Image& background, skin::ButtonControls& button,
+                       std::vector<skin::PictureButton>& group, const wchar_t* text, const wingui::TNotifyEvent& click);
 
     Settings& settings_;
     WizardCalls calls_;

@@ -123,7 +123,7 @@ protected:
     }
     StaleValues& Values() { return *values_; }
     void ImportFile(const std::wstring& path) {
-        RunRegImport(where_.SysDir, RegImportCommandLine(where_.SysDir + L"reg.exe", path));
+        RunRegImport(where_.SysDir, path);
     }
 
     Locations where_;
