@@ -45,21 +45,23 @@ bool SameText(const std::wstring& a, const std::wstring& b) {
                                 TRUE) == CSTR_EQUAL;
 }
 
-// True when the open entry is the directory entry at path itself: its final
-// path is its folder's final path and its own name. A link that was followed
-// resolves elsewhere.
-bool IsEntryItself(HANDLE entry, const std::wstring& path) {
+// True when the entry opened at path is not that directory entry itself but
+// what a link leads to: its final path is not its folder's final path and
+// its own name. Where a final path cannot be read (a file system that does
+// not tell), the open with FILE_FLAG_OPEN_REPARSE_POINT is trusted, as
+// Windows honours it.
+bool LeadsElsewhere(HANDLE entry, const std::wstring& path) {
     const size_t slash = path.find_last_of(L'\\');
     if (slash == std::wstring::npos) return false;
     const std::wstring folderName = path.substr(0, slash == 2 ? 3 : slash);  // "C:\" for a drive's root
     win32::FileHandle folder(CreateFileW(folderName.c_str(), FILE_READ_ATTRIBUTES,
                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                          FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!folder) return false;
-    std::wstring folderPath = FinalPathOf(folder.get());
-    if (folderPath.empty()) return false;
+    std::wstring folderPath = folder ? FinalPathOf(folder.get()) : std::wstring();
+    const std::wstring entryPath = FinalPathOf(entry);
+    if (folderPath.empty() || entryPath.empty()) return false;
     if (folderPath.back() != L'\\') folderPath += L'\\';
-    return SameText(FinalPathOf(entry), folderPath + path.substr(slash + 1));
+    return !SameText(entryPath, folderPath + path.substr(slash + 1));
 }
 
 // Deletes whatever entry has the name: a file, a hard link (this name only)
@@ -73,7 +75,7 @@ bool DeleteEntry(const std::wstring& path) {
     if (!GetFileInformationByHandle(entry.get(), &info)) return false;
     const bool folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     const bool link = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-    if ((folder && !link) || !IsEntryItself(entry.get(), path)) return false;
+    if ((folder && !link) || LeadsElsewhere(entry.get(), path)) return false;
     FILE_DISPOSITION_INFO dispose{TRUE};
     return SetFileInformationByHandle(entry.get(), FileDispositionInfo, &dispose, sizeof(dispose)) != 0;
 }
