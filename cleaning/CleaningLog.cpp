@@ -84,8 +84,8 @@ bool IsLogFileName(std::wstring_view name) { return IsStampedFileName(kLogFiles,
 
 std::wstring LogWildcard() { return StampedFileWildcard(kLogFiles); }
 
-std::vector<std::wstring> LogsToPrune(std::vector<std::wstring> names, size_t keep) {
-    return StampedFilesToPrune(kLogFiles, std::move(names), keep);
+std::vector<std::wstring> LogsToPrune(std::vector<std::wstring> names, size_t keep, std::wstring_view written) {
+    return StampedFilesToPrune(kLogFiles, std::move(names), keep, written);
 }
 
 std::vector<std::wstring> BuildLogLines(const LogHeader& header, const RemovalReport& report) {

@@ -30,8 +30,9 @@ std::wstring LogFileName(const LogStamp& when);
 bool IsLogFileName(std::wstring_view name);
 // The wildcard that lists a folder's logs.
 std::wstring LogWildcard();
-// The log names to delete so that the `keep` newest stay.
-std::vector<std::wstring> LogsToPrune(std::vector<std::wstring> names, size_t keep);
+// The log names to delete so that `keep` stay: the one just written (named
+// `written`) and the newest others.
+std::vector<std::wstring> LogsToPrune(std::vector<std::wstring> names, size_t keep, std::wstring_view written = {});
 
 struct LogHeader {
     LogStamp When;

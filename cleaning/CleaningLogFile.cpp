@@ -32,9 +32,8 @@ std::string Utf8(const std::wstring& text) {
 bool WriteUtf8File(const std::wstring& path, const std::vector<std::wstring>& lines) {
     std::string bytes = "\xEF\xBB\xBF";
     for (const auto& line : lines) bytes += Utf8(line) + "\r\n";
-    // CREATE_NEW: two passes within one second never overwrite each other's log.
-    win32::FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                       nullptr));
+    // A new file, never one reached through a link of the same name.
+    win32::FileHandle file = CreateFreshFile(path, GENERIC_WRITE, 0);
     if (!file) return false;
     DWORD written = 0;
     const bool ok = WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
@@ -44,8 +43,10 @@ bool WriteUtf8File(const std::wstring& path, const std::vector<std::wstring>& li
     return ok;
 }
 
-void PruneLogs(const std::wstring& dir) {
-    for (const auto& name : LogsToPrune(FileNamesIn(dir, LogWildcard()), kLogsKept))
+// Keeps the newest logs, and always the one just written, whatever the
+// stamps of the others say (a clock set back, planted files).
+void PruneLogs(const std::wstring& dir, const std::wstring& written) {
+    for (const auto& name : LogsToPrune(FileNamesIn(dir, LogWildcard()), kLogsKept, written))
         DeleteFileW((dir + L"\\" + name).c_str());
 }
 
@@ -56,14 +57,16 @@ std::wstring CleaningLogDir() { return win32::LocalAppDataPath(external::kLogFol
 std::wstring WriteCleaningLog(const std::wstring& startedBy, const RemovalReport& report) {
     const std::wstring dir = CleaningLogDir();
     if (dir.empty() || !MakeFolders(dir)) return {};
-    // A log of the same second already there: the next second names this one.
+    // A log of the same second already there: the next second names this one,
+    // so that two passes within one second keep both logs.
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (attempt > 0) Sleep(1000);
         const LogHeader header{Now(), product::kVersionText, startedBy};
-        const std::wstring path = dir + L"\\" + LogFileName(header.When);
+        const std::wstring name = LogFileName(header.When);
+        const std::wstring path = dir + L"\\" + name;
         if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
         if (!WriteUtf8File(path, BuildLogLines(header, report))) return {};
-        PruneLogs(dir);
+        PruneLogs(dir, name);
         return path;
     }
     return {};

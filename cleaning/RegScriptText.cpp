@@ -143,6 +143,7 @@ bool IsRegBackupFileName(std::wstring_view name) { return IsStampedFileName(kReg
 
 std::wstring RegBackupWildcard() { return StampedFileWildcard(kRegBackupFiles); }
 
-std::vector<std::wstring> RegBackupsToPrune(std::vector<std::wstring> names, size_t keep) {
-    return StampedFilesToPrune(kRegBackupFiles, std::move(names), keep);
+std::vector<std::wstring> RegBackupsToPrune(std::vector<std::wstring> names, size_t keep,
+                                            std::wstring_view written) {
+    return StampedFilesToPrune(kRegBackupFiles, std::move(names), keep, written);
 }

@@ -81,6 +81,8 @@ bool IsRegBackupFileName(std::wstring_view name);
 // The wildcard that lists a folder's backups.
 std::wstring RegBackupWildcard();
 
-// The backups to delete so that only the newest `keep` remain; the time
-// stamp in the names orders them. Names that are not backups are ignored.
-std::vector<std::wstring> RegBackupsToPrune(std::vector<std::wstring> names, size_t keep);
+// The backups to delete so that `keep` remain: the one just written (named
+// `written`) and the newest others, by the time stamp in the names. Names
+// that are not backups are ignored.
+std::vector<std::wstring> RegBackupsToPrune(std::vector<std::wstring> names, size_t keep,
+                                            std::wstring_view written = {});

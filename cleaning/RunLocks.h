@@ -12,7 +12,8 @@
 // external::kPassMutexName for the duration of any pass (the unattended run
 // tells from it that a running copy is in the middle of one).
 
-// How long an unattended run waits for another one to end.
+// How long an unattended run waits for another one to end, and the window's
+// "Shutdown" for another copy's pass.
 inline constexpr DWORD kUnattendedWaitMs = 10 * 60 * 1000;
 
 // Ownership of a named mutex by this thread, released on destruction.
@@ -26,6 +27,11 @@ public:
     NamedLock& operator=(const NamedLock&) = delete;
 
     bool Held() const { return held_; }
+
+    // Not held yet: waits at most timeoutMs more, but returns as soon as a
+    // message arrives for this thread, so that a caller on the UI thread can
+    // process it and wait again. Tells whether the mutex is held now.
+    bool WaitUnlessMessage(DWORD timeoutMs);
 
 private:
     win32::KernelHandle mutex_;

@@ -246,17 +246,18 @@ public:
 private:
     bool Write(const std::wstring& path, const std::string& bytes) {
         {
-            win32::FileHandle writer(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                               FILE_ATTRIBUTE_NORMAL, nullptr));
+            // A new file, never one reached through a link of the same name.
+            win32::FileHandle writer = CreateFreshFile(path, GENERIC_WRITE, 0);
             if (!writer) return false;
             DWORD written = 0;
             if (!WriteFile(writer.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
                 written != bytes.size() || !FlushFileBuffers(writer.get()))
                 return false;
         }
-        // Anything that slipped in between is caught by the check after the hold.
+        // Anything that slipped in between is caught by the check after the
+        // hold; a link put there is held itself, and holds none of the bytes.
         file_.reset(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+                                FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
         return static_cast<bool>(file_);
     }
 
@@ -315,19 +316,25 @@ std::wstring NewBackupPath(const std::wstring& dir) {
     return dir + L"\\" + RegBackupFileName(now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
 }
 
-void PruneBackups(const std::wstring& dir) {
-    for (const auto& name : RegBackupsToPrune(FileNamesIn(dir, RegBackupWildcard()), kBackupsKept))
+// Keeps the newest backups, and always the one just written, whatever the
+// stamps of the others say (a clock set back, planted files).
+void PruneBackups(const std::wstring& dir, const std::wstring& written) {
+    const std::wstring writtenName = written.substr(dir.size() + 1);
+    for (const auto& name : RegBackupsToPrune(FileNamesIn(dir, RegBackupWildcard()), kBackupsKept, writtenName))
         DeleteFileW((dir + L"\\" + name).c_str());
 }
 
 // Writes the undo script of the values about to be deleted; its path, or
-// empty when it could not be written.
+// empty when it could not be written or read back complete.
 std::wstring WriteUndoScript(const base::StringList& undo) {
     const std::wstring dir = RegBackupDir();
     if (dir.empty() || !MakeFolders(dir)) return {};
     const std::wstring path = NewBackupPath(dir);
-    if (!win32::SaveTextFile(path, undo.Text(), win32::TextEncoding::Utf16Le)) return {};
-    PruneBackups(dir);
+    const std::wstring text = undo.Text();
+    if (!win32::SaveTextFile(path, text, win32::TextEncoding::Utf16Le)) return {};
+    PruneBackups(dir, path);
+    // Read back after the pruning: the values go only while their backup is there.
+    if (!win32::TextFileHolds(path, text, win32::TextEncoding::Utf16Le)) return {};
     return path;
 }
 

@@ -29,10 +29,18 @@ std::wstring StampedFileWildcard(const StampedFileKind& kind) {
 }
 
 std::vector<std::wstring> StampedFilesToPrune(const StampedFileKind& kind, std::vector<std::wstring> names,
-                                              size_t keep) {
+                                              size_t keep, std::wstring_view written) {
+    const std::wstring writtenKey = base::UpperAscii(written);
+    bool writtenListed = false;
     names.erase(std::remove_if(names.begin(), names.end(),
-                               [&](const std::wstring& n) { return !IsStampedFileName(kind, n); }),
+                               [&](const std::wstring& n) {
+                                   if (!IsStampedFileName(kind, n)) return true;
+                                   const bool isWritten = !writtenKey.empty() && base::UpperAscii(n) == writtenKey;
+                                   writtenListed = writtenListed || isWritten;
+                                   return isWritten;
+                               }),
                 names.end());
+    if (writtenListed && keep > 0) --keep;  // the file just written is one of those kept
     // The time stamp sits at the same place in every name, so the newest sort last.
     std::sort(names.begin(), names.end(),
               [](const std::wstring& a, const std::wstring& b) { return base::UpperAscii(a) < base::UpperAscii(b); });

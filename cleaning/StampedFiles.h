@@ -20,7 +20,9 @@ std::wstring StampedFileName(const StampedFileKind& kind, int year, int month, i
 bool IsStampedFileName(const StampedFileKind& kind, std::wstring_view name);
 // The wildcard that lists a folder's files of the kind.
 std::wstring StampedFileWildcard(const StampedFileKind& kind);
-// Of the names given, those of the kind to delete so that the newest keep
-// remain, oldest first; other names are never returned.
+// Of the names given, those of the kind to delete so that keep remain, oldest
+// first: the one just written (named `written`, when given) and the newest of
+// the others. Neither `written` nor names of another kind are ever returned,
+// so a file just written is kept even when later stamps are already there.
 std::vector<std::wstring> StampedFilesToPrune(const StampedFileKind& kind, std::vector<std::wstring> names,
-                                              size_t keep);
+                                              size_t keep, std::wstring_view written = {});

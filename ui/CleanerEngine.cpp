@@ -1,5 +1,7 @@
 #include "ui/CleanerEngine.h"
 
+#include <algorithm>
+
 #include "cleaning/CleaningLogFile.h"
 #include "cleaning/FileCheckPass.h"
 #include "win32/FileSystem.h"
@@ -40,6 +42,26 @@ int CleanerEngine::RemoveCategory(int category) {
 }
 
 RegCommitResult CleanerEngine::CommitRegistry() { return found_.Registry.Commit(&report_.Of(kRegistryCategory)); }
+
+bool CleanerEngine::TakePassLock() {
+    if (passLock_ && passLock_->Held()) return true;
+    passLock_ = std::make_unique<NamedLock>(external::kPassMutexName, 0);
+    return passLock_->Held();
+}
+
+bool CleanerEngine::WaitForPassLock(DWORD timeoutMs) {
+    // Short slices: a message wakes the wait at once, a slice bounds the
+    // time a throttled pump may leave one waiting.
+    constexpr DWORD kSliceMs = 50;
+    if (TakePassLock()) return true;
+    const ULONGLONG end = GetTickCount64() + timeoutMs;
+    for (;;) {
+        pass_.Pump();
+        const ULONGLONG now = GetTickCount64();
+        if (!pass_.Working() || now >= end) return false;
+        if (passLock_->WaitUnlessMessage(static_cast<DWORD>(std::min<ULONGLONG>(end - now, kSliceMs)))) return true;
+    }
+}
 
 std::wstring CleanerEngine::WriteLog(const std::wstring& startedBy) const {
     return WriteCleaningLog(startedBy, report_);

@@ -39,10 +39,14 @@ public:
     // not be written.
     std::wstring WriteLog(const std::wstring& startedBy) const;
 
-    // Takes the pass lock without waiting, if no other copy holds it, for
-    // the length of a pass. A pass of the window runs whether or not it got it.
-    void LockPass() { passLock_ = std::make_unique<NamedLock>(external::kPassMutexName, 0); }
-    void UnlockPass() { passLock_.reset(); }
+    // The pass lock, shared with the other copies (see cleaning/RunLocks.h).
+    // Takes it without waiting; false while another copy holds it.
+    bool TakePassLock();
+    // Waits at most timeoutMs for it, pumping the program's messages while it
+    // waits, as long as the pass control is working: stopping it gives up
+    // the wait. True when it is held.
+    bool WaitForPassLock(DWORD timeoutMs);
+    void ReleasePassLock() { passLock_.reset(); }
 
 private:
     const Locations& where_;

@@ -23,11 +23,17 @@ void CleanerPasses::OnAutoActionTimer() {
     host_.ViewChanged();
     if (Action == AutoAction::Analyze) OnActionButton();
     if (Action == AutoAction::CleanAndPowerOff) {
+        // "Shutdown" is not refused while another copy cleans: it waits for
+        // that pass to end, then holds the lock for both of its own.
+        if (!WaitForPassLock()) return;
+        lockHeld_ = true;
         inShutdown_ = true;
         OnActionButton();
         OnActionButton();
         inShutdown_ = false;
         OnShutdownButton();
+        lockHeld_ = false;
+        host_.ReleasePassLock();
     }
 }
 
@@ -36,10 +42,42 @@ void CleanerPasses::OnActionButton() {
         if (host_.ConfirmCancel()) pass_.Stop();
         return;
     }
+    if (lockHeld_) {
+        RunPass();
+        return;
+    }
+    if (!host_.TakePassLock()) {
+        host_.ReportOtherCopyCleaning();
+        return;
+    }
+    RunPass();
+    host_.ReleasePassLock();
+}
+
+void CleanerPasses::RunPass() {
     if (AnalysisIsNext())
         RunAnalysis();
     else
         RunRemoval();
+}
+
+// Waits for another copy's pass to end, as a pass of its own: the commands
+// are refused and the main button offers to give up the wait.
+bool CleanerPasses::WaitForPassLock() {
+    if (host_.TakePassLock()) return true;
+    const std::wstring caption = View.mainCaption;
+    View.mainCaption = L"Stop";
+    DisableCommands();
+    pass_.Begin();
+    host_.ViewChanged();
+    const bool held = host_.WaitForPassLock();
+    const bool givenUp = !pass_.Working();
+    pass_.Stop();
+    EnableCommands(caption.c_str());
+    host_.ViewChanged();
+    if (held) return true;
+    if (!givenUp) host_.ReportOtherCopyCleaning();
+    return false;
 }
 
 void CleanerPasses::OnShutdownButton() {
@@ -62,7 +100,6 @@ void CleanerPasses::OnDotsTimer() {
 }
 
 void CleanerPasses::RunAnalysis() {
-    host_.PassBegins();
     // The wizard may have changed the mask since the window was shown: the
     // rows show the mask this analysis uses.
     const std::wstring mask = host_.CurrentMask();
@@ -96,11 +133,9 @@ void CleanerPasses::RunAnalysis() {
     View.dotsTimerEnabled = false;
     ++passCounter_;
     host_.ViewChanged();
-    host_.PassEnds();
 }
 
 void CleanerPasses::RunRemoval() {
-    host_.PassBegins();
     host_.RemovalBegins();
     View.mainCaption = L"Stop";
     DisableCommands();
@@ -124,7 +159,6 @@ void CleanerPasses::RunRemoval() {
     ++passCounter_;
     host_.ViewChanged();
     host_.RemovalEnded(inShutdown_);
-    host_.PassEnds();
 }
 
 void CleanerPasses::DisableCommands() {

@@ -46,9 +46,18 @@ public:
     virtual bool ConfirmCancel() = 0;              // "Cancel operation?": true only when the answer is Yes
     virtual void PowerOff() = 0;
     virtual void ViewChanged() = 0;                // repaint
-    // Around every analysis and removal pass.
-    virtual void PassBegins() {}
-    virtual void PassEnds() {}
+    // The pass lock keeps the passes of this copy and of another one (an
+    // unattended run) from cleaning at once. A host that holds it for its
+    // whole run keeps these defaults.
+    // Takes it without waiting; false while another copy holds it.
+    virtual bool TakePassLock() { return true; }
+    // Waits for it with the windows alive, until it comes, the wait is
+    // cancelled (the pass control stops) or an unattended run's time of
+    // waiting is over; false when it did not come.
+    virtual bool WaitForPassLock() { return true; }
+    virtual void ReleasePassLock() {}
+    // Another copy is cleaning and nothing was started: tells the user.
+    virtual void ReportOtherCopyCleaning() {}
     // Around a removal pass; partOfShutdown when the power-off follows it
     // (the automatic action of "Shutdown").
     virtual void RemovalBegins() {}
@@ -71,10 +80,13 @@ public:
     AutoAction Action = AutoAction::None;
 
     // The window became visible: reset, reload the mask, arm the automatic
-    // action. Not while a pass runs: a pass must never start inside another.
+    // action. Not while a pass runs (or "Shutdown" waits for the pass lock):
+    // a pass must never start inside another.
     void ShowForm();
     bool ShowHandlingAllowed() const { return !pass_.Working(); }
     void OnAutoActionTimer();
+    // Analyzes or removes; while another copy is cleaning, says so and starts
+    // nothing. During a pass it offers to cancel it.
     void OnActionButton();
     void OnShutdownButton();
     // True when the "Close" button or a close request may hide the window.
@@ -86,6 +98,8 @@ public:
     bool AnalysisIsNext() const { return passCounter_ % 2 != 0; }
 
 private:
+    void RunPass();
+    bool WaitForPassLock();
     void RunAnalysis();
     void RunRemoval();
     void DisableCommands();
@@ -98,7 +112,12 @@ private:
     int passCounter_ = 0;
     int animStep_ = 0;
     bool inShutdown_ = false;  // the automatic action of "Shutdown" is running
+    bool lockHeld_ = false;    // the pass lock is held for more than one pass ("Shutdown")
 };
+
+// What the window says when another copy is cleaning.
+inline constexpr const wchar_t* kOtherCopyCleaningText =
+    L"Vesperlock is already cleaning in the background. Try again when it has finished.";
 
 // "0 items found", "1 item found", "2 items cleaned": the count of a row.
 std::wstring CountText(int count, const wchar_t* verb);

@@ -252,6 +252,8 @@ void CleanerWindow::RemovalEnded(bool partOfShutdown) {
     OnCleaned(BalloonText(report.RemovedCount(), report.BytesFreed()), log);
 }
 
+void CleanerWindow::ReportOtherCopyCleaning() { ShowMessageWindow(kOtherCopyCleaningText); }
+
 bool CleanerWindow::ConfirmCancel() {
     // Only Yes cancels: Esc, which Windows ignores in a Yes/No box, gives
     // neither answer under Wine and must not stop a removal.

@@ -67,8 +67,10 @@ private:
     std::optional<int> CommitRegistry() override;
     bool ConfirmCancel() override;
     void ViewChanged() override { Render(); }
-    void PassBegins() override { engine_.LockPass(); }
-    void PassEnds() override { engine_.UnlockPass(); }
+    bool TakePassLock() override { return engine_.TakePassLock(); }
+    bool WaitForPassLock() override { return engine_.WaitForPassLock(kUnattendedWaitMs); }
+    void ReleasePassLock() override { engine_.ReleasePassLock(); }
+    void ReportOtherCopyCleaning() override;
     void RemovalEnded(bool partOfShutdown) override;
 
     CleanerPasses passes_{*this, engine_.Pass()};

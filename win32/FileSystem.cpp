@@ -25,7 +25,68 @@ bool ListedAsFile(const std::wstring& path) {
     return find && !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// The path the system resolves an open handle to ("\\?\C:\..."); empty when unknown.
+std::wstring FinalPathOf(HANDLE handle) {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()),
+                                                       FILE_NAME_NORMALIZED);
+        if (length == 0) return {};
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(length);  // the length needed, null included
+    }
+}
+
+bool SameText(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
+                                TRUE) == CSTR_EQUAL;
+}
+
+// True when the entry opened at path is not that directory entry itself but
+// what a link leads to: its final path is not its folder's final path and
+// its own name. Where a final path cannot be read (a file system that does
+// not tell), the open with FILE_FLAG_OPEN_REPARSE_POINT is trusted, as
+// Windows honours it.
+bool LeadsElsewhere(HANDLE entry, const std::wstring& path) {
+    const size_t slash = path.find_last_of(L'\\');
+    if (slash == std::wstring::npos) return false;
+    const std::wstring folderName = path.substr(0, slash == 2 ? 3 : slash);  // "C:\" for a drive's root
+    win32::FileHandle folder(CreateFileW(folderName.c_str(), FILE_READ_ATTRIBUTES,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                         FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    std::wstring folderPath = folder ? FinalPathOf(folder.get()) : std::wstring();
+    const std::wstring entryPath = FinalPathOf(entry);
+    if (folderPath.empty() || entryPath.empty()) return false;
+    if (folderPath.back() != L'\\') folderPath += L'\\';
+    return !SameText(entryPath, folderPath + path.substr(slash + 1));
+}
+
+// Deletes whatever entry has the name: a file, a hard link (this name only)
+// or a link (the link, not its target). True when none is left.
+bool DeleteEntry(const std::wstring& path) {
+    win32::FileHandle entry(CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!entry) return GetLastError() == ERROR_FILE_NOT_FOUND;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(entry.get(), &info)) return false;
+    const bool folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    const bool link = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    if ((folder && !link) || LeadsElsewhere(entry.get(), path)) return false;
+    FILE_DISPOSITION_INFO dispose{TRUE};
+    return SetFileInformationByHandle(entry.get(), FileDispositionInfo, &dispose, sizeof(dispose)) != 0;
+}
+
 }  // namespace
+
+win32::FileHandle CreateFreshFile(const std::wstring& path, DWORD access, DWORD share) {
+    if (path.empty() || !DeleteEntry(path)) return {};
+    return win32::FileHandle(CreateFileW(path.c_str(), access, share, nullptr, CREATE_NEW,
+                                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+}
 
 bool DirectoryExists(const std::wstring& path) {
     if (path.empty()) return false;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "win32/FileSystem.h"
 #include "win32/Handles.h"
 #include "win32/TextFiles.h"
 
@@ -36,17 +37,33 @@ std::string EncodeUtf16Le(const std::wstring& text) {
     return bytes;
 }
 
+std::string Encoded(const std::wstring& text, TextEncoding encoding) {
+    return encoding == TextEncoding::Ansi ? EncodeAnsi(text) : EncodeUtf16Le(text);
+}
+
 }  // namespace
 
 bool SaveTextFile(const std::wstring& path, const std::wstring& text, TextEncoding encoding) {
-    const std::string bytes = encoding == TextEncoding::Ansi ? EncodeAnsi(text) : EncodeUtf16Le(text);
-    FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    const std::string bytes = Encoded(text, encoding);
+    FileHandle file = CreateFreshFile(path, GENERIC_WRITE, 0);
     if (!file) return false;
     DWORD written = 0;
     if (bytes.empty()) return true;
     return WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
            written == bytes.size();
+}
+
+bool TextFileHolds(const std::wstring& path, const std::wstring& text, TextEncoding encoding) {
+    const std::string expected = Encoded(text, encoding);
+    FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    LARGE_INTEGER size{};
+    if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart != static_cast<LONGLONG>(expected.size()))
+        return false;
+    std::string onDisk(expected.size() + 1, '\0');  // one byte more shows a file that grew meanwhile
+    DWORD read = 0;
+    return ReadFile(file.get(), onDisk.data(), static_cast<DWORD>(onDisk.size()), &read, nullptr) &&
+           read == expected.size() && onDisk.compare(0, read, expected) == 0;
 }
 
 }  // namespace win32

@@ -10,8 +10,12 @@ enum class TextEncoding {
     Utf16Le,  // UTF-16 little endian with a byte-order mark
 };
 
-// Writes text in the given encoding, creating or replacing the file. Returns
-// false when the file could not be written completely.
+// Writes text in the given encoding into a new file (CreateFreshFile: an
+// entry of that name is replaced, never written through). Returns false when
+// the file could not be written completely.
 bool SaveTextFile(const std::wstring& path, const std::wstring& text, TextEncoding encoding = TextEncoding::Ansi);
+
+// True when the file at path holds exactly what SaveTextFile writes for the text.
+bool TextFileHolds(const std::wstring& path, const std::wstring& text, TextEncoding encoding = TextEncoding::Ansi);
 
 }  // namespace win32

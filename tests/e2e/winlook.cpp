@@ -11,6 +11,7 @@
 //   winlook hscroll          1 when the item-list window's text box scrolls sideways instead of wrapping
 //   winlook tips             the texts of the visible tool tips and balloon notices, one a line
 //   winlook hold <file> <s>  keeps the file open (no sharing of deletion) for s seconds: a file in use
+//   winlook holdpass <s>     holds the copies' pass lock for s seconds: another copy in the middle of a pass
 // Exit code 1 when the window asked about is not there.
 #include <windows.h>
 
@@ -122,6 +123,14 @@ int wmain(int argc, wchar_t** argv) {
         if (file == INVALID_HANDLE_VALUE) return 1;
         Sleep(static_cast<DWORD>(_wtoi(argv[3])) * 1000);
         CloseHandle(file);
+        return 0;
+    }
+    if (command == L"holdpass" && argc >= 3) {
+        HANDLE mutex = CreateMutexW(nullptr, FALSE, external::kPassMutexName);
+        if (!mutex || WaitForSingleObject(mutex, 0) != WAIT_OBJECT_0) return 1;
+        Sleep(static_cast<DWORD>(_wtoi(argv[2])) * 1000);
+        ReleaseMutex(mutex);
+        CloseHandle(mutex);
         return 0;
     }
     if (argc < 3) return 2;

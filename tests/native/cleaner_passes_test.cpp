@@ -51,9 +51,19 @@ public:
     bool ConfirmCancel() override { return confirm; }
     void PowerOff() override { ++powerOffs; }
     void ViewChanged() override {}
-    std::vector<std::wstring> hooks;  // the pass and removal brackets, in order
-    void PassBegins() override { hooks.push_back(L"begin"); }
-    void PassEnds() override { hooks.push_back(L"end"); }
+    std::vector<std::wstring> hooks;  // the pass lock and removal brackets, in order
+    bool otherCopyCleaning = false;    // another copy holds the pass lock
+    std::function<bool()> whileWaiting;  // runs inside the wait for the lock; true when it came
+    bool TakePassLock() override {
+        hooks.push_back(otherCopyCleaning ? L"lock refused" : L"lock");
+        return !otherCopyCleaning;
+    }
+    bool WaitForPassLock() override {
+        hooks.push_back(L"wait");
+        return whileWaiting ? whileWaiting() : !otherCopyCleaning;
+    }
+    void ReleasePassLock() override { hooks.push_back(L"unlock"); }
+    void ReportOtherCopyCleaning() override { hooks.push_back(L"told: already cleaning"); }
     void RemovalBegins() override { hooks.push_back(L"removal"); }
     void RemovalEnded(bool partOfShutdown) override {
         hooks.push_back(partOfShutdown ? L"removed, power-off next" : L"removed");
@@ -257,21 +267,22 @@ TEST(CountText, SingularForOneItem) {
     EXPECT_EQ(CountText(21, L"cleaned"), L"21 items cleaned");
 }
 
-// Every pass is bracketed (the pass lock), and a removal says whether the
-// power-off follows: the tray notice and the log's "started by" rest on it.
+// Every pass holds the pass lock ("Shutdown" once for its two passes and the
+// power-off), and a removal says whether the power-off follows: the tray
+// notice and the log's "started by" rest on it.
 TEST_F(Passes, RemovalReportsWhetherItIsPartOfShutdown) {
     using Calls = std::vector<std::wstring>;
     Show();
     passes.OnActionButton();
     passes.OnActionButton();
-    EXPECT_EQ(host.hooks, (Calls{L"begin", L"end", L"begin", L"removal", L"removed", L"powerOffs=0", L"end"}));
+    EXPECT_EQ(host.hooks,
+              (Calls{L"lock", L"unlock", L"lock", L"removal", L"removed", L"powerOffs=0", L"unlock"}));
 
     host.hooks.clear();
     passes.Action = AutoAction::CleanAndPowerOff;
     Show();
     passes.OnAutoActionTimer();
-    EXPECT_EQ(host.hooks,
-              (Calls{L"begin", L"end", L"begin", L"removal", L"removed, power-off next", L"powerOffs=0", L"end"}));
+    EXPECT_EQ(host.hooks, (Calls{L"lock", L"removal", L"removed, power-off next", L"powerOffs=0", L"unlock"}));
     EXPECT_EQ(host.powerOffs, 1);
 
     // A removal pressed by hand after "Shutdown" was once chosen is the window's own.
@@ -279,5 +290,91 @@ TEST_F(Passes, RemovalReportsWhetherItIsPartOfShutdown) {
     Show();
     passes.OnActionButton();
     passes.OnActionButton();
-    EXPECT_EQ(host.hooks, (Calls{L"begin", L"end", L"begin", L"removal", L"removed", L"powerOffs=1", L"end"}));
+    EXPECT_EQ(host.hooks,
+              (Calls{L"lock", L"unlock", L"lock", L"removal", L"removed", L"powerOffs=1", L"unlock"}));
+}
+
+// While another copy (an unattended run) cleans, the window's Analyze and
+// Remove say so and start nothing: no list is emptied, scanned or removed,
+// and the window stays as it was.
+TEST_F(Passes, AnalyzeAndRemoveStartNothingWhileAnotherCopyCleans) {
+    using Calls = std::vector<std::wstring>;
+    for (const bool analysisNext : {true, false}) {
+        SCOPED_TRACE(analysisNext ? "Analyze" : "Remove");
+        host = FakeHost{};
+        Show();
+        if (!analysisNext) passes.OnActionButton();
+        const CleanerView before = passes.View;
+        const int counter = passes.PassCounter();
+        host.calls.clear();
+        host.hooks.clear();
+        host.otherCopyCleaning = true;
+
+        passes.OnActionButton();
+        EXPECT_EQ(host.hooks, (Calls{L"lock refused", L"told: already cleaning"}));
+        EXPECT_TRUE(host.calls.empty()) << testing::PrintToString(host.calls);
+        EXPECT_EQ(host.commits, 0);
+        EXPECT_EQ(passes.PassCounter(), counter);
+        EXPECT_EQ(passes.View.mainCaption, before.mainCaption);
+        for (int k = 1; k <= 7; ++k) EXPECT_EQ(Row(k).countText, before.rows[k - 1].countText) << k;
+        EXPECT_FALSE(pass.Working());
+
+        // Once that copy has finished, the same press runs.
+        host.otherCopyCleaning = false;
+        passes.OnActionButton();
+        EXPECT_EQ(passes.PassCounter(), counter + 1);
+        EXPECT_EQ(host.hooks.back(), L"unlock");
+    }
+}
+
+// "Shutdown" waits for another copy's pass to end, then analyzes, removes and
+// powers off; the wait is a pass of its own for the window (commands refused,
+// the main button reads "Stop" and gives the wait up), and a wait given up or
+// run out starts nothing and does not power off.
+TEST_F(Passes, ShutdownWaitsForAnotherCopysPass) {
+    using Calls = std::vector<std::wstring>;
+    struct Case {
+        const char* what;
+        bool lockComes;
+        bool userGivesUp;
+        Calls hooks;
+    } cases[] = {
+        {"the other pass ends", true, false,
+         {L"lock refused", L"wait", L"removal", L"removed, power-off next", L"powerOffs=0", L"unlock"}},
+        {"the user gives up the wait", false, true, {L"lock refused", L"wait"}},
+        {"the wait runs out", false, false, {L"lock refused", L"wait", L"told: already cleaning"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host = FakeHost{};
+        host.otherCopyCleaning = true;
+        passes.Action = AutoAction::CleanAndPowerOff;
+        Show();
+        CleanerView whileWaiting;
+        bool couldHide = true, couldShow = true;
+        host.whileWaiting = [&] {
+            whileWaiting = passes.View;
+            couldHide = passes.CanHide();
+            couldShow = passes.ShowHandlingAllowed();
+            passes.OnShutdownButton();  // refused: no power-off in the middle of the wait
+            if (c.userGivesUp) passes.OnActionButton();  // "Stop", then Yes
+            host.otherCopyCleaning = !c.lockComes;
+            return c.lockComes;
+        };
+        passes.OnAutoActionTimer();
+
+        EXPECT_EQ(host.hooks, c.hooks);
+        EXPECT_EQ(whileWaiting.mainCaption, L"Stop");
+        EXPECT_FALSE(whileWaiting.sideButtonsEnabled);
+        EXPECT_FALSE(couldHide);
+        EXPECT_FALSE(couldShow);
+        EXPECT_FALSE(pass.Working());
+        const bool ran = c.lockComes;
+        EXPECT_EQ(host.powerOffs, ran ? 1 : 0);
+        EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), L"scan1"), ran ? 1 : 0);
+        EXPECT_EQ(host.commits, ran ? 1 : 0);
+        EXPECT_EQ(passes.View.mainCaption, L"Analyze");
+        EXPECT_TRUE(passes.View.sideButtonsEnabled);
+        EXPECT_EQ(passes.PassCounter(), ran ? 3 : 1);
+    }
 }

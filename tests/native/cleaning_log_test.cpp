@@ -52,6 +52,29 @@ TEST(CleaningLog, FileNamesAndPruningKeepTheNewest) {
     EXPECT_TRUE(LogsToPrune(names, kLogsKept).empty());
 }
 
+// The log just written stays whatever the others' stamps say (a clock set
+// back, a time-zone move, planted files); it counts as one of the twenty kept.
+TEST(CleaningLog, TheLogJustWrittenIsNeverPruned) {
+    const std::wstring written = LogFileName({2024, 6, 1, 8, 0, 0});
+    std::vector<std::wstring> later;
+    for (int day = 1; day <= 20; ++day) later.push_back(LogFileName({2030, 1, day, 0, 0, 0}));
+    const struct {
+        const char* what;
+        std::wstring writtenAs;  // as the folder lists it
+        std::vector<std::wstring> others;
+        std::vector<std::wstring> pruned;
+    } cases[] = {
+        {"twenty later ones", written, later, {later[0]}},
+        {"listed in other letters", L"CLEAN-20240601-080000.TXT", later, {later[0]}},
+        {"nineteen later ones", written, {later.begin() + 1, later.end()}, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::wstring> names = c.others;
+        names.push_back(c.writtenAs);
+        EXPECT_EQ(LogsToPrune(names, kLogsKept, written), c.pruned) << c.what;
+    }
+}
+
 TEST(CleaningLog, SectionsItemsReasonsAndTotals) {
     RemovalReport report;
     report.Of(1).RemovedFiles = {{L"C:\\T\\a.tmp", 2048}, {L"C:\\T\\b.log", 10}};

@@ -225,4 +225,13 @@ TEST(RegScanText, BackupNamesAndPruning) {
                                                 RegBackupFileName(2023, 12, 31, 23, 59, 2)};
     EXPECT_EQ(pruned, expected);
     EXPECT_TRUE(RegBackupsToPrune({L"registry-20240101-000000.reg", L"a.reg"}, 10).empty());
+
+    // The backup just written stays even when ten later-stamped ones are
+    // already there; the oldest of those goes instead.
+    std::vector<std::wstring> later;
+    for (int second = 0; second < 10; ++second) later.push_back(RegBackupFileName(2031, 1, 1, 0, 0, second));
+    const std::wstring written = RegBackupFileName(2024, 6, 1, 8, 0, 0);
+    std::vector<std::wstring> withWritten = later;
+    withWritten.push_back(written);
+    EXPECT_EQ(RegBackupsToPrune(withWritten, 10, written), std::vector<std::wstring>{later.front()});
 }
