@@ -33,10 +33,13 @@ public:
     }
     bool ConfirmCancel() override { return false; }  // nobody to ask; nothing asks either
     void ViewChanged() override {}
-    void RemovalEnded(bool) override { engine_.WriteLog(startedBy_); }
+    void RemovalEnded(bool) override { logWritten_ = !engine_.WriteLog(startedBy_).empty(); }
+    // A scheduled run leaves no other trace: a missing log has its own exit code.
+    bool LogWritten() const { return logWritten_; }
 
 private:
     std::wstring startedBy_;
+    bool logWritten_ = false;
 };
 
 }  // namespace
