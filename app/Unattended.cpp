@@ -69,5 +69,5 @@ int RunUnattended(const std::wstring& cmdSwitch) {
     }
     // The registry script stays, as after a window pass: the next start of
     // the tray program deletes it.
-    return kUnattendedDone;
+    return host.LogWritten() ? kUnattendedDone : kUnattendedNoLog;
 }
