@@ -33,10 +33,13 @@ public:
     }
     bool ConfirmCancel() override { return false; }  // nobody to ask; nothing asks either
     void ViewChanged() override {}
-    void RemovalEnded(bool) override { engine_.WriteLog(startedBy_); }
+    void RemovalEnded(bool) override { logWritten_ = !engine_.WriteLog(startedBy_).empty(); }
+    // A scheduled run leaves no other trace: a missing log has its own exit code.
+    bool LogWritten() const { return logWritten_; }
 
 private:
     std::wstring startedBy_;
+    bool logWritten_ = false;
 };
 
 }  // namespace
@@ -66,5 +69,5 @@ int RunUnattended(const std::wstring& cmdSwitch) {
     }
     // The registry script stays, as after a window pass: the next start of
     // the tray program deletes it.
-    return kUnattendedDone;
+    return host.LogWritten() ? kUnattendedDone : kUnattendedNoLog;
 }

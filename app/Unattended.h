@@ -9,6 +9,7 @@
 inline constexpr int kUnattendedDone = 0;
 inline constexpr int kUnattendedPassRunning = 2;  // a running copy was in the middle of a pass
 inline constexpr int kUnattendedStillBusy = 3;    // another unattended run did not end within 10 minutes
+inline constexpr int kUnattendedNoLog = 4;        // cleaned, but the log could not be written
 
 // True for the unattended switches ("/AUTO", "/SHUTDOWN", already upper-cased).
 bool IsUnattendedSwitch(const std::wstring& cmdSwitch);

@@ -137,7 +137,7 @@ double TimeBareWalk(int& values) {
 struct Engine {
     Locations where = DiscoverLocations();
     std::wstring fixedDrives = DiscoverFixedDrives();
-    StaleValues values{where, bench::Pass(), fixedDrives};
+    StaleValues values{where, bench::Pass(), &DiscoverFixedDrives};
 };
 
 double TimeEngineWalk(Engine& engine, int& found) {

@@ -28,6 +28,23 @@ std::wstring UnitText(std::uint64_t bytes) {
     return OneDecimal(bytes, kKB) + L" KB";
 }
 
+// A path, name or value as one line of the log: control characters (C0,
+// DEL and C1) written as \xNN, so that no item can start a line of its own.
+std::wstring OneLine(const std::wstring& text) {
+    std::wstring out;
+    out.reserve(text.size());
+    for (wchar_t c : text) {
+        if (c >= 0x20 && (c < 0x7F || c > 0x9F)) {
+            out += c;
+            continue;
+        }
+        wchar_t escaped[8];
+        std::swprintf(escaped, 8, L"\\x%02X", static_cast<unsigned>(c));
+        out += escaped;
+    }
+    return out;
+}
+
 std::wstring TwoDigits(int n) { return (n < 10 ? L"0" : L"") + std::to_wstring(n); }
 
 std::wstring DateText(const LogStamp& t) {
@@ -43,15 +60,16 @@ void AddSection(std::vector<std::wstring>& lines, int category, const CategoryRe
     if (report.RemovedCount() == 0 && report.NotRemoved.empty()) lines.push_back(L"  Nothing to remove.");
     if (report.RemovedCount() > 0) {
         lines.push_back(L"  Removed:");
-        for (const auto& file : report.RemovedFiles) lines.push_back(L"    " + file.Path + L"  " + SizeText(file.Size));
+        for (const auto& file : report.RemovedFiles)
+            lines.push_back(L"    " + OneLine(file.Path) + L"  " + SizeText(file.Size));
         for (const auto& value : report.RemovedValues)
-            lines.push_back(L"    " + RegistryValueText(value.Key, value.Name) + L" = " + value.Data);
+            lines.push_back(L"    " + OneLine(RegistryValueText(value.Key, value.Name)) + L" = " + OneLine(value.Data));
     }
-    if (!report.BackupPath.empty()) lines.push_back(L"  Undo backup: " + report.BackupPath);
+    if (!report.BackupPath.empty()) lines.push_back(L"  Undo backup: " + OneLine(report.BackupPath));
     if (!report.NotRemoved.empty()) {
         lines.push_back(L"  Not removed:");
         for (const auto& item : report.NotRemoved)
-            lines.push_back(L"    " + item.What + L"  (" + ReasonText(item.Reason) + L")");
+            lines.push_back(L"    " + OneLine(item.What) + L"  (" + ReasonText(item.Reason) + L")");
     }
     std::wstring totals = L"  Category total: " + Count(report.RemovedCount(), L"item", L"items") + L" removed";
     if (!report.RemovedFiles.empty()) totals += L", " + SizeText(report.BytesFreed()) + L" freed";

@@ -7,6 +7,7 @@
 
 #include "cleaning/CachedPath.h"
 #include "win32/FileSystem.h"
+#include "win32/FileSystemCalls.h"
 #include "win32/Handles.h"
 
 namespace {
@@ -35,14 +36,14 @@ struct FolderRecord {
     std::unordered_map<std::wstring, DWORD> entries;  // upper-cased name -> attribute word, when Listed
 };
 
-void ListFolder(const std::wstring& folder, FolderRecord& record) {
+void ListFolder(const std::wstring& folder, FolderRecord& record, const FileSystemCalls& calls) {
     WIN32_FIND_DATAW entry;
-    win32::FindHandle find(FindFirstFileW((folder + L"*").c_str(), &entry));
+    win32::FindHandle find(calls.findFirst((folder + L"*").c_str(), &entry));
     if (!find) {
         const DWORD error = GetLastError();
         record.state = error == ERROR_PATH_NOT_FOUND   ? FolderRecord::State::Missing
                        : error == ERROR_FILE_NOT_FOUND ? FolderRecord::State::Listed  // an empty drive root
-                                                       : FolderRecord::State::FileByFile;
+                                                       : FolderRecord::State::FileByFile;  // unreadable: no answer for all
         return;
     }
     do {
@@ -54,61 +55,66 @@ void ListFolder(const std::wstring& folder, FolderRecord& record) {
             return;
         }
         record.entries.emplace(UpperCased(name), entry.dwFileAttributes);
-    } while (FindNextFileW(find.get(), &entry));
+    } while (calls.findNext(find.get(), &entry));
     record.state = FolderRecord::State::Listed;
 }
 
 class FolderRecords {
 public:
-    bool Exists(const std::wstring& path, const FolderAndName& parts) {
+    explicit FolderRecords(const FileSystemCalls& calls) : calls_(calls) {}
+
+    FileLookup LookUp(const std::wstring& path, const FolderAndName& parts) {
         const std::wstring folderKey = UpperCased(parts.Folder);
         auto [at, first] = folders_.try_emplace(folderKey);
         FolderRecord& record = at->second;
         if (first) return FirstCheck(path, record);
-        if (record.state == FolderRecord::State::CheckedOnce) ListFolder(std::wstring(parts.Folder), record);
+        if (record.state == FolderRecord::State::CheckedOnce) ListFolder(std::wstring(parts.Folder), record, calls_);
         switch (record.state) {
-        case FolderRecord::State::Missing: return false;
-        case FolderRecord::State::Listed: return ListedFileExists(path, parts.Name, record);
-        default: return FileExists(path);
+        case FolderRecord::State::Missing: return FileLookup::FolderMissing;
+        case FolderRecord::State::Listed: return ListedFile(path, parts.Name, record);
+        default: return LookUpFile(path, calls_);
         }
     }
 
 private:
     // A folder seen once is not listed yet: most folders of stale values are
     // missing, and a single check tells that as well.
-    static bool FirstCheck(const std::wstring& path, FolderRecord& record) {
-        const FileLookup lookup = LookUpFile(path);
+    FileLookup FirstCheck(const std::wstring& path, FolderRecord& record) const {
+        const FileLookup lookup = LookUpFile(path, calls_);
         if (lookup == FileLookup::FolderMissing) record.state = FolderRecord::State::Missing;
-        return lookup == FileLookup::Present;
+        return lookup;
     }
 
-    static bool ListedFileExists(const std::wstring& path, std::wstring_view name, const FolderRecord& record) {
+    FileLookup ListedFile(const std::wstring& path, std::wstring_view name, const FolderRecord& record) const {
         const auto found = record.entries.find(UpperCased(name));
         // Letter case beyond ASCII may fold differently in the file system.
-        if (found == record.entries.end()) return IsAscii(name) ? false : FileExists(path);
+        if (found == record.entries.end()) return IsAscii(name) ? FileLookup::Absent : LookUpFile(path, calls_);
         const DWORD attributes = found->second;
-        if (attributes & FILE_ATTRIBUTE_DIRECTORY) return false;
-        if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return FileExists(path);  // a link counts only if it opens
-        return true;
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) return FileLookup::Absent;
+        if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return LookUpFile(path, calls_);  // a link counts only if it opens
+        return FileLookup::Present;
     }
 
+    const FileSystemCalls& calls_;
     std::unordered_map<std::wstring, FolderRecord> folders_;
 };
 
 }  // namespace
 
 struct FileCheckPass::Records {
+    explicit Records(const FileSystemCalls& calls) : calls(calls), asSeen(calls), native(calls) {}
+    const FileSystemCalls& calls;
     FolderRecords asSeen, native;
 };
 
-FileCheckPass::FileCheckPass() : records_(std::make_unique<Records>()) {}
+FileCheckPass::FileCheckPass(const FileSystemCalls& calls) : records_(std::make_unique<Records>(calls)) {}
 
 FileCheckPass::~FileCheckPass() = default;
 
-bool FileCheckPass::Exists(const std::wstring& path, FileView view) {
+FileLookup FileCheckPass::LookUp(const std::wstring& path, FileView view) {
     const std::optional<FolderAndName> parts = CacheablePath(path);
-    if (!parts) return FileExists(path);
-    return (view == FileView::Native ? records_->native : records_->asSeen).Exists(path, *parts);
+    if (!parts) return LookUpFile(path, records_->calls);
+    return (view == FileView::Native ? records_->native : records_->asSeen).LookUp(path, *parts);
 }
 
 bool CheckFileExists(const std::wstring& path, FileView view, FileCheckPass* pass) {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "win32/FileSystem.h"
+
 // How the file system is seen: as this 32-bit process normally sees it, or
 // with the WOW64 redirection switched off (the native system folders).
 enum class FileView { AsSeen, Native };
@@ -16,18 +18,20 @@ enum class FileView { AsSeen, Native };
 // A file created in such a folder after that stays unseen until the next
 // pass. Folders that cannot be listed, or hold more than a set number of
 // entries, and paths a listing cannot speak for (see CacheablePath) are
-// checked file by file as FileExists does. One pass at a time, on the
+// checked file by file as LookUpFile does: a folder that cannot be listed
+// never answers "absent" for its files. One pass at a time, on the
 // user-interface thread.
 class FileCheckPass {
 public:
-    FileCheckPass();
+    explicit FileCheckPass(const FileSystemCalls& calls = SystemFileCalls());
     FileCheckPass(const FileCheckPass&) = delete;
     FileCheckPass& operator=(const FileCheckPass&) = delete;
     ~FileCheckPass();
 
-    // FileExists(path) as the given view sees it (the caller has switched
+    // LookUpFile(path) as the given view sees it (the caller has switched
     // the redirection accordingly).
-    bool Exists(const std::wstring& path, FileView view);
+    FileLookup LookUp(const std::wstring& path, FileView view);
+    bool Exists(const std::wstring& path, FileView view) { return LookUp(path, view) == FileLookup::Present; }
 
 private:
     struct Records;

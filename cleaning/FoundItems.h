@@ -15,9 +15,9 @@
 
 class FoundItems {
 public:
-    // fixedDrives: the upper-case letters of the fixed drives, for the
-    // stale-value tests.
-    FoundItems(const Locations& where, PassControl& pass, std::wstring fixedDrives)
+    // fixedDrives: reads the upper-case letters of the fixed drives, for the
+    // stale-value tests of each analysis.
+    FoundItems(const Locations& where, PassControl& pass, FixedDriveSource fixedDrives)
         : Registry(where, pass, std::move(fixedDrives)) {}
 
     // The found list of a file category (1 to 6); null for any other number.

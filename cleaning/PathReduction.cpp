@@ -1,7 +1,9 @@
 #include "cleaning/PathReduction.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "base/Text.h"
 
@@ -24,17 +26,25 @@ bool EndsAName(const std::wstring& s, size_t after) {
     return after >= s.size() || s[after] <= L' ' || s[after] == L',' || s[after] == L'/';
 }
 
-// 1-based position of the first occurrence of extension that ends a name, 0 when there is none.
-size_t PosOfExtension(std::wstring_view extension, const std::wstring& upper) {
-    for (size_t at = upper.find(extension); at != npos; at = upper.find(extension, at + 1))
-        if (EndsAName(upper, at + extension.size())) return at + 1;
-    return 0;
+constexpr std::array<std::wstring_view, 8> kExtensions = {L".EXE", L".DLL", L".BAT", L".CMD",
+                                                          L".CPL", L".APL", L".BPL", L".OCX"};
+
+// Where each place that a program extension ends a name ends (0-based, one
+// past the extension), ascending and each once.
+std::vector<size_t> ExtensionEnds(const std::wstring& s) {
+    const std::wstring upper = base::UpperAscii(s);
+    std::vector<size_t> ends;
+    for (const auto extension : kExtensions)
+        for (size_t at = upper.find(extension); at != npos; at = upper.find(extension, at + 1))
+            if (EndsAName(upper, at + extension.size())) ends.push_back(at + extension.size());
+    std::sort(ends.begin(), ends.end());
+    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+    return ends;
 }
 
-}  // namespace
-
-std::wstring ReduceToTargetPath(const std::wstring& text,
-                                const std::function<std::wstring(const std::wstring&)>& expand) {
+// The text from the drive letter of the first full path to the drive letter
+// of a second one, unquoted and expanded.
+std::wstring FirstPathPart(const std::wstring& text, const Expansion& expand) {
     std::wstring s = base::Trim(text);
     if (s.empty()) return s;
     if (s.find(L'%') != npos) s = expand(s);
@@ -50,14 +60,12 @@ std::wstring ReduceToTargetPath(const std::wstring& text,
         const size_t b = Pos(L":\\", std::wstring_view(s).substr(2));
         if (b > 2) s = Left(s, b);
     }
+    return s;
+}
 
-    static constexpr std::array<std::wstring_view, 8> kExtensions = {L".EXE", L".DLL", L".BAT", L".CMD",
-                                                                     L".CPL", L".APL", L".BPL", L".OCX"};
-    for (const auto extension : kExtensions) {
-        const size_t p = PosOfExtension(extension, base::UpperAscii(s));
-        if (p > 0) s = Left(s, p + 3);
-    }
-
+// What follows the cut at an extension: a launcher word in front, and what
+// a comma adds after the path.
+std::wstring Finish(std::wstring s) {
     if (base::UpperAscii(Left(s, 6)) == L"START ") s.erase(0, 6);
 
     const size_t pipeComma = s.find(L"|,");
@@ -72,4 +80,27 @@ std::wstring ReduceToTargetPath(const std::wstring& text,
         if (dotPos < r) s = Left(s, dotPos + 3);
     }
     return s;
+}
+
+}  // namespace
+
+// Cutting at each extension in turn, at its first place that ends a name,
+// leaves the text cut at the earliest of all those places: the first
+// candidate.
+std::wstring ReduceToTargetPath(const std::wstring& text, const Expansion& expand) {
+    return ReduceToCandidatePaths(text, expand).front();
+}
+
+std::vector<std::wstring> ReduceToCandidatePaths(const std::wstring& text, const Expansion& expand) {
+    const std::wstring s = FirstPathPart(text, expand);
+    if (s.empty()) return {s};
+    const std::vector<size_t> ends = ExtensionEnds(s);
+    if (ends.empty()) return {Finish(s)};
+    std::vector<std::wstring> candidates;
+    for (size_t end : ends) {
+        std::wstring candidate = Finish(Left(s, end));
+        if (std::find(candidates.begin(), candidates.end(), candidate) == candidates.end())
+            candidates.push_back(std::move(candidate));
+    }
+    return candidates;
 }

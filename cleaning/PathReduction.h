@@ -3,8 +3,16 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+using Expansion = std::function<std::wstring(const std::wstring&)>;
 
 // The steps of the reduction, with the environment expansion supplied by the
 // caller; pure.
-std::wstring ReduceToTargetPath(const std::wstring& text,
-                                const std::function<std::wstring(const std::wstring&)>& expand);
+std::wstring ReduceToTargetPath(const std::wstring& text, const Expansion& expand);
+
+// Every path an unquoted command line can name, as the system tries them:
+// one per place along the text where a program extension ends a name, in
+// order, each finished by the same steps as the reduction. The first is
+// ReduceToTargetPath's result; a text without such a place gives that alone.
+std::vector<std::wstring> ReduceToCandidatePaths(const std::wstring& text, const Expansion& expand);

@@ -55,7 +55,7 @@ bool HasExcludedKeyWord(std::wstring_view keyPath) {
     return std::any_of(std::begin(words), std::end(words), [&](const wchar_t* word) { return Contains(upper, word); });
 }
 
-bool PassesTextTests(const std::wstring& text, std::wstring_view fixedDrives, const FileProbe& fileExists) {
+bool PassesTextTests(const std::wstring& text, std::wstring_view fixedDrives) {
     if (text.size() < 5) return false;
     if (!Contains(text, L":")) return false;
     if (!Contains(text, L"\\")) return false;
@@ -63,16 +63,36 @@ bool PassesTextTests(const std::wstring& text, std::wstring_view fixedDrives, co
     const std::wstring drive = base::UpperAscii(text.substr(0, 1));
     if (!Contains(fixedDrives, drive)) return false;
     if (text.back() == L'\\') return false;
-    if (std::count(text.begin(), text.end(), L',') > 1) return false;
-    return !fileExists(text);
+    return std::count(text.begin(), text.end(), L',') <= 1;
 }
 
-bool PassesPathTests(const std::wstring& path, std::wstring_view winDir, const FileProbe& fileExists,
-                     const FileProbe& fileExistsOnPath) {
-    if (path.size() < 4 || path[path.size() - 4] != L'.') return false;
-    if (Contains(base::UpperAscii(path), base::UpperAscii(winDir))) return false;
-    if (fileExists(path)) return false;
-    return !fileExistsOnPath(path);
+bool NamesProgramFile(std::wstring_view path) {
+    static const wchar_t* const extensions[] = {L".EXE", L".COM", L".BAT", L".CMD", L".DLL", L".OCX",
+                                                L".CPL", L".SCR", L".SYS", L".DRV", L".MSC", L".MSI"};
+    if (path.size() < 4) return false;
+    const std::wstring last = base::UpperAscii(path.substr(path.size() - 4));
+    return std::any_of(std::begin(extensions), std::end(extensions), [&](const wchar_t* e) { return last == e; });
+}
+
+std::optional<std::wstring> StalePath(const std::wstring& text, const StaleValueRules& rules) {
+    if (!PassesTextTests(text, rules.fixedDrives)) return std::nullopt;
+    const FileLookup asText = rules.asWritten(text);
+    if (!IsAbsent(asText)) return std::nullopt;
+
+    const std::vector<std::wstring> candidates = ReduceToCandidatePaths(text, rules.expand);
+    const std::wstring& path = candidates.front();
+    if (path.size() < 4 || path[path.size() - 4] != L'.') return std::nullopt;
+    if (Contains(base::UpperAscii(path), base::UpperAscii(rules.winDir))) return std::nullopt;
+
+    // Most stale texts are the bare path: its look is not repeated.
+    const auto lookAsWritten = [&](const std::wstring& p) { return p == text ? asText : rules.asWritten(p); };
+    const FileLookup first = lookAsWritten(path);
+    for (const auto& candidate : candidates) {
+        const FileLookup own = &candidate == &path ? first : lookAsWritten(candidate);
+        if (!IsAbsent(own) || !IsAbsent(rules.onSearchPath(candidate))) return std::nullopt;
+    }
+    if (!NamesProgramFile(path) && first != FileLookup::FolderMissing) return std::nullopt;
+    return path;
 }
 
 bool BreaksScriptLine(std::wstring_view text) {

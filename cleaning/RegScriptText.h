@@ -8,10 +8,14 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <optional>
 #include <vector>
 
-// Tells whether a file exists at a path; supplied by the caller.
-using FileProbe = std::function<bool(const std::wstring&)>;
+#include "cleaning/PathReduction.h"
+#include "win32/FileSystem.h"
+
+// Answers a look for a file at a path; supplied by the caller.
+using FileLook = std::function<FileLookup(const std::wstring&)>;
 
 // The two roots the scan walks.
 enum class RegRoot { CurrentUser, LocalMachine };
@@ -25,15 +29,33 @@ std::wstring RegRootName(RegRoot root);
 bool HasExcludedKeyWord(std::wstring_view keyPath);
 
 // The tests on a value's text as stored, in their order: it looks like a
-// full path on a fixed drive, has no short-name, variable or argument
-// characters, and does not name an existing file as written.
-bool PassesTextTests(const std::wstring& text, std::wstring_view fixedDrives, const FileProbe& fileExists);
+// full path on a fixed drive, without short-name, variable or argument
+// characters. Whether it names an existing file is StalePath's to ask.
+bool PassesTextTests(const std::wstring& text, std::wstring_view fixedDrives);
 
-// The tests on the path reduced from a value's text, in their order: it ends
-// in a three-character extension, lies outside the Windows folder (winDir
-// ends with a backslash) and exists neither as written nor on the search path.
-bool PassesPathTests(const std::wstring& path, std::wstring_view winDir, const FileProbe& fileExists,
-                     const FileProbe& fileExistsOnPath);
+// True for the extensions of program files: .exe .com .bat .cmd .dll .ocx
+// .cpl .scr .sys .drv .msc .msi, in any letter case.
+bool NamesProgramFile(std::wstring_view path);
+
+// What judging one value needs from the machine, as it is now.
+struct StaleValueRules {
+    std::wstring fixedDrives;  // upper-case letters of the fixed drives
+    std::wstring winDir;       // ends with a backslash
+    Expansion expand;          // the program's expansion of variables
+    FileLook asWritten;        // the file at the path as written
+    FileLook onSearchPath;     // the path itself, then its name in every search folder
+};
+
+// The path that a stale value's description shows, or nothing when the
+// value is not stale. Stale means: its text passes the text tests and names
+// no existing file as written; the first path it may name (see
+// ReduceToCandidatePaths) ends in a dot and three characters and lies
+// outside the Windows folder; every path it may name is surely absent, on
+// its own and on the search path (a look that cannot tell keeps the value);
+// and the first names a program file, or the folder that would hold it is
+// gone too (a data file in a folder that exists is a setting whose file the
+// program will make).
+std::optional<std::wstring> StalePath(const std::wstring& text, const StaleValueRules& rules);
 
 // True when the text holds a carriage return, a line feed or a null; such
 // names and key paths cannot be written as one line of a script (a null, which

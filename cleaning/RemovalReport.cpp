@@ -8,6 +8,7 @@ const wchar_t* ReasonText(NotRemovedReason reason) {
     case NotRemovedReason::ChangedSinceAnalysis: return L"changed since the analysis";
     case NotRemovedReason::FolderBecameLink: return L"refused because a folder became a link";
     case NotRemovedReason::StillPresent: return L"still present after the import";
+    case NotRemovedReason::FilePresentAgain: return L"its file is present again";
     case NotRemovedReason::Failed: break;
     }
     return L"could not be deleted";

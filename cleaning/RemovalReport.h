@@ -18,6 +18,7 @@ enum class NotRemovedReason {
     ChangedSinceAnalysis,  // a registry value whose data is not what the analysis saw
     FolderBecameLink,      // a folder on its path was swapped for a link: refused
     StillPresent,          // a registry value the import left in place, for no reason known
+    FilePresentAgain,      // a registry value whose file was back (or could not be looked at) before the import
     Failed,                // any other failure of the deletion
 };
 

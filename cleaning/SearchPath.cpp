@@ -25,17 +25,26 @@ bool SetFsRedirection(const Locations& where, bool disable) {
     return true;
 }
 
-bool FileExistsOnPath(const std::wstring& path, const Locations& where, FileCheckPass* pass) {
+FileLookup LookUpOnPath(const std::wstring& path, const Locations& where, FileCheckPass& pass) {
     const FileView view = SetFsRedirection(where, true) ? FileView::Native : FileView::AsSeen;
-    bool found = CheckFileExists(path, view, pass);
-    if (!found && where.SearchDirs.Count() > 0) {
+    FileLookup found = pass.LookUp(path, view);
+    bool unknown = found == FileLookup::Unknown;
+    if (found != FileLookup::Present && where.SearchDirs.Count() > 0) {
         std::wstring name = path;
         if (path.find(L'\\') != std::wstring::npos) name = path.substr(path.find_last_of(L"\\:") + 1);
         for (const auto& dir : where.SearchDirs.Items()) {
-            found = CheckFileExists(dir + name, view, pass);
-            if (found) break;
+            found = pass.LookUp(dir + name, view);
+            if (found == FileLookup::Present) break;
+            unknown = unknown || found == FileLookup::Unknown;
         }
     }
     SetFsRedirection(where, false);
-    return found;
+    if (found == FileLookup::Present) return found;
+    return unknown ? FileLookup::Unknown : FileLookup::Absent;
+}
+
+bool FileExistsOnPath(const std::wstring& path, const Locations& where, FileCheckPass* pass) {
+    if (pass) return LookUpOnPath(path, where, *pass) == FileLookup::Present;
+    FileCheckPass once;
+    return LookUpOnPath(path, where, once) == FileLookup::Present;
 }

@@ -12,7 +12,12 @@
 // system call was made.
 bool SetFsRedirection(const Locations& where, bool disable);
 
-// True when a file exists at the path itself or, under the path's file name,
-// in any folder of where.SearchDirs. With a pass, the folders' records of
-// that pass answer.
+// Whether a file exists at the path itself or, under the path's file name,
+// in any folder of where.SearchDirs, answered by the pass's records: Present
+// at the first hit; Absent only when every look answered "not found";
+// Unknown when none found it and some look could not tell.
+FileLookup LookUpOnPath(const std::wstring& path, const Locations& where, FileCheckPass& pass);
+
+// True when LookUpOnPath answers Present; without a pass, the look-ups of
+// this one call are the whole pass.
 bool FileExistsOnPath(const std::wstring& path, const Locations& where, FileCheckPass* pass = nullptr);

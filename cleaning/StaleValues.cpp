@@ -7,7 +7,6 @@
 
 #include "cleaning/FileCheckPass.h"
 #include "win32/FileSystem.h"
-#include "cleaning/PathReduction.h"
 #include "cleaning/RegScriptText.h"
 #include "cleaning/SearchPath.h"
 #include "cleaning/SystemLocations.h"
@@ -164,15 +163,15 @@ ValueState ReadCurrentValue(const CollectedValue& value, RawValue* raw) {
 
 // A collected value as it stands just before the removal.
 struct Recheck {
-    bool Kept = false;  // unchanged since the analysis: it goes into the script
+    bool Kept = false;  // unchanged since the analysis and still stale: it goes into the script
     RawValue Now;
 };
 
-// Reads every collected value again. Fills outcomes for the values that are
-// left alone; false when a value exists but cannot be read (it could be
-// neither compared nor restored).
-bool RecheckValues(const CollectedValues& collected, const base::StringList& found, std::vector<Recheck>& checks,
-                   std::vector<RegValueResult>& outcomes) {
+// Reads every collected value again and asks once more whether its file is
+// absent. Fills outcomes for the values that are left alone; false when a
+// value exists but cannot be read (it could be neither compared nor restored).
+bool RecheckValues(const CollectedValues& collected, const base::StringList& found, const StaleValueRules& rules,
+                   std::vector<Recheck>& checks, std::vector<RegValueResult>& outcomes) {
     checks.assign(collected.size(), {});
     outcomes.clear();
     for (size_t i = 0; i < collected.size(); ++i) {
@@ -183,6 +182,8 @@ bool RecheckValues(const CollectedValues& collected, const base::StringList& fou
             outcome.Outcome = RegValueOutcome::GoneSinceAnalysis;
         else if (!(checks[i].Now == collected[i].Seen))
             outcome.Outcome = RegValueOutcome::ChangedSinceAnalysis;
+        else if (!StalePath(collected[i].Data, rules))
+            outcome.Outcome = RegValueOutcome::FilePresentAgain;
         else
             checks[i].Kept = true;
         outcomes.push_back(std::move(outcome));
@@ -275,6 +276,7 @@ NotRemovedReason ReasonOf(RegValueOutcome outcome) {
     case RegValueOutcome::NotRemoved: return NotRemovedReason::StillPresent;
     case RegValueOutcome::ChangedSinceAnalysis: return NotRemovedReason::ChangedSinceAnalysis;
     case RegValueOutcome::GoneSinceAnalysis: return NotRemovedReason::Gone;
+    case RegValueOutcome::FilePresentAgain: return NotRemovedReason::FilePresentAgain;
     default: return NotRemovedReason::Failed;
     }
 }
@@ -354,20 +356,24 @@ RegCommitResult Failure(RegCommitStatus status, const std::wstring& message) {
 
 }  // namespace
 
+StaleValueRules StaleValues::RulesNow(FileCheckPass& checks) const {
+    StaleValueRules rules;
+    rules.fixedDrives = fixedDrives_();
+    rules.winDir = where_.WinDir;
+    rules.expand = [this](const std::wstring& text) { return ExpandPathVars(text, where_); };
+    rules.asWritten = [&checks](const std::wstring& p) { return checks.LookUp(p, FileView::AsSeen); };
+    rules.onSearchPath = [this, &checks](const std::wstring& p) { return LookUpOnPath(p, where_, checks); };
+    return rules;
+}
+
 // One value of an open key: collected when its text names a program file
-// that is gone.
+// that is surely gone.
 void StaleValues::ExamineValue(const win32::RegistryKey& reg, HKEY root, const std::wstring& keyPath,
-                               const ValueEntry& value, FileCheckPass* checks) {
+                               const ValueEntry& value, const StaleValueRules& rules) {
     const std::optional<std::wstring> text = StringValue(reg, value);
     if (!text) return;
-    const FileProbe textExists = [&](const std::wstring& p) { return CheckFileExists(p, FileView::AsSeen, checks); };
-    if (!PassesTextTests(*text, fixedDrives_, textExists)) return;
-    const std::wstring path = ExtractTargetPath(*text, where_);
-    // Most stale texts are the bare path: its file was just found missing, so
-    // the same look-up is not repeated.
-    const FileProbe pathExists = [&](const std::wstring& p) { return p != *text && textExists(p); };
-    const FileProbe pathOrSearchPath = [&](const std::wstring& p) { return FileExistsOnPath(p, where_, checks); };
-    if (!PassesPathTests(path, where_.WinDir, pathExists, pathOrSearchPath)) return;
+    const std::optional<std::wstring> path = StalePath(*text, rules);
+    if (!path) return;
     if (BreaksScriptLine(value.Name) || BreaksScriptLine(keyPath)) return;
     // The exact bytes judged, so that the removal can tell a value changed
     // since. Short data came with the enumeration; long data is read again,
@@ -376,7 +382,7 @@ void StaleValues::ExamineValue(const win32::RegistryKey& reg, HKEY root, const s
     if (!value.HasText && (QueryRawValue(reg.CurrentKey(), value.Name, seen) != ERROR_SUCCESS ||
                            seen.Type != value.Type || TextOf(seen.Data) != *text))
         return;
-    Add(root, keyPath, value.Name, path, std::move(seen), *text);
+    Add(root, keyPath, value.Name, *path, std::move(seen), *text);
 }
 
 void StaleValues::Add(HKEY root, const std::wstring& keyPath, const std::wstring& name, const std::wstring& path,
@@ -388,8 +394,9 @@ void StaleValues::Add(HKEY root, const std::wstring& keyPath, const std::wstring
     collected_.push_back({root, keyPath, name, std::move(seen), data});
 }
 
-StaleValues::StaleValues(const Locations& where, PassControl& pass, std::wstring fixedDrives)
-    : where_(where), pass_(pass), fixedDrives_(std::move(fixedDrives)) {
+StaleValues::StaleValues(const Locations& where, PassControl& pass, FixedDriveSource fixedDrives,
+                         const FileSystemCalls& calls)
+    : where_(where), pass_(pass), fixedDrives_(std::move(fixedDrives)), calls_(calls) {
     Reset();
 }
 
@@ -405,6 +412,12 @@ void StaleValues::Reset() {
 
 void StaleValues::ScanKey(HKEY root, const std::wstring& keyPath, FileCheckPass* checks) {
     if (!pass_.Working()) return;
+    FileCheckPass ownChecks(calls_);
+    Walk(root, keyPath, RulesNow(checks ? *checks : ownChecks));
+}
+
+void StaleValues::Walk(HKEY root, const std::wstring& keyPath, const StaleValueRules& rules) {
+    if (!pass_.Working()) return;
     if (HasExcludedKeyWord(keyPath)) return;
     win32::RegistryKey reg(KEY_ALL_ACCESS | kView);
     reg.RootKey = root;
@@ -413,11 +426,11 @@ void StaleValues::ScanKey(HKEY root, const std::wstring& keyPath, FileCheckPass*
     const std::vector<ValueEntry> values = ValueSnapshot(reg.CurrentKey());
     for (const auto& value : values) {
         pass_.Pump();
-        if (pass_.Working()) ExamineValue(reg, root, keyPath, value, checks);
+        if (pass_.Working()) ExamineValue(reg, root, keyPath, value, rules);
     }
     for (const auto& name : subKeys) {
         pass_.Pump();
-        if (pass_.Working() && !name.empty()) ScanKey(root, keyPath + name + L"\\", checks);
+        if (pass_.Working() && !name.empty()) Walk(root, keyPath + name + L"\\", rules);
     }
 }
 
@@ -427,7 +440,8 @@ RegCommitResult StaleValues::CommitCollectedValues() {
 
     std::vector<Recheck> checks;
     std::vector<RegValueResult> outcomes;
-    if (!RecheckValues(collected_, found_, checks, outcomes))
+    FileCheckPass freshChecks(calls_);  // the files as they are now, not as the analysis listed them
+    if (!RecheckValues(collected_, found_, RulesNow(freshChecks), checks, outcomes))
         return Failure(RegCommitStatus::BackupNotWritten, BackupFailureMessage());
     if (std::none_of(checks.begin(), checks.end(), [](const Recheck& c) { return c.Kept; })) {
         RegCommitResult result = Failure(RegCommitStatus::NothingLeft, L"");

@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "cleaning/FileCheckPass.h"
 #include "cleaning/Locations.h"
 #include "cleaning/PassControl.h"
+#include "cleaning/RegScriptText.h"
 #include "cleaning/RemovalReport.h"
 
 namespace win32 {
@@ -44,6 +46,7 @@ enum class RegValueOutcome {
     NotRemoved,            // still there after the import (no right to delete it, say)
     ChangedSinceAnalysis,  // its type or data differ from what the analysis saw: left alone
     GoneSinceAnalysis,     // deleted by someone else before the import: left alone
+    FilePresentAgain,      // its file is back, or cannot be looked at, since the analysis: left alone
     NotImported,           // the import did not take place (see the status)
 };
 
@@ -71,13 +74,20 @@ struct RegCommitResult {
     std::vector<RegValueResult> Values;  // one per collected value, in the order found, once re-read
 };
 
+// The upper-case letters of the fixed drives as they are when asked: a
+// drive can come and go while the program runs (a USB disk reports itself
+// as fixed).
+using FixedDriveSource = std::function<std::wstring()>;
+
 // The stale values an analysis collected: the description lines the window
 // lists, the registry script that deletes them and each value as it was
 // read. One per cleaner, UI-thread only.
 class StaleValues {
 public:
-    // fixedDrives: the upper-case letters of the fixed drives.
-    StaleValues(const Locations& where, PassControl& pass, std::wstring fixedDrives);
+    // The drives are read at the start of every walk and again before the
+    // import; calls are the file look-ups' system calls.
+    StaleValues(const Locations& where, PassControl& pass, FixedDriveSource fixedDrives,
+                const FileSystemCalls& calls = SystemFileCalls());
     StaleValues(const StaleValues&) = delete;
     StaleValues& operator=(const StaleValues&) = delete;
     ~StaleValues();
@@ -93,12 +103,13 @@ public:
     // sub-key name; once the pass is cancelled nothing more is examined, but
     // what was collected stays. With a file-check pass (the analysis holds
     // one around its two walks) each folder named by values costs one look,
-    // not one per value.
+    // not one per value; without one, the walk holds its own.
     void ScanKey(HKEY root, const std::wstring& keyPath, FileCheckPass* checks = nullptr);
 
     // The removal of category 7. After a second's pause, reads every collected
     // value again and drops from the script each one whose type or data changed
-    // since the analysis, or that is gone; saves the rest of the script as
+    // since the analysis, or that is gone, or whose file is no longer surely
+    // absent (judged again with the drives and files as they are now); saves the rest of the script as
     // "Dusklatch.reg" (UTF-16LE with a byte-order mark) at RegScriptPath(where) and
     // holds it open, readable by others but not writable, renamable or
     // deletable, until reg.exe has finished; writes the undo script of the
@@ -117,15 +128,20 @@ public:
     const base::StringList& Script() const { return script_; }
 
 private:
+    // The rules of one judgement, with the drives as they are now and the
+    // files as the pass sees them.
+    StaleValueRules RulesNow(FileCheckPass& checks) const;
+    void Walk(HKEY root, const std::wstring& keyPath, const StaleValueRules& rules);
     void ExamineValue(const win32::RegistryKey& reg, HKEY root, const std::wstring& keyPath,
-                      const stale::ValueEntry& value, FileCheckPass* checks);
+                      const stale::ValueEntry& value, const StaleValueRules& rules);
     void Add(HKEY root, const std::wstring& keyPath, const std::wstring& name, const std::wstring& path,
              stale::RawValue seen, const std::wstring& data);
     RegCommitResult CommitCollectedValues();
 
     const Locations& where_;
     PassControl& pass_;
-    std::wstring fixedDrives_;
+    FixedDriveSource fixedDrives_;
+    const FileSystemCalls& calls_;
     base::StringList found_;
     base::StringList script_;
     std::vector<stale::CollectedValue> collected_;  // behind the script's deletion entries, in the same order

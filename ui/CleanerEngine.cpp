@@ -11,7 +11,7 @@
 #include "wingui/MessageLoop.h"
 
 CleanerEngine::CleanerEngine(const Locations& where, PassControl::MessagePump pump)
-    : where_(where), pass_(std::move(pump)), found_(where, pass_, DiscoverFixedDrives()) {}
+    : where_(where), pass_(std::move(pump)), found_(where, pass_, &DiscoverFixedDrives) {}
 
 void CleanerEngine::ClearFoundLists() { found_.Clear(); }
 

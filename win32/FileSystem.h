@@ -10,13 +10,27 @@
 #include "win32/Handles.h"
 
 bool DirectoryExists(const std::wstring& path);
+// True only when LookUpFile answers Present.
 bool FileExists(const std::wstring& path);
 
-// FileExists with what a miss tells about the folder: FolderMissing when the
-// system reports the path (a folder on the way to the file) as not found, so
-// that nothing below that folder exists either.
-enum class FileLookup { Present, Absent, FolderMissing };
+// What a look for a file tells. Absent and FolderMissing only when the
+// system answered "file not found" or "path not found" (FolderMissing: a
+// folder on the way to the file, so nothing below that folder exists
+// either); Unknown when it could not look (no right to, a drive not ready, a
+// network failure, a name it refused), which is no answer at all.
+enum class FileLookup { Present, Absent, FolderMissing, Unknown };
+
+inline bool IsAbsent(FileLookup lookup) { return lookup == FileLookup::Absent || lookup == FileLookup::FolderMissing; }
+
+// The system calls of the look-ups (win32/FileSystemCalls.h); the real ones
+// unless a test hands in others.
+struct FileSystemCalls;
+const FileSystemCalls& SystemFileCalls();
+
+// A path whose last part holds a character no file name can hold names no
+// file; the system is not asked.
 FileLookup LookUpFile(const std::wstring& path);
+FileLookup LookUpFile(const std::wstring& path, const FileSystemCalls& calls);
 
 // Creates a folder and every missing folder above it; true when it exists afterwards.
 bool MakeFolders(const std::wstring& path);

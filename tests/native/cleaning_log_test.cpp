@@ -123,4 +123,29 @@ TEST(CleaningLog, SectionsItemsReasonsAndTotals) {
     EXPECT_EQ(lines.back(), L"Total: 4 items removed, 2058 bytes (2.0 KB) freed, 3 not removed");
 }
 
+// An item's text cannot start a line of its own or forge one: control
+// characters of paths, names and values are written as \xNN.
+TEST(CleaningLog, ControlCharactersOfItemsAreEscapedSoEachItemKeepsItsLine) {
+    RemovalReport report;
+    report.Of(1).RemovedFiles = {{L"C:\\T\\a\r\nC:\\T\\injected.docx 999 bytes.tmp", 5}};
+    report.Of(1).NotRemoved = {{L"C:\\T\\tab\there\x7F\x85\x9F\xA0.tmp", NotRemovedReason::InUse}};
+    report.Of(7).RemovedValues = {{L"HKEY_CURRENT_USER\\SOFTWARE\\V\x01", L"Na\nme",
+                                   L"C:\\Old\\x.exe\r\n  Category total: forged"}};
+    report.Of(7).BackupPath = L"C:\\L\\Backup\x1b[2J\\registry.reg";
+    const auto lines = BuildLogLines({{2024, 1, 2, 3, 4, 5}, L"Version 2.1", L"/AUTO"}, report);
+    for (const auto& line : lines) {
+        SCOPED_TRACE(testing::PrintToString(line));
+        EXPECT_EQ(std::count_if(line.begin(), line.end(), [](wchar_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }),
+                  0);
+    }
+    auto has = [&](const std::wstring& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    EXPECT_TRUE(has(L"    C:\\T\\a\\x0D\\x0AC:\\T\\injected.docx 999 bytes.tmp  5 bytes"));
+    EXPECT_TRUE(has(L"    C:\\T\\tab\\x09here\\x7F\\x85\\x9F\xA0.tmp  (in use)"));
+    EXPECT_TRUE(has(L"    HKEY_CURRENT_USER\\SOFTWARE\\V\\x01\\Na\\x0Ame = C:\\Old\\x.exe\\x0D\\x0A  Category total: forged"));
+    EXPECT_TRUE(has(L"  Undo backup: C:\\L\\Backup\\x1B[2J\\registry.reg"));
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::wstring& l) { return l.rfind(L"  Category total:", 0) == 0; }),
+              7);
+}
+
 }  // namespace

@@ -69,6 +69,36 @@ TEST(ExtractTargetPath, ExtensionCountsOnlyWhereItEndsAName) {
         EXPECT_EQ(Reduce(c.text), c.expected) << testing::PrintToString(std::wstring(c.text));
 }
 
+// Each place along the text where a program extension ends a name gives a
+// candidate, in order; the first is the reduction's result.
+TEST(ExtractTargetPath, CandidatesAreEveryPlaceWhereAProgramExtensionEndsAName) {
+    using Paths = std::vector<std::wstring>;
+    struct Case {
+        const wchar_t* text;
+        Paths candidates;
+    };
+    const Case cases[] = {
+        {L"C:\\Tools\\Old.exe Backup\\tool.exe -x", {L"C:\\Tools\\Old.exe", L"C:\\Tools\\Old.exe Backup\\tool.exe"}},
+        {L"C:\\Tools\\Setup.exe files\\inst.exe -silent",
+         {L"C:\\Tools\\Setup.exe", L"C:\\Tools\\Setup.exe files\\inst.exe"}},
+        {L"C:\\Tools\\My.dll tools\\t.exe -q", {L"C:\\Tools\\My.dll", L"C:\\Tools\\My.dll tools\\t.exe"}},
+        {L"C:\\a\\x.bat y\\z.cmd,1 w.ocx", {L"C:\\a\\x.bat", L"C:\\a\\x.bat y\\z.cmd", L"C:\\a\\x.bat y\\z.cmd,1 w.ocx"}},
+        {L"\"C:\\Program Files\\App\\app.exe\" -min", {L"C:\\Program Files\\App\\app.exe"}},
+        {L"C:\\Program Files\\App.DLLs\\app.exe -min", {L"C:\\Program Files\\App.DLLs\\app.exe"}},
+        {L"C:\\t\\x.cpl/s y.apl\ty.bpl", {L"C:\\t\\x.cpl", L"C:\\t\\x.cpl/s y.apl", L"C:\\t\\x.cpl/s y.apl\ty.bpl"}},
+        {L"start C:\\a\\b.exe c.exe", {L"C:\\a\\b.exe", L"C:\\a\\b.exe c.exe"}},
+        {L"C:\\x\\icon.ico,0", {L"C:\\x\\icon.ico"}},  // no program extension: the reduction alone
+        {L"C:\\Windows\\system32\\rundll32.exe C:\\Tools\\x.dll,Run", {L"C:\\Windows\\system32\\rundll32.exe"}},
+        {L"", {L""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
+        const Paths candidates = ReduceToCandidatePaths(c.text, FakeExpand);
+        EXPECT_EQ(candidates, c.candidates);
+        EXPECT_EQ(candidates.front(), Reduce(c.text));
+    }
+}
+
 TEST(ExtractTargetPath, ExpandsOnlyTextsWithAPercentSign) {
     int calls = 0;
     const auto counting = [&](const std::wstring& t) {

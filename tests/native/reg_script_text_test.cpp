@@ -12,23 +12,60 @@ namespace {
 
 std::wstring NoExpansion(const std::wstring& text) { return text; }
 
-// The chain the scan applies to one string value, with files that exist
-// given by name. Returns the reduced path when the value is stale.
+// The chain the scan applies to one string value, on a machine given by its
+// files, its folders (those holding a file exist too) and the paths whose
+// look cannot tell. Returns the reduced path when the value is stale.
 struct Machine {
     std::wstring fixedDrives = L"C";
     std::wstring winDir = L"C:\\Windows\\";
-    std::set<std::wstring> files;        // exist as written
+    std::set<std::wstring> files;         // exist as written
+    std::set<std::wstring> folders;       // exist, besides the folders of the files
     std::set<std::wstring> onSearchPath;  // found by the search-path look-up
+    std::set<std::wstring> unknown;       // a look at them fails (no right, a drive not ready)
+    std::set<std::wstring> unknownOnPath;  // the search-path look-up fails for them
 
+    bool FolderExists(const std::wstring& folder) const {
+        if (folders.count(folder)) return true;
+        return std::any_of(files.begin(), files.end(), [&](const std::wstring& f) { return f.rfind(folder, 0) == 0; });
+    }
+    FileLookup AsWritten(const std::wstring& p) const {
+        if (unknown.count(p)) return FileLookup::Unknown;
+        if (files.count(p)) return FileLookup::Present;
+        const size_t cut = p.find_last_of(L'\\');
+        return cut == std::wstring::npos || FolderExists(p.substr(0, cut + 1)) ? FileLookup::Absent
+                                                                             : FileLookup::FolderMissing;
+    }
     std::optional<std::wstring> Stale(const std::wstring& text) const {
-        const FileProbe exists = [this](const std::wstring& p) { return files.count(p) > 0; };
-        const FileProbe onPath = [this](const std::wstring& p) { return files.count(p) + onSearchPath.count(p) > 0; };
-        if (!PassesTextTests(text, fixedDrives, exists)) return std::nullopt;
-        const std::wstring path = ReduceToTargetPath(text, NoExpansion);
-        if (!PassesPathTests(path, winDir, exists, onPath)) return std::nullopt;
-        return path;
+        StaleValueRules rules;
+        rules.fixedDrives = fixedDrives;
+        rules.winDir = winDir;
+        rules.expand = NoExpansion;
+        rules.asWritten = [this](const std::wstring& p) { return AsWritten(p); };
+        rules.onSearchPath = [this](const std::wstring& p) {
+            if (unknown.count(p) || unknownOnPath.count(p)) return FileLookup::Unknown;
+            return files.count(p) + onSearchPath.count(p) > 0 ? FileLookup::Present : FileLookup::Absent;
+        };
+        return StalePath(text, rules);
     }
 };
+
+// Expects each text to be stale with the given path, or passed over (null).
+struct StaleCase {
+    const wchar_t* text;
+    const wchar_t* stalePath;
+};
+void ExpectJudgements(const Machine& m, std::initializer_list<StaleCase> cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
+        const auto stale = m.Stale(c.text);
+        if (c.stalePath) {
+            ASSERT_TRUE(stale.has_value());
+            EXPECT_EQ(*stale, c.stalePath);
+        } else {
+            EXPECT_FALSE(stale.has_value()) << testing::PrintToString(stale.value_or(L""));
+        }
+    }
+}
 
 }  // namespace
 
@@ -64,11 +101,7 @@ TEST(RegScanText, ValueTestsOnTextAndReducedPath) {
     Machine m;
     m.files = {L"C:\\Live\\app.exe", L"C:\\Live\\tool.exe"};
     m.onSearchPath = {L"C:\\Gone\\notepad.exe"};
-    struct Case {
-        const wchar_t* text;
-        const wchar_t* stalePath;  // null: passed over
-    };
-    const Case cases[] = {
+    ExpectJudgements(m, {
         {L"C:\\a", nullptr},                          // 4 characters
         {L"C:\\Old\\app.exe", L"C:\\Old\\app.exe"},
         {L"C:\\Old\\", nullptr},                      // ends with a backslash
@@ -95,17 +128,7 @@ TEST(RegScanText, ValueTestsOnTextAndReducedPath) {
         {L"C:\\Old\\app.exe\r\n", L"C:\\Old\\app.exe"},  // trailing line break trimmed by the reduction
         {L"C:\\Old\\app.txt", L"C:\\Old\\app.txt"},   // any three-character extension
         {L"C:\\Old\\app.js,1", L"C:\\Old\\app.js,"},  // three characters after the last dot
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
-        const auto stale = m.Stale(c.text);
-        if (c.stalePath) {
-            ASSERT_TRUE(stale.has_value());
-            EXPECT_EQ(*stale, c.stalePath);
-        } else {
-            EXPECT_FALSE(stale.has_value()) << testing::PrintToString(stale.value_or(L""));
-        }
-    }
+    });
 }
 
 TEST(RegScanText, FixedDrivesAndTheWindowsFolderComeFromTheMachine) {
@@ -117,6 +140,105 @@ TEST(RegScanText, FixedDrivesAndTheWindowsFolderComeFromTheMachine) {
     EXPECT_FALSE(m.Stale(L"d:\\winnt\\app.exe"));
     m.fixedDrives = L"";
     EXPECT_FALSE(m.Stale(L"C:\\Old\\app.exe"));
+}
+
+// Part of a command line can name a program as well as the whole: each
+// place where a program extension ends a name is tried, and the value is
+// stale only when none of those files exists, as written or on the search
+// path. The description keeps the first.
+TEST(RegScanText, EveryPlaceWhereTheProgramPathCouldEndIsTried) {
+    Machine m;
+    m.files = {L"C:\\Tools\\Old.exe Backup\\tool.exe", L"C:\\Tools\\Setup.exe files\\inst.exe",
+               L"C:\\Tools\\My.dll tools\\t.exe", L"C:\\Tools\\a.bat b\\run.cmd", L"C:\\Tools\\x.cpl y\\z.ocx",
+               L"C:\\Tools\\p.ocx q\\r.exe", L"C:\\Tools\\one.exe", L"C:\\Tools\\lib v2.dll"};
+    m.onSearchPath = {L"C:\\Gone\\a.exe b\\pathtool.exe"};
+    ExpectJudgements(m, {
+        // the three programs present behind a name that a blank ends
+        {L"C:\\Tools\\Old.exe Backup\\tool.exe -x", nullptr},
+        {L"C:\\Tools\\Setup.exe files\\inst.exe -silent", nullptr},
+        {L"C:\\Tools\\My.dll tools\\t.exe -q", nullptr},
+        // each kind of cut, with the program behind it present
+        {L"C:\\Tools\\a.bat b\\run.cmd -c", nullptr},       // an argument after a blank
+        {L"C:\\Tools\\x.cpl y\\z.ocx,1", nullptr},          // an index after a comma
+        {L"C:\\Tools\\p.ocx q\\r.exe", nullptr},            // the end of the text
+        {L"C:\\Tools\\one.exe two.exe", nullptr},          // the first one present
+        {L"C:\\Tools\\lib v2.dll,Entry", nullptr},         // a blank inside the folder of a present file
+        {L"C:\\Gone\\a.exe b\\pathtool.exe", nullptr},      // the second found on the search path
+        // none present: stale, described by the first place
+        {L"C:\\Tools\\Old.exe Gone\\tool.exe -x", L"C:\\Tools\\Old.exe"},
+        {L"C:\\Gone\\My.dll tools\\t.exe -q", L"C:\\Gone\\My.dll"},
+        {L"C:\\Gone\\a.bat b\\c.cmd d\\e.exe", L"C:\\Gone\\a.bat"},
+    });
+    // A later place that cannot be looked at keeps the value as well.
+    m.unknown = {L"C:\\Gone\\first.exe locked\\second.exe"};
+    EXPECT_FALSE(m.Stale(L"C:\\Gone\\first.exe locked\\second.exe -x"));
+    m.unknown.clear();
+    EXPECT_EQ(m.Stale(L"C:\\Gone\\first.exe locked\\second.exe -x"), L"C:\\Gone\\first.exe");
+}
+
+// A value naming a file that a program creates (a log, an export, a theme)
+// in a folder that exists is a setting: only a program file, or a file whose
+// folder is gone as well, makes a value stale.
+TEST(RegScanText, ADataFileInAFolderThatExistsIsASetting) {
+    Machine m;
+    m.folders = {L"C:\\ProgramData\\Acme\\", L"C:\\ProgramData\\Acme\\skins\\", L"C:\\users\\me\\Documents\\"};
+    ExpectJudgements(m, {
+        {L"C:\\ProgramData\\Acme\\backup.log", nullptr},
+        {L"C:\\users\\me\\Documents\\export.csv", nullptr},
+        {L"C:\\ProgramData\\Acme\\skins\\dark.xml", nullptr},
+        {L"C:\\ProgramData\\Acme\\icon.ico,0", nullptr},
+        {L"C:\\ProgramData\\Acme\\old.bpl", nullptr},  // cut like a program, but not a program file
+        {L"C:\\ProgramData\\Acme\\x.apl,2", nullptr},
+        {L"C:\\ProgramData\\Acme\\Acme.EXE", L"C:\\ProgramData\\Acme\\Acme.EXE"},
+        {L"C:\\ProgramData\\Acme\\tool.com", L"C:\\ProgramData\\Acme\\tool.com"},
+        {L"C:\\ProgramData\\Acme\\run.bat", L"C:\\ProgramData\\Acme\\run.bat"},
+        {L"C:\\ProgramData\\Acme\\run.cmd -q", L"C:\\ProgramData\\Acme\\run.cmd"},
+        {L"C:\\ProgramData\\Acme\\lib.dll,Run", L"C:\\ProgramData\\Acme\\lib.dll"},
+        {L"C:\\ProgramData\\Acme\\ctl.ocx", L"C:\\ProgramData\\Acme\\ctl.ocx"},
+        {L"C:\\ProgramData\\Acme\\panel.cpl", L"C:\\ProgramData\\Acme\\panel.cpl"},
+        {L"C:\\ProgramData\\Acme\\saver.scr", L"C:\\ProgramData\\Acme\\saver.scr"},
+        {L"C:\\ProgramData\\Acme\\driver.sys", L"C:\\ProgramData\\Acme\\driver.sys"},
+        {L"C:\\ProgramData\\Acme\\old.drv", L"C:\\ProgramData\\Acme\\old.drv"},
+        {L"C:\\ProgramData\\Acme\\console.MSC", L"C:\\ProgramData\\Acme\\console.MSC"},
+        {L"C:\\ProgramData\\Acme\\setup.msi", L"C:\\ProgramData\\Acme\\setup.msi"},
+        // the whole program folder gone: data files go with it
+        {L"C:\\ProgramData\\Gone\\backup.log", L"C:\\ProgramData\\Gone\\backup.log"},
+        {L"C:\\ProgramData\\Acme\\gone\\dark.xml", L"C:\\ProgramData\\Acme\\gone\\dark.xml"},
+        {L"C:\\Gone\\icon.ico,0", L"C:\\Gone\\icon.ico"},
+    });
+}
+
+// A look that could not tell (no right to read the folder, a drive that is
+// not ready, a network failure) is no answer: the value is kept.
+TEST(RegScanText, ALookThatCannotTellKeepsTheValue) {
+    Machine m;
+    m.unknown = {L"C:\\Locked\\App\\app.exe", L"C:\\Locked\\App\\tool.exe"};
+    m.unknownOnPath = {L"C:\\Gone\\net.exe"};
+    ExpectJudgements(m, {
+        {L"C:\\Locked\\App\\app.exe", nullptr},       // as written
+        {L"C:\\Locked\\App\\tool.exe -x", nullptr},   // the reduced path
+        {L"C:\\Gone\\net.exe", nullptr},                // a search folder could not be read
+        {L"C:\\Gone\\other.exe", L"C:\\Gone\\other.exe"},
+    });
+}
+
+// Every example of the path reduction and of the value tests keeps its
+// result as a registry value (C the only fixed drive, nothing exists).
+TEST(RegScanText, TheReductionsExamplesKeepTheirResultAsValues) {
+    Machine m;
+    ExpectJudgements(m, {
+        {L"C:\\Windows\\system32\\rundll32.exe C:\\Tools\\x.dll,Run", nullptr},  // in the Windows folder
+        {L"%SystemRoot%\\system32\\shell32.dll,-21", nullptr},                      // no colon
+        {L"C:\\x\\icon.ico,0", L"C:\\x\\icon.ico"},
+        {L"C:\\x\\file.js,1", L"C:\\x\\file.js,"},
+        {L"C:\\x\\file,name.txt", L"C:\\x\\file,name.txt"},
+        {L"C:\\a,b", nullptr},
+        {L"START notepad.exe", nullptr},
+        {L"start C:\\a\\b.cmd", nullptr},
+        {L"\"C:\\Program Files\\App\\app.exe\" -min /x", nullptr},
+        {L"C:\\Old\\player.exe -min", L"C:\\Old\\player.exe"},
+        {L"C:\\A\\x.dll.bak", L"C:\\A\\x.dll.bak"},
+    });
 }
 
 TEST(RegScanText, WorkedExampleLines) {

@@ -1,10 +1,13 @@
 // The installed program as a process: one copy only, the close message, the
-// uninstall switch and the start-up clean-up.
+// uninstall switch, the start-up clean-up and the unattended run's exit code.
 #include <gtest/gtest.h>
 
 #include "app/TrayApp.h"
+#include "cleaning/CleaningLog.h"
+#include "cleaning/CleaningLogFile.h"
 #include "settings/SettingsStore.h"
 #include "support/TestSupport.h"
+#include "win32/FileSystem.h"
 #include "win32/Handles.h"
 #include "base/ExternalNames.h"
 
@@ -183,4 +186,34 @@ TEST_F(RunningCopy, TheInstanceLockDecidesBeforeAnyWindowExists) {
         EndProcess(survivor);
         ASSERT_TRUE(WaitForNoMainWindow(10000));
     }
+}
+
+// A scheduled /AUTO run that cannot write its log (a file named Logs where
+// the folder belongs) still cleans, and ends with an exit code of its own,
+// so that the scheduler shows it; with the folder back it logs and ends with 0.
+TEST(UnattendedRun, ARunThatCannotLogStillCleansAndSaysSo) {
+    const std::wstring mask = L"1000000";  // temporary files only
+    SetString(HKEY_CURRENT_USER, kSettings, L"ItemsToDelete", mask);
+    const std::wstring planted = GetEnv(L"TEMP") + L"\\vl-unattended.tmp";
+    const std::wstring logs = CleaningLogDir();
+    ASSERT_FALSE(logs.empty());
+    RemoveTree(logs);
+    MakeDirs(logs.substr(0, logs.rfind(L'\\')));
+    WriteFile(logs, "not a folder");
+    WriteFile(planted);
+
+    const ProcessResult blocked = RunApp(L"/AUTO", 120000);
+    ASSERT_TRUE(blocked.finished);
+    EXPECT_EQ(blocked.exitCode, 4u);
+    EXPECT_FALSE(IsFile(planted)) << "the run did not clean";
+    EXPECT_TRUE(IsFile(logs));
+
+    DeleteFileW(logs.c_str());
+    WriteFile(planted);
+    const ProcessResult logged = RunApp(L"/AUTO", 120000);
+    ASSERT_TRUE(logged.finished);
+    EXPECT_EQ(logged.exitCode, 0u);
+    EXPECT_FALSE(IsFile(planted));
+    EXPECT_EQ(FileNamesIn(logs, LogWildcard()).size(), 1u) << "no log was written";
+    RemoveTree(logs);
 }

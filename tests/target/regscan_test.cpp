@@ -7,13 +7,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cwchar>
 #include <map>
 
+#include "cleaning/FileCheckPass.h"
 #include "cleaning/PassControl.h"
 #include "cleaning/StaleValues.h"
 #include "cleaning/RegScriptText.h"
 #include "cleaning/SystemLocations.h"
 #include "support/TestSupport.h"
+#include "win32/FileSystemCalls.h"
 #include "win32/Handles.h"
 #include "base/Text.h"
 
@@ -119,7 +122,7 @@ protected:
     }
 
     void UseFixedDrives(const std::wstring& letters) {
-        values_ = std::make_unique<StaleValues>(where_, pass_, letters);
+        values_ = std::make_unique<StaleValues>(where_, pass_, [letters] { return letters; });
     }
     StaleValues& Values() { return *values_; }
     void ImportFile(const std::wstring& path) {
@@ -819,4 +822,171 @@ TEST_F(RegScanTest, ANameWithANullIsPassedOverAndTheValuesAfterItStillGo) {
     EXPECT_FALSE(Exists(HKEY_CURRENT_USER, key, L"a first"));
     EXPECT_FALSE(Exists(HKEY_CURRENT_USER, key, L"c last"));
     EXPECT_TRUE(ValueWithNullInNameExists(key, nulName));
+}
+
+namespace {
+
+// The file look-ups' system calls, refusing every path under one folder with
+// one error, as a folder the user may not read, a locked or not-ready drive
+// or a failing network does. Wine runs the tests as a user whom no folder
+// refuses, so the refusal comes through the calls.
+struct Refusal {
+    std::wstring under;
+    DWORD error = ERROR_ACCESS_DENIED;
+};
+Refusal g_refusal;
+
+bool IsRefused(LPCWSTR path) {
+    return !g_refusal.under.empty() && _wcsnicmp(path, g_refusal.under.c_str(), g_refusal.under.size()) == 0;
+}
+DWORD WINAPI RefusingAttributes(LPCWSTR path) {
+    if (!IsRefused(path)) return GetFileAttributesW(path);
+    SetLastError(g_refusal.error);
+    return INVALID_FILE_ATTRIBUTES;
+}
+HANDLE WINAPI RefusingFindFirst(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
+    if (!IsRefused(pattern)) return FindFirstFileW(pattern, data);
+    SetLastError(g_refusal.error);
+    return INVALID_HANDLE_VALUE;
+}
+HANDLE WINAPI RefusingOpen(LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD how,
+                           DWORD flags, HANDLE model) {
+    if (!IsRefused(path)) return CreateFileW(path, access, share, security, how, flags, model);
+    SetLastError(g_refusal.error);
+    return INVALID_HANDLE_VALUE;
+}
+const FileSystemCalls kRefusingCalls{&RefusingAttributes, &RefusingFindFirst, &FindNextFileW, &RefusingOpen};
+
+std::vector<std::wstring> Sorted(std::vector<std::wstring> lines) {
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+}  // namespace
+
+// "Could not look" is not "absent": a value whose file lies where the look
+// fails (no right to read the folder, a drive not ready, a network error) is
+// kept, whether the file is there or not, also when the folder's listing is
+// asked; only "not found" makes a file absent. A search folder that cannot
+// be read leaves every value unknown.
+TEST_F(RegScanTest, AFileThatCannotBeLookedAtIsNotAbsent) {
+    const std::wstring locked = kLiveDir + L"\\Locked\\";
+    WriteFile(locked + L"App\\app.exe");
+    const std::wstring key = Key(L"Locked");
+    SetString(HKEY_CURRENT_USER, key, L"Present", locked + L"App\\app.exe");
+    SetString(HKEY_CURRENT_USER, key, L"Missing", locked + L"App\\gone.exe");
+    SetString(HKEY_CURRENT_USER, key, L"Arguments", locked + L"App\\other.exe -x");
+    SetString(HKEY_CURRENT_USER, key, L"Deeper", locked + L"Gone\\tool.exe");
+    Stale(HKEY_CURRENT_USER, key, L"Control", L"C:\\Gone\\g.exe");
+    const std::wstring control = L"Temporary value: HKEY_CURRENT_USER" + kFixturePath + L"Locked\\Control=C:\\Gone\\g.exe";
+
+    for (DWORD error : {DWORD(ERROR_ACCESS_DENIED), DWORD(ERROR_NOT_READY), DWORD(ERROR_BAD_NETPATH),
+                        DWORD(ERROR_NETWORK_UNREACHABLE), DWORD(ERROR_INVALID_NAME), DWORD(ERROR_SHARING_VIOLATION)}) {
+        SCOPED_TRACE(error);
+        g_refusal = {locked, error};
+        StaleValues values(where_, pass_, [] { return std::wstring(L"C"); }, kRefusingCalls);
+        FileCheckPass checks(kRefusingCalls);
+        values.ScanKey(HKEY_CURRENT_USER, kFixturePath, &checks);
+        EXPECT_EQ(Lines(values.Found()), std::vector<std::wstring>{control});
+        values.Reset();
+        values.ScanKey(HKEY_CURRENT_USER, kFixturePath);  // with a pass of its own
+        EXPECT_EQ(Lines(values.Found()), std::vector<std::wstring>{control});
+    }
+
+    g_refusal = {L"C:\\vltests\\scratch\\netpath\\", ERROR_BAD_NETPATH};
+    where_.SearchDirs.Add(L"C:\\vltests\\scratch\\netpath\\");
+    StaleValues values(where_, pass_, [] { return std::wstring(L"C"); }, kRefusingCalls);
+    values.ScanKey(HKEY_CURRENT_USER, kFixturePath);
+    EXPECT_EQ(values.Count(), 0) << "a search folder that could not be read answered for the name";
+    g_refusal = {};
+}
+
+// Between the analysis and Remove a program may come back (reinstalled) or
+// its file may become impossible to look at: the removal asks again, with a
+// fresh look at the folders, and leaves such a value alone with its reason.
+TEST_F(RegScanTest, AValueWhoseFileIsBackBeforeTheImportIsLeftAlone) {
+    const std::wstring key = Key(L"Back");
+    const std::wstring acme = kLiveDir + L"\\Acme\\acme.exe";  // its folder is missing at the analysis
+    Stale(HKEY_CURRENT_USER, key, L"Reinstalled", acme + L" -tray");
+    Stale(HKEY_CURRENT_USER, key, L"Listed", kLiveDir + L"\\back.exe");  // its folder was listed by the analysis
+    Stale(HKEY_CURRENT_USER, key, L"Second", kLiveDir + L"\\second.exe");
+    Stale(HKEY_CURRENT_USER, key, L"Locked", kLiveDir + L"\\Locked\\locked.exe");
+    Stale(HKEY_CURRENT_USER, key, L"Gone", kLiveDir + L"\\gone.exe");
+    StaleValues values(where_, pass_, [] { return std::wstring(L"C"); }, kRefusingCalls);
+    FileCheckPass checks(kRefusingCalls);
+    values.ScanKey(HKEY_CURRENT_USER, kFixturePath, &checks);
+    ASSERT_EQ(values.Count(), 5);
+
+    WriteFile(acme);
+    WriteFile(kLiveDir + L"\\back.exe");
+    g_refusal = {kLiveDir + L"\\Locked\\", ERROR_ACCESS_DENIED};
+    CategoryReport report;
+    const RegCommitResult result = values.Commit(&report);
+    g_refusal = {};
+
+    EXPECT_EQ(result.Status, RegCommitStatus::Imported);
+    EXPECT_EQ(result.Removed, 2);
+    for (const wchar_t* kept : {L"Reinstalled", L"Listed", L"Locked"})
+        EXPECT_TRUE(Exists(HKEY_CURRENT_USER, key, kept)) << testing::PrintToString(std::wstring(kept));
+    EXPECT_FALSE(Exists(HKEY_CURRENT_USER, key, L"Second"));
+    EXPECT_FALSE(Exists(HKEY_CURRENT_USER, key, L"Gone"));
+    const std::vector<std::wstring> script = ReadUtf16Lines(RegScriptPath(where_));
+    EXPECT_EQ(script.size(), 2u + 2 * 3);
+    const std::wstring keyText = L"HKEY_CURRENT_USER" + kFixturePath + L"Back";
+    std::map<std::wstring, NotRemovedReason> reasons;
+    for (const auto& item : report.NotRemoved) reasons[item.What] = item.Reason;
+    EXPECT_EQ(reasons, (std::map<std::wstring, NotRemovedReason>{
+                           {keyText + L"\\Reinstalled", NotRemovedReason::FilePresentAgain},
+                           {keyText + L"\\Listed", NotRemovedReason::FilePresentAgain},
+                           {keyText + L"\\Locked", NotRemovedReason::FilePresentAgain}}));
+    EXPECT_EQ(std::wstring(ReasonText(NotRemovedReason::FilePresentAgain)), L"its file is present again");
+    EXPECT_EQ(report.RemovedValues.size(), 2u);
+}
+
+// With the programs present, a command line whose program path holds a
+// blank after an extension keeps its value; the same shapes naming nothing
+// that exists are stale. A value naming a file a program will create, in a
+// folder that exists, is a setting; in a folder that is gone, or naming a
+// program file, it is stale. The import deletes exactly the stale ones.
+TEST_F(RegScanTest, OnlyValuesOfProgramsSurelyGoneAreCollected) {
+    const std::wstring tools = kLiveDir + L"\\Tools\\";
+    const std::wstring data = kLiveDir + L"\\ProgramData\\Acme\\";
+    const std::wstring docs = kLiveDir + L"\\users\\me\\Documents\\";
+    for (const wchar_t* file : {L"Old.exe Backup\\tool.exe", L"Setup.exe files\\inst.exe", L"My.dll tools\\t.exe"})
+        WriteFile(tools + file);
+    MakeDirs(data + L"skins");
+    MakeDirs(docs);
+    struct Case {
+        const wchar_t* name;
+        std::wstring text;
+        std::wstring path;  // described when collected; empty when kept
+    };
+    const Case cases[] = {
+        {L"Backup", tools + L"Old.exe Backup\\tool.exe -x", L""},
+        {L"Setup", tools + L"Setup.exe files\\inst.exe -silent", L""},
+        {L"Dll", tools + L"My.dll tools\\t.exe -q", L""},
+        {L"GoneBackup", tools + L"Old.exe Gone\\tool.exe -x", tools + L"Old.exe"},
+        {L"GoneDll", tools + L"My.dll gone\\t.exe -q", tools + L"My.dll"},
+        {L"LogFile", data + L"backup.log", L""},
+        {L"ExportFile", docs + L"export.csv", L""},
+        {L"Theme", data + L"skins\\dark.xml", L""},
+        {L"Program", data + L"acme.exe", data + L"acme.exe"},
+        {L"Installer", data + L"setup.msi", data + L"setup.msi"},
+        {L"GoneFolderLog", kLiveDir + L"\\ProgramData\\Gone\\backup.log", kLiveDir + L"\\ProgramData\\Gone\\backup.log"},
+        {L"GoneSkin", data + L"oldskins\\dark.xml", data + L"oldskins\\dark.xml"},
+        {L"Player", L"C:\\Old\\player.exe -min", L"C:\\Old\\player.exe"},
+    };
+    std::vector<std::wstring> expected;
+    for (const auto& c : cases) {
+        SetString(HKEY_CURRENT_USER, Key(L"Trust"), c.name, c.text);
+        if (!c.path.empty())
+            expected.push_back(L"Temporary value: HKEY_CURRENT_USER" + kFixturePath + L"Trust\\" + c.name + L"=" + c.path);
+    }
+
+    Values().ScanKey(HKEY_CURRENT_USER, kFixturePath);
+    EXPECT_EQ(Sorted(Lines(Values().Found())), Sorted(expected));
+    const RegCommitResult result = Values().Commit();
+    EXPECT_EQ(result.Removed, static_cast<int>(expected.size()));
+    for (const auto& c : cases)
+        EXPECT_EQ(Exists(HKEY_CURRENT_USER, Key(L"Trust"), c.name), c.path.empty()) << testing::PrintToString(std::wstring(c.name));
 }
