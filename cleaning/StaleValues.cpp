@@ -7,6 +7,8 @@
 
 #include "cleaning/FileCheckPass.h"
 #include "win32/FileSystem.h"
+#include "win32/FreshFile.h"
+#include "win32/FreshFile.h"
 #include "cleaning/RegScriptText.h"
 #include "cleaning/SearchPath.h"
 #include "cleaning/SystemLocations.h"

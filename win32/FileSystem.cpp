@@ -1,4 +1,5 @@
 #include "win32/FileSystem.h"
+#include "win32/FreshFile.h"
 
 #include <windows.h>
 

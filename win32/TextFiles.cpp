@@ -4,6 +4,7 @@
 #include <string>
 
 #include "win32/FileSystem.h"
+#include "win32/FreshFile.h"
 #include "win32/Handles.h"
 #include "win32/TextFiles.h"
 

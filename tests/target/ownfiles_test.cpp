@@ -91,7 +91,7 @@ protected:
     // One stale value, collected by an analysis; the commit removes it.
     StaleValues& Analyzed() {
         SetString(HKEY_CURRENT_USER, kFixture + L"\\Stale", L"Gone", L"C:\\Gone\\gone.exe");
-        values_ = std::make_unique<StaleValues>(where_, pass_, L"C");
+        values_ = std::make_unique<StaleValues>(where_, pass_, [] { return std::wstring(L"C"); });
         values_->ScanKey(HKEY_CURRENT_USER, L"\\" + kFixture + L"\\");
         EXPECT_EQ(values_->Count(), 1);
         return *values_;
