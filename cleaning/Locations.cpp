@@ -73,7 +73,7 @@ void DiscoverFirefox(Locations& loc, const SystemView& sys, const LocationRules&
         for (auto& ch : path)
             if (ch == L'/') ch = L'\\';
         const bool relative = sys.IniRead(ini, section, L"IsRelative") != L"0";
-        if (!relative && path.empty()) continue;  // "\\Cache\\" would be the root of the current drive
+        if (!relative && path.empty()) continue;  // "\Cache\" would be the root of the current drive
         const std::wstring profile = relative ? appData + L"Mozilla\\Firefox\\" + path : path;
         if (!IsFirefoxProfile(sys, rules, profile)) continue;
         addCaches(relative ? localAppData + L"Mozilla\\Firefox\\" + path : path, relative);
