@@ -11,14 +11,18 @@
 CleanerEngine::CleanerEngine(const Locations& where, PassControl::MessagePump pump)
     : where_(where), pass_(std::move(pump)), found_(where, pass_, DiscoverFixedDrives()) {}
 
-void CleanerEngine::ClearFoundLists() { found_.Clear(); }
+void CleanerEngine::ClearFoundLists() {
+    found_.Clear();
+    passRules_.reset();
+}
 
 void CleanerEngine::ScanCategory(int category) {
     FoundFiles* found = found_.FilesOf(category);
     if (!found) return;
-    // Every location is looked at again as the pass begins: one that has
-    // become a link, or now leads where the guard refuses, is passed over.
-    const LocationRules rules = CurrentLocationRules(where_);
+    // Every location is looked at again just before it is scanned: one that
+    // has become a link, or now leads where the guard refuses, is passed over.
+    if (!passRules_) passRules_.emplace(CurrentLocationRules(where_));
+    const LocationRules& rules = *passRules_;
     if (category == 6) {
         const std::wstring& recent = where_.RecentDir;
         if (!recent.empty() && rules.Allows(recent) && DirectoryExists(recent)) ScanFolder(*found, recent, false, pass_);
