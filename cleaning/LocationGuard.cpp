@@ -83,10 +83,3 @@ bool LocationGuard::Allows(const std::wstring& location) const {
     }
     return true;
 }
-
-base::StringList LocationGuard::Filter(const base::StringList& list) const {
-    base::StringList kept;
-    for (int i = 0; i < list.Count(); ++i)
-        if (Allows(list[i])) kept.AddObject(list[i], list.Objects(i));
-    return kept;
-}

@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "base/StringList.h"
-
 class LocationGuard {
 public:
     // Gives the full, long form of a path (8.3 names resolved), or empty when
@@ -22,9 +20,6 @@ public:
     // False for a drive or share root, for a folder that is or lies above a
     // protected folder, and for a path that cannot be normalised.
     bool Allows(const std::wstring& location) const;
-
-    // The entries of list that Allows, in their order.
-    base::StringList Filter(const base::StringList& list) const;
 
 private:
     std::wstring Canonical(const std::wstring& path) const;

@@ -5,7 +5,6 @@
 #include <string_view>
 #include <utility>
 
-#include "cleaning/LocationGuard.h"
 #include "base/Text.h"
 
 using base::IncludeTrailingBackslash;
@@ -30,6 +29,12 @@ void AddIfExistsAndNew(StringList& list, const SystemView& sys, const std::wstri
     if (sys.FolderExists(path) && !list.Contains(path)) list.Add(path);
 }
 
+bool IsFirefoxProfile(const SystemView& sys, const LocationRules& rules, const std::wstring& folder) {
+    if (folder.empty() || !rules.Allows(folder)) return false;
+    const std::wstring base = IncludeTrailingBackslash(folder);
+    return sys.FileExists(base + L"prefs.js") || sys.FileExists(base + L"times.json");
+}
+
 void DiscoverIECache(Locations& loc, const SystemView& sys, const std::wstring& localAppData) {
     for (int csidl : {kCsidlInternetCache, kCsidlHistory}) {
         const std::wstring folder = FolderOrEmpty(sys.FolderPath(csidl));
@@ -40,17 +45,16 @@ void DiscoverIECache(Locations& loc, const SystemView& sys, const std::wstring& 
 }
 
 // Every profile of profiles.ini, [Profile0] on until the first missing
-// section. A relative path is looked for under the local folder, where
-// Firefox keeps its caches; an absolute one stands as written.
-void DiscoverFirefox(Locations& loc, const SystemView& sys, const std::wstring& appData,
+// section. A relative path names a folder beside profiles.ini, and its caches
+// are looked for under the local folder, where Firefox keeps them; an
+// absolute one stands as written. A profile counts only when its folder may
+// be cleaned and holds the files every Firefox profile has: a path that
+// names anything else (a drive root, the user's profile) gives nothing.
+void DiscoverFirefox(Locations& loc, const SystemView& sys, const LocationRules& rules, const std::wstring& appData,
                      const std::wstring& localAppData) {
     if (localAppData.empty()) return;
     const std::wstring ini = appData.empty() ? std::wstring() : appData + L"Mozilla\\Firefox\\profiles.ini";
-    auto addProfile = [&](std::wstring path, bool relative) {
-        for (auto& ch : path)
-            if (ch == L'/') ch = L'\\';
-        if (!relative && path.empty()) return;  // "\Cache\" would be the root of the current drive
-        const std::wstring base = relative ? localAppData + L"Mozilla\\Firefox\\" + path : path;
+    auto addCaches = [&](const std::wstring& base, bool relative) {
         for (const wchar_t* cache : {L"\\Cache\\", L"\\Cache2\\"}) {
             // An absolute path may already end with its separator.
             const std::wstring folder = !relative && base.back() == L'\\' ? base + (cache + 1) : base + cache;
@@ -59,13 +63,20 @@ void DiscoverFirefox(Locations& loc, const SystemView& sys, const std::wstring& 
     };
     if (ini.empty() || !sys.IniHasSection(ini, L"Profile0")) {
         // No profile list: the candidates with an empty profile part, as ever.
-        addProfile(std::wstring(), true);
+        addCaches(localAppData + L"Mozilla\\Firefox\\", true);
         return;
     }
     for (int n = 0;; ++n) {
         const std::wstring section = L"Profile" + std::to_wstring(n);
         if (!sys.IniHasSection(ini, section)) break;
-        addProfile(sys.IniRead(ini, section, L"Path"), sys.IniRead(ini, section, L"IsRelative") != L"0");
+        std::wstring path = sys.IniRead(ini, section, L"Path");
+        for (auto& ch : path)
+            if (ch == L'/') ch = L'\\';
+        const bool relative = sys.IniRead(ini, section, L"IsRelative") != L"0";
+        if (!relative && path.empty()) continue;  // "\Cache\" would be the root of the current drive
+        const std::wstring profile = relative ? appData + L"Mozilla\\Firefox\\" + path : path;
+        if (!IsFirefoxProfile(sys, rules, profile)) continue;
+        addCaches(relative ? localAppData + L"Mozilla\\Firefox\\" + path : path, relative);
     }
 }
 
@@ -118,13 +129,17 @@ void DiscoverTemp(Locations& loc, const SystemView& sys, const std::wstring& loc
     AddIfExists(loc.TempDirs, sys, L"C:\\ProgramData\\Temp\\");
     if (!loc.UserProfileDir.empty()) AddIfExists(loc.TempDirs, sys, loc.UserProfileDir + L"AppData\\LocalLow\\Temp\\");
 
+    // Only the user's own recycle bin: a bin holds one folder per user,
+    // named by the user's security identifier, and the others are not ours.
+    const std::wstring sid = sys.UserSid();
+    if (sid.empty() || sid.find_first_of(L"\\/:.") != std::wstring::npos) return;
     const uint32_t drives = sys.LogicalDrives();
     const wchar_t* bin = winMajorVersion == 5 ? L":\\RECYCLER\\" : L":\\$RECYCLE.BIN\\";
     for (wchar_t letter = L'B'; letter <= L'Z'; ++letter) {
         if (!(drives & (1u << (letter - L'A')))) continue;
         const std::wstring drive(1, letter);
         if (sys.DriveType(drive + L":\\") != kDriveFixed) continue;
-        AddIfExists(loc.TempDirs, sys, drive + bin);
+        AddIfExists(loc.TempDirs, sys, drive + bin + sid + L"\\");
     }
 }
 
@@ -215,13 +230,14 @@ Locations DiscoverLocationsIn(const SystemView& sys, int winMajorVersion) {
             systemDrive + (winMajorVersion == 5 ? L"\\Documents and Settings\\" : L"\\Users\\") + user + L"\\";
     loc.RecentDir = FolderOrEmpty(sys.FolderPath(kCsidlRecent));
 
+    const LocationRules rules(loc, sys);
     DiscoverIECache(loc, sys, localAppData);
-    DiscoverFirefox(loc, sys, appData, localAppData);
+    DiscoverFirefox(loc, sys, rules, appData, localAppData);
     DiscoverChrome(loc, sys, localAppData);
     DiscoverEdge(loc, sys, localAppData);
     DiscoverTemp(loc, sys, localAppData, winMajorVersion);
     DiscoverSearchDirs(loc, sys);
-    KeepAllowedLocations(loc, sys);
+    KeepAllowedLocations(loc, rules);
     return loc;
 }
 
@@ -241,19 +257,49 @@ std::vector<std::wstring> ProtectedFoldersIn(const Locations& loc, const SystemV
     for (int csidl : std::initializer_list<int>{kCsidlProgramFilesX86, kCsidlSystemX86, kCsidlProfile, kCsidlPersonal,
                       kCsidlDesktopDirectory, kCsidlAppData, kCsidlLocalAppData, kCsidlCommonAppData})
         folders.push_back(sys.FolderPath(csidl));
-    // The native Program Files folders, which a 32-bit process is not told of.
-    for (const wchar_t* name : {L"ProgramFiles", L"ProgramFiles(x86)", L"ProgramW6432", L"USERPROFILE"})
+    // The native Program Files folders, which a 32-bit process is not told
+    // of, and the cloud and public folders as the environment names them.
+    for (const wchar_t* name : {L"ProgramFiles", L"ProgramFiles(x86)", L"ProgramW6432", L"USERPROFILE", L"PUBLIC",
+                                L"OneDrive", L"OneDriveConsumer", L"OneDriveCommercial"})
         folders.push_back(sys.Env(name));
     if (loc.Wow64Mode)
         for (const wchar_t* folder : {L"C:\\Program Files", L"C:\\Program Files (x86)"}) folders.push_back(folder);
     if (!loc.UserProfileDir.empty()) folders.push_back(loc.UserProfileDir + L"AppData\\LocalLow");
+    for (std::wstring& folder : sys.KnownUserFolders()) folders.push_back(std::move(folder));
+    // A folder moved elsewhere through a link is protected where it really is too.
+    const size_t named = folders.size();
+    for (size_t i = 0; i < named; ++i) {
+        if (folders[i].empty()) continue;
+        std::wstring real = sys.FinalPath(folders[i]);
+        if (!real.empty()) folders.push_back(std::move(real));
+    }
     return folders;
 }
 
-void KeepAllowedLocations(Locations& loc, const SystemView& sys) {
-    const LocationGuard guard(ProtectedFoldersIn(loc, sys), [&](const std::wstring& p) { return sys.LongFullPath(p); });
+LocationRules::LocationRules(const Locations& loc, const SystemView& sys)
+    : sys_(sys), guard_(ProtectedFoldersIn(loc, sys), [&sys](const std::wstring& p) { return sys.LongFullPath(p); }) {}
+
+bool LocationRules::Allows(const std::wstring& folder) const {
+    if (!guard_.Allows(folder)) return false;
+    switch (sys_.KindOf(folder)) {
+    case FolderKind::Absent:
+        return true;  // nothing to clean yet
+    case FolderKind::Folder: {
+        const std::wstring real = sys_.FinalPath(folder);
+        return !real.empty() && guard_.Allows(real);
+    }
+    default:
+        return false;  // a link, a file, or a folder that cannot be looked at
+    }
+}
+
+void KeepAllowedLocations(Locations& loc, const LocationRules& rules) {
     for (StringList* list : {&loc.IECacheDirs, &loc.FirefoxCacheDirs, &loc.ChromeCacheDirs, &loc.EdgeCacheDirs,
-                              &loc.TempDirs})
-        *list = guard.Filter(*list);
-    if (!loc.RecentDir.empty() && !guard.Allows(loc.RecentDir)) loc.RecentDir.clear();
+                              &loc.TempDirs}) {
+        StringList kept;
+        for (int i = 0; i < list->Count(); ++i)
+            if (rules.Allows((*list)[i])) kept.AddObject((*list)[i], list->Objects(i));
+        *list = std::move(kept);
+    }
+    if (!loc.RecentDir.empty() && !rules.Allows(loc.RecentDir)) loc.RecentDir.clear();
 }

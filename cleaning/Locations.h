@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/StringList.h"
+#include "cleaning/LocationGuard.h"
 
 // Shell folder ids as the system numbers them.
 enum ShellFolder : int {
@@ -18,6 +19,15 @@ enum ShellFolder : int {
     kCsidlProgramFiles = 38,
 };
 constexpr unsigned kDriveFixed = 3;
+
+// What a path names on disk, as far as the cleaning rules care.
+enum class FolderKind {
+    Absent,      // nothing there (or the way to it is missing)
+    Folder,      // a plain folder
+    Link,        // a folder that is a reparse point: a symbolic link, junction or mount point
+    NotFolder,   // a file
+    Unreadable,  // the attributes cannot be read for another reason (access denied, say)
+};
 
 class SystemView {
 public:
@@ -40,6 +50,18 @@ public:
     // The full path with 8.3 names resolved, in the file system's case
     // folding; empty when it cannot be worked out.
     virtual std::wstring LongFullPath(const std::wstring& path) const { return path; }
+    virtual FolderKind KindOf(const std::wstring& path) const = 0;
+    // Where the folder really is, every link on the way followed, as the
+    // system names an open handle of it (\\?\C:\...); empty when it cannot
+    // be opened.
+    virtual std::wstring FinalPath(const std::wstring& folder) const = 0;
+    virtual bool FileExists(const std::wstring& path) const = 0;
+    // The string form of the user's security identifier (S-1-5-21-...);
+    // empty when it cannot be read.
+    virtual std::wstring UserSid() const = 0;
+    // The user's and the public known folders that are defined here
+    // (pictures, music, downloads, ...), each as the system names it.
+    virtual std::vector<std::wstring> KnownUserFolders() const = 0;
 };
 
 // Where the program is and where it cleans, discovered once at start-up and
@@ -86,10 +108,26 @@ enum ProtectedShellFolder : int {
 };
 
 // The folders that the location guard protects on this machine: the
-// Windows, system and Program Files folders, the profile, documents and
-// desktop folders and the application-data folders.
+// Windows, system and Program Files folders, the profile, the application-data
+// folders and every folder of the user's own documents and media (the
+// user's and the public ones), each both as named and where it really is.
 std::vector<std::wstring> ProtectedFoldersIn(const Locations& loc, const SystemView& sys);
 
+// Whether a folder may be cleaned: the guard allows its text, the folder
+// itself is no link, and the guard allows the place it really leads to. A
+// folder that is not there yet passes on its text alone; it is looked at
+// again when a pass begins to scan it.
+class LocationRules {
+public:
+    // loc: the path globals, set; sys outlives the rules.
+    LocationRules(const Locations& loc, const SystemView& sys);
+    bool Allows(const std::wstring& folder) const;
+
+private:
+    const SystemView& sys_;
+    LocationGuard guard_;
+};
+
 // Drops from every location list, and from RecentDir, each location the
-// guard does not allow (see LocationGuard.h).
-void KeepAllowedLocations(Locations& loc, const SystemView& sys);
+// rules do not allow.
+void KeepAllowedLocations(Locations& loc, const LocationRules& rules);

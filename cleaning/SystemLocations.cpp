@@ -1,6 +1,7 @@
 #include "cleaning/SystemLocations.h"
 
 #include <windows.h>
+#include <sddl.h>
 
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "cleaning/Locations.h"
 #include "win32/FileSystem.h"
 #include "cleaning/PathReduction.h"
+#include "win32/Handles.h"
 #include "win32/KnownFolders.h"
 
 namespace {
@@ -94,6 +96,55 @@ public:
         return longForm;
     }
 
+    FolderKind KindOf(const std::wstring& path) const override {
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            // The same errors as the existence test's mean "not there".
+            switch (GetLastError()) {
+            case ERROR_FILE_NOT_FOUND:
+            case ERROR_PATH_NOT_FOUND:
+            case ERROR_NOT_READY:
+            case ERROR_BAD_NETPATH:
+            case ERROR_BAD_NET_NAME:
+            case ERROR_INVALID_NAME:
+            case ERROR_BAD_PATHNAME:
+                return FolderKind::Absent;
+            default:
+                return FolderKind::Unreadable;
+            }
+        }
+        if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return FolderKind::NotFolder;
+        return attributes & FILE_ATTRIBUTE_REPARSE_POINT ? FolderKind::Link : FolderKind::Folder;
+    }
+    std::wstring FinalPath(const std::wstring& folder) const override {
+        // Reading attributes is all the handle needs; it follows every link on the way.
+        const win32::FileHandle handle(CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
+                                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (!handle) return std::wstring();
+        return GrowingRead([&](wchar_t* b, DWORD n) {
+            const DWORD r = GetFinalPathNameByHandleW(handle.get(), b, n, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+            return r < n ? (r ? r + 1 : 0) : r;
+        });
+    }
+    bool FileExists(const std::wstring& path) const override { return ::FileExists(path); }
+    std::wstring UserSid() const override {
+        HANDLE token = nullptr;
+        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return std::wstring();
+        const win32::KernelHandle owned(token);
+        DWORD size = 0;
+        GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+        if (size == 0) return std::wstring();
+        std::vector<unsigned char> buffer(size);
+        if (!GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) return std::wstring();
+        wchar_t* text = nullptr;
+        if (!ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text)) return std::wstring();
+        std::wstring sid = text;
+        LocalFree(text);
+        return sid;
+    }
+    std::vector<std::wstring> KnownUserFolders() const override { return win32::UserContentFolders(); }
+
 private:
     // The long form of a full path: the deepest part that exists is resolved
     // by the system, the rest (not there yet) is kept as written.
@@ -122,6 +173,8 @@ const Win32SystemView& System() {
 }  // namespace
 
 Locations DiscoverLocations() { return DiscoverLocationsIn(System(), ReadWinMajorVersion()); }
+
+LocationRules CurrentLocationRules(const Locations& where) { return LocationRules(where, System()); }
 
 std::wstring ExpandPathVars(const std::wstring& text, const Locations& where) {
     return ExpandPathVarsIn(text, where.Wow64Mode, System());

@@ -9,6 +9,10 @@
 // The program's folders and the cleaning locations of this machine.
 Locations DiscoverLocations();
 
+// The rules, as they stand now, that decide whether a location may still be
+// cleaned: a folder can become a link, or a user folder move, after discovery.
+LocationRules CurrentLocationRules(const Locations& where);
+
 // The system's major version number; 7 when it cannot be read.
 int ReadWinMajorVersion();
 

@@ -1,7 +1,9 @@
-// Location discovery with a TEMP, a Recent folder and an Internet cache taken
-// from the input: no entry of any cleaning list, nor the Recent folder, is a
-// drive or share root or lies at or above a protected folder, and a folder
-// below an allowed location is allowed too.
+// Location discovery with a TEMP, a Recent folder, an Internet cache, a
+// folder link (its text and where it leads) and a user folder taken from the
+// input: no entry of any cleaning list, nor the Recent folder, is a link, and
+// neither its text nor the final path it leads to is a drive or share root
+// or lies at or above a protected folder; a folder below an allowed location
+// is allowed too.
 #include <map>
 
 #include "cleaning/Locations.h"
@@ -34,15 +36,38 @@ public:
     std::wstring IniRead(const std::wstring&, const std::wstring&, const std::wstring&) const override { return L""; }
     bool IniHasSection(const std::wstring&, const std::wstring&) const override { return false; }
     std::wstring ExpandEnvironment(const std::wstring& text) const override { return text; }
+
+    // One folder link: every path at or below linkText leads below linkTarget.
+    std::wstring linkText, linkTarget, userFolder;
+    FolderKind KindOf(const std::wstring& path) const override {
+        return !linkText.empty() && CanonicalFolderText(path) == CanonicalFolderText(linkText) ? FolderKind::Link
+                                                                                                : FolderKind::Folder;
+    }
+    std::wstring FinalPath(const std::wstring& folder) const override {
+        const std::wstring canonical = CanonicalFolderText(folder);
+        const std::wstring link = CanonicalFolderText(linkText);
+        if (linkText.empty() || canonical.compare(0, link.size(), link) != 0) return L"\\\\?\\" + canonical;
+        return L"\\\\?\\" + base::IncludeTrailingBackslash(linkTarget) + canonical.substr(link.size());
+    }
+    bool FileExists(const std::wstring&) const override { return true; }
+    std::wstring UserSid() const override { return L"S-1-5-21-1-2-3-1001"; }
+    std::vector<std::wstring> KnownUserFolders() const override { return {userFolder}; }
 };
 
 bool StartsWith(const std::wstring& text, const std::wstring& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
 
-void CheckSafe(const std::wstring& location, const std::vector<std::wstring>& protectedFolders) {
+void CheckText(const std::wstring& location, const std::vector<std::wstring>& protectedFolders) {
     const std::wstring canonical = CanonicalFolderText(location);
     FUZZ_CHECK(!IsRootOrNotFull(canonical));
     for (const auto& folder : protectedFolders)
         if (!folder.empty()) FUZZ_CHECK(!StartsWith(CanonicalFolderText(folder), canonical));
+}
+
+// The location's text and the place it really leads to.
+void CheckSafe(const std::wstring& location, const FuzzSystem& sys, const std::vector<std::wstring>& protectedFolders) {
+    FUZZ_CHECK(sys.KindOf(location) != FolderKind::Link);
+    CheckText(location, protectedFolders);
+    CheckText(sys.FinalPath(location), protectedFolders);
 }
 
 }  // namespace
@@ -57,12 +82,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                    {kCsidlRecent, pieces.size() > 1 ? pieces[1] : L""},
                    {kCsidlInternetCache, pieces.size() > 2 ? pieces[2] : L""}};
     sys.env[L"TEMP"] = pieces[0];
+    sys.linkText = pieces.size() > 3 ? pieces[3] : L"";
+    sys.linkTarget = pieces.size() > 4 ? pieces[4] : L"";
+    sys.userFolder = pieces.size() > 5 ? pieces[5] : L"";
     const Locations loc = DiscoverLocationsIn(sys, 10);
     const std::vector<std::wstring> protectedFolders = ProtectedFoldersIn(loc, sys);
     for (const base::StringList* list : {&loc.IECacheDirs, &loc.FirefoxCacheDirs, &loc.ChromeCacheDirs,
                                          &loc.EdgeCacheDirs, &loc.TempDirs})
-        for (const auto& entry : list->Items()) CheckSafe(entry, protectedFolders);
-    if (!loc.RecentDir.empty()) CheckSafe(loc.RecentDir, protectedFolders);
+        for (const auto& entry : list->Items()) CheckSafe(entry, sys, protectedFolders);
+    if (!loc.RecentDir.empty()) CheckSafe(loc.RecentDir, sys, protectedFolders);
 
     const LocationGuard guard(protectedFolders, [](const std::wstring& p) { return p; });
     if (guard.Allows(pieces[0])) FUZZ_CHECK(guard.Allows(base::IncludeTrailingBackslash(pieces[0]) + L"Sub"));

@@ -13,19 +13,28 @@
 CleanerEngine::CleanerEngine(const Locations& where, PassControl::MessagePump pump)
     : where_(where), pass_(std::move(pump)), found_(where, pass_, &DiscoverFixedDrives) {}
 
-void CleanerEngine::ClearFoundLists() { found_.Clear(); }
+void CleanerEngine::ClearFoundLists() {
+    found_.Clear();
+    passRules_.reset();
+}
 
 void CleanerEngine::ScanCategory(int category) {
     FoundFiles* found = found_.FilesOf(category);
     if (!found) return;
+    // Every location is looked at again just before it is scanned: one that
+    // has become a link, or now leads where the guard refuses, is passed over.
+    if (!passRules_) passRules_.emplace(CurrentLocationRules(where_));
+    const LocationRules& rules = *passRules_;
     if (category == 6) {
-        if (DirectoryExists(where_.RecentDir)) ScanFolder(*found, where_.RecentDir, false, pass_);
+        const std::wstring& recent = where_.RecentDir;
+        if (!recent.empty() && rules.Allows(recent) && DirectoryExists(recent)) ScanFolder(*found, recent, false, pass_);
         return;
     }
     const base::StringList* locations = LocationListOf(where_, category);
     if (!locations) return;
     const int count = locations->Count();
-    for (int i = 0; i < count; ++i) ScanFolder(*found, (*locations)[i], true, pass_);
+    for (int i = 0; i < count; ++i)
+        if (rules.Allows((*locations)[i])) ScanFolder(*found, (*locations)[i], true, pass_);
 }
 
 void CleanerEngine::ScanRegistry() {

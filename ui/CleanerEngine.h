@@ -26,6 +26,8 @@ public:
     PassControl& Pass() { return pass_; }
     const FoundItems& Found() const { return found_; }
 
+    // Empties the found lists, as each analysis begins; the locations are
+    // then judged afresh.
     void ClearFoundLists();
     void ScanCategory(int category);  // 1 to 6: every location of the category
     void ScanRegistry();              // category 7
@@ -50,6 +52,7 @@ public:
 
 private:
     const Locations& where_;
+    std::optional<LocationRules> passRules_;  // of this analysis, made at its first scan
     PassControl pass_;
     FoundItems found_;
     RemovalReport report_;

@@ -1,6 +1,9 @@
 #include "win32/KnownFolders.h"
 
 #include <windows.h>
+// The folder ids are defined here rather than taken from a GUID library.
+#include <initguid.h>
+#include <knownfolders.h>
 #include <shlobj.h>
 
 namespace win32 {
@@ -21,6 +24,27 @@ std::wstring ShellFolderPath(int csidl) {
     wchar_t buffer[MAX_PATH] = {};
     if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, buffer))) return std::wstring();
     return buffer;
+}
+
+std::vector<std::wstring> UserContentFolders() {
+    static const KNOWNFOLDERID* const kFolders[] = {
+        &FOLDERID_Documents,       &FOLDERID_Desktop,         &FOLDERID_Pictures,
+        &FOLDERID_Music,           &FOLDERID_Videos,          &FOLDERID_Downloads,
+        &FOLDERID_Favorites,       &FOLDERID_Links,           &FOLDERID_Contacts,
+        &FOLDERID_SavedSearches,   &FOLDERID_SavedGames,      &FOLDERID_Objects3D,
+        &FOLDERID_SkyDrive,        &FOLDERID_Templates,       &FOLDERID_Public,
+        &FOLDERID_PublicDesktop,   &FOLDERID_PublicDocuments, &FOLDERID_PublicDownloads,
+        &FOLDERID_PublicMusic,     &FOLDERID_PublicPictures,  &FOLDERID_PublicVideos,
+    };
+    std::vector<std::wstring> paths;
+    for (const KNOWNFOLDERID* id : kFolders) {
+        PWSTR path = nullptr;
+        // The path is handed over even when the call fails, and must be freed either way.
+        const HRESULT result = SHGetKnownFolderPath(*id, KF_FLAG_DONT_VERIFY, nullptr, &path);
+        if (SUCCEEDED(result) && path && *path) paths.emplace_back(path);
+        CoTaskMemFree(path);
+    }
+    return paths;
 }
 
 std::wstring LocalAppDataPath(const std::wstring& relative) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace win32 {
 
@@ -12,6 +13,11 @@ std::wstring ModuleFilePath();
 
 // The shell folder of a CSIDL value as it is now; empty when the system has none.
 std::wstring ShellFolderPath(int csidl);
+
+// The user's own and the public known folders that hold documents and media
+// (pictures, music, videos, downloads, favorites, ..., OneDrive), each as the
+// system names it now; a folder this system does not define is left out.
+std::vector<std::wstring> UserContentFolders();
 
 // The relative path below the user's local application data folder; empty
 // when that folder is unknown.

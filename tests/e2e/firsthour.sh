@@ -46,7 +46,7 @@ ff_gone=("$ff/first.default/cache2/entries/A1" "$ff/second/cache2/entries/B1" "$
 kept=(
   "$edge/Default/Bookmarks" "$edge/Default/History" "$edge/Default/Network/Cookies" "$edge/Local State"
   "$chrome/Default/Bookmarks" "$ff/second/places.sqlite" "$ff/second/startupCache/scriptCache.bin"
-  "$roaming/Mozilla/Firefox/Profiles/second/prefs.js"
+  "$roaming/Mozilla/Firefox/Profiles/second/prefs.js" "$roaming/Mozilla/Firefox/Profiles/first.default/times.json"
 )
 for f in "${gone_later[@]}" "${ff_gone[@]}" "${kept[@]}"; do seed_file "$f"; done
 mkdir -p "$roaming/Mozilla/Firefox"

@@ -36,6 +36,9 @@ seed_all() {
   printf '[Profile0]\r\nName=default\r\nIsRelative=1\r\nPath=Profiles/t3st.default\r\n' >"$roaming/Mozilla/Firefox/profiles.ini"
   seed_file "$local_/Mozilla/Firefox/Profiles/t3st.default/cache2/entries/E1"
   seed_file "$local_/Mozilla/Firefox/Profiles/t3st.default/cache2/entries/E2"
+  # A profile folder is known by the files every profile holds.
+  seed_file "$roaming/Mozilla/Firefox/Profiles/t3st.default/prefs.js"
+  SURVIVORS+=("$roaming/Mozilla/Firefox/Profiles/t3st.default/prefs.js")
   SEED_EXPECT_3=2
 
   # Category 4: Chrome, two profiles.

@@ -33,7 +33,13 @@ public:
     std::map<std::wstring, std::wstring> ini;  // "file|section|key" -> value
     std::map<int, std::wstring> folders_;
 
-    void AddFolder(const std::wstring& path) { existing_.insert(base::UpperAscii(base::IncludeTrailingBackslash(path))); }
+    void AddFolder(const std::wstring& path) { existing_.insert(Key(path)); }
+    // A folder that is a link to another (made, if missing, too).
+    void AddLink(const std::wstring& link, const std::wstring& target) {
+        links_[Key(link)] = Key(target);
+        AddFolder(target);
+    }
+    void AddFile(const std::wstring& path) { files_.insert(base::UpperAscii(path)); }
 
     std::wstring UserName() const override { return user; }
     std::wstring ModulePath() const override { return module; }
@@ -47,9 +53,22 @@ public:
         auto it = env.find(name);
         return it == env.end() ? L"" : it->second;
     }
-    bool FolderExists(const std::wstring& path) const override {
-        return existing_.count(base::UpperAscii(base::IncludeTrailingBackslash(path))) > 0;
+    bool FolderExists(const std::wstring& path) const override { return existing_.count(Resolved(path)) > 0; }
+    FolderKind KindOf(const std::wstring& path) const override {
+        if (links_.count(Key(path))) return FolderKind::Link;
+        return FolderExists(path) ? FolderKind::Folder : FolderKind::Absent;
     }
+    // As the system gives it: the long-path prefix, no trailing backslash.
+    std::wstring FinalPath(const std::wstring& folder) const override {
+        if (!FolderExists(folder)) return L"";
+        const std::wstring real = Resolved(folder);
+        return L"\\\\?\\" + real.substr(0, real.size() - 1);
+    }
+    bool FileExists(const std::wstring& path) const override { return files_.count(base::UpperAscii(path)) > 0; }
+    std::wstring sid = L"S-1-5-21-7-7-7-1001";
+    std::wstring UserSid() const override { return sid; }
+    std::vector<std::wstring> knownFolders;
+    std::vector<std::wstring> KnownUserFolders() const override { return knownFolders; }
     uint32_t LogicalDrives() const override {
         uint32_t mask = 0;
         for (auto [letter, type] : driveTypes) mask |= 1u << (letter - L'A');
@@ -91,7 +110,25 @@ public:
     }
 
 private:
-    std::set<std::wstring> existing_;
+    static std::wstring Key(const std::wstring& path) { return base::UpperAscii(base::IncludeTrailingBackslash(path)); }
+    // The path with every link on the way followed (links to links too).
+    std::wstring Resolved(const std::wstring& path) const {
+        std::wstring key = Key(path);
+        for (int hop = 0; hop < 8; ++hop) {
+            bool followed = false;
+            for (const auto& [link, target] : links_)
+                if (key.compare(0, link.size(), link) == 0) {
+                    key = target + key.substr(link.size());
+                    followed = true;
+                    break;
+                }
+            if (!followed) break;
+        }
+        return key;
+    }
+
+    std::set<std::wstring> existing_, files_;
+    std::map<std::wstring, std::wstring> links_;
 };
 
 std::vector<std::wstring> Items(const base::StringList& list) { return list.Items(); }
@@ -156,6 +193,12 @@ TEST(Discovery, FirefoxWalksEveryProfileUntilTheFirstMissingSection) {
          {local + L"abc.default\\Cache", local + L"abc.default\\Cache2", local + L"work\\Cache2",
           std::wstring(L"D:\\Fx\\roaming\\Cache2"), local + L"after-gap\\Cache2"})
         sys.AddFolder(folder);
+    const std::wstring roaming = L"C:\\Users\\ann\\AppData\\Roaming\\Mozilla\\Firefox\\Profiles\\";
+    for (const std::wstring& profile : {roaming + L"abc.default", roaming + L"work", std::wstring(L"D:\\Fx\\roaming"),
+                                        roaming + L"after-gap"}) {
+        sys.AddFolder(profile);
+        sys.AddFile(profile + L"\\prefs.js");
+    }
     EXPECT_EQ(Items(DiscoverLocationsIn(sys, 10).FirefoxCacheDirs),
               (std::vector<std::wstring>{local + L"abc.default\\Cache\\", local + L"abc.default\\Cache2\\",
                                          local + L"work\\Cache2\\", L"D:\\Fx\\roaming\\Cache2\\"}));
@@ -202,15 +245,15 @@ TEST(Discovery, TempFoldersDuplicatesAndRecycleBins) {
                       {L'F', kDriveFixed}, {L'G', 4 /* network */}};
     for (const wchar_t* bin : {L"A:\\$RECYCLE.BIN", L"C:\\$RECYCLE.BIN", L"E:\\$RECYCLE.BIN", L"F:\\$RECYCLE.BIN",
                                L"G:\\$RECYCLE.BIN", L"F:\\RECYCLER"})
-        sys.AddFolder(bin);
+        sys.AddFolder(std::wstring(bin) + L"\\" + sys.sid);
     const Locations loc = DiscoverLocationsIn(sys, 10);
     EXPECT_EQ(Items(loc.TempDirs), (std::vector<std::wstring>{
                                        L"c:\\users\\ANN\\appdata\\local\\temp\\",
                                        L"C:\\Windows\\Temp\\",
                                        L"C:\\ProgramData\\Temp\\",
                                        L"C:\\Users\\ann\\AppData\\LocalLow\\Temp\\",
-                                       L"C:\\$RECYCLE.BIN\\",
-                                       L"F:\\$RECYCLE.BIN\\",
+                                       L"C:\\$RECYCLE.BIN\\S-1-5-21-7-7-7-1001\\",
+                                       L"F:\\$RECYCLE.BIN\\S-1-5-21-7-7-7-1001\\",
                                    }));
     EXPECT_EQ(loc.TempDir, L"c:\\users\\ANN\\appdata\\local\\temp");
     EXPECT_EQ(FixedDrivesIn(sys), L"ACF");
@@ -223,7 +266,7 @@ TEST(Discovery, TempFoldersDuplicatesAndRecycleBins) {
 
     // Windows XP names its bins RECYCLER.
     const Locations xp = DiscoverLocationsIn(sys, 5);
-    EXPECT_EQ(xp.TempDirs[xp.TempDirs.Count() - 1], L"F:\\RECYCLER\\");
+    EXPECT_EQ(xp.TempDirs[xp.TempDirs.Count() - 1], L"F:\\RECYCLER\\S-1-5-21-7-7-7-1001\\");
 }
 
 TEST(Discovery, IECacheAndEdge) {
@@ -295,7 +338,7 @@ TEST(LocationGuard, ProtectedFoldersNeverBecomeLocations) {
     sys.longNames[L"C:\\PROGRA~2"] = L"C:\\Program Files (x86)";
     sys.AddFolder(kLocal + L"Temp");
     sys.AddFolder(L"C:\\Windows\\Temp");
-    sys.AddFolder(L"C:\\$RECYCLE.BIN");
+    sys.AddFolder(L"C:\\$RECYCLE.BIN\\" + sys.sid);
     const wchar_t* refused[] = {
         L"C:\\", L"C:", L"c:/", L"D:\\", L"\\\\server\\share", L"\\\\?\\C:\\", L"Temp", L"C:Temp",
         L"C:\\users\\ann", L"C:\\Users\\ann\\\\", L"C:\\Users", L"c:\\WINDOWS", L"C:\\Windows\\system32",
@@ -307,7 +350,7 @@ TEST(LocationGuard, ProtectedFoldersNeverBecomeLocations) {
         sys.env[L"TEMP"] = temp;
         const Locations loc = DiscoverLocationsIn(sys, 10);
         EXPECT_EQ(Items(loc.TempDirs),
-                  (std::vector<std::wstring>{kLocal + L"Temp\\", L"C:\\Windows\\Temp\\", L"C:\\$RECYCLE.BIN\\"}))
+                  (std::vector<std::wstring>{kLocal + L"Temp\\", L"C:\\Windows\\Temp\\", L"C:\\$RECYCLE.BIN\\" + sys.sid + L"\\"}))
             << testing::PrintToString(std::wstring(temp));
     }
     const wchar_t* allowed[] = {L"C:\\Scratch", L"D:\\Desk\\tmp", L"C:\\PROGRA~1\\App\\Tmp", L"\\\\server\\share\\tmp"};
@@ -382,4 +425,225 @@ TEST(ExtractFileDir, KeepsTheRootBackslashOnly) {
     EXPECT_EQ(ExtractFileDir(L"C:\\a.exe"), L"C:\\");
     EXPECT_EQ(ExtractFileDir(L"\\\\srv\\share\\a.exe"), L"\\\\srv\\share");
     EXPECT_EQ(ExtractFileDir(L"a.exe"), L"");
+}
+
+namespace {
+
+const std::wstring kHome = L"C:\\Users\\ann\\";
+
+// A machine whose user folders all exist, with the known folders the shell names.
+FakeSystem MachineWithUserFolders() {
+    FakeSystem sys;
+    sys.folders_[kCsidlPersonal] = kHome + L"Documents";
+    sys.folders_[kCsidlDesktopDirectory] = kHome + L"Desktop";
+    sys.knownFolders = {kHome + L"Pictures",  kHome + L"Music",          kHome + L"Videos",
+                        kHome + L"Downloads", kHome + L"Favorites",      kHome + L"Links",
+                        kHome + L"Contacts",  kHome + L"Searches",       kHome + L"Saved Games",
+                        kHome + L"3D Objects", L"E:\\Photos",            L"C:\\Users\\Public",
+                        L"C:\\Users\\Public\\Documents", L"C:\\Users\\Public\\Music"};
+    sys.env[L"OneDrive"] = kHome + L"OneDrive";
+    sys.AddFolder(kHome);
+    for (const wchar_t* folder : {L"Documents", L"Desktop", L"Pictures", L"Music", L"Videos", L"Downloads", L"OneDrive",
+                                  L"AppData\\Local\\Temp", L"AppData\\Roaming"})
+        sys.AddFolder(kHome + folder);
+    sys.AddFolder(L"C:\\Windows\\Temp");
+    return sys;
+}
+
+}  // namespace
+
+// A location that is a link, or that leads through one to a folder the guard
+// refuses, is never listed; a folder reached through a link higher up (a
+// moved AppData) still is when the place it leads to is allowed.
+TEST(LocationRules, LinksAreJudgedByWhereTheyLead) {
+    struct Case {
+        const wchar_t* what;
+        std::vector<std::pair<std::wstring, std::wstring>> links;  // link -> target
+        std::wstring temp;
+        bool listed;
+    };
+    const Case cases[] = {
+        {L"a plain folder", {}, L"C:\\Scratch", true},
+        {L"the folder itself is a link, even to a harmless place", {{L"C:\\Scratch", L"C:\\Elsewhere"}}, L"C:\\Scratch",
+         false},
+        {L"a link higher up leads to the profile", {{L"C:\\Jump", L"C:\\Users"}}, L"C:\\Jump\\ann", false},
+        {L"a link higher up leads to the documents", {{L"C:\\Jump", L"C:\\Users"}}, L"C:\\Jump\\ann\\Documents", false},
+        {L"a link higher up leads to an application-data folder", {{L"C:\\Jump", kHome + L"AppData"}},
+         L"C:\\Jump\\Roaming", false},
+        {L"AppData moved to D: with a junction", {{kHome + L"AppData", L"D:\\Moved\\AppData"}},
+         kHome + L"AppData\\Local\\Tmp2", true},
+        {L"the moved AppData's real place", {{kHome + L"AppData", L"D:\\Moved\\AppData"}}, L"D:\\Moved\\AppData\\Local",
+         false},
+        {L"above the moved AppData's real place", {{kHome + L"AppData", L"D:\\Moved\\AppData"}}, L"D:\\Moved", false},
+    };
+    for (const Case& c : cases) {
+        FakeSystem sys = MachineWithUserFolders();
+        for (const wchar_t* folder : {L"Local", L"Local\\Tmp2", L"Local\\Temp", L"Roaming"})
+            sys.AddFolder(std::wstring(L"D:\\Moved\\AppData\\") + folder);
+        sys.AddFolder(L"D:\\Moved\\AppData\\Local\\Temp");
+        sys.AddFolder(L"C:\\Scratch");
+        for (const auto& [link, target] : c.links) sys.AddLink(link, target);
+        sys.env[L"TEMP"] = c.temp;
+        const Locations loc = DiscoverLocationsIn(sys, 10);
+        EXPECT_EQ(loc.TempDirs.Contains(base::IncludeTrailingBackslash(c.temp)), c.listed) << testing::PrintToString(
+            std::wstring(c.what));
+        EXPECT_TRUE(loc.TempDirs.Contains(L"C:\\Windows\\Temp\\")) << testing::PrintToString(std::wstring(c.what));
+    }
+}
+
+// Links the way a standard user could plant them: the fixed temporary
+// folder linked to the profile, the local Temp to the documents, a Chrome
+// cache to the music and the user's own recycle bin to the documents.
+TEST(LocationRules, PlantedLinksInEveryListAreRefused) {
+    FakeSystem sys = MachineWithUserFolders();
+    const std::wstring chrome = kLocal + L"Google\\Chrome\\User Data\\Default\\";
+    sys.AddFolder(kLocal + L"Google\\Chrome\\User Data");
+    sys.AddFolder(chrome);
+    sys.AddFolder(chrome + L"GPUCache");
+    sys.AddLink(L"C:\\ProgramData\\Temp", kHome);
+    sys.AddLink(kLocal + L"Temp", kHome + L"Documents");
+    sys.AddLink(chrome + L"Cache", kHome + L"Music");
+    sys.AddLink(L"C:\\$RECYCLE.BIN\\" + sys.sid, kHome + L"Documents");
+    sys.AddLink(kLocal + L"Microsoft\\Windows\\History", kHome + L"Pictures");
+    sys.folders_[kCsidlRecent] = kHome + L"AppData\\Roaming\\Microsoft\\Windows\\Recent";
+    sys.AddLink(kHome + L"AppData\\Roaming\\Microsoft\\Windows\\Recent", kHome + L"Downloads");
+    sys.env[L"TEMP"] = L"C:\\Windows\\Temp";
+    sys.driveTypes = {{L'C', kDriveFixed}};
+    const Locations loc = DiscoverLocationsIn(sys, 10);
+    EXPECT_EQ(Items(loc.TempDirs), std::vector<std::wstring>{L"C:\\Windows\\Temp\\"});
+    EXPECT_FALSE(loc.ChromeCacheDirs.Contains(chrome + L"Cache\\"));
+    EXPECT_TRUE(loc.ChromeCacheDirs.Contains(chrome + L"GPUCache\\")) << "the profile's other caches stay";
+    EXPECT_FALSE(loc.IECacheDirs.Contains(kLocal + L"Microsoft\\Windows\\History\\"));
+    EXPECT_TRUE(loc.IECacheDirs.Contains(kLocal + L"Microsoft\\Windows\\INetCache\\"));
+    EXPECT_EQ(loc.RecentDir, L"");
+}
+
+// Discovery's verdict is given again when a pass begins: a folder that has
+// become a link since is refused then.
+TEST(LocationRules, AFolderThatBecomesALinkAfterDiscoveryIsRefusedWhenThePassBegins) {
+    FakeSystem sys = MachineWithUserFolders();
+    sys.AddFolder(L"C:\\ProgramData\\Temp");
+    const Locations loc = DiscoverLocationsIn(sys, 10);
+    ASSERT_TRUE(loc.TempDirs.Contains(L"C:\\ProgramData\\Temp\\"));
+    EXPECT_TRUE(LocationRules(loc, sys).Allows(L"C:\\ProgramData\\Temp\\"));
+    sys.AddLink(L"C:\\ProgramData\\Temp", kHome);
+    EXPECT_FALSE(LocationRules(loc, sys).Allows(L"C:\\ProgramData\\Temp\\"));
+    EXPECT_TRUE(LocationRules(loc, sys).Allows(L"C:\\Windows\\Temp\\"));
+}
+
+// Every folder of the user's documents and media, the public ones and
+// OneDrive, wherever they were moved, and everything above them: never a
+// location, whether TEMP, a shell folder or the Recent folder names it.
+TEST(LocationRules, UserAndPublicFoldersAreProtected) {
+    const std::wstring refused[] = {
+        kHome + L"Pictures",   kHome + L"music\\",     kHome + L"Videos",   kHome + L"Downloads",
+        kHome + L"Favorites",  kHome + L"Links",       kHome + L"Contacts", kHome + L"Searches",
+        kHome + L"Saved Games", kHome + L"3D Objects", L"E:\\Photos",       L"E:\\",
+        kHome + L"OneDrive",   L"C:\\Users\\Public",   L"C:\\Users\\Public\\Documents", L"C:\\Users\\Public\\Music"};
+    for (const std::wstring& folder : refused) {
+        FakeSystem sys = MachineWithUserFolders();
+        sys.env[L"TEMP"] = folder;
+        sys.folders_[kCsidlInternetCache] = folder;
+        sys.folders_[kCsidlRecent] = folder;
+        const Locations loc = DiscoverLocationsIn(sys, 10);
+        EXPECT_EQ(Items(loc.TempDirs), (std::vector<std::wstring>{kLocal + L"Temp\\", L"C:\\Windows\\Temp\\"}))
+            << testing::PrintToString(folder);
+        EXPECT_FALSE(loc.IECacheDirs.Contains(base::IncludeTrailingBackslash(folder))) << testing::PrintToString(folder);
+        EXPECT_EQ(loc.RecentDir, L"") << testing::PrintToString(folder);
+    }
+    // Below a user folder is not the folder itself.
+    FakeSystem sys = MachineWithUserFolders();
+    sys.env[L"TEMP"] = kHome + L"Downloads\\tmp";
+    EXPECT_EQ(DiscoverLocationsIn(sys, 10).TempDirs[0], kHome + L"Downloads\\tmp\\");
+}
+
+// The recycle bins: on each fixed drive the user's own folder only, never
+// the bin itself nor another user's folder.
+TEST(Discovery, RecycleBinsAreTheUsersOwnOnly) {
+    const std::wstring own = L"S-1-5-21-7-7-7-1001", other = L"S-1-5-21-7-7-7-1002";
+    struct Case {
+        int version;
+        std::wstring sid;
+        std::vector<std::wstring> bins;
+    };
+    const Case cases[] = {
+        {10, own, {L"C:\\$RECYCLE.BIN\\" + own + L"\\", L"F:\\$RECYCLE.BIN\\" + own + L"\\"}},
+        {5, own, {L"C:\\RECYCLER\\" + own + L"\\"}},
+        {10, L"", {}},  // no identifier, no bin: never the shared root
+        {10, L"..", {}},
+    };
+    for (const Case& c : cases) {
+        FakeSystem sys;
+        sys.sid = c.sid;
+        sys.env[L"TEMP"] = L"";
+        sys.driveTypes = {{L'C', kDriveFixed}, {L'F', kDriveFixed}};
+        for (const std::wstring& bin : {std::wstring(L"C:\\$RECYCLE.BIN"), std::wstring(L"F:\\$RECYCLE.BIN"),
+                                        std::wstring(L"C:\\RECYCLER")}) {
+            sys.AddFolder(bin);
+            sys.AddFolder(bin + L"\\" + other);
+        }
+        for (const wchar_t* bin : {L"C:\\$RECYCLE.BIN\\", L"F:\\$RECYCLE.BIN\\", L"C:\\RECYCLER\\"})
+            sys.AddFolder(bin + own);
+        EXPECT_EQ(Items(DiscoverLocationsIn(sys, c.version).TempDirs), c.bins)
+            << "version " << c.version << " sid " << testing::PrintToString(c.sid);
+    }
+}
+
+// A Firefox profile counts only when its folder may be cleaned and holds
+// prefs.js or times.json: a profile path of C:\ or of the user's profile
+// gives no cache folder, however the folders below it look.
+TEST(Discovery, FirefoxProfilesMustBeRealProfilesInAllowedFolders) {
+    const std::wstring ini = L"C:\\Users\\ann\\AppData\\Roaming\\Mozilla\\Firefox\\profiles.ini|";
+    const std::wstring roaming = L"C:\\Users\\ann\\AppData\\Roaming\\Mozilla\\Firefox\\Profiles\\";
+    const std::wstring local = kLocal + L"Mozilla\\Firefox\\Profiles\\";
+    const std::wstring kUp = L"..\\..\\..\\..";
+    const std::wstring kClimb = L"C:\\Users\\ann\\AppData\\Roaming\\Mozilla\\Firefox\\" + kUp;
+    struct Case {
+        const wchar_t* what;
+        std::wstring path;
+        const wchar_t* isRelative;
+        std::wstring profileFolder, cacheFolder;
+        std::vector<std::wstring> files;  // in the profile folder
+        bool linked;                       // the profile folder is a link
+        bool listed;
+    };
+    const Case cases[] = {
+        {L"a relative profile with prefs.js", L"Profiles/a", L"1", roaming + L"a", local + L"a\\cache2", {L"prefs.js"},
+         false, true},
+        {L"a relative profile with times.json", L"Profiles/b", L"1", roaming + L"b", local + L"b\\cache2",
+         {L"times.json"}, false, true},
+        {L"a profile folder without either file", L"Profiles/c", L"1", roaming + L"c", local + L"c\\cache2",
+         {L"places.sqlite"}, false, false},
+        {L"an absolute profile", L"D:\\Fx\\p", L"0", L"D:\\Fx\\p", L"D:\\Fx\\p\\cache2", {L"prefs.js"}, false, true},
+        {L"the drive root", L"C:\\", L"0", L"C:\\", L"C:\\cache2", {L"prefs.js"}, false, false},
+        {L"the user's profile", L"C:\\Users\\ann", L"0", L"C:\\Users\\ann", L"C:\\Users\\ann\\Cache", {L"times.json"},
+         false, false},
+        {L"the documents", L"C:/Users/ann/Documents", L"0", L"C:\\Users\\ann\\Documents",
+         L"C:\\Users\\ann\\Documents\\cache2", {L"prefs.js"}, false, false},
+        {L"a profile folder that is a link", L"Profiles/d", L"1", roaming + L"d", local + L"d\\cache2", {L"prefs.js"},
+         true, false},
+        {L"a relative path climbing to the profile", L"../../../..", L"1", kClimb, kLocal + L"Mozilla\\Firefox\\" + kUp + L"\\Cache2",
+         {L"prefs.js"}, false, false},
+    };
+    for (const Case& c : cases) {
+        FakeSystem sys = MachineWithUserFolders();
+        sys.longNames[kClimb] = kHome;  // what the full-path rules make of it
+        sys.ini[ini + L"Profile0|Path"] = c.path;
+        sys.ini[ini + L"Profile0|IsRelative"] = c.isRelative;
+        if (c.linked)
+            sys.AddLink(c.profileFolder, L"D:\\Elsewhere");
+        else
+            sys.AddFolder(c.profileFolder);
+        const std::wstring profileFiles = c.linked ? L"D:\\Elsewhere\\" : base::IncludeTrailingBackslash(c.profileFolder);
+        for (const std::wstring& file : c.files) {
+            sys.AddFile(profileFiles + file);
+            sys.AddFile(base::IncludeTrailingBackslash(c.profileFolder) + file);
+        }
+        sys.AddFolder(c.cacheFolder);
+        const Locations loc = DiscoverLocationsIn(sys, 10);
+        EXPECT_EQ(loc.FirefoxCacheDirs.Count(), c.listed ? 1 : 0) << testing::PrintToString(std::wstring(c.what));
+        if (c.listed && loc.FirefoxCacheDirs.Count() == 1) {
+            EXPECT_TRUE(base::SameText(loc.FirefoxCacheDirs[0], base::IncludeTrailingBackslash(c.cacheFolder)));
+        }
+    }
 }

@@ -71,6 +71,7 @@ TEST_F(Discovery, ChromeFirefoxTempAndPathOnPreparedFolders) {
               "[Profile0]\r\nName=default\r\nIsRelative=1\r\nPath=Profiles/abc.default\r\n");
     const std::wstring firefox = local_ + L"Mozilla\\Firefox\\Profiles\\abc.default\\";
     MakeDirs(firefox + L"cache2");
+    WriteFile(roaming_ + L"Mozilla\\Firefox\\Profiles\\abc.default\\times.json");
 
     // TEMP spelled in other letter case, with a variable, names the local Temp folder.
     SetEnv(L"TEMP", L"%LOCALAPPDATA%\\TEMP");
