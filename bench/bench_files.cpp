@@ -157,7 +157,7 @@ std::vector<Chunk> SplitByFolder(const FoundFiles& found) {
             chunks.emplace_back();
             folder = parent;
         }
-        chunks.back().list->Add(path, found.LocationLength(i), found.Size(i));
+        chunks.back().list->Add(path, found.LocationLength(i), found.Size(i), found.Identity(found.FolderOf(i)));
         chunks.back().files.push_back({path, GetFileAttributesW(path.c_str())});
     }
     return chunks;
@@ -202,7 +202,7 @@ bool BenchRemoval(const FoundFiles& foundFiles) {
     std::printf("removal of %d files, each deleted once by each side, taking turns by folder:\n", found);
     std::printf("  %-22s %8.1f ms   (%d deleted)\n", "bare DeleteFileW loop", times.bare * 1000, times.bareDeleted);
     std::printf("  %-22s %8.1f ms   (%d deleted)\n", "RemoveFiles", times.engine * 1000, times.engineDeleted);
-    std::printf("  ratio %.3f (target <= 1.15: %s)\n", ratio, Verdict(ratio, 1.15));
+    std::printf("  ratio %.3f (target <= 1.10: %s)\n", ratio, Verdict(ratio, 1.10));
     return times.engineDeleted == found && times.bareDeleted == found;
 }
 

@@ -17,7 +17,9 @@ void CleanerEngine::ScanCategory(int category) {
     FoundFiles* found = found_.FilesOf(category);
     if (!found) return;
     if (category == 6) {
-        if (DirectoryExists(where_.RecentDir)) ScanFolder(*found, where_.RecentDir, false, pass_);
+        // The history of opened documents is their shortcuts, not the files beside them.
+        if (DirectoryExists(where_.RecentDir))
+            ScanFolder(*found, where_.RecentDir, false, pass_, ScanFiles::ShortcutsOnly);
         return;
     }
     const base::StringList* locations = LocationListOf(where_, category);

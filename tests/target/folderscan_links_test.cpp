@@ -126,7 +126,8 @@ TEST_F(FolderLinks, FolderSwappedForALinkAfterTheAnalysisIsNotFollowed) {
               Sorted<std::wstring>({location + L"sub\\a.tmp", location + L"sub\\deep\\c.tmp", location + L"top.tmp"}));
 
     // The location is swapped for a copy in which sub\ is a link: the found
-    // paths now lead into outside2\, one of them through a real folder.
+    // paths now lead into outside2\, one of them through a real folder, and
+    // top.tmp to a file of the copy, which the analysis never saw.
     ASSERT_TRUE(MoveFileW((kLinks + L"temp2").c_str(), (kLinks + L"temp2-old").c_str()));
     ASSERT_TRUE(MoveFileW((kLinks + L"spare2").c_str(), (kLinks + L"temp2").c_str()));
     ASSERT_TRUE(IsFolderLink(location + L"sub"));
@@ -134,16 +135,18 @@ TEST_F(FolderLinks, FolderSwappedForALinkAfterTheAnalysisIsNotFollowed) {
     ASSERT_TRUE(IsFile(location + L"sub\\deep\\c.tmp"));
 
     CategoryReport report;
-    EXPECT_EQ(RemoveFiles(Found(1), &report), 1);
-    // The two refused files are in the report with their reason.
+    EXPECT_EQ(RemoveFiles(Found(1), &report), 0);
+    // The refused files are in the report with their reason.
     std::vector<std::wstring> refused;
     for (const auto& item : report.NotRemoved) {
         EXPECT_EQ(item.Reason, NotRemovedReason::FolderBecameLink) << item.What;
         refused.push_back(item.What);
     }
-    EXPECT_EQ(Sorted(refused), Sorted<std::wstring>({location + L"sub\\a.tmp", location + L"sub\\deep\\c.tmp"}));
+    EXPECT_EQ(Sorted(refused), Sorted<std::wstring>({location + L"sub\\a.tmp", location + L"sub\\deep\\c.tmp",
+                                                     location + L"top.tmp"}));
 
-    EXPECT_FALSE(IsFile(location + L"top.tmp"));
+    EXPECT_TRUE(IsFile(location + L"top.tmp"));
+    EXPECT_TRUE(IsFile(kLinks + L"temp2-old\\top.tmp"));
     EXPECT_TRUE(IsFile(outside + L"a.tmp"));
     EXPECT_TRUE(IsFile(outside + L"deep\\c.tmp"));
     EXPECT_TRUE(IsFile(outside + L"top.tmp"));

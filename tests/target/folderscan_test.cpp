@@ -342,9 +342,11 @@ TEST_F(FolderScan, CancelledRemovalDeletesNothingAfterThePump) {
     // Entries of files that are gone already stretch the removal well past
     // one pump interval.
     FoundFiles list;
+    const auto identity = Found(1).Identity(0);
     for (int i = 0; i < Found(1).Count(); ++i) {
-        list.Add((Found(1))[i], Found(1).LocationLength(i));
-        for (int gap = 0; gap < 40; ++gap) list.Add(location + L"gone" + std::to_wstring(gap), Found(1).LocationLength(i));
+        list.Add((Found(1))[i], Found(1).LocationLength(i), 0, identity);
+        for (int gap = 0; gap < 40; ++gap)
+            list.Add(location + L"gone" + std::to_wstring(gap), Found(1).LocationLength(i), 0, identity);
     }
     auto goneCount = [&] {
         int gone = 0;

@@ -1,0 +1,168 @@
+#include "win32/OpenFolder.h"
+
+#include <windows.h>
+#include <winternl.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace win32 {
+
+namespace {
+
+// The native calls that open a name relative to a folder handle. Taken from
+// ntdll at run time: every Windows version has them, not every SDK declares
+// them alike. Constants under names of our own for the same reason.
+using NtOpenFileCall = LONG(NTAPI*)(HANDLE*, ACCESS_MASK, OBJECT_ATTRIBUTES*, IO_STATUS_BLOCK*, ULONG, ULONG);
+using NtSetInformationFileCall = LONG(NTAPI*)(HANDLE, IO_STATUS_BLOCK*, void*, ULONG, int);
+
+constexpr ULONG kNonDirectoryFile = 0x00000040;
+constexpr ULONG kDeleteOnClose = 0x00001000;
+constexpr ULONG kOpenReparsePoint = 0x00200000;
+constexpr int kFileBasicInformation = 4;
+constexpr int kFileDispositionInformation = 13;
+
+constexpr LONG kStatusAccessDenied = static_cast<LONG>(0xC0000022);
+constexpr LONG kStatusObjectNameNotFound = static_cast<LONG>(0xC0000034);
+constexpr LONG kStatusObjectPathNotFound = static_cast<LONG>(0xC000003A);
+constexpr LONG kStatusSharingViolation = static_cast<LONG>(0xC0000043);
+constexpr LONG kStatusFileLockConflict = static_cast<LONG>(0xC0000054);
+constexpr LONG kStatusLockNotGranted = static_cast<LONG>(0xC0000055);
+constexpr LONG kStatusDeletePending = static_cast<LONG>(0xC0000056);
+constexpr LONG kStatusFileIsADirectory = static_cast<LONG>(0xC00000BA);
+constexpr LONG kStatusCannotDelete = static_cast<LONG>(0xC0000121);
+
+struct BasicInformation {
+    LARGE_INTEGER CreationTime, LastAccessTime, LastWriteTime, ChangeTime;  // zero: unchanged
+    ULONG FileAttributes;
+};
+struct DispositionInformation {
+    BOOLEAN DeleteFile;
+};
+
+struct NativeCalls {
+    NtOpenFileCall openFile = nullptr;
+    NtSetInformationFileCall setInformation = nullptr;
+
+    NativeCalls() {
+        if (HMODULE ntdll = GetModuleHandleW(L"ntdll.dll")) {
+            openFile = reinterpret_cast<NtOpenFileCall>(reinterpret_cast<void*>(GetProcAddress(ntdll, "NtOpenFile")));
+            setInformation = reinterpret_cast<NtSetInformationFileCall>(
+                reinterpret_cast<void*>(GetProcAddress(ntdll, "NtSetInformationFile")));
+        }
+    }
+};
+
+const NativeCalls& Native() {
+    static const NativeCalls calls;
+    return calls;
+}
+
+Deletion DeletionOf(LONG status) {
+    switch (status) {
+    case 0: return Deletion::Deleted;
+    case kStatusObjectNameNotFound:
+    case kStatusObjectPathNotFound:
+    case kStatusDeletePending:
+    case kStatusFileIsADirectory: return Deletion::Gone;  // a folder there now does not count
+    case kStatusSharingViolation:
+    case kStatusFileLockConflict:
+    case kStatusLockNotGranted: return Deletion::InUse;
+    case kStatusAccessDenied:
+    case kStatusCannotDelete: return Deletion::AccessDenied;
+    default: return Deletion::Failed;
+    }
+}
+
+// Opens the file of that name in folder; its status.
+LONG OpenRelative(HANDLE folder, std::wstring_view name, ACCESS_MASK access, ULONG options, FileHandle& file) {
+    UNICODE_STRING text;
+    text.Buffer = const_cast<wchar_t*>(name.data());
+    text.Length = text.MaximumLength = static_cast<USHORT>(name.size() * sizeof(wchar_t));
+    OBJECT_ATTRIBUTES attributes;
+    InitializeObjectAttributes(&attributes, &text, 0, folder, nullptr);
+    IO_STATUS_BLOCK io = {};
+    HANDLE handle = nullptr;
+    const LONG status = Native().openFile(&handle, access, &attributes, &io,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          kNonDirectoryFile | kOpenReparsePoint | options);
+    if (status >= 0) file.reset(handle);
+    return status;
+}
+
+// The way for a file that refused the first attempt because it is read-only:
+// the attribute word goes back to archive only through the file's own
+// handle, then the file is marked for deletion.
+Deletion DeleteReadOnly(HANDLE folder, std::wstring_view name) {
+    FileHandle file;
+    const LONG opened = OpenRelative(folder, name, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, 0, file);
+    if (opened < 0) return DeletionOf(opened);
+    IO_STATUS_BLOCK io = {};
+    BasicInformation basic = {};
+    basic.FileAttributes = FILE_ATTRIBUTE_ARCHIVE;
+    Native().setInformation(file.get(), &io, &basic, sizeof(basic), kFileBasicInformation);
+    DispositionInformation disposition = {TRUE};
+    return DeletionOf(
+        Native().setInformation(file.get(), &io, &disposition, sizeof(disposition), kFileDispositionInformation));
+}
+
+bool StartsWith(const std::wstring& text, const wchar_t* start) { return text.rfind(start, 0) == 0; }
+
+std::wstring FullPath(const std::wstring& path) {
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+        if (length == 0) return {};
+        if (length < buffer.size()) return std::wstring(buffer.data(), length);
+        buffer.resize(length);
+    }
+    return {};
+}
+
+}  // namespace
+
+std::wstring ExactPath(const std::wstring& path, size_t verbatimFrom) {
+    if (StartsWith(path, L"\\\\?\\") || StartsWith(path, L"\\\\.\\")) return path;
+    if (verbatimFrom > path.size()) verbatimFrom = path.size();
+    const std::wstring head = FullPath(path.substr(0, verbatimFrom));
+    const std::wstring tail = path.substr(verbatimFrom);
+    if (head.size() >= 3 && head[1] == L':' && head[2] == L'\\') return L"\\\\?\\" + head + tail;
+    if (StartsWith(head, L"\\\\")) return L"\\\\?\\UNC\\" + head.substr(2) + tail;
+    return path;
+}
+
+bool OpenFolder::Open(const std::wstring& exactPath, FolderSharing sharing) {
+    const DWORD share =
+        FILE_SHARE_READ | FILE_SHARE_WRITE | (sharing == FolderSharing::Shared ? FILE_SHARE_DELETE : 0);
+    handle_.reset(CreateFileW(exactPath.c_str(), FILE_READ_ATTRIBUTES | FILE_TRAVERSE, share, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    return static_cast<bool>(handle_);
+}
+
+std::optional<FileIdentity> OpenFolder::Identity() const {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!handle_ || !GetFileInformationByHandle(handle_.get(), &info)) return std::nullopt;
+    if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return std::nullopt;
+    return FileIdentity{info.dwVolumeSerialNumber,
+                        static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow};
+}
+
+Deletion OpenFolder::DeleteFile(std::wstring_view name) const {
+    if (!handle_ || !Native().openFile || !Native().setInformation) return Deletion::Failed;
+    if (name.empty() || name.size() > 32767 || name.find(L'\\') != std::wstring_view::npos) return Deletion::Failed;
+    // Most files go with this one call, as with DeleteFileW.
+    FileHandle file;
+    const LONG status = OpenRelative(handle_.get(), name, DELETE, kDeleteOnClose, file);
+    if (status >= 0) return Deletion::Deleted;  // gone when the handle closes
+    if (status == kStatusCannotDelete || status == kStatusAccessDenied) return DeleteReadOnly(handle_.get(), name);
+    return DeletionOf(status);
+}
+
+bool OpenFolder::Contains(std::wstring_view name) const {
+    if (!handle_ || !Native().openFile || name.empty() || name.size() > 32767) return false;
+    FileHandle file;
+    return OpenRelative(handle_.get(), name, FILE_READ_ATTRIBUTES, 0, file) >= 0;
+}
+
+}  // namespace win32
