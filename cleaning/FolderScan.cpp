@@ -20,6 +20,9 @@ struct Scan {
     int locationLength;  // stored with every entry for the removal
     bool recursive;
     ScanFiles which;
+    // Read from the location's own handle: the scan enters no link or mount
+    // point, so every folder it lists is on that volume.
+    std::optional<uint32_t> volumeSerial;
 };
 
 // The folder being listed, by the path the found list keeps and by the path
@@ -32,9 +35,9 @@ struct FolderInScan {
     std::optional<uint32_t> number;
 };
 
-void ScanTree(const Scan& scan, const std::wstring& folder, const std::wstring& exactFolder);
+void ScanTree(Scan& scan, const std::wstring& folder, const std::wstring& exactFolder);
 
-void EnterSubFolder(const Scan& scan, const FolderInScan& folder, std::wstring_view name) {
+void EnterSubFolder(Scan& scan, const FolderInScan& folder, std::wstring_view name) {
     if (!scan.recursive) return;
     std::wstring path = folder.path;
     path.append(name);
@@ -46,7 +49,7 @@ void EnterSubFolder(const Scan& scan, const FolderInScan& folder, std::wstring_v
     ScanTree(scan, path, exactPath);
 }
 
-void CollectFile(const Scan& scan, FolderInScan& folder, std::wstring_view name, const WIN32_FIND_DATAW& entry) {
+void CollectFile(Scan& scan, FolderInScan& folder, std::wstring_view name, const WIN32_FIND_DATAW& entry) {
     if (!IsCollectable(name, entry.dwFileAttributes)) return;
     if (scan.which == ScanFiles::ShortcutsOnly && !IsShortcutName(name)) return;
     if (!folder.number) folder.number = scan.found.AddFolder(folder.path, scan.locationLength, folder.identity);
@@ -54,7 +57,7 @@ void CollectFile(const Scan& scan, FolderInScan& folder, std::wstring_view name,
     scan.found.AddFile(*folder.number, name, size);
 }
 
-void ScanEntry(const Scan& scan, FolderInScan& folder, const WIN32_FIND_DATAW& entry) {
+void ScanEntry(Scan& scan, FolderInScan& folder, const WIN32_FIND_DATAW& entry) {
     // Once the pass is cancelled the enumeration still runs to its end, one
     // pump per entry, but nothing is looked at any more.
     scan.pass.Pump();
@@ -67,17 +70,24 @@ void ScanEntry(const Scan& scan, FolderInScan& folder, const WIN32_FIND_DATAW& e
     }
 }
 
-void ScanTree(const Scan& scan, const std::wstring& folder, const std::wstring& exactFolder) {
+void ScanTree(Scan& scan, const std::wstring& folder, const std::wstring& exactFolder) {
     // Held open while it is listed, so that it cannot be renamed or swapped
     // meanwhile: the identity read here is that of the folder listed.
+    // A sub-folder's entry said it is no link; the location is looked at here
+    // (and the removal looks at every folder's handle again).
     win32::OpenFolder held;
     if (!held.Open(exactFolder, win32::FolderSharing::Pinned)) return;
-    const std::optional<FileIdentity> identity = held.Identity();
-    if (!identity) return;  // a link or mount point: not ours to clean
+    if (!scan.volumeSerial) {
+        if (!held.IsPlainFolder()) return;
+        scan.volumeSerial = held.VolumeSerial();
+        if (!scan.volumeSerial) return;
+    }
+    const std::optional<uint64_t> index = held.FileIndex();
+    if (!index) return;
     WIN32_FIND_DATAW entry;
     win32::FindHandle find(FindFirstFileW((exactFolder + L"*.*").c_str(), &entry));
     if (!find) return;  // missing, unreadable or empty: nothing to collect
-    FolderInScan current{folder, exactFolder, *identity, std::nullopt};
+    FolderInScan current{folder, exactFolder, FileIdentity{*scan.volumeSerial, *index}, std::nullopt};
     do {
         ScanEntry(scan, current, entry);
     } while (FindNextFileW(find.get(), &entry));
@@ -151,10 +161,10 @@ private:
         reportRunStart_ = report_ ? report_->RemovedFiles.size() : 0;
         scanned_ = list_.Identity(folder);
         exactPath_ = win32::ExactPath(list_.FolderPath(folder), static_cast<size_t>(list_.LocationLength(index)));
-        access_ = OpenScannedFolder();
+        access_ = OpenScannedFolder(list_.LocationLength(index));
     }
 
-    FolderAccess OpenScannedFolder() {
+    FolderAccess OpenScannedFolder(int locationLength) {
         if (!scanned_) return FolderAccess::NotTheScannedFolder;
         if (!held_.Open(exactPath_, win32::FolderSharing::Shared)) {
             switch (GetLastError()) {
@@ -164,13 +174,27 @@ private:
             default: return FolderAccess::Failed;
             }
         }
-        // A link opened itself has no identity; one that the system followed
-        // (or another folder put in its place) has another one.
-        if (held_.Identity() != scanned_) {
+        // A link opened itself is no plain folder; one that the system
+        // followed (or another folder put in its place) has another index.
+        if (!held_.IsPlainFolder() || held_.FileIndex() != scanned_->FileIndex || !OnScannedVolume(locationLength)) {
             held_.Close();
             return FolderAccess::NotTheScannedFolder;
         }
         return FolderAccess::Open;
+    }
+
+    // The volume is asked once for each location: under Wine that costs
+    // about as much as deleting ten files, and the scan entered no link or
+    // mount point, so the location's folders share its volume.
+    bool OnScannedVolume(int locationLength) {
+        const std::wstring& path = list_.FolderPath(folder_);
+        const size_t length = static_cast<size_t>(locationLength);
+        if (volumeChecked_ && checkedLocation_.size() == length && path.compare(0, length, checkedLocation_) == 0)
+            return true;
+        if (held_.VolumeSerial() != scanned_->VolumeSerial) return false;
+        checkedLocation_.assign(path, 0, length);
+        volumeChecked_ = true;
+        return true;
     }
 
     // Some file systems (Wine's among them) carry out a deletion by the path
@@ -184,9 +208,13 @@ private:
         held_.Close();
     }
 
+    // The file index settles it: the folder was checked whole at the start
+    // of the run, and this only decides whether the run's deletions are
+    // looked at again.
     bool StillAtItsPath() const {
         win32::OpenFolder atPath;
-        return atPath.Open(exactPath_, win32::FolderSharing::Shared) && atPath.Identity() == scanned_;
+        return atPath.Open(exactPath_, win32::FolderSharing::Shared) &&
+               atPath.FileIndex() == scanned_->FileIndex;
     }
 
     void TakeBackFilesStillThere() {
@@ -214,6 +242,8 @@ private:
     std::wstring exactPath_;
     win32::OpenFolder held_;
     FolderAccess access_ = FolderAccess::Failed;
+    std::wstring checkedLocation_;  // the location whose volume was checked
+    bool volumeChecked_ = false;
     std::vector<int> deletedInRun_;
     size_t reportRunStart_ = 0;  // the run's first entry in the report's removed files
 
@@ -224,7 +254,7 @@ private:
 
 void ScanFolder(FoundFiles& found, const std::wstring& folder, bool recursive, PassControl& pass, ScanFiles which) {
     if (!pass.Working()) return;
-    const Scan scan{found, pass, static_cast<int>(folder.size()), recursive, which};
+    Scan scan{found, pass, static_cast<int>(folder.size()), recursive, which, std::nullopt};
     ScanTree(scan, folder, win32::ExactPath(folder, folder.size()));
 }
 

@@ -15,11 +15,15 @@ namespace {
 // them alike. Constants under names of our own for the same reason.
 using NtOpenFileCall = LONG(NTAPI*)(HANDLE*, ACCESS_MASK, OBJECT_ATTRIBUTES*, IO_STATUS_BLOCK*, ULONG, ULONG);
 using NtSetInformationFileCall = LONG(NTAPI*)(HANDLE, IO_STATUS_BLOCK*, void*, ULONG, int);
+using NtQueryInformationFileCall = LONG(NTAPI*)(HANDLE, IO_STATUS_BLOCK*, void*, ULONG, int);
+using NtQueryVolumeInformationFileCall = LONG(NTAPI*)(HANDLE, IO_STATUS_BLOCK*, void*, ULONG, int);
 
 constexpr ULONG kNonDirectoryFile = 0x00000040;
 constexpr ULONG kDeleteOnClose = 0x00001000;
 constexpr ULONG kOpenReparsePoint = 0x00200000;
 constexpr int kFileBasicInformation = 4;
+constexpr int kFileInternalInformation = 6;
+constexpr int kFileFsVolumeInformation = 1;
 constexpr int kFileDispositionInformation = 13;
 
 constexpr LONG kStatusAccessDenied = static_cast<LONG>(0xC0000022);
@@ -39,17 +43,32 @@ struct BasicInformation {
 struct DispositionInformation {
     BOOLEAN DeleteFile;
 };
+struct VolumeInformation {
+    LARGE_INTEGER VolumeCreationTime;
+    ULONG VolumeSerialNumber;
+    ULONG VolumeLabelLength;
+    BOOLEAN SupportsObjects;
+    WCHAR VolumeLabel[MAX_PATH + 1];
+};
 
 struct NativeCalls {
     NtOpenFileCall openFile = nullptr;
     NtSetInformationFileCall setInformation = nullptr;
+    NtQueryInformationFileCall queryInformation = nullptr;
+    NtQueryVolumeInformationFileCall queryVolume = nullptr;
 
     NativeCalls() {
-        if (HMODULE ntdll = GetModuleHandleW(L"ntdll.dll")) {
-            openFile = reinterpret_cast<NtOpenFileCall>(reinterpret_cast<void*>(GetProcAddress(ntdll, "NtOpenFile")));
-            setInformation = reinterpret_cast<NtSetInformationFileCall>(
-                reinterpret_cast<void*>(GetProcAddress(ntdll, "NtSetInformationFile")));
-        }
+        HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+        if (!ntdll) return;
+        Resolve(ntdll, "NtOpenFile", openFile);
+        Resolve(ntdll, "NtSetInformationFile", setInformation);
+        Resolve(ntdll, "NtQueryInformationFile", queryInformation);
+        Resolve(ntdll, "NtQueryVolumeInformationFile", queryVolume);
+    }
+
+    template <typename Call>
+    static void Resolve(HMODULE ntdll, const char* name, Call& call) {
+        call = reinterpret_cast<Call>(reinterpret_cast<void*>(GetProcAddress(ntdll, name)));
     }
 };
 
@@ -139,13 +158,31 @@ bool OpenFolder::Open(const std::wstring& exactPath, FolderSharing sharing) {
     return static_cast<bool>(handle_);
 }
 
-std::optional<FileIdentity> OpenFolder::Identity() const {
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!handle_ || !GetFileInformationByHandle(handle_.get(), &info)) return std::nullopt;
-    if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+bool OpenFolder::IsPlainFolder() const {
+    if (!handle_ || !Native().queryInformation) return false;
+    IO_STATUS_BLOCK io = {};
+    BasicInformation basic = {};
+    if (Native().queryInformation(handle_.get(), &io, &basic, sizeof(basic), kFileBasicInformation) < 0) return false;
+    return (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(basic.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+std::optional<std::uint64_t> OpenFolder::FileIndex() const {
+    if (!handle_ || !Native().queryInformation) return std::nullopt;
+    IO_STATUS_BLOCK io = {};
+    LARGE_INTEGER index = {};
+    if (Native().queryInformation(handle_.get(), &io, &index, sizeof(index), kFileInternalInformation) < 0)
         return std::nullopt;
-    return FileIdentity{info.dwVolumeSerialNumber,
-                        static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow};
+    return static_cast<std::uint64_t>(index.QuadPart);
+}
+
+std::optional<std::uint32_t> OpenFolder::VolumeSerial() const {
+    if (!handle_ || !Native().queryVolume) return std::nullopt;
+    IO_STATUS_BLOCK io = {};
+    VolumeInformation volume = {};
+    const LONG status = Native().queryVolume(handle_.get(), &io, &volume, sizeof(volume), kFileFsVolumeInformation);
+    constexpr LONG kStatusBufferOverflow = static_cast<LONG>(0x80000005);  // the label did not fit; the serial did
+    if (status < 0 && status != kStatusBufferOverflow) return std::nullopt;
+    return volume.VolumeSerialNumber;
 }
 
 Deletion OpenFolder::DeleteFile(std::wstring_view name) const {

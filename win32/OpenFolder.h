@@ -5,6 +5,7 @@
 // full paths do.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,9 +36,15 @@ public:
     void Close() { handle_.reset(); }
     explicit operator bool() const { return static_cast<bool>(handle_); }
 
-    // What the handle is open on; none for a link or mount point, or when the
-    // system does not tell.
-    std::optional<FileIdentity> Identity() const;
+    // Whether the handle is open on a folder proper: not a file, and not a
+    // link or mount point opened itself.
+    bool IsPlainFolder() const;
+    // The file index of what the handle is open on, and its volume's serial
+    // number; none when the system does not tell. Under Wine the serial
+    // costs a few milliseconds (it asks the mount manager), the index next to
+    // nothing.
+    std::optional<std::uint64_t> FileIndex() const;
+    std::optional<std::uint32_t> VolumeSerial() const;
 
     // Deletes the file of exactly that name in this folder; never a folder,
     // and a link itself rather than its target. A read-only file loses that
