@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "base/FileIdentity.h"
 #include "win32/Handles.h"
 
 namespace win32 {
@@ -41,8 +40,7 @@ public:
     bool IsPlainFolder() const;
     // The file index of what the handle is open on, and its volume's serial
     // number; none when the system does not tell. Under Wine the serial
-    // costs a few milliseconds (it asks the mount manager), the index next to
-    // nothing.
+    // costs a few milliseconds (measured), the index next to nothing.
     std::optional<std::uint64_t> FileIndex() const;
     std::optional<std::uint32_t> VolumeSerial() const;
 
