@@ -141,23 +141,34 @@ void BenchAnalysis(long& walked, std::unique_ptr<FoundFiles>& found) {
     std::printf("  ratio %.3f (target <= 1.25: %s)\n", ratio, Verdict(ratio, 1.25));
 }
 
-// The found files of one leaf folder, as the engine and the bare loop take them.
+// The found files of a few leaf folders, as the engine and the bare loop take
+// them in one turn. A turn of ten folders (600 files, a fraction of a second)
+// is short enough to follow the disk's drift and long enough that the
+// engine's cost per call (the volume of a location, looked up once) is spread
+// over several folders, as in a removal pass, which makes one call per
+// category.
+constexpr int kFoldersPerTurn = 10;
+
 struct Chunk {
     std::unique_ptr<FoundFiles> list = std::make_unique<FoundFiles>();
     std::vector<SavedFile> files;
 };
 
-std::vector<Chunk> SplitByFolder(const FoundFiles& found) {
+std::vector<Chunk> SplitByFolders(const FoundFiles& found) {
     std::vector<Chunk> chunks;
     std::wstring folder;
+    int foldersInChunk = 0;
     for (int i = 0; i < found.Count(); ++i) {
         const std::wstring path = found[i];
         const std::wstring parent = path.substr(0, path.rfind(L'\\'));
         if (chunks.empty() || parent != folder) {
-            chunks.emplace_back();
+            if (chunks.empty() || ++foldersInChunk == kFoldersPerTurn) {
+                chunks.emplace_back();
+                foldersInChunk = 0;
+            }
             folder = parent;
         }
-        chunks.back().list->Add(path, found.LocationLength(i), found.Size(i));
+        chunks.back().list->Add(path, found.LocationLength(i), found.Size(i), found.Identity(found.FolderOf(i)));
         chunks.back().files.push_back({path, GetFileAttributesW(path.c_str())});
     }
     return chunks;
@@ -168,7 +179,7 @@ struct RemovalTimes {
     int engineDeleted = 0, bareDeleted = 0;
 };
 
-// Deletes every chunk, the engine and the bare loop taking turns by folder.
+// Deletes every chunk, the engine and the bare loop taking turns.
 void RemoveByTurns(const std::vector<Chunk>& chunks, bool engineFirst, RemovalTimes& times) {
     for (size_t k = 0; k < chunks.size(); ++k) {
         const bool engine = (k % 2 == 0) == engineFirst;
@@ -184,10 +195,10 @@ void RemoveByTurns(const std::vector<Chunk>& chunks, bool engineFirst, RemovalTi
 
 // The disk's write-back of the files just made slows deletions down by a
 // factor that changes from one second to the next. So the engine and the
-// bare loop take turns folder by folder; after a rebuild they swap folders,
+// bare loop take turns, ten folders each; after a rebuild they swap turns,
 // and in the end each has deleted every found file once.
 bool BenchRemoval(const FoundFiles& foundFiles) {
-    const std::vector<Chunk> chunks = SplitByFolder(foundFiles);
+    const std::vector<Chunk> chunks = SplitByFolders(foundFiles);
     RemovalTimes times;
     RemoveByTurns(chunks, true, times);
     for (const auto& chunk : chunks)
@@ -199,10 +210,11 @@ bool BenchRemoval(const FoundFiles& foundFiles) {
 
     const int found = foundFiles.Count();
     const double ratio = times.engine / times.bare;
-    std::printf("removal of %d files, each deleted once by each side, taking turns by folder:\n", found);
+    std::printf("removal of %d files, each deleted once by each side, taking turns by %d folders:\n", found,
+                kFoldersPerTurn);
     std::printf("  %-22s %8.1f ms   (%d deleted)\n", "bare DeleteFileW loop", times.bare * 1000, times.bareDeleted);
     std::printf("  %-22s %8.1f ms   (%d deleted)\n", "RemoveFiles", times.engine * 1000, times.engineDeleted);
-    std::printf("  ratio %.3f (target <= 1.15: %s)\n", ratio, Verdict(ratio, 1.15));
+    std::printf("  ratio %.3f (target <= 1.10: %s)\n", ratio, Verdict(ratio, 1.10));
     return times.engineDeleted == found && times.bareDeleted == found;
 }
 

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "bench/bench_files.h"
 #include "bench/bench_registry.h"
@@ -16,14 +17,16 @@ bool InThrowAwayPrefix() { return GetLogicalDrives() == (1u << 2); }
 
 }  // namespace
 
-int main() {
+// Both halves, or only the one named: "files" or "registry".
+int main(int argc, char** argv) {
     if (!InThrowAwayPrefix()) {
         std::printf("refusing to run: drives other than C: are present (use run-bench.sh)\n");
         return 2;
     }
+    const char* only = argc > 1 ? argv[1] : "";
     int failures = 0;
-    failures += BenchFiles() != 0;
+    if (!*only || std::strcmp(only, "files") == 0) failures += BenchFiles() != 0;
     std::fflush(stdout);
-    failures += BenchRegistry() != 0;
+    if (!*only || std::strcmp(only, "registry") == 0) failures += BenchRegistry() != 0;
     return failures;
 }

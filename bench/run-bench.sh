@@ -57,7 +57,7 @@ for program in "${programs[@]}"; do
   cp "$build/bench/$program.exe" "$prefix/drive_c/vlbench/"
   timer=()
   [ -x /usr/bin/time ] && timer=(/usr/bin/time -f "$program: process peak resident set %M KB (host view, Wine included)")
-  "${timer[@]}" wine "C:\\vlbench\\$program.exe" || rc=$?
+  "${timer[@]}" wine "C:\\vlbench\\$program.exe" ${VL_BENCH_ONLY:-} || rc=$?
 done
 set -e
 exit "$rc"

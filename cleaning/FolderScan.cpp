@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
-#include "win32/FileSystem.h"
-#include "cleaning/PassControl.h"
 #include "cleaning/FolderScanRules.h"
+#include "cleaning/PassControl.h"
 #include "win32/Handles.h"
+#include "win32/OpenFolder.h"
 
 namespace {
 
@@ -19,159 +19,252 @@ struct Scan {
     PassControl& pass;
     int locationLength;  // stored with every entry for the removal
     bool recursive;
+    ScanFiles which;
+    // Read from the location's own handle: the scan enters no link or mount
+    // point, so every folder it lists is on that volume.
+    std::optional<uint32_t> volumeSerial;
 };
 
-// The folder being listed; it is registered with the found list on its first
-// collected file, so that folders without one cost nothing.
+// The folder being listed, by the path the found list keeps and by the path
+// that reaches exactly it; it is registered with the found list on its first
+// collected file, so that folders without one cost nothing in the list.
 struct FolderInScan {
     const std::wstring& path;
+    const std::wstring& exactPath;
+    FileIdentity identity;
     std::optional<uint32_t> number;
 };
 
-void ScanTree(const Scan& scan, const std::wstring& folder);
+void ScanTree(Scan& scan, const std::wstring& folder, const std::wstring& exactFolder);
 
-void EnterSubFolder(const Scan& scan, const std::wstring& folder, std::wstring_view name) {
+void EnterSubFolder(Scan& scan, const FolderInScan& folder, std::wstring_view name) {
     if (!scan.recursive) return;
-    std::wstring path = folder;
+    std::wstring path = folder.path;
     path.append(name);
     if (!SubFolderWithinLimit(path.size())) return;
     path += L'\\';
-    ScanTree(scan, path);
+    std::wstring exactPath = folder.exactPath;
+    exactPath.append(name);
+    exactPath += L'\\';
+    ScanTree(scan, path, exactPath);
 }
 
-void CollectFile(const Scan& scan, FolderInScan& folder, std::wstring_view name, const WIN32_FIND_DATAW& entry) {
+void CollectFile(Scan& scan, FolderInScan& folder, std::wstring_view name, const WIN32_FIND_DATAW& entry) {
     if (!IsCollectable(name, entry.dwFileAttributes)) return;
-    if (!folder.number) folder.number = scan.found.AddFolder(folder.path, scan.locationLength);
+    if (scan.which == ScanFiles::ShortcutsOnly && !IsShortcutName(name)) return;
+    if (!folder.number) folder.number = scan.found.AddFolder(folder.path, scan.locationLength, folder.identity);
     const uint64_t size = static_cast<uint64_t>(entry.nFileSizeHigh) << 32 | entry.nFileSizeLow;
     scan.found.AddFile(*folder.number, name, size);
 }
 
-void ScanEntry(const Scan& scan, FolderInScan& folder, const WIN32_FIND_DATAW& entry) {
+void ScanEntry(Scan& scan, FolderInScan& folder, const WIN32_FIND_DATAW& entry) {
     // Once the pass is cancelled the enumeration still runs to its end, one
     // pump per entry, but nothing is looked at any more.
     scan.pass.Pump();
     if (!scan.pass.Working()) return;
     const std::wstring_view name = entry.cFileName;
     switch (ClassifyEntry(name, entry.dwFileAttributes)) {
-    case EntryKind::SubFolder: EnterSubFolder(scan, folder.path, name); break;
+    case EntryKind::SubFolder: EnterSubFolder(scan, folder, name); break;
     case EntryKind::File: CollectFile(scan, folder, name, entry); break;
     case EntryKind::Skip: break;
     }
 }
 
-void ScanTree(const Scan& scan, const std::wstring& folder) {
+void ScanTree(Scan& scan, const std::wstring& folder, const std::wstring& exactFolder) {
+    // Held open while it is listed, so that it cannot be renamed or swapped
+    // meanwhile: the identity read here is that of the folder listed.
+    // A sub-folder's entry said it is no link; the location is looked at here
+    // (and the removal looks at every folder's handle again).
+    win32::OpenFolder held;
+    if (!held.Open(exactFolder, win32::FolderSharing::Pinned)) return;
+    if (!scan.volumeSerial) {
+        if (!held.IsPlainFolder()) return;
+        scan.volumeSerial = held.VolumeSerial();
+        if (!scan.volumeSerial) return;
+    }
+    const std::optional<uint64_t> index = held.FileIndex();
+    if (!index) return;
     WIN32_FIND_DATAW entry;
-    win32::FindHandle find(FindFirstFileW((folder + L"*.*").c_str(), &entry));
+    win32::FindHandle find(FindFirstFileW((exactFolder + L"*.*").c_str(), &entry));
     if (!find) return;  // missing, unreadable or empty: nothing to collect
-    FolderInScan current{folder, std::nullopt};
+    FolderInScan current{folder, exactFolder, FileIdentity{*scan.volumeSerial, *index}, std::nullopt};
     do {
         ScanEntry(scan, current, entry);
     } while (FindNextFileW(find.get(), &entry));
 }
 
-// Whether the folders between a scanned location and a file are still real
-// folders: one swapped for a link since the analysis would make the deletion
-// act on files outside the location. Folders that passed once are not looked
-// at again during the same removal, so a folder of many files costs one check.
-class LocationGuard {
+enum class FolderAccess { Open, Gone, AccessDenied, Failed, NotTheScannedFolder };
+
+std::optional<NotRemovedReason> ReasonOf(FolderAccess access) {
+    switch (access) {
+    case FolderAccess::Open: return std::nullopt;
+    case FolderAccess::Gone: return NotRemovedReason::Gone;
+    case FolderAccess::AccessDenied: return NotRemovedReason::AccessDenied;
+    case FolderAccess::Failed: return NotRemovedReason::Failed;
+    case FolderAccess::NotTheScannedFolder: return NotRemovedReason::FolderBecameLink;
+    }
+    return NotRemovedReason::Failed;
+}
+
+std::optional<NotRemovedReason> ReasonOf(win32::Deletion deletion) {
+    switch (deletion) {
+    case win32::Deletion::Deleted: return std::nullopt;
+    case win32::Deletion::Gone: return NotRemovedReason::Gone;
+    case win32::Deletion::InUse: return NotRemovedReason::InUse;
+    case win32::Deletion::AccessDenied: return NotRemovedReason::AccessDenied;
+    case win32::Deletion::Failed: return NotRemovedReason::Failed;
+    }
+    return NotRemovedReason::Failed;
+}
+
+// Removes the files of one found list. Found files come folder by folder, so
+// a folder is opened and checked once for a run of its files (and again
+// after the files of its sub-folders); its files are deleted by name
+// relative to its handle.
+class Removal {
 public:
-    bool StaysInside(const std::wstring& path, int locationLength) {
-        const size_t nameStart = path.rfind(L'\\');
-        if (nameStart == std::wstring::npos) return true;
-        if (locationLength == lastLocationLength_ && nameStart == lastFolder_.size() &&
-            path.compare(0, nameStart, lastFolder_) == 0)
-            return true;
-        // Without a recorded location, every folder below the root is checked.
-        const size_t first = locationLength > 0 ? static_cast<size_t>(locationLength) : path.find(L'\\') + 1;
-        for (size_t at = path.find(L'\\', first); at != std::wstring::npos && at <= nameStart;
-             at = path.find(L'\\', at + 1)) {
-            if (!IsRealFolder(path.substr(0, at))) return false;
+    Removal(const FoundFiles& list, CategoryReport* report) : list_(list), report_(report) {}
+
+    void Remove(int index) {
+        const uint32_t folder = list_.FolderOf(index);
+        if (folder != folder_) {
+            FinishRun();
+            StartRun(folder, index);
         }
-        lastFolder_.assign(path, 0, nameStart);
-        lastLocationLength_ = locationLength;
-        return true;
+        std::optional<NotRemovedReason> reason = ReasonOf(access_);
+        if (!reason) {
+            list_.BuildName(index, name_);
+            reason = ReasonOf(held_.DeleteFile(name_));
+        }
+        if (!reason) {
+            ++deleted_;
+            deletedInRun_.push_back(index);
+        }
+        if (!report_) return;
+        list_.BuildPath(index, path_);
+        if (reason)
+            report_->NotRemoved.push_back({path_, *reason});
+        else
+            report_->RemovedFiles.push_back({path_, list_.Size(index)});
+    }
+
+    // The number of files deleted.
+    int Finish() {
+        FinishRun();
+        return deleted_;
     }
 
 private:
-    bool IsRealFolder(const std::wstring& folder) {
-        if (verified_.count(folder)) return true;
-        const DWORD attributes = GetFileAttributesW(folder.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
-            (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-            return false;
-        verified_.insert(folder);
+    void StartRun(uint32_t folder, int index) {
+        folder_ = folder;
+        deletedInRun_.clear();
+        reportRunStart_ = report_ ? report_->RemovedFiles.size() : 0;
+        scanned_ = list_.Identity(folder);
+        exactPath_ = win32::ExactPath(list_.FolderPath(folder), static_cast<size_t>(list_.LocationLength(index)));
+        access_ = OpenScannedFolder(list_.LocationLength(index));
+    }
+
+    FolderAccess OpenScannedFolder(int locationLength) {
+        if (!scanned_) return FolderAccess::NotTheScannedFolder;
+        if (!held_.Open(exactPath_, win32::FolderSharing::Shared)) {
+            switch (GetLastError()) {
+            case ERROR_FILE_NOT_FOUND:
+            case ERROR_PATH_NOT_FOUND: return FolderAccess::Gone;
+            case ERROR_ACCESS_DENIED: return FolderAccess::AccessDenied;
+            default: return FolderAccess::Failed;
+            }
+        }
+        // A link opened itself is no plain folder; one that the system
+        // followed (or another folder put in its place) has another index.
+        if (!held_.IsPlainFolder() || held_.FileIndex() != scanned_->FileIndex || !OnScannedVolume(locationLength)) {
+            held_.Close();
+            return FolderAccess::NotTheScannedFolder;
+        }
+        return FolderAccess::Open;
+    }
+
+    // The volume is asked once for each location: under Wine that costs
+    // about as much as deleting ten files, and the scan entered no link or
+    // mount point, so the location's folders share its volume.
+    bool OnScannedVolume(int locationLength) {
+        const std::wstring& path = list_.FolderPath(folder_);
+        const size_t length = static_cast<size_t>(locationLength);
+        if (volumeChecked_ && checkedLocation_.size() == length && path.compare(0, length, checkedLocation_) == 0)
+            return true;
+        if (held_.VolumeSerial() != scanned_->VolumeSerial) return false;
+        checkedLocation_.assign(path, 0, length);
+        volumeChecked_ = true;
         return true;
     }
 
-    std::unordered_set<std::wstring> verified_;
-    std::wstring lastFolder_;  // the folder of the last file that passed, with its location
-    int lastLocationLength_ = -1;
+    // Some file systems (Wine's among them) carry out a deletion by the path
+    // the file had when it was opened: once the folder has been renamed, such
+    // a deletion reports success and leaves the file, and the path may lead
+    // through a link by then. So when the folder's path no longer leads to
+    // it, the run's deletions are checked through the handle, and a file
+    // still there counts as refused.
+    void FinishRun() {
+        if (!deletedInRun_.empty() && !StillAtItsPath()) TakeBackFilesStillThere();
+        held_.Close();
+    }
+
+    // The file index settles it: the folder was checked whole at the start
+    // of the run, and this only decides whether the run's deletions are
+    // looked at again.
+    bool StillAtItsPath() const {
+        win32::OpenFolder atPath;
+        return atPath.Open(exactPath_, win32::FolderSharing::Shared) &&
+               atPath.FileIndex() == scanned_->FileIndex;
+    }
+
+    void TakeBackFilesStillThere() {
+        size_t kept = reportRunStart_;
+        for (size_t k = 0; k < deletedInRun_.size(); ++k) {
+            list_.BuildName(deletedInRun_[k], name_);
+            const bool stayed = held_.Contains(name_);
+            if (stayed) --deleted_;
+            if (!report_) continue;
+            RemovedFile& removed = report_->RemovedFiles[reportRunStart_ + k];
+            if (stayed)
+                report_->NotRemoved.push_back({removed.Path, NotRemovedReason::FolderBecameLink});
+            else if (kept++ != reportRunStart_ + k)
+                report_->RemovedFiles[kept - 1] = std::move(removed);
+        }
+        if (report_) report_->RemovedFiles.resize(kept);
+    }
+
+    const FoundFiles& list_;
+    CategoryReport* report_;
+    int deleted_ = 0;
+
+    uint32_t folder_ = UINT32_MAX;  // the folder of the run under way
+    std::optional<FileIdentity> scanned_;
+    std::wstring exactPath_;
+    win32::OpenFolder held_;
+    FolderAccess access_ = FolderAccess::Failed;
+    std::wstring checkedLocation_;  // the location whose volume was checked
+    bool volumeChecked_ = false;
+    std::vector<int> deletedInRun_;
+    size_t reportRunStart_ = 0;  // the run's first entry in the report's removed files
+
+    std::wstring name_, path_;  // reused for each file in turn
 };
-
-enum class DeleteOutcome { Deleted, Gone, InUse, AccessDenied, Failed };
-
-DeleteOutcome FailureOutcome(DWORD error) {
-    switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND: return DeleteOutcome::Gone;
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION: return DeleteOutcome::InUse;
-    case ERROR_ACCESS_DENIED: return DeleteOutcome::AccessDenied;
-    default: return DeleteOutcome::Failed;
-    }
-}
-
-// Deletes one found file if it still is a file.
-// Most found files are plain files that are still there, and one call
-// settles them: a look at the attributes first would cost about as much as
-// the deletion saves. Read-only files, folders and files in use fail that
-// call, and then get the full treatment: the existence test, the attribute
-// word reset to archive only, and a second attempt.
-DeleteOutcome DeleteFoundFile(const std::wstring& path) {
-    if (DeleteFileW(path.c_str())) return DeleteOutcome::Deleted;
-    const DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return DeleteOutcome::Gone;
-    if (!FileExists(path)) return DeleteOutcome::Gone;  // a folder does not count
-    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_ARCHIVE);
-    if (DeleteFileW(path.c_str())) return DeleteOutcome::Deleted;
-    return FailureOutcome(GetLastError());
-}
-
-void Record(CategoryReport* report, const std::wstring& path, uint64_t size, DeleteOutcome outcome) {
-    if (!report) return;
-    switch (outcome) {
-    case DeleteOutcome::Deleted: report->RemovedFiles.push_back({path, size}); return;
-    case DeleteOutcome::Gone: report->NotRemoved.push_back({path, NotRemovedReason::Gone}); return;
-    case DeleteOutcome::InUse: report->NotRemoved.push_back({path, NotRemovedReason::InUse}); return;
-    case DeleteOutcome::AccessDenied: report->NotRemoved.push_back({path, NotRemovedReason::AccessDenied}); return;
-    case DeleteOutcome::Failed: report->NotRemoved.push_back({path, NotRemovedReason::Failed}); return;
-    }
-}
 
 }  // namespace
 
-void ScanFolder(FoundFiles& found, const std::wstring& folder, bool recursive, PassControl& pass) {
+void ScanFolder(FoundFiles& found, const std::wstring& folder, bool recursive, PassControl& pass, ScanFiles which) {
     if (!pass.Working()) return;
-    const Scan scan{found, pass, static_cast<int>(folder.size()), recursive};
-    ScanTree(scan, folder);
+    Scan scan{found, pass, static_cast<int>(folder.size()), recursive, which, std::nullopt};
+    ScanTree(scan, folder, win32::ExactPath(folder, folder.size()));
 }
 
 int RemoveFiles(const FoundFiles& list, PassControl& pass, CategoryReport* report) {
     const int count = list.Count();  // taken once
-    int deleted = 0;
-    LocationGuard guard;
-    std::wstring path;  // built for each file in turn
+    Removal removal(list, report);
     for (int i = 0; i < count; ++i) {
         pass.Pump();
         if (!pass.Working()) continue;  // the rest is still run through, one pump each
-        list.BuildPath(i, path);
-        if (!guard.StaysInside(path, list.LocationLength(i))) {
-            if (report) report->NotRemoved.push_back({path, NotRemovedReason::FolderBecameLink});
-            continue;
-        }
-        const DeleteOutcome outcome = DeleteFoundFile(path);
-        if (outcome == DeleteOutcome::Deleted) ++deleted;
-        Record(report, path, list.Size(i), outcome);
+        removal.Remove(i);
     }
-    return deleted;
+    return removal.Finish();
 }

@@ -7,16 +7,26 @@
 #include "cleaning/PassControl.h"
 #include "cleaning/RemovalReport.h"
 
+// Which of the collectable files a scan takes.
+enum class ScanFiles {
+    All,
+    ShortcutsOnly,  // .lnk files: the history of opened documents
+};
+
 // Appends the collectable files in folder (a full path ending with a
 // backslash) to found, depth-first, going into
 // sub-folders when recursive is set, with each file's size as its directory
 // entry gives it. Each entry carries the length of folder: the removal needs
-// to know where the scanned location ends. Does nothing unless the pass is
-// working; stops collecting as soon as it is cancelled.
-void ScanFolder(FoundFiles& found, const std::wstring& folder, bool recursive, PassControl& pass);
+// to know where the scanned location ends. Each folder is held open while it
+// is listed, and its identity kept with its files. Does nothing unless the
+// pass is working; stops collecting as soon as it is cancelled.
+void ScanFolder(FoundFiles& found, const std::wstring& folder, bool recursive, PassControl& pass,
+                ScanFiles which = ScanFiles::All);
 
 // Deletes the files that list names, while the pass is working, and returns
-// how many were deleted. The list itself is not changed. With a report, each
+// how many were deleted. Each folder is opened once and its files deleted by
+// their exact names relative to it, only while it is still the folder the
+// scan saw (same identity, not a link). The list itself is not changed. With a report, each
 // file deleted is added to it with its size from the analysis, and each file
 // not deleted with its reason; files the cancellation passed over are in
 // neither.

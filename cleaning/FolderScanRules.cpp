@@ -45,6 +45,12 @@ bool HasExcludedExtension(std::wstring_view name) {
     return false;
 }
 
+bool IsShortcutName(std::wstring_view name) {
+    constexpr std::wstring_view kShortcutExtension = L".LNK";
+    return name.size() >= kShortcutExtension.size() &&
+           EqualsUpperAscii(kShortcutExtension, name.substr(name.size() - kShortcutExtension.size()));
+}
+
 bool IsCollectable(std::wstring_view name, std::uint32_t attributes) {
     return !IsPassedOverAttributes(attributes) && !IsOwnScriptName(name) && !HasExcludedExtension(name);
 }

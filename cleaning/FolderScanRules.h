@@ -27,6 +27,9 @@ bool IsOwnScriptName(std::wstring_view name);
 // occurs anywhere in the excluded-extension string.
 bool HasExcludedExtension(std::wstring_view name);
 
+// A shortcut: the name ends in ".lnk", in any letter case.
+bool IsShortcutName(std::wstring_view name);
+
 // Whether a file entry goes into the found list.
 bool IsCollectable(std::wstring_view name, std::uint32_t attributes);
 

@@ -17,8 +17,8 @@ bool FitsOneByte(std::wstring_view name) {
 
 }  // namespace
 
-uint32_t FoundFiles::AddFolder(std::wstring_view folder, int locationLength) {
-    folders_.push_back({std::wstring(folder), locationLength});
+uint32_t FoundFiles::AddFolder(std::wstring_view folder, int locationLength, std::optional<FileIdentity> identity) {
+    folders_.push_back({std::wstring(folder), locationLength, identity});
     return static_cast<uint32_t>(folders_.size() - 1);
 }
 
@@ -67,14 +67,15 @@ bool FoundFiles::AddFile(uint32_t folder, std::wstring_view name, uint64_t size)
     return true;
 }
 
-bool FoundFiles::Add(std::wstring_view path, int locationLength, uint64_t size) {
+bool FoundFiles::Add(std::wstring_view path, int locationLength, uint64_t size, std::optional<FileIdentity> identity) {
     const size_t cut = path.rfind(L'\\') + 1;  // 0 without a backslash: the folder is empty
     const std::wstring_view folder = path.substr(0, cut);
     uint32_t number;
-    if (!folders_.empty() && folders_.back().path == folder && folders_.back().locationLength == locationLength)
+    if (!folders_.empty() && folders_.back().path == folder && folders_.back().locationLength == locationLength &&
+        folders_.back().identity == identity)
         number = static_cast<uint32_t>(folders_.size() - 1);
     else
-        number = AddFolder(folder, locationLength);
+        number = AddFolder(folder, locationLength, identity);
     return AddFile(number, path.substr(cut), size);
 }
 
@@ -97,6 +98,13 @@ void FoundFiles::BuildPath(int index, std::wstring& path) const {
     path.assign(folders_[entry.folder].path);
     AppendName(entry.name, path);
 }
+
+void FoundFiles::BuildName(int index, std::wstring& name) const {
+    name.clear();
+    AppendName(EntryAt(index).name, name);
+}
+
+uint32_t FoundFiles::FolderOf(int index) const { return EntryAt(index).folder; }
 
 std::wstring FoundFiles::Path(int index) const {
     std::wstring path;

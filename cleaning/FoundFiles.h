@@ -2,15 +2,20 @@
 // once, the names packed in blocks (one byte per character when every
 // character fits), an entry as a folder number, a name reference and the
 // file's size. A million found files take about 30 bytes each; full paths are
-// built only when a file is deleted or the list is shown.
+// built only when a file is deleted or the list is shown. Each folder keeps
+// the identity its handle gave during the scan, so that the removal can tell
+// whether the folder at that path is still the one that was scanned.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/FileIdentity.h"
 
 class FoundFiles {
 public:
@@ -19,14 +24,16 @@ public:
     FoundFiles& operator=(const FoundFiles&) = delete;
 
     // Registers a folder (a full path ending with a backslash) scanned from a
-    // location whose path has locationLength characters; returns the number
-    // that AddFile takes.
-    uint32_t AddFolder(std::wstring_view folder, int locationLength);
+    // location whose path has locationLength characters, with the identity
+    // read from the folder's handle; returns the number that AddFile takes.
+    // A folder without one is never removed from.
+    uint32_t AddFolder(std::wstring_view folder, int locationLength, std::optional<FileIdentity> identity);
     // Appends a file of a registered folder, in the order found. False (and
     // nothing kept) for a name of more than 32,767 characters.
     bool AddFile(uint32_t folder, std::wstring_view name, uint64_t size);
     // Appends a file by its full path (split at its last backslash).
-    bool Add(std::wstring_view path, int locationLength, uint64_t size = 0);
+    bool Add(std::wstring_view path, int locationLength, uint64_t size = 0,
+             std::optional<FileIdentity> identity = std::nullopt);
     void Clear();
 
     int Count() const { return static_cast<int>(count_); }
@@ -37,6 +44,12 @@ public:
     std::wstring operator[](int index) const { return Path(index); }
     int LocationLength(int index) const;
     uint64_t Size(int index) const;
+    // The folder of entry index, its path (ending with a backslash) and
+    // identity, and the file's name alone.
+    uint32_t FolderOf(int index) const;
+    const std::wstring& FolderPath(uint32_t folder) const { return folders_.at(folder).path; }
+    std::optional<FileIdentity> Identity(uint32_t folder) const { return folders_.at(folder).identity; }
+    void BuildName(int index, std::wstring& name) const;
     // Every full path, in order (for the item list).
     std::vector<std::wstring> Items() const;
 
@@ -55,6 +68,7 @@ private:
     struct Folder {
         std::wstring path;
         int locationLength;
+        std::optional<FileIdentity> identity;
     };
     struct Entry {
         uint32_t folder;

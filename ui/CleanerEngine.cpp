@@ -26,8 +26,10 @@ void CleanerEngine::ScanCategory(int category) {
     if (!passRules_) passRules_.emplace(CurrentLocationRules(where_));
     const LocationRules& rules = *passRules_;
     if (category == 6) {
+        // The history of opened documents is their shortcuts, not the files beside them.
         const std::wstring& recent = where_.RecentDir;
-        if (!recent.empty() && rules.Allows(recent) && DirectoryExists(recent)) ScanFolder(*found, recent, false, pass_);
+        if (!recent.empty() && rules.Allows(recent) && DirectoryExists(recent))
+            ScanFolder(*found, recent, false, pass_, ScanFiles::ShortcutsOnly);
         return;
     }
     const base::StringList* locations = LocationListOf(where_, category);

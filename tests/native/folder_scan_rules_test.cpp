@@ -63,6 +63,18 @@ TEST(ScanRules, CollectableNeedsEveryRuleToAgree) {
     EXPECT_FALSE(IsCollectable(L"app.exe", kArchive));
 }
 
+TEST(ScanRules, ShortcutsAreTheNamesEndingInLnk) {
+    const struct {
+        const wchar_t* name;
+        bool shortcut;
+    } cases[] = {
+        {L"report.lnk", true},  {L"Report.LNK", true},  {L"photo.jpg.Lnk", true}, {L".lnk", true},
+        {L"photo.jpg", false},  {L"a.lnk.jpg", false},  {L"b.lnkx", false},       {L"lnk", false},
+        {L"c.lnk ", false},     {L"d.ln", false},       {L"", false},             {L"f.lNk", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsShortcutName(c.name), c.shortcut) << std::wstring(c.name).c_str();
+}
+
 TEST(ScanRules, EntriesAreSortedIntoFilesRealSubFoldersAndTheRest) {
     struct Case {
         const wchar_t* name;

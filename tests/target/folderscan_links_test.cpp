@@ -2,11 +2,17 @@
 // follow one out of the location. Run by run-with-links.sh, which makes
 //   C:\vltests\links\temp1\escape  -> ..\outside1
 //   C:\vltests\links\spare2\sub    -> ..\outside2
+//   C:\vltests\links\spare3\X      -> ..\Documents3
+//   C:\vltests\links\spare4\temp   -> ..\Documents4
 // before the program starts (Wine cannot make links from a Windows program).
+// A swap renames the folder that holds a link into place: under Wine,
+// renaming the link itself would move its target.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cleaning/FolderScan.h"
@@ -25,9 +31,57 @@ bool IsFolderLink(const std::wstring& path) {
            (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
-std::vector<std::wstring> Sorted(std::vector<std::wstring> items) {
+template <typename Item>
+std::vector<Item> Sorted(std::vector<Item> items) {
     std::sort(items.begin(), items.end());
     return items;
+}
+
+// Names and contents of the files directly in folder.
+std::vector<std::pair<std::wstring, std::string>> FilesIn(const std::wstring& folder) {
+    std::vector<std::pair<std::wstring, std::string>> files;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((folder + L"*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return files;
+    do {
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        std::string content(static_cast<size_t>(data.nFileSizeLow), '\0');
+        HANDLE file = CreateFileW((folder + data.cFileName).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+        DWORD read = 0;
+        if (file != INVALID_HANDLE_VALUE) {
+            ReadFile(file, content.data(), static_cast<DWORD>(content.size()), &read, nullptr);
+            CloseHandle(file);
+        }
+        content.resize(read);
+        files.emplace_back(data.cFileName, content);
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    return Sorted(std::move(files));
+}
+
+int FileCount(const std::wstring& folder) {
+    int count = 0;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((folder + L"*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return 0;
+    do {
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++count;
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    return count;
+}
+
+// A user's folder of count files n0.tmp ... with contents of their own, and
+// a folder of junk with the same names.
+void PlantLookAlikeFolders(const std::wstring& junk, const std::wstring& documents, int count) {
+    MakeDirs(junk);
+    MakeDirs(documents);
+    for (int i = 0; i < count; ++i) {
+        const std::wstring name = L"n" + std::to_wstring(i) + L".tmp";
+        WriteFile(junk + name, "junk");
+        WriteFile(documents + name, "document " + std::to_string(i));
+    }
 }
 
 class FolderLinks : public ::testing::Test, protected FileCategoryScans {
@@ -69,10 +123,11 @@ TEST_F(FolderLinks, FolderSwappedForALinkAfterTheAnalysisIsNotFollowed) {
 
     ScanFolder(1, location, true);
     ASSERT_EQ(Sorted(Found(1).Items()),
-              Sorted({location + L"sub\\a.tmp", location + L"sub\\deep\\c.tmp", location + L"top.tmp"}));
+              Sorted<std::wstring>({location + L"sub\\a.tmp", location + L"sub\\deep\\c.tmp", location + L"top.tmp"}));
 
     // The location is swapped for a copy in which sub\ is a link: the found
-    // paths now lead into outside2\, one of them through a real folder.
+    // paths now lead into outside2\, one of them through a real folder, and
+    // top.tmp to a file of the copy, which the analysis never saw.
     ASSERT_TRUE(MoveFileW((kLinks + L"temp2").c_str(), (kLinks + L"temp2-old").c_str()));
     ASSERT_TRUE(MoveFileW((kLinks + L"spare2").c_str(), (kLinks + L"temp2").c_str()));
     ASSERT_TRUE(IsFolderLink(location + L"sub"));
@@ -80,17 +135,82 @@ TEST_F(FolderLinks, FolderSwappedForALinkAfterTheAnalysisIsNotFollowed) {
     ASSERT_TRUE(IsFile(location + L"sub\\deep\\c.tmp"));
 
     CategoryReport report;
-    EXPECT_EQ(RemoveFiles(Found(1), &report), 1);
-    // The two refused files are in the report with their reason.
+    EXPECT_EQ(RemoveFiles(Found(1), &report), 0);
+    // The refused files are in the report with their reason.
     std::vector<std::wstring> refused;
     for (const auto& item : report.NotRemoved) {
         EXPECT_EQ(item.Reason, NotRemovedReason::FolderBecameLink) << item.What;
         refused.push_back(item.What);
     }
-    EXPECT_EQ(Sorted(refused), Sorted({location + L"sub\\a.tmp", location + L"sub\\deep\\c.tmp"}));
+    EXPECT_EQ(Sorted(refused), Sorted<std::wstring>({location + L"sub\\a.tmp", location + L"sub\\deep\\c.tmp",
+                                                     location + L"top.tmp"}));
 
-    EXPECT_FALSE(IsFile(location + L"top.tmp"));
+    EXPECT_TRUE(IsFile(location + L"top.tmp"));
+    EXPECT_TRUE(IsFile(kLinks + L"temp2-old\\top.tmp"));
     EXPECT_TRUE(IsFile(outside + L"a.tmp"));
     EXPECT_TRUE(IsFile(outside + L"deep\\c.tmp"));
     EXPECT_TRUE(IsFile(outside + L"top.tmp"));
+}
+
+// While the removal runs through a folder of junk, the folder above it is
+// renamed and a copy put in its place in which the junk folder is a link to
+// the user's documents, which hold files of the same names. Not one
+// document may go.
+TEST_F(FolderLinks, FolderSwappedForALinkDuringTheRemovalLeadsNowhere) {
+    constexpr int kFiles = 4000;  // long enough that the swap lands mid-removal
+    const std::wstring location = kLinks + L"temp3\\";
+    const std::wstring documents = kLinks + L"Documents3\\";
+    PlantLookAlikeFolders(location + L"X\\", documents, kFiles);
+    ASSERT_TRUE(IsFolderLink(kLinks + L"spare3\\X")) << "run this program through run-with-links.sh";
+    const auto planted = FilesIn(documents);
+    ASSERT_EQ(planted.size(), static_cast<size_t>(kFiles));
+    ScanFolder(1, location, true);
+    ASSERT_EQ(Found(1).Count(), kFiles);
+
+    std::atomic<bool> removing{false}, swapped{false};
+    std::atomic<int> leftAtSwap{-1};
+    std::thread swapper([&] {
+        while (!removing) Sleep(0);
+        while (IsFile(location + L"X\\n0.tmp")) Sleep(0);
+        if (!MoveFileW((kLinks + L"temp3").c_str(), (kLinks + L"temp3-old").c_str())) return;
+        swapped = MoveFileW((kLinks + L"spare3").c_str(), (kLinks + L"temp3").c_str()) != 0;
+        leftAtSwap = FileCount(kLinks + L"temp3-old\\X\\");
+    });
+    CategoryReport report;
+    removing = true;
+    const int deleted = RemoveFiles(Found(1), &report);
+    swapper.join();
+
+    ASSERT_TRUE(swapped) << "the folders could not be swapped";
+    ASSERT_TRUE(IsFolderLink(location + L"X"));
+    EXPECT_GT(leftAtSwap, 0) << "the swap came after the removal";
+    EXPECT_LT(leftAtSwap, kFiles) << "the swap came before the removal";
+    EXPECT_EQ(FilesIn(documents), planted);
+    // What was not deleted in the real folder was refused, with its reason.
+    EXPECT_EQ(deleted + static_cast<int>(report.NotRemoved.size()), kFiles);
+    for (const auto& item : report.NotRemoved) EXPECT_EQ(item.Reason, NotRemovedReason::FolderBecameLink) << item.What;
+    EXPECT_EQ(FileCount(kLinks + L"temp3-old\\X\\"), kFiles - deleted);
+}
+
+// A location that is a link when the removal begins: a folder of junk
+// scanned, then swapped for a link to the user's documents.
+TEST_F(FolderLinks, LocationThatIsALinkAtRemovalTimeIsRefused) {
+    const std::wstring location = kLinks + L"loc4\\temp\\";
+    const std::wstring documents = kLinks + L"Documents4\\";
+    PlantLookAlikeFolders(location, documents, 3);
+    ASSERT_TRUE(IsFolderLink(kLinks + L"spare4\\temp")) << "run this program through run-with-links.sh";
+    const auto planted = FilesIn(documents);
+    ScanFolder(1, location, true);
+    ASSERT_EQ(Found(1).Count(), 3);
+
+    ASSERT_TRUE(MoveFileW((kLinks + L"loc4").c_str(), (kLinks + L"loc4-old").c_str()));
+    ASSERT_TRUE(MoveFileW((kLinks + L"spare4").c_str(), (kLinks + L"loc4").c_str()));
+    ASSERT_TRUE(IsFolderLink(kLinks + L"loc4\\temp"));
+
+    CategoryReport report;
+    EXPECT_EQ(RemoveFiles(Found(1), &report), 0);
+    EXPECT_EQ(FilesIn(documents), planted);
+    EXPECT_EQ(FilesIn(kLinks + L"loc4-old\\temp\\").size(), 3u);
+    ASSERT_EQ(report.NotRemoved.size(), 3u);
+    for (const auto& item : report.NotRemoved) EXPECT_EQ(item.Reason, NotRemovedReason::FolderBecameLink) << item.What;
 }

@@ -11,6 +11,7 @@
 #include "cleaning/FolderScan.h"
 #include "cleaning/PassControl.h"
 #include "support/TestSupport.h"
+#include "ui/CleanerEngine.h"
 #include "wingui/MessageLoop.h"
 #include "win32/Handles.h"
 
@@ -341,9 +342,11 @@ TEST_F(FolderScan, CancelledRemovalDeletesNothingAfterThePump) {
     // Entries of files that are gone already stretch the removal well past
     // one pump interval.
     FoundFiles list;
+    const auto identity = Found(1).Identity(0);
     for (int i = 0; i < Found(1).Count(); ++i) {
-        list.Add((Found(1))[i], Found(1).LocationLength(i));
-        for (int gap = 0; gap < 40; ++gap) list.Add(location + L"gone" + std::to_wstring(gap), Found(1).LocationLength(i));
+        list.Add((Found(1))[i], Found(1).LocationLength(i), 0, identity);
+        for (int gap = 0; gap < 40; ++gap)
+            list.Add(location + L"gone" + std::to_wstring(gap), Found(1).LocationLength(i), 0, identity);
     }
     auto goneCount = [&] {
         int gone = 0;
@@ -420,4 +423,73 @@ TEST_F(FolderScan, RemovingAnEmptyListPumpsNothing) {
 
     EXPECT_EQ(RemoveFiles(Found(1)), 0);
     EXPECT_FALSE(pumped);
+}
+
+// A name ending in a blank is a file of its own, beside the name without it;
+// deleting the one must never reach the other, whatever path the deletion
+// takes (a plain file, a read-only one, one held open).
+TEST_F(FolderScan, RemovalDeletesTheExactNameNeverALookAlike) {
+    struct Case {
+        const wchar_t* folder;
+        DWORD attributes;
+        bool heldOpen;
+    };
+    const Case cases[] = {{L"plain", 0x20, false}, {L"read-only", 0x23, false}, {L"in-use", 0x20, true}};
+    // \\?\ keeps the trailing blank that the full-path rules would strip.
+    auto exact = [](const std::wstring& path) { return L"\\\\?\\" + path; };
+    const std::wstring location = Location(L"look-alike");
+    for (const auto& c : cases) {
+        const std::wstring folder = location + c.folder + L"\\";
+        WriteFile(folder + L"setup.exe", "program");
+        WriteFile(exact(folder + L"setup.exe "), "junk");
+        SetFileAttributesW(exact(folder + L"setup.exe ").c_str(), c.attributes);
+        ASSERT_EQ(GetFileAttributesW(exact(folder + L"setup.exe ").c_str()), c.attributes) << c.folder;
+    }
+    ScanFolder(1, location, true);
+    ASSERT_EQ(Found(1).Count(), 3);
+    for (int i = 0; i < Found(1).Count(); ++i) ASSERT_EQ(Found(1)[i].back(), L' ');
+
+    win32::FileHandle held(CreateFileW(exact(location + L"in-use\\setup.exe ").c_str(), GENERIC_READ,
+                                       FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held);
+    CategoryReport report;
+    EXPECT_EQ(RemoveFiles(Found(1), &report), 2);
+    held.reset();
+
+    for (const auto& c : cases) {
+        const std::wstring folder = location + c.folder + L"\\";
+        EXPECT_EQ(GetFileAttributesW(exact(folder + L"setup.exe").c_str()), 0x20u) << c.folder;
+        EXPECT_EQ(IsFile(exact(folder + L"setup.exe ")), c.heldOpen) << c.folder;
+    }
+    ASSERT_EQ(report.NotRemoved.size(), 1u);
+    EXPECT_EQ(report.NotRemoved[0].What, location + L"in-use\\setup.exe ");
+    EXPECT_EQ(report.NotRemoved[0].Reason, NotRemovedReason::InUse);
+}
+
+// The history of opened documents is its shortcuts: whatever else lies in
+// the Recent folder stays, and nothing below it is looked at.
+TEST_F(FolderScan, RecentHistoryLosesOnlyTheShortcutsDirectlyInIt) {
+    Locations where;
+    where.RecentDir = Location(L"recent-history");
+    const std::vector<std::wstring> shortcuts = {L"report.lnk", L"Photo.jpg.LNK", L"noext.Lnk"};
+    const std::vector<std::wstring> others = {L"holiday.jpg", L"notes.txt", L"readme", L"a.lnk.jpg", L"b.lnkx",
+                                              L"sub\\deep.lnk"};
+    for (const auto& name : shortcuts) WriteFile(where.RecentDir + name);
+    for (const auto& name : others) WriteFile(where.RecentDir + name);
+    CleanerEngine engine(where, AppMessagePump());
+    engine.Pass().Begin();
+
+    engine.ScanCategory(6);
+    std::vector<std::wstring> expected;
+    for (const auto& name : shortcuts) expected.push_back(where.RecentDir + name);
+    auto found = engine.Found().FilesOf(6)->Items();
+    std::sort(found.begin(), found.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected);
+
+    engine.BeginRemoval();
+    EXPECT_EQ(engine.RemoveCategory(6), 3);
+    for (const auto& name : shortcuts) EXPECT_FALSE(IsFile(where.RecentDir + name)) << name;
+    for (const auto& name : others) EXPECT_TRUE(IsFile(where.RecentDir + name)) << name;
+    engine.Pass().Stop();
 }

@@ -1,0 +1,205 @@
+#include "win32/OpenFolder.h"
+
+#include <windows.h>
+#include <winternl.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace win32 {
+
+namespace {
+
+// The native calls that open a name relative to a folder handle. Taken from
+// ntdll at run time: every Windows version has them, not every SDK declares
+// them alike. Constants under names of our own for the same reason.
+using NtOpenFileCall = LONG(NTAPI*)(HANDLE*, ACCESS_MASK, OBJECT_ATTRIBUTES*, IO_STATUS_BLOCK*, ULONG, ULONG);
+using NtSetInformationFileCall = LONG(NTAPI*)(HANDLE, IO_STATUS_BLOCK*, void*, ULONG, int);
+using NtQueryInformationFileCall = LONG(NTAPI*)(HANDLE, IO_STATUS_BLOCK*, void*, ULONG, int);
+using NtQueryVolumeInformationFileCall = LONG(NTAPI*)(HANDLE, IO_STATUS_BLOCK*, void*, ULONG, int);
+
+constexpr ULONG kNonDirectoryFile = 0x00000040;
+constexpr ULONG kDeleteOnClose = 0x00001000;
+constexpr ULONG kOpenReparsePoint = 0x00200000;
+constexpr int kFileBasicInformation = 4;
+constexpr int kFileInternalInformation = 6;
+constexpr int kFileFsVolumeInformation = 1;
+constexpr int kFileDispositionInformation = 13;
+
+constexpr LONG kStatusAccessDenied = static_cast<LONG>(0xC0000022);
+constexpr LONG kStatusObjectNameNotFound = static_cast<LONG>(0xC0000034);
+constexpr LONG kStatusObjectPathNotFound = static_cast<LONG>(0xC000003A);
+constexpr LONG kStatusSharingViolation = static_cast<LONG>(0xC0000043);
+constexpr LONG kStatusFileLockConflict = static_cast<LONG>(0xC0000054);
+constexpr LONG kStatusLockNotGranted = static_cast<LONG>(0xC0000055);
+constexpr LONG kStatusDeletePending = static_cast<LONG>(0xC0000056);
+constexpr LONG kStatusFileIsADirectory = static_cast<LONG>(0xC00000BA);
+constexpr LONG kStatusCannotDelete = static_cast<LONG>(0xC0000121);
+
+struct BasicInformation {
+    LARGE_INTEGER CreationTime, LastAccessTime, LastWriteTime, ChangeTime;  // zero: unchanged
+    ULONG FileAttributes;
+};
+struct DispositionInformation {
+    BOOLEAN DeleteFile;
+};
+struct VolumeInformation {
+    LARGE_INTEGER VolumeCreationTime;
+    ULONG VolumeSerialNumber;
+    ULONG VolumeLabelLength;
+    BOOLEAN SupportsObjects;
+    WCHAR VolumeLabel[MAX_PATH + 1];
+};
+
+struct NativeCalls {
+    NtOpenFileCall openFile = nullptr;
+    NtSetInformationFileCall setInformation = nullptr;
+    NtQueryInformationFileCall queryInformation = nullptr;
+    NtQueryVolumeInformationFileCall queryVolume = nullptr;
+
+    NativeCalls() {
+        HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+        if (!ntdll) return;
+        Resolve(ntdll, "NtOpenFile", openFile);
+        Resolve(ntdll, "NtSetInformationFile", setInformation);
+        Resolve(ntdll, "NtQueryInformationFile", queryInformation);
+        Resolve(ntdll, "NtQueryVolumeInformationFile", queryVolume);
+    }
+
+    template <typename Call>
+    static void Resolve(HMODULE ntdll, const char* name, Call& call) {
+        call = reinterpret_cast<Call>(reinterpret_cast<void*>(GetProcAddress(ntdll, name)));
+    }
+};
+
+const NativeCalls& Native() {
+    static const NativeCalls calls;
+    return calls;
+}
+
+Deletion DeletionOf(LONG status) {
+    switch (status) {
+    case 0: return Deletion::Deleted;
+    case kStatusObjectNameNotFound:
+    case kStatusObjectPathNotFound:
+    case kStatusDeletePending:
+    case kStatusFileIsADirectory: return Deletion::Gone;  // a folder there now does not count
+    case kStatusSharingViolation:
+    case kStatusFileLockConflict:
+    case kStatusLockNotGranted: return Deletion::InUse;
+    case kStatusAccessDenied:
+    case kStatusCannotDelete: return Deletion::AccessDenied;
+    default: return Deletion::Failed;
+    }
+}
+
+// Opens the file of that name in folder; its status.
+LONG OpenRelative(HANDLE folder, std::wstring_view name, ACCESS_MASK access, ULONG options, FileHandle& file) {
+    UNICODE_STRING text;
+    text.Buffer = const_cast<wchar_t*>(name.data());
+    text.Length = text.MaximumLength = static_cast<USHORT>(name.size() * sizeof(wchar_t));
+    OBJECT_ATTRIBUTES attributes;
+    InitializeObjectAttributes(&attributes, &text, 0, folder, nullptr);
+    IO_STATUS_BLOCK io = {};
+    HANDLE handle = nullptr;
+    const LONG status = Native().openFile(&handle, access, &attributes, &io,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          kNonDirectoryFile | kOpenReparsePoint | options);
+    if (status >= 0) file.reset(handle);
+    return status;
+}
+
+// The way for a file that refused the first attempt because it is read-only:
+// the attribute word goes back to archive only through the file's own
+// handle, then the file is marked for deletion.
+Deletion DeleteReadOnly(HANDLE folder, std::wstring_view name) {
+    FileHandle file;
+    const LONG opened = OpenRelative(folder, name, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, 0, file);
+    if (opened < 0) return DeletionOf(opened);
+    IO_STATUS_BLOCK io = {};
+    BasicInformation basic = {};
+    basic.FileAttributes = FILE_ATTRIBUTE_ARCHIVE;
+    Native().setInformation(file.get(), &io, &basic, sizeof(basic), kFileBasicInformation);
+    DispositionInformation disposition = {TRUE};
+    return DeletionOf(
+        Native().setInformation(file.get(), &io, &disposition, sizeof(disposition), kFileDispositionInformation));
+}
+
+bool StartsWith(const std::wstring& text, const wchar_t* start) { return text.rfind(start, 0) == 0; }
+
+std::wstring FullPath(const std::wstring& path) {
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+        if (length == 0) return {};
+        if (length < buffer.size()) return std::wstring(buffer.data(), length);
+        buffer.resize(length);
+    }
+    return {};
+}
+
+}  // namespace
+
+std::wstring ExactPath(const std::wstring& path, size_t verbatimFrom) {
+    if (StartsWith(path, L"\\\\?\\") || StartsWith(path, L"\\\\.\\")) return path;
+    if (verbatimFrom > path.size()) verbatimFrom = path.size();
+    const std::wstring head = FullPath(path.substr(0, verbatimFrom));
+    const std::wstring tail = path.substr(verbatimFrom);
+    if (head.size() >= 3 && head[1] == L':' && head[2] == L'\\') return L"\\\\?\\" + head + tail;
+    if (StartsWith(head, L"\\\\")) return L"\\\\?\\UNC\\" + head.substr(2) + tail;
+    return path;
+}
+
+bool OpenFolder::Open(const std::wstring& exactPath, FolderSharing sharing) {
+    const DWORD share =
+        FILE_SHARE_READ | FILE_SHARE_WRITE | (sharing == FolderSharing::Shared ? FILE_SHARE_DELETE : 0);
+    handle_.reset(CreateFileW(exactPath.c_str(), FILE_READ_ATTRIBUTES | FILE_TRAVERSE, share, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    return static_cast<bool>(handle_);
+}
+
+bool OpenFolder::IsPlainFolder() const {
+    if (!handle_ || !Native().queryInformation) return false;
+    IO_STATUS_BLOCK io = {};
+    BasicInformation basic = {};
+    if (Native().queryInformation(handle_.get(), &io, &basic, sizeof(basic), kFileBasicInformation) < 0) return false;
+    return (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(basic.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+std::optional<std::uint64_t> OpenFolder::FileIndex() const {
+    if (!handle_ || !Native().queryInformation) return std::nullopt;
+    IO_STATUS_BLOCK io = {};
+    LARGE_INTEGER index = {};
+    if (Native().queryInformation(handle_.get(), &io, &index, sizeof(index), kFileInternalInformation) < 0)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(index.QuadPart);
+}
+
+std::optional<std::uint32_t> OpenFolder::VolumeSerial() const {
+    if (!handle_ || !Native().queryVolume) return std::nullopt;
+    IO_STATUS_BLOCK io = {};
+    VolumeInformation volume = {};
+    const LONG status = Native().queryVolume(handle_.get(), &io, &volume, sizeof(volume), kFileFsVolumeInformation);
+    constexpr LONG kStatusBufferOverflow = static_cast<LONG>(0x80000005);  // the label did not fit; the serial did
+    if (status < 0 && status != kStatusBufferOverflow) return std::nullopt;
+    return volume.VolumeSerialNumber;
+}
+
+Deletion OpenFolder::DeleteFile(std::wstring_view name) const {
+    if (!handle_ || !Native().openFile || !Native().setInformation) return Deletion::Failed;
+    if (name.empty() || name.size() > 32767 || name.find(L'\\') != std::wstring_view::npos) return Deletion::Failed;
+    // Most files go with this one call, as with DeleteFileW.
+    FileHandle file;
+    const LONG status = OpenRelative(handle_.get(), name, DELETE, kDeleteOnClose, file);
+    if (status >= 0) return Deletion::Deleted;  // gone when the handle closes
+    if (status == kStatusCannotDelete || status == kStatusAccessDenied) return DeleteReadOnly(handle_.get(), name);
+    return DeletionOf(status);
+}
+
+bool OpenFolder::Contains(std::wstring_view name) const {
+    if (!handle_ || !Native().openFile || name.empty() || name.size() > 32767) return false;
+    FileHandle file;
+    return OpenRelative(handle_.get(), name, FILE_READ_ATTRIBUTES, 0, file) >= 0;
+}
+
+}  // namespace win32

@@ -1,0 +1,58 @@
+// A folder held open by its handle, and the files in it deleted by name
+// relative to that handle. Once the folder is open, renaming it or putting a
+// link in its place cannot send a deletion anywhere else, and a name is used
+// exactly as given: nothing drops a trailing blank or dot, as the rules for
+// full paths do.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "win32/Handles.h"
+
+namespace win32 {
+
+// The \\?\ form of a full path, so that it reaches the file system as
+// written. The part from verbatimFrom on (names read from directory
+// listings) is kept character for character; the part before it is made a
+// full path first. A path that has no such form is given back unchanged.
+std::wstring ExactPath(const std::wstring& path, size_t verbatimFrom);
+
+enum class FolderSharing {
+    Pinned,  // nobody may rename, move or delete the folder while it is open
+    Shared,  // others may do anything, the handle keeps to the folder it opened
+};
+
+enum class Deletion { Deleted, Gone, InUse, AccessDenied, Failed };
+
+class OpenFolder {
+public:
+    // Opens the folder itself, not what a link there leads to (where the
+    // system can tell them apart). False when it cannot be opened.
+    bool Open(const std::wstring& exactPath, FolderSharing sharing);
+    void Close() { handle_.reset(); }
+    explicit operator bool() const { return static_cast<bool>(handle_); }
+
+    // Whether the handle is open on a folder proper: not a file, and not a
+    // link or mount point opened itself.
+    bool IsPlainFolder() const;
+    // The file index of what the handle is open on, and its volume's serial
+    // number; none when the system does not tell. Under Wine the serial
+    // costs a few milliseconds (measured), the index next to nothing.
+    std::optional<std::uint64_t> FileIndex() const;
+    std::optional<std::uint32_t> VolumeSerial() const;
+
+    // Deletes the file of exactly that name in this folder; never a folder,
+    // and a link itself rather than its target. A read-only file loses that
+    // attribute (through its own handle) and goes as well.
+    Deletion DeleteFile(std::wstring_view name) const;
+    // Whether a file of exactly that name is in this folder.
+    bool Contains(std::wstring_view name) const;
+
+private:
+    FileHandle handle_;
+};
+
+}  // namespace win32
