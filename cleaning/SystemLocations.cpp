@@ -11,6 +11,7 @@
 #include "cleaning/PathReduction.h"
 #include "win32/Handles.h"
 #include "win32/KnownFolders.h"
+#include "win32/LaterSystemCalls.h"
 
 namespace {
 
@@ -122,10 +123,14 @@ public:
                                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         if (!handle) return std::wstring();
-        return GrowingRead([&](wchar_t* b, DWORD n) {
-            const DWORD r = GetFinalPathNameByHandleW(handle.get(), b, n, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        const std::wstring real = GrowingRead([&](wchar_t* b, DWORD n) {
+            const DWORD r = win32::FinalPathNameByHandle(handle.get(), b, n, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
             return r < n ? (r ? r + 1 : 0) : r;
         });
+        // Windows XP cannot tell a final path; it has no symbolic links, and
+        // a junction on the folder itself is refused by its attribute.
+        if (real.empty() && GetLastError() == ERROR_CALL_NOT_IMPLEMENTED) return LongFullPath(folder);
+        return real;
     }
     bool FileExists(const std::wstring& path) const override { return ::FileExists(path); }
     std::wstring UserSid() const override {

@@ -65,12 +65,12 @@ bool CleanerEngine::WaitForPassLock(DWORD timeoutMs) {
     // time a throttled pump may leave one waiting.
     constexpr DWORD kSliceMs = 50;
     if (TakePassLock()) return true;
-    const ULONGLONG end = GetTickCount64() + timeoutMs;
+    const DWORD start = GetTickCount();  // differences stay right across its wrap
     for (;;) {
         pass_.Pump();
-        const ULONGLONG now = GetTickCount64();
-        if (!pass_.Working() || now >= end) return false;
-        if (passLock_->WaitUnlessMessage(static_cast<DWORD>(std::min<ULONGLONG>(end - now, kSliceMs)))) return true;
+        const DWORD waited = GetTickCount() - start;
+        if (!pass_.Working() || waited >= timeoutMs) return false;
+        if (passLock_->WaitUnlessMessage(std::min<DWORD>(timeoutMs - waited, kSliceMs))) return true;
     }
 }
 

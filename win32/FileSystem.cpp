@@ -7,6 +7,7 @@
 
 #include "win32/FileSystemCalls.h"
 #include "win32/Handles.h"
+#include "win32/LaterSystemCalls.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ FileLookup ListedAsFile(const std::wstring& path, const FileSystemCalls& calls) 
 std::wstring FinalPathOf(HANDLE handle) {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()),
+        const DWORD length = win32::FinalPathNameByHandle(handle, path.data(), static_cast<DWORD>(path.size()),
                                                        FILE_NAME_NORMALIZED);
         if (length == 0) return {};
         if (length < path.size()) {
@@ -64,9 +65,12 @@ std::wstring FinalPathOf(HANDLE handle) {
     }
 }
 
-bool SameText(const std::wstring& a, const std::wstring& b) {
-    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
-                                TRUE) == CSTR_EQUAL;
+// Equal in the file system's case folding (upper case, letter by letter).
+bool SameText(std::wstring a, std::wstring b) {
+    if (a.size() != b.size()) return false;
+    if (!a.empty()) CharUpperBuffW(a.data(), static_cast<DWORD>(a.size()));
+    if (!b.empty()) CharUpperBuffW(b.data(), static_cast<DWORD>(b.size()));
+    return a == b;
 }
 
 // True when the entry opened at path is not that directory entry itself but
@@ -100,8 +104,7 @@ bool DeleteEntry(const std::wstring& path) {
     const bool folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     const bool link = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     if ((folder && !link) || LeadsElsewhere(entry.get(), path)) return false;
-    FILE_DISPOSITION_INFO dispose{TRUE};
-    return SetFileInformationByHandle(entry.get(), FileDispositionInfo, &dispose, sizeof(dispose)) != 0;
+    return win32::MarkForDeletion(entry.get());
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
+#include "win32/LaterSystemCalls.h"
+
 namespace win32 {
 
 std::wstring ModuleFilePath() {
@@ -26,6 +28,22 @@ std::wstring ShellFolderPath(int csidl) {
     return buffer;
 }
 
+namespace {
+
+// Windows XP has no known folders; its shell folders name the same places.
+std::vector<std::wstring> UserContentFoldersOfXp() {
+    std::vector<std::wstring> paths;
+    for (int csidl : {CSIDL_PERSONAL, CSIDL_DESKTOPDIRECTORY, CSIDL_MYPICTURES, CSIDL_MYMUSIC, CSIDL_MYVIDEO,
+                      CSIDL_FAVORITES, CSIDL_TEMPLATES, CSIDL_COMMON_DOCUMENTS, CSIDL_COMMON_DESKTOPDIRECTORY,
+                      CSIDL_COMMON_MUSIC, CSIDL_COMMON_PICTURES, CSIDL_COMMON_VIDEO, CSIDL_COMMON_TEMPLATES}) {
+        std::wstring path = ShellFolderPath(csidl);
+        if (!path.empty()) paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
+}  // namespace
+
 std::vector<std::wstring> UserContentFolders() {
     static const KNOWNFOLDERID* const kFolders[] = {
         &FOLDERID_Documents,       &FOLDERID_Desktop,         &FOLDERID_Pictures,
@@ -40,7 +58,8 @@ std::vector<std::wstring> UserContentFolders() {
     for (const KNOWNFOLDERID* id : kFolders) {
         PWSTR path = nullptr;
         // The path is handed over even when the call fails, and must be freed either way.
-        const HRESULT result = SHGetKnownFolderPath(*id, KF_FLAG_DONT_VERIFY, nullptr, &path);
+        const HRESULT result = KnownFolderPath(*id, KF_FLAG_DONT_VERIFY, &path);
+        if (result == E_NOTIMPL) return UserContentFoldersOfXp();
         if (SUCCEEDED(result) && path && *path) paths.emplace_back(path);
         CoTaskMemFree(path);
     }

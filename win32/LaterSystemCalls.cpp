@@ -1,0 +1,55 @@
+#include "win32/LaterSystemCalls.h"
+
+namespace win32 {
+
+namespace {
+
+// The address of an export, or null; looked up once per call site.
+template <typename Function>
+Function Export(const wchar_t* module, const char* name) {
+    HMODULE handle = GetModuleHandleW(module);
+    if (!handle) handle = LoadLibraryW(module);
+    return handle ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(handle, name))) : nullptr;
+}
+
+}  // namespace
+
+DWORD FinalPathNameByHandle(HANDLE handle, wchar_t* buffer, DWORD size, DWORD flags) {
+    using Call = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
+    static const Call call = Export<Call>(L"kernel32.dll", "GetFinalPathNameByHandleW");
+    if (!call) {
+        SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+        return 0;
+    }
+    return call(handle, buffer, size, flags);
+}
+
+bool MarkForDeletion(HANDLE handle) {
+    using SetInformation = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
+    static const SetInformation setInformation =
+        Export<SetInformation>(L"kernel32.dll", "SetFileInformationByHandle");
+    BOOLEAN deleteFile = TRUE;  // FILE_DISPOSITION_INFO and its native form hold just this
+    if (setInformation) return setInformation(handle, FileDispositionInfo, &deleteFile, sizeof(deleteFile)) != 0;
+    struct IoStatus {
+        union {
+            LONG Status;
+            PVOID Pointer;
+        };
+        ULONG_PTR Information;
+    };
+    using NtSetInformation = LONG(WINAPI*)(HANDLE, IoStatus*, PVOID, ULONG, int);
+    static const NtSetInformation ntSetInformation = Export<NtSetInformation>(L"ntdll.dll", "NtSetInformationFile");
+    constexpr int kFileDispositionInformation = 13;
+    IoStatus status{};
+    return ntSetInformation &&
+           ntSetInformation(handle, &status, &deleteFile, sizeof(deleteFile), kFileDispositionInformation) >= 0;
+}
+
+HRESULT KnownFolderPath(const KNOWNFOLDERID& id, DWORD flags, PWSTR* path) {
+    using Call = HRESULT(WINAPI*)(REFKNOWNFOLDERID, DWORD, HANDLE, PWSTR*);
+    static const Call call = Export<Call>(L"shell32.dll", "SHGetKnownFolderPath");
+    *path = nullptr;
+    return call ? call(id, flags, nullptr, path) : E_NOTIMPL;
+}
+
+}  // namespace win32

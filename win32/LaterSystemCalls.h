@@ -1,0 +1,22 @@
+// System calls that Windows XP does not have, looked up when first used so
+// that the program still starts there. Each says what it does without one.
+#pragma once
+
+#include <windows.h>
+#include <shlobj.h>
+
+namespace win32 {
+
+// GetFinalPathNameByHandleW; 0 with ERROR_CALL_NOT_IMPLEMENTED where the
+// system has no such call (no final path is known there).
+DWORD FinalPathNameByHandle(HANDLE handle, wchar_t* buffer, DWORD size, DWORD flags);
+
+// Marks an open file for deletion when its last handle closes:
+// SetFileInformationByHandle, or ntdll's NtSetInformationFile where that is missing.
+bool MarkForDeletion(HANDLE handle);
+
+// SHGetKnownFolderPath into path (freed with CoTaskMemFree); E_NOTIMPL where
+// the system has no known folders.
+HRESULT KnownFolderPath(const KNOWNFOLDERID& id, DWORD flags, PWSTR* path);
+
+}  // namespace win32
