@@ -101,18 +101,7 @@ public:
         const DWORD attributes = GetFileAttributesW(path.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES) {
             // The same errors as the existence test's mean "not there".
-            switch (GetLastError()) {
-            case ERROR_FILE_NOT_FOUND:
-            case ERROR_PATH_NOT_FOUND:
-            case ERROR_NOT_READY:
-            case ERROR_BAD_NETPATH:
-            case ERROR_BAD_NET_NAME:
-            case ERROR_INVALID_NAME:
-            case ERROR_BAD_PATHNAME:
-                return FolderKind::Absent;
-            default:
-                return FolderKind::Unreadable;
-            }
+            return IsNotThereError(GetLastError()) ? FolderKind::Absent : FolderKind::Unreadable;
         }
         if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return FolderKind::NotFolder;
         return attributes & FILE_ATTRIBUTE_REPARSE_POINT ? FolderKind::Link : FolderKind::Folder;

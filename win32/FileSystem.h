@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
+// True for the errors that mean a folder is not there (not found, a drive not
+// ready, a network name that does not answer, a name the system refuses);
+// any other failure, access denied among them, means it is there.
+bool IsNotThereError(unsigned long error);
+
 bool DirectoryExists(const std::wstring& path);
 // True only when LookUpFile answers Present.
 bool FileExists(const std::wstring& path);
