@@ -112,6 +112,8 @@ win32::FileHandle CreateFreshFile(const std::wstring& path, DWORD access, DWORD 
                                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
 }
 
+bool DeleteOwnFile(const std::wstring& path) { return !path.empty() && DeleteEntry(path); }
+
 bool DirectoryExists(const std::wstring& path) {
     if (path.empty()) return false;
     const DWORD attributes = GetFileAttributesW(path.c_str());
