@@ -48,7 +48,7 @@ bool WriteUtf8File(const std::wstring& path, const std::vector<std::wstring>& li
 // stamps of the others say (a clock set back, planted files).
 void PruneLogs(const std::wstring& dir, const std::wstring& written) {
     for (const auto& name : LogsToPrune(FileNamesIn(dir, LogWildcard()), kLogsKept, written))
-        DeleteFileW((dir + L"\\" + name).c_str());
+        DeleteOwnFile(dir + L"\\" + name);
 }
 
 }  // namespace

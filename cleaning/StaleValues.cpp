@@ -325,7 +325,7 @@ std::wstring NewBackupPath(const std::wstring& dir) {
 void PruneBackups(const std::wstring& dir, const std::wstring& written) {
     const std::wstring writtenName = written.substr(dir.size() + 1);
     for (const auto& name : RegBackupsToPrune(FileNamesIn(dir, RegBackupWildcard()), kBackupsKept, writtenName))
-        DeleteFileW((dir + L"\\" + name).c_str());
+        DeleteOwnFile(dir + L"\\" + name);
 }
 
 // Writes the undo script of the values about to be deleted; its path, or

@@ -8,6 +8,7 @@
 #include "base/ExternalNames.h"
 #include "cleaning/Locations.h"
 #include "win32/FileSystem.h"
+#include "win32/FreshFile.h"
 #include "cleaning/PathReduction.h"
 #include "win32/Handles.h"
 #include "win32/KnownFolders.h"
@@ -186,7 +187,7 @@ std::wstring RegScriptPath(const Locations& where) {
 
 void DeleteLeftoverRegScript(const Locations& where) {
     const std::wstring path = RegScriptPath(where);
-    if (!path.empty() && FileExists(path)) DeleteFileW(path.c_str());
+    if (!path.empty() && FileExists(path)) DeleteOwnFile(path);
 }
 
 int ReadWinMajorVersion() {

@@ -115,6 +115,8 @@ win32::FileHandle CreateFreshFile(const std::wstring& path, DWORD access, DWORD 
                                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
 }
 
+bool DeleteOwnFile(const std::wstring& path) { return !path.empty() && DeleteEntry(path); }
+
 bool IsNotThereError(unsigned long error) {
     switch (error) {
     case ERROR_FILE_NOT_FOUND:

@@ -18,3 +18,7 @@
 // a link that the system follows even when asked not to (Wine does that with
 // Unix links): its final path is then not the path's own.
 win32::FileHandle CreateFreshFile(const std::wstring& path, DWORD access, DWORD share);
+
+// Deletes the program's own file of that name, the entry itself: never what
+// a link of that name leads to. True when no entry of that name is left.
+bool DeleteOwnFile(const std::wstring& path);

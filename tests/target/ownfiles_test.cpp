@@ -160,6 +160,22 @@ TEST_F(OwnFiles, AScriptNameThatLeadsElsewhereIsNeitherWrittenNorImported) {
     EXPECT_TRUE(StaleValueLeft());
 }
 
+// At start-up a leftover script is deleted; a name of it that leads
+// elsewhere is not followed: the document it leads to stays.
+TEST_F(OwnFiles, ALeftoverScriptGoesButNotWhatItsNameLeadsTo) {
+    where_.TempDir = L"C:\\vltests\\own\\plain";
+    WriteFile(RegScriptPath(where_), "Windows Registry Editor Version 5.00");
+    DeleteLeftoverRegScript(where_);
+    EXPECT_FALSE(IsFile(RegScriptPath(where_))) << "a leftover script stayed";
+
+    const std::wstring docs = L"C:\\vltests\\own\\docs";
+    where_.TempDir = L"C:\\vltests\\own\\temp";
+    WriteFile(docs + L"\\thesis.docx", kThesisText);
+    ASSERT_EQ(ReadAll(RegScriptPath(where_)), kThesisText) << "run this program through run-with-links.sh";
+    DeleteLeftoverRegScript(where_);
+    EXPECT_EQ(ReadAll(docs + L"\\thesis.docx"), kThesisText);
+}
+
 // Ten backups or twenty logs stamped later than now (a clock set back, a
 // time-zone move, planted files): the file just written is kept, with the
 // newest of the others, and the values go only with their backup in place.
