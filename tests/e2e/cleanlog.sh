@@ -230,18 +230,19 @@ check_log "$alone_log" "/AUTO"
 diff <(log_items "$window_log") <(log_items "$alone_log") || fail "/AUTO alone and the window removed different things"
 echo "/AUTO alone: same items as the window"
 
-# 5. A Logs folder that cannot be written: the same removal, no log, exit 0.
+# 5. A Logs folder that cannot be written: the same removal, no log, and the
+# exit code that says so (4).
 mv "$logs" "$logs.kept"
 printf 'not a folder' >"$logs"
 plant
 sleep 1
 app_run /AUTO; rc=$?
-[ "$rc" -eq 0 ] || fail "/AUTO with an unwritable Logs folder ended with $rc"
+[ "$rc" -eq 4 ] || fail "/AUTO with an unwritable Logs folder ended with $rc, not 4"
 all_removed "/AUTO with an unwritable Logs folder"
 [ "$(cat "$logs")" = 'not a folder' ] || fail "the blocking file was changed"
 rm -f "$logs"
 mv "$logs.kept" "$logs"
-echo "/AUTO with an unwritable Logs folder: removed all the same, exit code 0"
+echo "/AUTO with an unwritable Logs folder: removed all the same, exit code 4"
 
 # 6. /SHUTDOWN with a copy running: clean, log, and the power-off request,
 #    which ends the running copy as well.
