@@ -1,5 +1,7 @@
-// System calls that Windows XP does not have, looked up when first used so
-// that the program still starts there. Each says what it does without one.
+// System calls that Windows XP does not have, looked up when first used, so
+// that the program's own code imports nothing XP lacks. Each says what it does
+// without one. (The MinGW build's threads runtime, winpthreads, still imports
+// GetTickCount64 by itself.)
 #pragma once
 
 #include <windows.h>
