@@ -8,7 +8,6 @@
 #include "cleaning/FileCheckPass.h"
 #include "win32/FileSystem.h"
 #include "win32/FreshFile.h"
-#include "win32/FreshFile.h"
 #include "cleaning/RegScriptText.h"
 #include "cleaning/SearchPath.h"
 #include "cleaning/SystemLocations.h"

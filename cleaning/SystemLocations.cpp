@@ -113,10 +113,7 @@ public:
                                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         if (!handle) return std::wstring();
-        const std::wstring real = GrowingRead([&](wchar_t* b, DWORD n) {
-            const DWORD r = win32::FinalPathNameByHandle(handle.get(), b, n, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-            return r < n ? (r ? r + 1 : 0) : r;
-        });
+        const std::wstring real = win32::FinalPathOf(handle.get());
         // Windows XP cannot tell a final path; it has no symbolic links, and
         // a junction on the folder itself is refused by its attribute.
         if (real.empty() && GetLastError() == ERROR_CALL_NOT_IMPLEMENTED) return LongFullPath(folder);

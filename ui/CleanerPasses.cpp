@@ -42,16 +42,14 @@ void CleanerPasses::OnActionButton() {
         if (host_.ConfirmCancel()) pass_.Stop();
         return;
     }
-    if (lockHeld_) {
-        RunPass();
-        return;
-    }
-    if (!host_.TakePassLock()) {
+    // Shutdown holds the lock across its passes; a single pass takes it for itself.
+    const bool ownLock = !lockHeld_;
+    if (ownLock && !host_.TakePassLock()) {
         host_.ReportOtherCopyCleaning();
         return;
     }
     RunPass();
-    host_.ReleasePassLock();
+    if (ownLock) host_.ReleasePassLock();
 }
 
 void CleanerPasses::RunPass() {

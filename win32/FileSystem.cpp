@@ -50,21 +50,6 @@ FileLookup ListedAsFile(const std::wstring& path, const FileSystemCalls& calls) 
     return find && !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? FileLookup::Present : FileLookup::Unknown;
 }
 
-// The path the system resolves an open handle to ("\\?\C:\..."); empty when unknown.
-std::wstring FinalPathOf(HANDLE handle) {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = win32::FinalPathNameByHandle(handle, path.data(), static_cast<DWORD>(path.size()),
-                                                       FILE_NAME_NORMALIZED);
-        if (length == 0) return {};
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
-        }
-        path.resize(length);  // the length needed, null included
-    }
-}
-
 // Equal in the file system's case folding (upper case, letter by letter).
 bool SameText(std::wstring a, std::wstring b) {
     if (a.size() != b.size()) return false;
@@ -85,8 +70,8 @@ bool LeadsElsewhere(HANDLE entry, const std::wstring& path) {
     win32::FileHandle folder(CreateFileW(folderName.c_str(), FILE_READ_ATTRIBUTES,
                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                          FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    std::wstring folderPath = folder ? FinalPathOf(folder.get()) : std::wstring();
-    const std::wstring entryPath = FinalPathOf(entry);
+    std::wstring folderPath = folder ? win32::FinalPathOf(folder.get()) : std::wstring();
+    const std::wstring entryPath = win32::FinalPathOf(entry);
     if (folderPath.empty() || entryPath.empty()) return false;
     if (folderPath.back() != L'\\') folderPath += L'\\';
     return !SameText(entryPath, folderPath + path.substr(slash + 1));

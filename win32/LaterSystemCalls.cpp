@@ -12,8 +12,8 @@ Function Export(const wchar_t* module, const char* name) {
     return handle ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(handle, name))) : nullptr;
 }
 
-}  // namespace
-
+// GetFinalPathNameByHandleW; 0 with ERROR_CALL_NOT_IMPLEMENTED where the
+// system has no such call.
 DWORD FinalPathNameByHandle(HANDLE handle, wchar_t* buffer, DWORD size, DWORD flags) {
     using Call = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
     static const Call call = Export<Call>(L"kernel32.dll", "GetFinalPathNameByHandleW");
@@ -22,6 +22,22 @@ DWORD FinalPathNameByHandle(HANDLE handle, wchar_t* buffer, DWORD size, DWORD fl
         return 0;
     }
     return call(handle, buffer, size, flags);
+}
+
+}  // namespace
+
+std::wstring FinalPathOf(HANDLE handle) {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            FinalPathNameByHandle(handle, path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED);
+        if (length == 0) return {};
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(length);  // the length needed, null included
+    }
 }
 
 bool MarkForDeletion(HANDLE handle) {

@@ -7,11 +7,13 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <string>
+
 namespace win32 {
 
-// GetFinalPathNameByHandleW; 0 with ERROR_CALL_NOT_IMPLEMENTED where the
-// system has no such call (no final path is known there).
-DWORD FinalPathNameByHandle(HANDLE handle, wchar_t* buffer, DWORD size, DWORD flags);
+// The path the system resolves an open handle to ("\\?\C:\..."); empty when
+// it cannot tell (GetLastError says why: ERROR_CALL_NOT_IMPLEMENTED on XP).
+std::wstring FinalPathOf(HANDLE handle);
 
 // Marks an open file for deletion when its last handle closes:
 // SetFileInformationByHandle, or ntdll's NtSetInformationFile where that is missing.
