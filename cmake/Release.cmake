@@ -30,6 +30,12 @@ if(VL_CHMCMD AND VL_MAKENSIS)
   set(setup ${CMAKE_BINARY_DIR}/release/Vesperlock-Setup-${PROJECT_VERSION}.exe)
   set(portable ${CMAKE_BINARY_DIR}/release/Vesperlock-${PROJECT_VERSION}-portable.zip)
   set(strip_command ${CMAKE_COMMAND} -E true)
+  # A 64-bit build (the tests' build on hosts that cannot run 32-bit
+  # programs) gets a 64-bit installer, so that its uninstaller can be tested.
+  set(nsis_target)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(nsis_target -DVL_TARGET=amd64-unicode)
+  endif()
   if(CMAKE_STRIP)
     set(strip_command ${CMAKE_STRIP} ${stage}/Vesperlock.exe)
   endif()
@@ -40,7 +46,7 @@ if(VL_CHMCMD AND VL_MAKENSIS)
     COMMAND ${strip_command}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/LICENSE ${stage}/LICENSE.txt
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/resources/installer/README.txt ${stage}/README.txt
-    COMMAND ${VL_MAKENSIS} -V2 -DVL_VERSION=${PROJECT_VERSION} -DVL_SOURCE=${stage} -DVL_OUT=${setup}
+    COMMAND ${VL_MAKENSIS} -V2 ${nsis_target} -DVL_VERSION=${PROJECT_VERSION} -DVL_SOURCE=${stage} -DVL_OUT=${setup}
             ${CMAKE_SOURCE_DIR}/resources/installer/Vesperlock.nsi
     COMMAND ${CMAKE_COMMAND} -E chdir ${stage} ${CMAKE_COMMAND} -E tar cf ${portable} --format=zip
             Vesperlock.exe Vesperlock.chm LICENSE.txt README.txt

@@ -2,6 +2,10 @@
 ;   makensis -DVL_VERSION=x.y.z -DVL_SOURCE=<folder with the files> -DVL_OUT=<setup.exe> Vesperlock.nsi
 Unicode true
 SetCompressor /SOLID lzma
+; The tests on hosts without 32-bit support build a 64-bit test installer.
+!ifdef VL_TARGET
+  Target ${VL_TARGET}
+!endif
 
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
@@ -10,6 +14,8 @@ SetCompressor /SOLID lzma
 !define MAKER "Orrinvale"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Vesperlock"
 !define SETTINGS_KEY "Software\Orrinvale\Vesperlock"
+; The cleaning logs and the registry backups, under the user's local application data.
+!define DATA_DIR "$LOCALAPPDATA\Orrinvale\Vesperlock"
 
 Name "${PRODUCT} ${VL_VERSION}"
 OutFile "${VL_OUT}"
@@ -32,6 +38,9 @@ VIAddVersionKey "LegalCopyright" "Copyright (c) 2026 ${MAKER}"
 !define MUI_FINISHPAGE_RUN_TEXT "Start ${PRODUCT} now"
 !define MUI_FINISHPAGE_RUN_FUNCTION StartAsUser
 
+; What the uninstaller's finish page says about the registry backups.
+Var BackupNote
+
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${VL_SOURCE}\LICENSE.txt"
 !insertmacro MUI_PAGE_DIRECTORY
@@ -42,6 +51,9 @@ VIAddVersionKey "LegalCopyright" "Copyright (c) 2026 ${MAKER}"
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_COMPONENTS
 !insertmacro MUI_UNPAGE_INSTFILES
+!define MUI_FINISHPAGE_TITLE "Vesperlock has been removed"
+!define MUI_FINISHPAGE_TEXT "$BackupNote"
+!insertmacro MUI_UNPAGE_FINISH
 
 !insertmacro MUI_LANGUAGE "English"
 
@@ -116,4 +128,46 @@ SectionEnd
 Section /o "un.Remove my settings" UnSecSettings
   DeleteRegKey HKCU "${SETTINGS_KEY}"
   DeleteRegKey /ifempty HKCU "Software\${MAKER}"
+  ; Only the program's own logs: anything else in the folder stays, and
+  ; the folder with it.
+  SetShellVarContext current
+  Delete "${DATA_DIR}\Logs\clean-*.txt"
+  RMDir "${DATA_DIR}\Logs"
 SectionEnd
+
+; The backups are the user's undo of the registry cleaning: kept unless asked.
+Section /o "un.Also remove the registry backups" UnSecBackups
+  SetShellVarContext current
+  Delete "${DATA_DIR}\Backup\registry-*.reg"
+  RMDir "${DATA_DIR}\Backup"
+SectionEnd
+
+; Last: the data folders go when empty, and the finish page says where the
+; backups are when some remain.
+Section "-un.Data folders"
+  SetShellVarContext current
+  RMDir "${DATA_DIR}"
+  RMDir "$LOCALAPPDATA\${MAKER}"
+  StrCpy $BackupNote "Vesperlock has been removed from your computer."
+  IfFileExists "${DATA_DIR}\Backup\registry-*.reg" 0 done
+    StrCpy $BackupNote "$BackupNote$\r$\n$\r$\nThe backups of the registry values that Vesperlock removed are kept in ${DATA_DIR}\Backup. Double-click a backup to put its values back."
+  done:
+SectionEnd
+
+!insertmacro MUI_UNFUNCTION_DESCRIPTION_BEGIN
+  !insertmacro MUI_DESCRIPTION_TEXT ${UnSecSettings} "Your options and the cleaning logs."
+  !insertmacro MUI_DESCRIPTION_TEXT ${UnSecBackups} "The backups of removed registry values, your way to undo a registry cleaning."
+!insertmacro MUI_UNFUNCTION_DESCRIPTION_END
+
+; Silent uninstall: /REMOVESETTINGS and /REMOVEBACKUPS tick the boxes.
+Function un.onInit
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/REMOVESETTINGS" $1
+  IfErrors +2
+    SectionSetFlags ${UnSecSettings} ${SF_SELECTED}
+  ClearErrors
+  ${GetOptions} $0 "/REMOVEBACKUPS" $1
+  IfErrors +2
+    SectionSetFlags ${UnSecBackups} ${SF_SELECTED}
+FunctionEnd

@@ -6,10 +6,14 @@
 # file in the help viewer (screenshot); and, with autostart on and the
 # program running, the silent uninstall from the entry's quiet uninstall
 # command: the autostart value goes, the running copy ends, nothing of the
-# product remains but the user's settings. Last, the installer's pages and its
-# finish page, which starts Vesperlock.
+# product remains but the user's settings, logs and registry backups. Then the
+# installer's pages and its finish page, which starts Vesperlock; the
+# uninstaller's pages with "Remove my settings" (the logs go, the backups and
+# a file of the user's stay, the finish page says where the backups are); and
+# the silent uninstall that also removes the backups.
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/seed.sh"
 usage='usage: install.sh <Vesperlock-Setup-x.y.z.exe> <winlook.exe>'
 setup=${1:?$usage}
 look_exe=${2:?$usage}
@@ -27,9 +31,18 @@ zip_files=$(python3 -c 'import sys, zipfile; print("\n".join(sorted(zipfile.ZipF
 [ "$zip_files" = "$(printf '%s\n' LICENSE.txt README.txt Vesperlock.chm Vesperlock.exe)" ] ||
   { echo "FAIL: the portable zip holds: $zip_files" >&2; exit 1; }
 
-# The installer is a 32-bit program: a host that cannot start 32-bit programs
-# checks the package only.
-if ! host_runs_32bit; then
+# The shipped installer is a 32-bit program. A host that cannot start 32-bit
+# programs runs the 64-bit test installer of the 64-bit build, which writes
+# the machine's keys in the 64-bit view; it checks the package only when given
+# a 32-bit installer.
+machine=$(python3 -c 'import struct, sys
+d = open(sys.argv[1], "rb").read(4096)
+print(hex(struct.unpack_from("<H", d, struct.unpack_from("<I", d, 0x3c)[0] + 4)[0]))' "$setup")
+if [ "$machine" = 0x8664 ]; then
+  VIEW=/reg:64 OTHER_VIEW=/reg:32
+elif host_runs_32bit; then
+  VIEW=/reg:32 OTHER_VIEW=/reg:64
+else
   echo "SKIP: this host cannot start 32-bit programs; the package was checked, the installer not run"
   exit 77
 fi
@@ -45,7 +58,6 @@ DIR_WIN='C:\Program Files (x86)\Orrinvale\Vesperlock'
 DIR="$PREFIX/drive_c/Program Files (x86)/Orrinvale/Vesperlock"
 MAKER_DIR="$PREFIX/drive_c/Program Files (x86)/Orrinvale"
 LINK="$PREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Vesperlock.lnk"
-# A 32-bit installer on 64-bit Windows writes the machine's keys in the 32-bit view.
 UNINSTALL_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vesperlock'
 RUN='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 SETTINGS='HKCU\Software\Orrinvale\Vesperlock'
@@ -78,18 +90,18 @@ cmp -s "$DIR/LICENSE.txt" "$(dirname "$0")/../../LICENSE" || fail "the installed
 [ -s "$LINK" ] || fail "no Start-menu shortcut for all users"
 grep -qa 'Vesperlock.exe' "$LINK" || fail "the shortcut does not name Vesperlock.exe"
 
-key_exists "$UNINSTALL_KEY" /reg:32 || fail "no entry in the list of installed programs"
-expect DisplayName "$(value_of "$UNINSTALL_KEY" DisplayName /reg:32)" "Vesperlock"
-expect DisplayVersion "$(value_of "$UNINSTALL_KEY" DisplayVersion /reg:32)" "$version"
-expect Publisher "$(value_of "$UNINSTALL_KEY" Publisher /reg:32)" "Orrinvale"
-expect DisplayIcon "$(value_of "$UNINSTALL_KEY" DisplayIcon /reg:32)" "$DIR_WIN\\Vesperlock.exe,0"
-expect InstallLocation "$(value_of "$UNINSTALL_KEY" InstallLocation /reg:32)" "$DIR_WIN"
-expect UninstallString "$(value_of "$UNINSTALL_KEY" UninstallString /reg:32)" "\"$DIR_WIN\\Uninstall.exe\""
-quiet=$(value_of "$UNINSTALL_KEY" QuietUninstallString /reg:32)
+key_exists "$UNINSTALL_KEY" "$VIEW" || fail "no entry in the list of installed programs"
+expect DisplayName "$(value_of "$UNINSTALL_KEY" DisplayName $VIEW)" "Vesperlock"
+expect DisplayVersion "$(value_of "$UNINSTALL_KEY" DisplayVersion $VIEW)" "$version"
+expect Publisher "$(value_of "$UNINSTALL_KEY" Publisher $VIEW)" "Orrinvale"
+expect DisplayIcon "$(value_of "$UNINSTALL_KEY" DisplayIcon $VIEW)" "$DIR_WIN\\Vesperlock.exe,0"
+expect InstallLocation "$(value_of "$UNINSTALL_KEY" InstallLocation $VIEW)" "$DIR_WIN"
+expect UninstallString "$(value_of "$UNINSTALL_KEY" UninstallString $VIEW)" "\"$DIR_WIN\\Uninstall.exe\""
+quiet=$(value_of "$UNINSTALL_KEY" QuietUninstallString $VIEW)
 expect QuietUninstallString "$quiet" "\"$DIR_WIN\\Uninstall.exe\" /S"
-expect NoModify "$(value_of "$UNINSTALL_KEY" NoModify /reg:32)" "0x1"
-expect NoRepair "$(value_of "$UNINSTALL_KEY" NoRepair /reg:32)" "0x1"
-size_kb=$(($(value_of "$UNINSTALL_KEY" EstimatedSize /reg:32)))
+expect NoModify "$(value_of "$UNINSTALL_KEY" NoModify $VIEW)" "0x1"
+expect NoRepair "$(value_of "$UNINSTALL_KEY" NoRepair $VIEW)" "0x1"
+size_kb=$(($(value_of "$UNINSTALL_KEY" EstimatedSize $VIEW)))
 disk_kb=$(($(cat "$DIR"/* | wc -c) / 1024))
 [ "$size_kb" -ge $((disk_kb * 9 / 10)) ] && [ "$size_kb" -le $((disk_kb * 11 / 10 + 8)) ] ||
   fail "EstimatedSize is $size_kb KB for $disk_kb KB of files"
@@ -124,6 +136,20 @@ xdotool mousemove $((right - 12)) $((top + 12)) click 1
 wait_for 20 viewer_gone || fail "the help viewer did not close"
 installed_running || fail "Vesperlock ended with the help viewer"
 
+# The user's data: cleaning logs and registry backups as the program names
+# them, and a file of the user's own among the logs.
+DATA="$PREFIX/drive_c/users/$(prefix_user)/AppData/Local/Orrinvale/Vesperlock"
+seed_data() {
+  mkdir -p "$DATA/Logs" "$DATA/Backup"
+  printf 'log\r\n' >"$DATA/Logs/clean-20261215-184200.txt"
+  printf 'log\r\n' >"$DATA/Logs/clean-20261216-090000.txt"
+  printf 'Windows Registry Editor Version 5.00\r\n' >"$DATA/Backup/registry-20261215-184200.reg"
+}
+seed_data
+printf 'mine\n' >"$DATA/Logs/notes.txt"
+logs_left() { ls "$DATA/Logs" 2>/dev/null | grep -c '^clean-'; }
+backups_left() { ls "$DATA/Backup" 2>/dev/null | grep -c '^registry-'; }
+
 # 4. Autostart on, as the wizard writes it, and the program running: uninstall
 # with the entry's quiet uninstall command.
 wine reg add "$RUN" /v Dusklatch /t REG_SZ /d "\"$DIR_WIN\\Vesperlock.exe\"" /f >/dev/null 2>&1
@@ -137,9 +163,11 @@ wait_for 60 nothing_installed || fail "the uninstall left files behind: $(find "
 wait_for 20 installed_gone || fail "the running Vesperlock did not end"
 [ -z "$(value_of "$RUN" Dusklatch)" ] || fail "the autostart value is still there"
 [ ! -e "$LINK" ] || fail "the Start-menu shortcut is still there"
-key_exists "$UNINSTALL_KEY" /reg:32 && fail "the entry in the list of installed programs is still there"
-key_exists "$UNINSTALL_KEY" /reg:64 && fail "an entry in the 64-bit list of installed programs appeared"
+key_exists "$UNINSTALL_KEY" "$VIEW" && fail "the entry in the list of installed programs is still there"
+key_exists "$UNINSTALL_KEY" "$OTHER_VIEW" && fail "an entry appeared in the other view of the list of installed programs"
 expect "settings kept" "$(value_of "$SETTINGS" Wizard)" "0x0"
+expect "logs kept" "$(logs_left)" 2
+expect "backups kept" "$(backups_left)" 1
 
 # 5. The installer with its pages, as a user clicks through it: Next, I Agree,
 # Install, then Finish with "Start Vesperlock now" ticked, as it is by default.
@@ -157,6 +185,40 @@ shot 02-finish-page
 xdotool key Return
 wait_for 30 installed_running || fail "the finish page did not start Vesperlock"
 wait "$setup_pid" || fail "the installer with pages ended with exit code $?"
-expect "installed by the pages" "$(value_of "$UNINSTALL_KEY" InstallLocation /reg:32)" "$DIR_WIN"
+expect "installed by the pages" "$(value_of "$UNINSTALL_KEY" InstallLocation $VIEW)" "$DIR_WIN"
+
+# 6. The uninstaller with its pages and "Remove my settings" ticked (by its
+# switch, which a silent uninstall uses too): the settings and the program's
+# logs go; the backups and the user's own file stay, and the finish page says
+# where the backups are.
+UNINSTALLER_CAPTION="Vesperlock $version Uninstall"
+uninstaller_shown() { [ "$(look text '#32770')" = "$UNINSTALLER_CAPTION" ]; }
+uninstaller_gone() { [ "$(look text '#32770')" != "$UNINSTALLER_CAPTION" ]; }
+in_c "$DIR_WIN\Uninstall.exe" /REMOVESETTINGS || fail "the uninstaller with pages failed to start"
+wait_for 30 uninstaller_shown || fail "the uninstaller's window did not show"
+sleep 1.5
+xdotool key Return
+sleep 2
+shot 03-uninstall-components
+xdotool key Return
+wait_for 60 nothing_installed || fail "the uninstall with pages left files behind"
+sleep 3
+shot 04-uninstall-finish
+xdotool key Return
+wait_for 20 uninstaller_gone || fail "the uninstaller's finish page did not close"
+key_exists "$SETTINGS" && fail "Remove my settings left the settings key"
+expect "logs after Remove my settings" "$(logs_left)" 0
+[ -s "$DATA/Logs/notes.txt" ] || fail "Remove my settings removed a file of the user's among the logs"
+expect "backups after Remove my settings" "$(backups_left)" 1
+
+# 7. Silent install, then the silent uninstall with both boxes' switches:
+# the logs and the backups go, and with them every empty data folder.
+rm "$DATA/Logs/notes.txt"
+seed_data
+in_c 'C:\vltest\Vesperlock-Setup.exe' /S || fail "the second silent install failed (exit code $?)"
+in_c "$DIR_WIN\Uninstall.exe" /S /REMOVESETTINGS /REMOVEBACKUPS || fail "the silent uninstall failed to start"
+wait_for 60 nothing_installed || fail "the silent uninstall left files behind"
+wait_for 20 test ! -e "$DATA" || fail "the data folder is still there: $(find "$DATA" | tr '\n' ' ')"
+[ -e "$(dirname "$DATA")" ] && fail "the empty Orrinvale data folder is still there"
 
 echo "PASS: screenshots in $SHOTS"
