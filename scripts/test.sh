@@ -10,7 +10,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 tests_dir=$(wine_build_dir "$top")
 if ! host_runs_32bit; then
   echo "NOTE: this host cannot start 32-bit programs, so the Windows tests run the 64-bit build" \
-       "of the same sources ($tests_dir); what needs a 32-bit process (WOW64, the installer) is skipped."
+       "of the same sources ($tests_dir); what needs a 32-bit process (WOW64) is skipped, and the installer is tested as a 64-bit installer."
 fi
 unset DISPLAY
 ensure_display
