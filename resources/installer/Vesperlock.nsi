@@ -125,21 +125,40 @@ Section "un.Vesperlock" UnSecMain
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd
 
+; The uninstaller runs with administrator rights and deletes in the user's
+; folders: a data folder that is a link (the user's or anyone's) is left
+; alone with what it leads to. Jumps to the label when the folder is a link.
+!macro SkipIfLink FOLDER LABEL
+  System::Call 'kernel32::GetFileAttributesW(w "${FOLDER}") i .r9'
+  IntCmp $9 -1 +3
+  IntOp $9 $9 & 0x400
+  IntCmp $9 0 0 ${LABEL} ${LABEL}
+!macroend
+!macro SkipIfDataLink SUBFOLDER LABEL
+  !insertmacro SkipIfLink "$LOCALAPPDATA\${MAKER}" ${LABEL}
+  !insertmacro SkipIfLink "${DATA_DIR}" ${LABEL}
+  !insertmacro SkipIfLink "${DATA_DIR}\${SUBFOLDER}" ${LABEL}
+!macroend
+
 Section /o "un.Remove my settings" UnSecSettings
   DeleteRegKey HKCU "${SETTINGS_KEY}"
   DeleteRegKey /ifempty HKCU "Software\${MAKER}"
   ; Only the program's own logs: anything else in the folder stays, and
   ; the folder with it.
   SetShellVarContext current
+  !insertmacro SkipIfDataLink Logs logs_done
   Delete "${DATA_DIR}\Logs\clean-*.txt"
   RMDir "${DATA_DIR}\Logs"
+  logs_done:
 SectionEnd
 
 ; The backups are the user's undo of the registry cleaning: kept unless asked.
 Section /o "un.Also remove the registry backups" UnSecBackups
   SetShellVarContext current
+  !insertmacro SkipIfDataLink Backup backups_done
   Delete "${DATA_DIR}\Backup\registry-*.reg"
   RMDir "${DATA_DIR}\Backup"
+  backups_done:
 SectionEnd
 
 ; Last: the data folders go when empty, and the finish page says where the

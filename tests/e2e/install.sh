@@ -10,7 +10,8 @@
 # installer's pages and its finish page, which starts Vesperlock; the
 # uninstaller's pages with "Remove my settings" (the logs go, the backups and
 # a file of the user's stay, the finish page says where the backups are); and
-# the silent uninstall that also removes the backups.
+# the silent uninstall that also removes the backups; and a logs folder that
+# is a link, through which nothing is deleted.
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/seed.sh"
@@ -220,5 +221,16 @@ in_c "$DIR_WIN\Uninstall.exe" /S /REMOVESETTINGS /REMOVEBACKUPS || fail "the sil
 wait_for 60 nothing_installed || fail "the silent uninstall left files behind"
 wait_for 20 test ! -e "$DATA" || fail "the data folder is still there: $(find "$DATA" | tr '\n' ' ')"
 [ -e "$(dirname "$DATA")" ] && fail "the empty Orrinvale data folder is still there"
+
+# 8. A logs folder that is a link: the uninstaller, with administrator rights,
+# deletes nothing through it.
+elsewhere="$PREFIX/drive_c/elsewhere"
+mkdir -p "$elsewhere" "$DATA"
+printf 'not a log of ours\r\n' >"$elsewhere/clean-20261216-090000.txt"
+ln -s "$elsewhere" "$DATA/Logs"
+in_c 'C:\vltest\Vesperlock-Setup.exe' /S || fail "the third silent install failed (exit code $?)"
+in_c "$DIR_WIN\Uninstall.exe" /S /REMOVESETTINGS || fail "the silent uninstall failed to start"
+wait_for 60 nothing_installed || fail "the silent uninstall left files behind"
+[ -s "$elsewhere/clean-20261216-090000.txt" ] || fail "Remove my settings deleted a file through a linked logs folder"
 
 echo "PASS: screenshots in $SHOTS"
