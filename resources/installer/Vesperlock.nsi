@@ -47,7 +47,8 @@ Var BackupNote
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
 
-!define MUI_COMPONENTSPAGE_TEXT_TOP "Your settings stay unless you tick the box."
+!define MUI_COMPONENTSPAGE_TEXT_TOP "Your settings, cleaning logs and registry backups stay unless you tick a box."
+!define MUI_COMPONENTSPAGE_SMALLDESC
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_COMPONENTS
 !insertmacro MUI_UNPAGE_INSTFILES

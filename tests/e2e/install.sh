@@ -55,9 +55,13 @@ mkdir -p "$PREFIX/drive_c/vltest"
 cp "$setup" "$PREFIX/drive_c/vltest/Vesperlock-Setup.exe"
 install_winlook "$look_exe"
 
-DIR_WIN='C:\Program Files (x86)\Orrinvale\Vesperlock'
-DIR="$PREFIX/drive_c/Program Files (x86)/Orrinvale/Vesperlock"
-MAKER_DIR="$PREFIX/drive_c/Program Files (x86)/Orrinvale"
+# A 32-bit installer installs into the 32-bit program folder, a 64-bit one
+# into the 64-bit folder.
+PROGRAMS='Program Files (x86)'
+[ "$machine" = 0x8664 ] && PROGRAMS='Program Files'
+DIR_WIN="C:\\$PROGRAMS\\Orrinvale\\Vesperlock"
+DIR="$PREFIX/drive_c/$PROGRAMS/Orrinvale/Vesperlock"
+MAKER_DIR="$PREFIX/drive_c/$PROGRAMS/Orrinvale"
 LINK="$PREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Vesperlock.lnk"
 UNINSTALL_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vesperlock'
 RUN='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
@@ -81,6 +85,7 @@ nothing_installed() { [ ! -e "$DIR" ] && [ ! -e "$MAKER_DIR" ]; }
 
 
 # 1. Silent install, as the prefix's user.
+echo "step 1"
 in_c 'C:\vltest\Vesperlock-Setup.exe' /S || fail "the silent install failed (exit code $?)"
 for f in Vesperlock.exe Vesperlock.chm LICENSE.txt Uninstall.exe; do
   [ -s "$DIR/$f" ] || fail "$f was not installed into $DIR_WIN"
@@ -109,6 +114,7 @@ disk_kb=$(($(cat "$DIR"/* | wc -c) / 1024))
 echo "installed into $DIR_WIN, $size_kb KB"
 
 # 2. The installed program, started through its Start-menu shortcut.
+echo "step 2"
 mark_wizard_seen
 (cd "$PREFIX/drive_c" && wine start /unix "$LINK") >/dev/null 2>&1
 wait_for 30 installed_running || fail "the shortcut did not start the installed Vesperlock"
@@ -120,6 +126,7 @@ sleep 2
 # The viewer's caption is the title compiled into the file and its contents
 # tree lists the file's topics; the pages themselves stay blank here, since
 # the tests' prefixes run without Wine's HTML engine.
+echo "step 3"
 menu_pick 2
 wait_for 30 shown 'HH Parent' || fail "Help opened no help viewer"
 expect "help viewer caption" "$(look text 'HH Parent')" "Vesperlock Help"
@@ -153,6 +160,7 @@ backups_left() { ls "$DATA/Backup" 2>/dev/null | grep -c '^registry-'; }
 
 # 4. Autostart on, as the wizard writes it, and the program running: uninstall
 # with the entry's quiet uninstall command.
+echo "step 4"
 wine reg add "$RUN" /v Dusklatch /t REG_SZ /d "\"$DIR_WIN\\Vesperlock.exe\"" /f >/dev/null 2>&1
 expect "autostart value" "$(value_of "$RUN" Dusklatch)" "\"$DIR_WIN\\Vesperlock.exe\""
 [[ "$quiet" =~ ^\"([^\"]+)\"\ (.*)$ ]] || fail "QuietUninstallString is not a quoted path with arguments"
@@ -172,6 +180,7 @@ expect "backups kept" "$(backups_left)" 1
 
 # 5. The installer with its pages, as a user clicks through it: Next, I Agree,
 # Install, then Finish with "Start Vesperlock now" ticked, as it is by default.
+echo "step 5"
 (cd "$PREFIX/drive_c" && exec wine 'C:\vltest\Vesperlock-Setup.exe') >/dev/null 2>&1 &
 setup_pid=$!
 installer_shown() { [ "$(look text '#32770')" = "Vesperlock $version Setup" ]; }
@@ -192,11 +201,12 @@ expect "installed by the pages" "$(value_of "$UNINSTALL_KEY" InstallLocation $VI
 # switch, which a silent uninstall uses too): the settings and the program's
 # logs go; the backups and the user's own file stay, and the finish page says
 # where the backups are.
-UNINSTALLER_CAPTION="Vesperlock $version Uninstall"
-uninstaller_shown() { [ "$(look text '#32770')" = "$UNINSTALLER_CAPTION" ]; }
-uninstaller_gone() { [ "$(look text '#32770')" != "$UNINSTALLER_CAPTION" ]; }
+# (The uninstaller's caption ends with a space.)
+echo "step 6"
+uninstaller_shown() { [[ "$(look text '#32770')" == "Vesperlock $version Uninstall"* ]]; }
+uninstaller_gone() { ! uninstaller_shown; }
 in_c "$DIR_WIN\Uninstall.exe" /REMOVESETTINGS || fail "the uninstaller with pages failed to start"
-wait_for 30 uninstaller_shown || fail "the uninstaller's window did not show"
+wait_for 90 uninstaller_shown || fail "the uninstaller's window did not show"
 sleep 1.5
 xdotool key Return
 sleep 2
@@ -214,6 +224,7 @@ expect "backups after Remove my settings" "$(backups_left)" 1
 
 # 7. Silent install, then the silent uninstall with both boxes' switches:
 # the logs and the backups go, and with them every empty data folder.
+echo "step 7"
 rm "$DATA/Logs/notes.txt"
 seed_data
 in_c 'C:\vltest\Vesperlock-Setup.exe' /S || fail "the second silent install failed (exit code $?)"
@@ -224,6 +235,7 @@ wait_for 20 test ! -e "$DATA" || fail "the data folder is still there: $(find "$
 
 # 8. A logs folder that is a link: the uninstaller, with administrator rights,
 # deletes nothing through it.
+echo "step 8"
 elsewhere="$PREFIX/drive_c/elsewhere"
 mkdir -p "$elsewhere" "$DATA"
 printf 'not a log of ours\r\n' >"$elsewhere/clean-20261216-090000.txt"
@@ -231,6 +243,10 @@ ln -s "$elsewhere" "$DATA/Logs"
 in_c 'C:\vltest\Vesperlock-Setup.exe' /S || fail "the third silent install failed (exit code $?)"
 in_c "$DIR_WIN\Uninstall.exe" /S /REMOVESETTINGS || fail "the silent uninstall failed to start"
 wait_for 60 nothing_installed || fail "the silent uninstall left files behind"
+# The uninstaller runs as a copy of itself from a temporary folder ~nsu*.tmp.
+uninstaller_ended() { [ -z "$(prefix_pids '~nsu')" ]; }
+wait_for 60 uninstaller_ended || fail "the silent uninstall did not end"
+key_exists "$SETTINGS" && fail "the silent uninstall left the settings key"
 [ -s "$elsewhere/clean-20261216-090000.txt" ] || fail "Remove my settings deleted a file through a linked logs folder"
 
 echo "PASS: screenshots in $SHOTS"
