@@ -75,12 +75,16 @@ void CategoryInfoWindow::LinkLabelClick(wingui::Control&) {
             folder, shell_.ShellExecute(Handle(), L"open", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
 }
 
+void CategoryInfoWindow::SetCategory(int category, const std::wstring& title) {
+    ActionLabel.SetCaption(title);
+    InfoLabel.SetCaption(categories::Explanation(category));
+    LinkLabel.SetCaption(categories::LinkText(category));
+    Category = static_cast<std::uint8_t>(category);
+}
+
 void ShowCategoryInfo(int category, const std::wstring& title, const Locations& where) {
     auto form = std::make_unique<CategoryInfoWindow>(where);
-    form->ActionLabel.SetCaption(title);
-    form->InfoLabel.SetCaption(categories::Explanation(category));
-    form->LinkLabel.SetCaption(categories::LinkText(category));
-    form->Category = static_cast<std::uint8_t>(category);
+    form->SetCategory(category, title);
     form->ShowModal();
     wingui::Window::Release(std::move(form));
 }

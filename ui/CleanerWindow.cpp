@@ -57,7 +57,7 @@ void CleanerWindow::BuildControls() {
     InfoLabel.SetBounds(144, 32, 0, 0);
     InfoLabel.Font = SkinFont(11, false, wingui::clWindowText);
     InfoLabel.SetAutoSize(true);
-    InfoLabel.SetCaption(L" These items will be deleted after rebooting:");
+    InfoLabel.SetCaption(kRemovableNowHeader);
     AddControl(InfoLabel);
     for (int k = 1; k <= kCategoryCount; ++k) BuildRow(k);
     for (int d = 0; d < 5; ++d) {
@@ -200,6 +200,7 @@ bool CleanerWindow::DialogKey(WPARAM key) {
 
 void CleanerWindow::Render() {
     const CleanerView& view = passes_.View;
+    InfoLabel.SetCaption(view.header);
     ActionButton.caption.SetCaption(view.mainCaption);
     for (size_t b = 1; b < buttons_.size(); ++b)
         for (wingui::Control* part :
