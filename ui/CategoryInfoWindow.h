@@ -41,6 +41,8 @@ public:
     void LinkLabelClick(wingui::Control& sender);
 
 private:
+    void SetLinkText(const std::wstring& text);
+
     const Locations& where_;
     ShellCalls shell_;
 };

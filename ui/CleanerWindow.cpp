@@ -83,7 +83,9 @@ void CleanerWindow::BuildRow(int k) {
     caption.SetCaption(categories::Caption(k));
 
     wingui::Label& count = CountLabels[k - 1];
-    count.SetBounds(208, RowTop(k), 145, 14);
+    // Wide enough for the count of a cleaning of a million files; it grows
+    // to the right, where the captions, which can reach x 208, are not.
+    count.SetBounds(208, RowTop(k), 149, 14);
     count.Font = SkinFont(11, true);
     count.Alignment = wingui::TAlignment::Center;
     count.SetCaption(L"0 items found");
