@@ -145,9 +145,11 @@ void SetupWizard::BuildCategoriesPage() {
 
     wingui::FontStyle noteFont = SkinFont(11, false);
     noteFont.Italic = true;
-    AddLabel(page, RemovalNote, 16, 288, 361, 28, L"The ticked items are removed when you click Remove, and before a Shutdown.",
+    // Two lines that end above the strip of the buttons (y 310).
+    AddLabel(page, RemovalNote, 16, 280, 361, 28, L"The ticked items are removed when you click Remove, and before a Shutdown.",
              noteFont);
     RemovalNote.Transparent = false;
+    RemovalNote.Color = ColourAt(CategoriesBackground, 16, 280);
     AddPicture(page, CategoriesBackArrow, 8, 324, 30, 30, ART_ARROW_BACK, wingui::TCursor::HandPoint);
     CategoriesBackArrow.OnClick = [this](wingui::Control& sender) { OnCategoriesBack(sender); };
     AddPicture(page, CategoriesNextArrow, 360, 324, 30, 30, ART_ARROW_NEXT, wingui::TCursor::HandPoint);
