@@ -120,7 +120,7 @@ std::wstring RegDeletionLine(std::wstring_view name) {
 
 std::wstring RegDescriptionLine(RegRoot root, std::wstring_view keyPath, std::wstring_view name,
                                 std::wstring_view path) {
-    return L"Temporary value: " + RegRootName(root) + std::wstring(keyPath) + std::wstring(name) + L"=" +
+    return L"Missing program: " + RegRootName(root) + std::wstring(keyPath) + std::wstring(name) + L" = " +
            std::wstring(path);
 }
 

@@ -75,8 +75,8 @@ std::wstring RegKeyHeaderLine(RegRoot root, std::wstring_view keyPath);
 // "\"name\"=-", or "@=-" for the unnamed default value.
 std::wstring RegDeletionLine(std::wstring_view name);
 
-// What the user sees for one stale value: root, key path, name, "=" and the
-// reduced path.
+// What the user sees for one stale value: the program file it names is
+// missing. Root, key path, name, " = " and the reduced path.
 std::wstring RegDescriptionLine(RegRoot root, std::wstring_view keyPath, std::wstring_view name,
                                 std::wstring_view path);
 

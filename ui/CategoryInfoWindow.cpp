@@ -18,6 +18,8 @@ ShellCalls SystemShellCalls() {
 
 namespace {
 
+constexpr int kWindowWidth = 350;
+
 const wchar_t* const kOpenSaveMru =
     L"HKEY_CURRENT_USER\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\ComDlg32\\OpenSaveMRU";
 
@@ -40,9 +42,9 @@ CategoryInfoWindow::CategoryInfoWindow(const Locations& where, ShellCalls shell)
     LinkLabel.Font.Underline = true;
     LinkLabel.Alignment = wingui::TAlignment::Center;
     LinkLabel.Cursor = wingui::TCursor::HandPoint;
-    LinkLabel.SetCaption(L"Open folder");
     LinkLabel.OnClick = [this](wingui::Control& sender) { LinkLabelClick(sender); };
     AddControl(LinkLabel);
+    SetLinkText(L"Open folder");
 
     AddPictureButton(CloseButton, 118, 258, L"Close");
     BindCloseButtonAndCreate();
@@ -75,12 +77,26 @@ void CategoryInfoWindow::LinkLabelClick(wingui::Control&) {
             folder, shell_.ShellExecute(Handle(), L"open", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
 }
 
+void CategoryInfoWindow::SetCategory(int category, const std::wstring& title) {
+    ActionLabel.SetCaption(title);
+    InfoLabel.SetCaption(categories::Explanation(category));
+    SetLinkText(categories::LinkText(category));
+    Category = static_cast<std::uint8_t>(category);
+}
+
+void CategoryInfoWindow::SetLinkText(const std::wstring& text) {
+    // As wide as its text, centred under the explanation: a link longer than
+    // the explanation's column (the history of opened documents) takes the
+    // width of the window's body instead of losing its ends.
+    LinkLabel.SetAutoSize(true);
+    LinkLabel.SetCaption(text);
+    const int width = LinkLabel.Width();
+    LinkLabel.SetBounds((kWindowWidth - width) / 2, LinkLabel.Top(), width, LinkLabel.Height());
+}
+
 void ShowCategoryInfo(int category, const std::wstring& title, const Locations& where) {
     auto form = std::make_unique<CategoryInfoWindow>(where);
-    form->ActionLabel.SetCaption(title);
-    form->InfoLabel.SetCaption(categories::Explanation(category));
-    form->LinkLabel.SetCaption(categories::LinkText(category));
-    form->Category = static_cast<std::uint8_t>(category);
+    form->SetCategory(category, title);
     form->ShowModal();
     wingui::Window::Release(std::move(form));
 }

@@ -34,9 +34,15 @@ public:
     wingui::Label InfoLabel;
     wingui::Label LinkLabel;
 
+    // Shows category 1 to 7 under the title: its explanation, its link and
+    // what the link opens.
+    void SetCategory(int category, const std::wstring& title);
+
     void LinkLabelClick(wingui::Control& sender);
 
 private:
+    void SetLinkText(const std::wstring& text);
+
     const Locations& where_;
     ShellCalls shell_;
 };

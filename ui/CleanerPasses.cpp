@@ -14,6 +14,7 @@ void CleanerPasses::ShowForm() {
         row.linkEnabled = row.enabled;
     }
     ShowDots(false, false);
+    View.header = Action == AutoAction::CleanAndPowerOff ? kShutdownHeader : kRemovableNowHeader;
     View.autoActionTimerEnabled = true;
     host_.ViewChanged();
 }
@@ -103,6 +104,7 @@ void CleanerPasses::RunAnalysis() {
     const std::wstring mask = host_.CurrentMask();
     for (int k = 1; k <= kCategoryCount; ++k) View.rows[k - 1].enabled = !CategoryDisabled(mask, k);
     host_.ClearFoundLists();
+    View.header = HeaderOfPass();
     View.mainCaption = L"Stop";
     DisableCommands();
     for (int k = 1; k <= kCategoryCount; ++k) SetCount(k, 0, L"found", false);
@@ -135,6 +137,7 @@ void CleanerPasses::RunAnalysis() {
 
 void CleanerPasses::RunRemoval() {
     host_.RemovalBegins();
+    View.header = HeaderOfPass();
     View.mainCaption = L"Stop";
     DisableCommands();
     pass_.Begin();
@@ -157,6 +160,10 @@ void CleanerPasses::RunRemoval() {
     ++passCounter_;
     host_.ViewChanged();
     host_.RemovalEnded(inShutdown_);
+}
+
+const wchar_t* CleanerPasses::HeaderOfPass() const {
+    return inShutdown_ ? kShutdownHeader : kRemovableNowHeader;
 }
 
 void CleanerPasses::DisableCommands() {

@@ -18,7 +18,13 @@ struct CategoryRow {
     bool green = false;        // count shown in green (items cleaned)
 };
 
+// The line above the categories says when their items go: now, on a press
+// of Remove, or in a Shutdown pass, before the PC powers off.
+inline constexpr const wchar_t* kRemovableNowHeader = L"These items can be removed now:";
+inline constexpr const wchar_t* kShutdownHeader = L"These items are removed before the PC shuts down:";
+
 struct CleanerView {
+    std::wstring header = kRemovableNowHeader;
     std::wstring mainCaption = L"Analyze";
     bool sideButtonsEnabled = true;  // "Shutdown" and "Close"
     std::array<CategoryRow, kCategoryCount> rows;
@@ -102,6 +108,8 @@ private:
     bool WaitForPassLock();
     void RunAnalysis();
     void RunRemoval();
+    // What the line above the categories says while this pass runs.
+    const wchar_t* HeaderOfPass() const;
     void DisableCommands();
     void EnableCommands(const wchar_t* caption);
     void SetCount(int category, int count, const wchar_t* verb, bool green);

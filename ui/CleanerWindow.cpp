@@ -57,7 +57,7 @@ void CleanerWindow::BuildControls() {
     InfoLabel.SetBounds(144, 32, 0, 0);
     InfoLabel.Font = SkinFont(11, false, wingui::clWindowText);
     InfoLabel.SetAutoSize(true);
-    InfoLabel.SetCaption(L" These items will be deleted after rebooting:");
+    InfoLabel.SetCaption(kRemovableNowHeader);
     AddControl(InfoLabel);
     for (int k = 1; k <= kCategoryCount; ++k) BuildRow(k);
     for (int d = 0; d < 5; ++d) {
@@ -83,7 +83,9 @@ void CleanerWindow::BuildRow(int k) {
     caption.SetCaption(categories::Caption(k));
 
     wingui::Label& count = CountLabels[k - 1];
-    count.SetBounds(208, RowTop(k), 145, 14);
+    // Wide enough for the count of a cleaning of a million files; it grows
+    // to the right, where the captions, which can reach x 208, are not.
+    count.SetBounds(208, RowTop(k), 149, 14);
     count.Font = SkinFont(11, true);
     count.Alignment = wingui::TAlignment::Center;
     count.SetCaption(L"0 items found");
@@ -200,6 +202,7 @@ bool CleanerWindow::DialogKey(WPARAM key) {
 
 void CleanerWindow::Render() {
     const CleanerView& view = passes_.View;
+    InfoLabel.SetCaption(view.header);
     ActionButton.caption.SetCaption(view.mainCaption);
     for (size_t b = 1; b < buttons_.size(); ++b)
         for (wingui::Control* part :

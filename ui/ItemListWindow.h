@@ -16,6 +16,6 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 };
 
-// Opens an item-list window with the items after its empty first line,
+// Opens an item-list window with the items, one a line from the first,
 // shows it modally and releases it.
 void ShowItemList(const base::StringList& items);

@@ -112,7 +112,7 @@ void SetupWizard::BuildWelcomePage() {
     AddLabel(page, WelcomePrivacy, 24, 176, 361, 28,
              L"Want to protect your PC and your Internet privacy by cleaning up your usage traces?", WindowFont());
     AddLabel(page, WelcomeQuickShutdown, 24, 216, 361, 28,
-             L"Want to shut down your computer quickly with one keystroke instead of up to five mouse clicks?",
+             L"Want to shut down your computer quickly, with two clicks instead of up to five?",
              WindowFont());
     AddLabel(page, WelcomeClosing, 24, 256, 361, 28,
              L"Use Vesperlock, a simple and effective solution for these purposes!", WindowFont());
@@ -124,7 +124,7 @@ void SetupWizard::BuildCategoriesPage() {
     wingui::PagePanel& page = CategoriesPage;
     AddPicture(page, CategoriesBackground, 0, 0, kPageWidth, kPageHeight, ART_SKIN_PAGE);
     AddLabel(page, CategoriesInstruction, 16, 8, 361, 28,
-             L"Please tick the items that will be removed when your PC shuts down.", WindowFont());
+             L"Please tick the items that Vesperlock removes.", WindowFont());
 
     // The boxes lie on the plain body of the page: one colour for all.
     const wingui::TColor boxColour = ColourAt(CategoriesBackground, 16, 48);
@@ -145,8 +145,11 @@ void SetupWizard::BuildCategoriesPage() {
 
     wingui::FontStyle noteFont = SkinFont(11, false);
     noteFont.Italic = true;
-    AddLabel(page, HistoryNote, 16, 288, 0, 0, L"The history of visited web pages will be deleted after a reboot.", noteFont);
-    HistoryNote.Transparent = false;
+    // Two lines that end above the strip of the buttons (y 310).
+    AddLabel(page, RemovalNote, 16, 280, 361, 28, L"The ticked items are removed when you click Remove, and before a Shutdown.",
+             noteFont);
+    RemovalNote.Transparent = false;
+    RemovalNote.Color = ColourAt(CategoriesBackground, 16, 280);
     AddPicture(page, CategoriesBackArrow, 8, 324, 30, 30, ART_ARROW_BACK, wingui::TCursor::HandPoint);
     CategoriesBackArrow.OnClick = [this](wingui::Control& sender) { OnCategoriesBack(sender); };
     AddPicture(page, CategoriesNextArrow, 360, 324, 30, 30, ART_ARROW_NEXT, wingui::TCursor::HandPoint);

@@ -56,7 +56,7 @@ public:
     wingui::Label CategoriesInstruction;
     std::array<wingui::CheckBox, kCategoryCount> CategoryBoxes;
     std::array<wingui::Label, kCategoryCount> DetailsLinks;
-    wingui::Label HistoryNote;
+    wingui::Label RemovalNote;
     wingui::Image CategoriesBackArrow;
     wingui::Image CategoriesNextArrow;
     skin::ButtonControls CategoriesApplyButton;

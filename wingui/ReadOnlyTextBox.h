@@ -13,7 +13,7 @@ namespace wingui {
 
 class ReadOnlyTextBox {
 public:
-    ReadOnlyTextBox() { lines_.Add(L""); }  // one empty line, as a new text box holds
+    ReadOnlyTextBox() = default;
     ReadOnlyTextBox(const ReadOnlyTextBox&) = delete;
     ReadOnlyTextBox& operator=(const ReadOnlyTextBox&) = delete;
 

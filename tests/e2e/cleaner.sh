@@ -16,12 +16,15 @@ install_winlook "${2:?usage: cleaner.sh <Vesperlock.exe> <winlook.exe>}"
 click_main_button() { click_at $((LEFT + 100)) $((TOP + 295)); }
 click_details() { click_at $((LEFT + 412)) $((TOP + 64 + 24 * ($1 - 1) + 6)); }
 
-# Lines of category k's item list (its first line is empty).
+# Lines of category k's item list; the first line is the first item.
 item_list() {
+  local lines
   click_details "$1"
   wait_for 8 shown TForm2b || { click_details "$1"; wait_for 12 shown TForm2b; } ||
     fail "no item list for category $1"
-  look memo | sed '1{/^$/d}'
+  lines=$(look memo)
+  [ -z "$lines" ] || [ -n "$(printf '%s\n' "$lines" | head -n 1)" ] || fail "the item list of category $1 begins with an empty line"
+  printf '%s\n' "$lines"
   read -r l t _ _ < <(look rect TForm2b)
   click_at $((l + 248)) $((t + 575))  # its Close button
   wait_for 10 gone TForm2b || fail "the item list of category $1 did not close"
@@ -85,7 +88,7 @@ for survivor in app.exe lib.Dll a.DL b.E settings.ini Dusklatch.reg precious.txt
   printf '%s\n' "$items" | grep -qi "\\\\$survivor\$" && fail "$survivor was offered for removal"
 done
 items=$(item_list 7)
-printf '%s\n' "$items" | grep -q 'Temporary value: HKEY_CURRENT_USER\\SOFTWARE\\VlSeed\\Tool\\Player=C:\\Old\\player.exe$' ||
+printf '%s\n' "$items" | grep -q 'Missing program: HKEY_CURRENT_USER\\SOFTWARE\\VlSeed\\Tool\\Player = C:\\Old\\player.exe$' ||
   fail "the stale value Player is not listed"
 
 # Remove.

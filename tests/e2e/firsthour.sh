@@ -23,7 +23,7 @@ item_list() {
   cleaner_rect
   click_at $((LEFT + 412)) $((TOP + 64 + 24 * ($1 - 1) + 6))
   wait_for 12 shown TForm2b || fail "no item list for category $1"
-  look memo | sed '1{/^$/d}'
+  look memo
 }
 # Darkest grey level (0 to 100) of a category's caption in a screenshot:
 # black text is near 0, greyed text far above.

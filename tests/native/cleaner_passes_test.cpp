@@ -195,6 +195,33 @@ TEST_F(Passes, ShutdownModeRemovesAndPowersOffEvenAfterACancelledAnalysis) {
     EXPECT_EQ(Row(2).countText, L"0 items found");
 }
 
+TEST_F(Passes, TheLineAboveTheCategoriesSaysWhenTheItemsGo) {
+    const std::wstring now = L"These items can be removed now:";
+    const std::wstring beforeShutdown = L"These items are removed before the PC shuts down:";
+    passes.Action = AutoAction::Analyze;
+    Show();
+    EXPECT_EQ(passes.View.header, now);
+    passes.OnAutoActionTimer();
+    EXPECT_EQ(passes.View.header, now) << "after an analysis, Remove removes them";
+
+    // "Shutdown": from the showing, a second before it starts, to its end.
+    passes.Action = AutoAction::CleanAndPowerOff;
+    Show();
+    EXPECT_EQ(passes.View.header, beforeShutdown);
+    std::vector<std::wstring> during;
+    host.onScan = [&] { during.push_back(passes.View.header); };
+    passes.OnAutoActionTimer();
+    EXPECT_EQ(host.powerOffs, 1);
+    EXPECT_EQ(during, std::vector<std::wstring>(during.size(), beforeShutdown));
+    EXPECT_FALSE(during.empty());
+    EXPECT_EQ(passes.View.header, beforeShutdown) << "the Shutdown pass removed them";
+
+    // The PC did not power off: a pass the user starts removes its items now.
+    host.onScan = nullptr;
+    passes.OnActionButton();
+    EXPECT_EQ(passes.View.header, now);
+}
+
 TEST_F(Passes, CommandsAreRefusedWhileAPassRuns) {
     Show();
     bool couldHide = true;

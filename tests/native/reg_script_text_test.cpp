@@ -262,9 +262,9 @@ TEST(RegScanText, WorkedExampleLines) {
     };
     EXPECT_EQ(script, expected);
     EXPECT_EQ(RegDescriptionLine(RegRoot::CurrentUser, tool, L"Player", *player),
-              L"Temporary value: HKEY_CURRENT_USER\\SOFTWARE\\Vendor\\Tool\\Player=C:\\Old\\player.exe");
+              L"Missing program: HKEY_CURRENT_USER\\SOFTWARE\\Vendor\\Tool\\Player = C:\\Old\\player.exe");
     EXPECT_EQ(RegDescriptionLine(RegRoot::CurrentUser, sub, L"", *viewer),
-              L"Temporary value: HKEY_CURRENT_USER\\SOFTWARE\\Vendor\\Tool\\Sub\\=D:\\Apps\\viewer.exe");
+              L"Missing program: HKEY_CURRENT_USER\\SOFTWARE\\Vendor\\Tool\\Sub\\ = D:\\Apps\\viewer.exe");
 }
 
 TEST(RegScanText, NamesAreQuotedInTheScriptAndKeptInTheDescription) {
@@ -274,10 +274,10 @@ TEST(RegScanText, NamesAreQuotedInTheScriptAndKeptInTheDescription) {
     EXPECT_EQ(RegDeletionLine(L"@"), L"\"@\"=-");  // a value named @ is not the default value
     EXPECT_EQ(RegDeletionLine(L"x=-"), L"\"x=-\"=-");
     EXPECT_EQ(RegDescriptionLine(RegRoot::CurrentUser, L"\\SOFTWARE\\V\\", L"say \"a\\b\"", L"C:\\x.exe"),
-              L"Temporary value: HKEY_CURRENT_USER\\SOFTWARE\\V\\say \"a\\b\"=C:\\x.exe");
+              L"Missing program: HKEY_CURRENT_USER\\SOFTWARE\\V\\say \"a\\b\" = C:\\x.exe");
     EXPECT_EQ(RegKeyHeaderLine(RegRoot::LocalMachine, L"\\SOFTWARE\\V\\"), L"[HKEY_LOCAL_MACHINE\\SOFTWARE\\V\\]");
     EXPECT_EQ(RegDescriptionLine(RegRoot::LocalMachine, L"\\SOFTWARE\\V\\", L"n", L"C:\\x.exe"),
-              L"Temporary value: HKEY_LOCAL_MACHINE\\SOFTWARE\\V\\n=C:\\x.exe");
+              L"Missing program: HKEY_LOCAL_MACHINE\\SOFTWARE\\V\\n = C:\\x.exe");
     EXPECT_TRUE(BreaksScriptLine(L"a\rb"));
     EXPECT_TRUE(BreaksScriptLine(L"a\nb"));
     EXPECT_TRUE(BreaksScriptLine(std::wstring(L"a\0b", 3)));  // a null ends the importer's reading

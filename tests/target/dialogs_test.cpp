@@ -305,18 +305,19 @@ TEST_F(InformationWindow, RunningRegistryEditorIsRestoredAndWalkedFromTheRoot) {
 
 // ---------------------------------------------------------------- item list and message
 
-TEST(ItemListWindow, ListBeginsWithTheEmptyLineFollowedByTheItemsInOrder) {
+TEST(ItemListWindow, ListBeginsWithTheFirstItemAndKeepsTheItemsInOrder) {
     base::StringList items;
     items.Add(L"C:\\users\\root\\Temp\\b.tmp");
     items.Add(L"C:\\users\\root\\Temp\\a.tmp");
     ItemListWindow form;
-    EXPECT_EQ(form.InfoList.Text(), L"\r\n") << "one empty line from the layout";
+    EXPECT_EQ(form.InfoList.Text(), L"") << "nothing before the items";
     form.InfoList.AddLines(items);
-    EXPECT_EQ(form.InfoList.Text(), L"\r\nC:\\users\\root\\Temp\\b.tmp\r\nC:\\users\\root\\Temp\\a.tmp\r\n");
+    EXPECT_EQ(form.InfoList.Text(), L"C:\\users\\root\\Temp\\b.tmp\r\nC:\\users\\root\\Temp\\a.tmp\r\n");
     HWND box = form.InfoList.Handle();
     wchar_t line[64] = {};
     *reinterpret_cast<WORD*>(line) = 63;
-    EXPECT_EQ(SendMessageW(box, EM_GETLINE, 0, reinterpret_cast<LPARAM>(line)), 0) << "first line empty";
+    const LRESULT length = SendMessageW(box, EM_GETLINE, 0, reinterpret_cast<LPARAM>(line));
+    EXPECT_EQ(std::wstring(line, static_cast<size_t>(length)), L"C:\\users\\root\\Temp\\b.tmp") << "first line";
 
     const LONG style = GetWindowLongW(box, GWL_STYLE);
     EXPECT_TRUE(style & ES_READONLY);
@@ -326,7 +327,7 @@ TEST(ItemListWindow, ListBeginsWithTheEmptyLineFollowedByTheItemsInOrder) {
     base::StringList longLine;
     longLine.Add(std::wstring(120, L'x') + L" " + std::wstring(120, L'y') + L" " + std::wstring(120, L'z'));
     form.InfoList.AddLines(longLine);
-    EXPECT_EQ(SendMessageW(box, EM_GETLINECOUNT, 0, 0), 4 + 1) << "a long line stays one line and scrolls";
+    EXPECT_EQ(SendMessageW(box, EM_GETLINECOUNT, 0, 0), 3 + 1) << "a long line stays one line and scrolls";
     RECT r;
     GetWindowRect(box, &r);
     MapWindowPoints(nullptr, form.Handle(), reinterpret_cast<POINT*>(&r), 2);

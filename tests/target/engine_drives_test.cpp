@@ -39,7 +39,7 @@ protected:
     static bool Lists(const CleanerEngine& engine, const std::wstring& name) {
         const auto& found = engine.Found().Registry.Found().Items();
         return std::any_of(found.begin(), found.end(), [&](const std::wstring& line) {
-            return line.find(L"\\VesperlockDriveTests\\" + name + L"=") != std::wstring::npos;
+            return line.find(L"\\VesperlockDriveTests\\" + name + L" = ") != std::wstring::npos;
         });
     }
 

@@ -160,8 +160,8 @@ TEST_F(RegScanTest, WorkedExampleGivesExactlyItsEightScriptLinesInTheFile) {
         L"",
     };
     const std::vector<std::wstring> found = {
-        L"Temporary value: HKEY_CURRENT_USER\\SOFTWARE\\Vendor\\Tool\\Player=C:\\Old\\player.exe",
-        L"Temporary value: HKEY_CURRENT_USER\\SOFTWARE\\Vendor\\Tool\\Sub\\=D:\\Apps\\viewer.exe",
+        L"Missing program: HKEY_CURRENT_USER\\SOFTWARE\\Vendor\\Tool\\Player = C:\\Old\\player.exe",
+        L"Missing program: HKEY_CURRENT_USER\\SOFTWARE\\Vendor\\Tool\\Sub\\ = D:\\Apps\\viewer.exe",
     };
 
     Values().ScanKey(HKEY_CURRENT_USER, L"\\SOFTWARE\\Vendor\\");
@@ -237,7 +237,7 @@ TEST_F(RegScanTest, ValueTestsDecideWhatIsCollected) {
             SetRawValue(HKEY_CURRENT_USER, Key(L"Values"), c.name, c.type, c.data.c_str(),
                         static_cast<DWORD>((c.data.size() + 1) * sizeof(wchar_t)));
         if (!c.path.empty())
-            expected.push_back(L"Temporary value: HKEY_CURRENT_USER" + kFixturePath + L"Values\\" + c.name + L"=" +
+            expected.push_back(L"Missing program: HKEY_CURRENT_USER" + kFixturePath + L"Values\\" + c.name + L" = " +
                                c.path);
     }
 
@@ -251,8 +251,8 @@ TEST_F(RegScanTest, ValueTestsDecideWhatIsCollected) {
     for (int i = 0; i < Values().Count(); ++i) {
         EXPECT_EQ((Values().Script())[2 + 3 * i], L"[HKEY_CURRENT_USER" + kFixturePath + L"Values\\]");
         const std::wstring& description = (Values().Found())[i];
-        const std::wstring name = description.substr(0, description.find(L'=')).substr(
-            (L"Temporary value: HKEY_CURRENT_USER" + kFixturePath + L"Values\\").size());
+        const std::wstring name = description.substr(0, description.find(L" = ")).substr(
+            (L"Missing program: HKEY_CURRENT_USER" + kFixturePath + L"Values\\").size());
         EXPECT_EQ((Values().Script())[3 + 3 * i], RegDeletionLine(name));
         EXPECT_EQ((Values().Script())[4 + 3 * i], L"");
     }
@@ -269,8 +269,8 @@ TEST_F(RegScanTest, ExcludedKeyWordsSkipWholeSubtreesInAnyCase) {
     Stale(HKEY_CURRENT_USER, Key(L"Kept\\Deeper"), L"Gone", L"C:\\Old\\gone.exe");
 
     Values().ScanKey(HKEY_CURRENT_USER, kFixturePath);
-    EXPECT_EQ(Lines(Values().Found()), (std::vector<std::wstring>{L"Temporary value: HKEY_CURRENT_USER" + kFixturePath +
-                                                                 L"Kept\\Deeper\\Gone=C:\\Old\\gone.exe"}));
+    EXPECT_EQ(Lines(Values().Found()), (std::vector<std::wstring>{L"Missing program: HKEY_CURRENT_USER" + kFixturePath +
+                                                                 L"Kept\\Deeper\\Gone = C:\\Old\\gone.exe"}));
 
     // A walk that starts on an excluded key finds nothing at all.
     Values().Reset();
@@ -294,14 +294,14 @@ TEST_F(RegScanTest, OddNamesAreQuotedInTheScriptAndDeletedByTheImport) {
     std::map<std::wstring, std::wstring> deletionOf;  // description -> deletion line
     ASSERT_EQ(Values().Script().Count(), 2 + 3 * Values().Count());
     for (int i = 0; i < Values().Count(); ++i) deletionOf[(Values().Found())[i]] = (Values().Script())[3 + 3 * i];
-    const std::wstring prefix = L"Temporary value: HKEY_CURRENT_USER" + kFixturePath + L"Quoted\\";
+    const std::wstring prefix = L"Missing program: HKEY_CURRENT_USER" + kFixturePath + L"Quoted\\";
     const std::map<std::wstring, std::wstring> expected = {
-        {prefix + L"back\\slash=C:\\Old\\q.exe", L"\"back\\\\slash\"=-"},
-        {prefix + L"say \"hi\"=C:\\Old\\q.exe", L"\"say \\\"hi\\\"\"=-"},
-        {prefix + L"\\\"=C:\\Old\\q.exe", L"\"\\\\\\\"\"=-"},
-        {prefix + L"@=C:\\Old\\q.exe", L"\"@\"=-"},
-        {prefix + L"eq=-=C:\\Old\\q.exe", L"\"eq=-\"=-"},
-        {prefix + L"\x03A9mega\x2713\\Ω=C:\\Old\\q.exe", L"\"Ω\"=-"},
+        {prefix + L"back\\slash = C:\\Old\\q.exe", L"\"back\\\\slash\"=-"},
+        {prefix + L"say \"hi\" = C:\\Old\\q.exe", L"\"say \\\"hi\\\"\"=-"},
+        {prefix + L"\\\" = C:\\Old\\q.exe", L"\"\\\\\\\"\"=-"},
+        {prefix + L"@ = C:\\Old\\q.exe", L"\"@\"=-"},
+        {prefix + L"eq=- = C:\\Old\\q.exe", L"\"eq=-\"=-"},
+        {prefix + L"\x03A9mega\x2713\\Ω = C:\\Old\\q.exe", L"\"Ω\"=-"},
     };
     EXPECT_EQ(deletionOf, expected);
 
@@ -335,9 +335,9 @@ TEST_F(RegScanTest, ImportDeletesOnlyTheStaleValueInTheViewWhereItWasFound) {
     Values().ScanKey(HKEY_LOCAL_MACHINE, kFixture32Path);
     EXPECT_EQ(Lines(Values().Found()),
               (std::vector<std::wstring>{
-                  L"Temporary value: HKEY_CURRENT_USER" + kFixturePath + L"User\\Same=C:\\Gone\\u.exe",
-                  L"Temporary value: HKEY_LOCAL_MACHINE" + kFixturePath + L"ViewA\\Same=C:\\Gone\\a.exe",
-                  L"Temporary value: HKEY_LOCAL_MACHINE" + kFixture32Path + L"ViewB\\Same=C:\\Gone\\b.exe",
+                  L"Missing program: HKEY_CURRENT_USER" + kFixturePath + L"User\\Same = C:\\Gone\\u.exe",
+                  L"Missing program: HKEY_LOCAL_MACHINE" + kFixturePath + L"ViewA\\Same = C:\\Gone\\a.exe",
+                  L"Missing program: HKEY_LOCAL_MACHINE" + kFixture32Path + L"ViewB\\Same = C:\\Gone\\b.exe",
               }));
     EXPECT_EQ((Values().Script())[5], L"[HKEY_LOCAL_MACHINE" + kFixturePath + L"ViewA\\]");
     EXPECT_EQ((Values().Script())[8], L"[HKEY_LOCAL_MACHINE" + kFixture32Path + L"ViewB\\]");
@@ -365,9 +365,9 @@ TEST_F(RegScanTest, TheCategoryWalkCoversBothRootsAndBothViews) {
     Values().ScanKey(HKEY_CURRENT_USER, L"\\SOFTWARE\\");
     Values().ScanKey(HKEY_LOCAL_MACHINE, L"\\SOFTWARE\\");
     const std::vector<std::wstring> mine = {
-        L"Temporary value: HKEY_CURRENT_USER" + kFixturePath + L"Walk\\U=C:\\Gone\\u.exe",
-        L"Temporary value: HKEY_LOCAL_MACHINE" + kFixturePath + L"Walk\\M64=C:\\Gone\\m64.exe",
-        L"Temporary value: HKEY_LOCAL_MACHINE" + kFixture32Path + L"Walk\\M32=C:\\Gone\\m32.exe",
+        L"Missing program: HKEY_CURRENT_USER" + kFixturePath + L"Walk\\U = C:\\Gone\\u.exe",
+        L"Missing program: HKEY_LOCAL_MACHINE" + kFixturePath + L"Walk\\M64 = C:\\Gone\\m64.exe",
+        L"Missing program: HKEY_LOCAL_MACHINE" + kFixture32Path + L"Walk\\M32 = C:\\Gone\\m32.exe",
     };
     std::vector<int> at;
     for (const auto& line : mine) {
@@ -531,8 +531,8 @@ TEST_F(RegScanTest, CancellingKeepsWhatWasCollectedAndTheImportRemovesExactlyTha
     for (const wchar_t* sub : {L"Stop1", L"Stop2", L"Stop3"})
         for (int i = 0; i < perKey; ++i) {
             const std::wstring name = L"v" + std::to_wstring(1000 + i);
-            const bool found = Values().Found().Contains(L"Temporary value: HKEY_CURRENT_USER" + kFixturePath + sub +
-                                                         L"\\" + name + L"=C:\\Gone\\v.exe");
+            const bool found = Values().Found().Contains(L"Missing program: HKEY_CURRENT_USER" + kFixturePath + sub +
+                                                         L"\\" + name + L" = C:\\Gone\\v.exe");
             const bool exists = Exists(HKEY_CURRENT_USER, Key(sub), name);
             EXPECT_NE(found, exists) << testing::PrintToString(std::wstring(sub) + L"\\" + name);
             present += exists;
@@ -703,8 +703,8 @@ TEST_F(RegScanTest, AnExtensionInsideAFolderNameDoesNotMakeALiveValueStale) {
     Values().ScanKey(HKEY_CURRENT_USER, kFixturePath);
     EXPECT_EQ(Lines(Values().Found()),
               (std::vector<std::wstring>{
-                  L"Temporary value: HKEY_CURRENT_USER" + kFixturePath + L"Shapes\\StaleDlls=" + kLiveDir + L"\\App.DLLs\\gone.exe",
-                  L"Temporary value: HKEY_CURRENT_USER" + kFixturePath + L"Shapes\\StaleExec=" + kLiveDir + L"\\Some.Exec\\gone.bat",
+                  L"Missing program: HKEY_CURRENT_USER" + kFixturePath + L"Shapes\\StaleDlls = " + kLiveDir + L"\\App.DLLs\\gone.exe",
+                  L"Missing program: HKEY_CURRENT_USER" + kFixturePath + L"Shapes\\StaleExec = " + kLiveDir + L"\\Some.Exec\\gone.bat",
               }));
     const RegCommitResult result = Values().Commit();
     EXPECT_EQ(result.Removed, 2);
@@ -744,12 +744,12 @@ TEST_F(RegScanTest, AValueChangedOrGoneSinceTheAnalysisIsLeftAlone) {
     EXPECT_TRUE(Exists(HKEY_CURRENT_USER, key, L"Retyped"));
     EXPECT_FALSE(Exists(HKEY_CURRENT_USER, key, L"Still"));
     ASSERT_EQ(result.Values.size(), 4u);
-    const std::wstring prefix = L"Temporary value: HKEY_CURRENT_USER" + kFixturePath + L"Moving\\";
+    const std::wstring prefix = L"Missing program: HKEY_CURRENT_USER" + kFixturePath + L"Moving\\";
     const std::map<std::wstring, RegValueOutcome> expected = {
-        {prefix + L"Repointed=C:\\Gone\\r.exe", RegValueOutcome::ChangedSinceAnalysis},
-        {prefix + L"Retyped=C:\\Gone\\t.exe", RegValueOutcome::ChangedSinceAnalysis},
-        {prefix + L"Deleted=C:\\Gone\\d.exe", RegValueOutcome::GoneSinceAnalysis},
-        {prefix + L"Still=C:\\Gone\\s.exe", RegValueOutcome::Removed}};
+        {prefix + L"Repointed = C:\\Gone\\r.exe", RegValueOutcome::ChangedSinceAnalysis},
+        {prefix + L"Retyped = C:\\Gone\\t.exe", RegValueOutcome::ChangedSinceAnalysis},
+        {prefix + L"Deleted = C:\\Gone\\d.exe", RegValueOutcome::GoneSinceAnalysis},
+        {prefix + L"Still = C:\\Gone\\s.exe", RegValueOutcome::Removed}};
     std::map<std::wstring, RegValueOutcome> outcomes;
     for (const auto& value : result.Values) outcomes[value.Description] = value.Outcome;
     EXPECT_EQ(outcomes, expected);
@@ -812,10 +812,10 @@ TEST_F(RegScanTest, ANameWithANullIsPassedOverAndTheValuesAfterItStillGo) {
     Stale(HKEY_CURRENT_USER, key, L"c last", L"C:\\Gone\\3.exe");
 
     Values().ScanKey(HKEY_CURRENT_USER, kFixturePath);
-    const std::wstring prefix = L"Temporary value: HKEY_CURRENT_USER" + kFixturePath + L"Nul\\";
+    const std::wstring prefix = L"Missing program: HKEY_CURRENT_USER" + kFixturePath + L"Nul\\";
     std::vector<std::wstring> found = Lines(Values().Found());
     std::sort(found.begin(), found.end());
-    EXPECT_EQ(found, (std::vector<std::wstring>{prefix + L"a first=C:\\Gone\\1.exe", prefix + L"c last=C:\\Gone\\3.exe"}));
+    EXPECT_EQ(found, (std::vector<std::wstring>{prefix + L"a first = C:\\Gone\\1.exe", prefix + L"c last = C:\\Gone\\3.exe"}));
 
     const RegCommitResult result = Values().Commit();
     EXPECT_EQ(result.Removed, 2);
@@ -878,7 +878,7 @@ TEST_F(RegScanTest, AFileThatCannotBeLookedAtIsNotAbsent) {
     SetString(HKEY_CURRENT_USER, key, L"Arguments", locked + L"App\\other.exe -x");
     SetString(HKEY_CURRENT_USER, key, L"Deeper", locked + L"Gone\\tool.exe");
     Stale(HKEY_CURRENT_USER, key, L"Control", L"C:\\Gone\\g.exe");
-    const std::wstring control = L"Temporary value: HKEY_CURRENT_USER" + kFixturePath + L"Locked\\Control=C:\\Gone\\g.exe";
+    const std::wstring control = L"Missing program: HKEY_CURRENT_USER" + kFixturePath + L"Locked\\Control = C:\\Gone\\g.exe";
 
     for (DWORD error : {DWORD(ERROR_ACCESS_DENIED), DWORD(ERROR_NOT_READY), DWORD(ERROR_BAD_NETPATH),
                         DWORD(ERROR_NETWORK_UNREACHABLE), DWORD(ERROR_INVALID_NAME), DWORD(ERROR_SHARING_VIOLATION)}) {
@@ -980,7 +980,7 @@ TEST_F(RegScanTest, OnlyValuesOfProgramsSurelyGoneAreCollected) {
     for (const auto& c : cases) {
         SetString(HKEY_CURRENT_USER, Key(L"Trust"), c.name, c.text);
         if (!c.path.empty())
-            expected.push_back(L"Temporary value: HKEY_CURRENT_USER" + kFixturePath + L"Trust\\" + c.name + L"=" + c.path);
+            expected.push_back(L"Missing program: HKEY_CURRENT_USER" + kFixturePath + L"Trust\\" + c.name + L" = " + c.path);
     }
 
     Values().ScanKey(HKEY_CURRENT_USER, kFixturePath);

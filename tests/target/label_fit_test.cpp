@@ -1,0 +1,296 @@
+// Every label of every window holds its text: the cleaner window, each page
+// of the wizard, the information window of each of the seven categories, the
+// About window and the message window, each label with every text it can
+// show, measured in the label's own font. Run once at 96 and once at 144
+// dots per inch (VL_TEST_DPI names the setting of the prefix).
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cleaning/Categories.h"
+#include "cleaning/StaleValues.h"
+#include "settings/SettingsStore.h"
+#include "support/TestSupport.h"
+#include "ui/AboutWindow.h"
+#include "ui/CategoryInfoWindow.h"
+#include "ui/CleanerPasses.h"
+#include "ui/CleanerWindow.h"
+#include "ui/MessageWindow.h"
+#include "ui/SetupWizard.h"
+#include "wingui/CheckBox.h"
+#include "wingui/WindowlessHost.h"
+
+using namespace testsupport;
+
+namespace {
+
+std::string Utf8(const std::wstring& text) {
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
+    return out;
+}
+
+// The size of one line of text in a font, as GetTextExtentPoint32W gives it.
+SIZE LineExtent(HFONT font, const std::wstring& text) {
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(screen, font);
+    SIZE size{};
+    GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    return size;
+}
+
+std::string Bounds(const wingui::Rect& r) {
+    return "(" + std::to_string(r.Left) + ", " + std::to_string(r.Top) + ") to (" + std::to_string(r.Right) + ", " +
+           std::to_string(r.Bottom) + ")";
+}
+
+// One label and the texts it can show besides the one it holds.
+struct LabelTexts {
+    std::string name;
+    wingui::Label* label;
+    std::vector<std::wstring> others;
+};
+
+// Measures labels and check boxes and keeps every misfit, each naming the
+// window, the control, its text and both sizes.
+class FitCheck {
+public:
+    // The labels of one surface (a window or a wizard page), each with every
+    // text it can show. A single-line label is as wide as its text's
+    // extent; a wrapped one lays its text out in lines of its own width,
+    // as wide as its widest line and as high as its lines together.
+    void Labels(const std::string& window, wingui::WindowlessHost& host, const std::vector<LabelTexts>& labels) {
+        RECT client{};
+        GetClientRect(host.Handle(), &client);
+        for (const LabelTexts& entry : labels) {
+            wingui::Label& label = *entry.label;
+            std::vector<std::wstring> texts{label.Caption()};
+            texts.insert(texts.end(), entry.others.begin(), entry.others.end());
+            const std::wstring held = label.Caption();
+            for (const std::wstring& text : texts) {
+                label.SetCaption(text);
+                Measure(window, host, entry.name, label, client);
+            }
+            label.SetCaption(held);
+        }
+        Overlaps(window, labels);
+        ++surfaces_;
+    }
+
+    // A check box holds its caption beside the box glyph.
+    void Box(const std::string& window, const std::string& name, const wingui::CheckBox& box) {
+        wchar_t caption[256] = {};
+        GetWindowTextW(box.Handle(), caption, 256);
+        const auto font = reinterpret_cast<HFONT>(SendMessageW(box.Handle(), WM_GETFONT, 0, 0));
+        const int needed = LineExtent(font, caption).cx + GetSystemMetrics(SM_CXMENUCHECK) + 4;
+        RECT bounds{};
+        GetClientRect(box.Handle(), &bounds);
+        if (needed > bounds.right) {
+            std::ostringstream out;
+            out << window << ", check box " << name << " \"" << Utf8(caption) << "\": box and text " << needed
+                << " px wide, the box " << bounds.right << " px";
+            misfits_.push_back(out.str());
+        }
+    }
+
+    void Report(const char* what) const {
+        EXPECT_GT(surfaces_, 0) << what;
+        std::string all;
+        for (const std::string& misfit : misfits_) all += "\n  " + misfit;
+        EXPECT_TRUE(misfits_.empty()) << what << ": text larger than its label at " << SystemDpi()
+                                      << " dpi:" << all;
+    }
+
+    // The dots per inch of the system, as a program that declares them sees them.
+    static int SystemDpi() {
+        using SetContext = HANDLE(WINAPI*)(HANDLE);
+        auto set = reinterpret_cast<SetContext>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetThreadDpiAwarenessContext")));
+        // DPI_AWARENESS_CONTEXT_SYSTEM_AWARE
+        HANDLE previous = set ? set(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-2))) : nullptr;
+        HDC screen = GetDC(nullptr);
+        const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+        if (set && previous) set(previous);
+        return dpi;
+    }
+
+private:
+    void Measure(const std::string& window, wingui::WindowlessHost& host, const std::string& name,
+                 const wingui::Label& label, const RECT& client) {
+        std::ostringstream out;
+        out << window << ", label " << name << " \"" << Utf8(label.Caption()) << "\": ";
+        if (label.WordWrap) {
+            const wingui::Size wrapped = host.TextExtent(label);
+            if (wrapped.Width > label.Width() || wrapped.Height > label.Height()) {
+                out << "text " << wrapped.Width << " x " << wrapped.Height << " px, label " << label.Width() << " x "
+                    << label.Height() << " px";
+                misfits_.push_back(out.str());
+                return;
+            }
+        } else {
+            const SIZE text = LineExtent(host.FontFor(label.Font), label.Caption());
+            if (text.cx > label.Width()) {
+                out << "text " << text.cx << " px wide, label " << label.Width() << " px";
+                misfits_.push_back(out.str());
+                return;
+            }
+        }
+        const wingui::Rect b = label.BoundsRect();
+        if (b.Left < 0 || b.Top < 0 || b.Right > client.right || b.Bottom > client.bottom) {
+            out << "label " << Bounds(b) << " leaves its window of " << client.right << " x " << client.bottom
+                << " px";
+            misfits_.push_back(out.str());
+        }
+    }
+
+    // Two labels of one surface never share a pixel: neither would be read.
+    void Overlaps(const std::string& window, const std::vector<LabelTexts>& labels) {
+        for (size_t i = 0; i < labels.size(); ++i)
+            for (size_t j = i + 1; j < labels.size(); ++j) {
+                const wingui::Rect a = labels[i].label->BoundsRect(), b = labels[j].label->BoundsRect();
+                if (a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom)
+                    misfits_.push_back(window + ", labels " + labels[i].name + " " + Bounds(a) + " and " +
+                                       labels[j].name + " " + Bounds(b) + " overlap");
+            }
+    }
+
+    std::vector<std::string> misfits_;
+    int surfaces_ = 0;
+};
+
+std::string Indexed(const char* name, int index) { return std::string(name) + "[" + std::to_string(index) + "]"; }
+
+class LabelFit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The prefix's setting took: the run at 144 dpi really is one.
+        const std::wstring wanted = GetEnv(L"VL_TEST_DPI");
+        if (!wanted.empty()) {
+            ASSERT_EQ(FitCheck::SystemDpi(), std::stoi(wanted)) << "the prefix's LogPixels";
+        }
+    }
+
+    const Locations where_;
+    Settings settings_{.Mask = L"1111111", .StartWithWindows = false};
+    FitCheck check_;
+};
+
+}  // namespace
+
+TEST_F(LabelFit, CleanerWindow) {
+    CleanerWindow window(where_, settings_);
+    std::vector<LabelTexts> labels = {
+        {"ActionLabel", &window.ActionLabel, {}},
+        {"InfoLabel", &window.InfoLabel, {kRemovableNowHeader, kShutdownHeader}},
+        {"ActionButton", &window.ActionButton.caption, {L"Analyze", L"Remove", L"Stop"}},
+        {"ShutdownButton", &window.ShutdownButton.caption, {}},
+        {"CloseButton", &window.CloseButton.caption, {}},
+    };
+    for (int k = 1; k <= kCategoryCount; ++k) {
+        labels.push_back({Indexed("CategoryCaptions", k - 1), &window.CategoryCaptions[k - 1], {}});
+        // Counts of a large cleaning as well as of an empty one.
+        labels.push_back({Indexed("CountLabels", k - 1),
+                          &window.CountLabels[k - 1],
+                          {CountText(1, L"found"), CountText(1234567, L"found"), CountText(1234567, L"cleaned")}});
+        labels.push_back({Indexed("DetailLinks", k - 1), &window.DetailLinks[k - 1], {}});
+    }
+    check_.Labels("cleaner window", window, labels);
+    check_.Report("cleaner window");
+}
+
+TEST_F(LabelFit, WizardPages) {
+    SetupWizard wizard(settings_, where_);
+    check_.Labels("wizard", wizard, {{"ActionLabel", &wizard.ActionLabel, {}}});
+    check_.Labels("wizard page 1", wizard.WelcomePage,
+                  {
+                      {"WelcomeTitle", &wizard.WelcomeTitle, {}},
+                      {"WelcomeIntro", &wizard.WelcomeIntro, {}},
+                      {"WelcomePerformance", &wizard.WelcomePerformance, {}},
+                      {"WelcomePrivacy", &wizard.WelcomePrivacy, {}},
+                      {"WelcomeQuickShutdown", &wizard.WelcomeQuickShutdown, {}},
+                      {"WelcomeClosing", &wizard.WelcomeClosing, {}},
+                      {"NextButton", &wizard.NextButton.caption, {}},
+                  });
+    std::vector<LabelTexts> categories = {
+        {"CategoriesInstruction", &wizard.CategoriesInstruction, {}},
+        {"RemovalNote", &wizard.RemovalNote, {}},
+        {"CategoriesApplyButton", &wizard.CategoriesApplyButton.caption, {}},
+    };
+    for (int k = 1; k <= kCategoryCount; ++k) {
+        categories.push_back({Indexed("DetailsLinks", k - 1), &wizard.DetailsLinks[k - 1], {}});
+        check_.Box("wizard page 2", Indexed("CategoryBoxes", k - 1), wizard.CategoryBoxes[k - 1]);
+    }
+    check_.Labels("wizard page 2", wizard.CategoriesPage, categories);
+    check_.Labels("wizard page 3", wizard.StartupPage,
+                  {
+                      {"StartupAdvice", &wizard.StartupAdvice, {}},
+                      {"StartupApplyButton", &wizard.StartupApplyButton.caption, {}},
+                  });
+    check_.Box("wizard page 3", "StartWithWindowsBox", wizard.StartWithWindowsBox);
+    check_.Report("wizard");
+}
+
+TEST_F(LabelFit, InformationWindowOfEachCategory) {
+    for (int k = 1; k <= kCategoryCount; ++k) {
+        CategoryInfoWindow window(where_);
+        window.SetCategory(k, categories::Caption(k));
+        check_.Labels("information window of \"" + Utf8(categories::Caption(k)) + "\"", window,
+                      {
+                          {"ActionLabel", &window.ActionLabel, {}},
+                          {"InfoLabel", &window.InfoLabel, {}},
+                          {"LinkLabel", &window.LinkLabel, {}},
+                          {"CloseButton", &window.CloseButton.caption, {}},
+                      });
+    }
+    check_.Report("information windows");
+}
+
+TEST_F(LabelFit, AboutWindow) {
+    AboutWindow window;
+    check_.Labels("About window", window,
+                  {
+                      {"ActionLabel", &window.ActionLabel, {}},
+                      {"Label1a", &window.Label1a, {}},
+                      {"VersionLabel", &window.VersionLabel, {}},
+                      {"Label1b", &window.Label1b, {}},
+                      {"LicenseLabel", &window.LicenseLabel, {}},
+                      {"Label3a", &window.Label3a, {}},
+                      {"Label3b", &window.Label3b, {}},
+                      {"Label4a", &window.Label4a, {}},
+                      {"Label4b", &window.Label4b, {}},
+                      {"CloseButton", &window.CloseButton.caption, {}},
+                  });
+    check_.Report("About window");
+}
+
+TEST_F(LabelFit, MessageWindowWithEachMessage) {
+    MessageWindow window;
+    // Every message the program shows in it; the registry messages name the
+    // folder of the backups as it is on this machine.
+    const std::vector<std::wstring> messages = {
+        L"You have nothing to view",
+        L"Options are saved!",
+        L"Help file not found!",
+        kOtherCopyCleaningText,
+        L"The backup of the registry values could not be saved in " + RegBackupDir() +
+            L", so no registry value was removed.",
+        L"The registry script could not be saved in the temporary folder, so no registry value was removed.",
+        L"The registry script in the temporary folder was changed by another program, so no registry value was "
+        L"removed.",
+    };
+    check_.Labels("message window", window,
+                  {
+                      {"ActionLabel", &window.ActionLabel, {}},
+                      {"InfoLabel", &window.InfoLabel, messages},
+                      {"CloseButton", &window.CloseButton.caption, {}},
+                  });
+    check_.Report("message window");
+}

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Runs a Windows test program in a fresh copy of the template prefix whose
+# screen is set to the given dots per inch, as a user who chose larger text
+# has it (the LogPixels value of the prefix's own user):
+#   run-at-dpi.sh <dpi> <program.exe> [arguments...]
+# The program finds the setting in VL_TEST_DPI. VL_PREFIX_ROOT names the
+# folder holding the template. The copy is removed when the program passes
+# and kept for a look when it fails.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/common.sh"
+
+dpi=${1:?usage: run-at-dpi.sh <dpi> <program.exe> [arguments...]}
+exe=${2:?usage: run-at-dpi.sh <dpi> <program.exe> [arguments...]}
+shift 2
+case "$dpi" in
+  '' | *[!0-9]*) echo "not a number of dots per inch: $dpi" >&2; exit 1 ;;
+esac
+root=${VL_PREFIX_ROOT:?VL_PREFIX_ROOT is not set}
+name=$(basename "$exe" .exe)
+prefix=$(new_prefix "$root" "$name-$dpi") || exit 1
+export WINEPREFIX="$prefix" HOME="$root/home"
+
+if ! wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1; then
+  echo "could not set LogPixels in $prefix" >&2
+  end_prefix "$prefix" 1
+  exit 1
+fi
+export VL_TEST_DPI=$dpi
+run_test_program "$prefix" "$exe" "$@"
