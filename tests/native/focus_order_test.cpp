@@ -24,12 +24,14 @@ TEST_P(FocusWalk, LandsOnTheNearestOpenStop) {
     const Walk& walk = GetParam();
     wingui::Label controls[5];
     std::vector<wingui::FocusStop> stops(5);
-    for (int i = 0; i < 5; ++i) stops[static_cast<size_t>(i)].control = &controls[i];
+    for (size_t i = 0; i < 5; ++i) {
+        stops[i].control = &controls[i];
+        if (walk.open[i] == '0') controls[i].SetEnabled(false);
+    }
     wingui::FocusOrder order;
     order.SetStops(stops, walk.from);
-    const int landed = order.Move(walk.backwards, [&](const wingui::FocusStop& stop) {
-        return walk.open[static_cast<size_t>(stop.control - controls)] == '1';
-    });
+    const int landed =
+        order.Move(walk.backwards, [](const wingui::FocusStop& stop) { return stop.control->Enabled(); });
     EXPECT_EQ(landed, walk.expected);
     EXPECT_EQ(order.Focused(), walk.expected);
 }

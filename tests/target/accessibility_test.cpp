@@ -197,7 +197,7 @@ TEST(Keyboard, TabShiftTabAndSpaceWorkTheCleanerWindowsLinksAndButtons) {
     EXPECT_EQ(window.Focus().Focused(), 2) << "a greyed link is passed over";
 
     // Space on Close hides the window as its click does; Alt+F4 does the same.
-    for (int i = 0; i < 8; ++i) Key(VK_TAB);
+    for (int i = 0; i < 7; ++i) Key(VK_TAB);
     ASSERT_EQ(window.Focus().Focused(), analyze + 2);
     Key(VK_SPACE);
     EXPECT_FALSE(IsWindowVisible(window.Handle())) << "Space did not press Close";
@@ -228,27 +228,34 @@ TEST(Keyboard, TheWizardByKeysOnlyTicksABoxAndAppliesWithEnter) {
     EXPECT_EQ(form.ActivePage(), wizard::Page::Categories);
 }
 
+namespace {
+
+MessageWindow* openMessage = nullptr;
+bool timedOut = false;
+
+void CALLBACK PressAltF4(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    SetFocus(openMessage->Handle());
+    Key(VK_F4, true);
+}
+
+void CALLBACK GiveUp(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    timedOut = true;
+    openMessage->Close();
+}
+
+}  // namespace
+
 TEST(Keyboard, AltF4ClosesAOneButtonWindowAsItsButtonDoes) {
     MessageWindow form;
     form.InfoLabel.SetCaption(L"You have nothing to view");
-    bool closedByKey = false;
-    static MessageWindow* open;
-    open = &form;
-    SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR id, DWORD) {
-        KillTimer(nullptr, id);
-        SetFocus(open->Handle());
-        Key(VK_F4, true);
-    });
-    static bool timedOut;
+    openMessage = &form;
     timedOut = false;
-    const UINT_PTR guard = SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR id, DWORD) {
-        KillTimer(nullptr, id);
-        timedOut = true;
-        open->Close();
-    });
+    SetTimer(nullptr, 0, 200, &PressAltF4);
+    const UINT_PTR guard = SetTimer(nullptr, 0, 5000, &GiveUp);
     form.ShowModal();
     KillTimer(nullptr, guard);
-    closedByKey = !timedOut;
-    EXPECT_TRUE(closedByKey) << "Alt+F4 left the message window open";
+    EXPECT_FALSE(timedOut) << "Alt+F4 left the message window open";
     EXPECT_TRUE(IsWindow(form.Handle())) << "the close request destroyed the window under its object";
 }
