@@ -4,6 +4,8 @@
 
 namespace wingui {
 
+const IID kAccessibleInterface = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+
 long SystemRole(AccessibleRole role) {
     switch (role) {
     case AccessibleRole::Text: return ROLE_SYSTEM_STATICTEXT;
@@ -56,7 +58,7 @@ public:
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
         if (!out) return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IAccessible) {
+        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == kAccessibleInterface) {
             *out = static_cast<IAccessible*>(this);
             AddRef();
             return S_OK;
@@ -286,7 +288,7 @@ LRESULT AccessibleWindow::Answer(HWND window, WPARAM wParam, LPARAM lParam, Acce
     // The object id travels as a 32-bit value, sign-extended or not.
     if (static_cast<DWORD>(lParam) != static_cast<DWORD>(OBJID_CLIENT)) return 0;
     if (!object_) object_ = new Object(window, &source);
-    return LresultFromObject(IID_IAccessible, wParam, object_);
+    return LresultFromObject(kAccessibleInterface, wParam, object_);
 }
 
 }  // namespace wingui

@@ -54,6 +54,10 @@ private:
     Object* object_ = nullptr;
 };
 
+// The interface id of IAccessible. Spelled out here: the MinGW import
+// library of oleacc resolves IID_IAccessible to a stub of code, not to the id.
+extern const IID kAccessibleInterface;
+
 // The role numbers screen readers know.
 long SystemRole(AccessibleRole role);
 

@@ -85,11 +85,15 @@ const wchar_t* RoleWord(long role) {
     }
 }
 
+// IAccessible's id, spelled out: MinGW's oleacc import library resolves
+// IID_IAccessible to a stub of code.
+const IID kAccessibleInterface = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+
 // Asked from this process as a screen reader asks, through the system.
 int ReadAloud(HWND hwnd) {
     CoInitialize(nullptr);
     IAccessible* object = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(hwnd, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&object))) ||
+    if (FAILED(AccessibleObjectFromWindow(hwnd, OBJID_CLIENT, kAccessibleInterface, reinterpret_cast<void**>(&object))) ||
         !object)
         return 1;
     long count = 0;

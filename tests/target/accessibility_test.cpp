@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <oleacc.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "ui/CleanerWindow.h"
 #include "ui/MessageWindow.h"
 #include "ui/SetupWizard.h"
+#include "wingui/Accessible.h"
 #include "wingui/MessageLoop.h"
 
 namespace {
@@ -38,7 +40,15 @@ class Reader {
 public:
     explicit Reader(HWND window) {
         CoInitialize(nullptr);
-        AccessibleObjectFromWindow(window, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&object_));
+        answer_ = SendMessageW(window, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
+        result_ = AccessibleObjectFromWindow(window, OBJID_CLIENT, wingui::kAccessibleInterface, reinterpret_cast<void**>(&object_));
+    }
+    // Why there is no object: the window's answer and the system's result.
+    std::string Why() const {
+        char text[96];
+        std::snprintf(text, sizeof(text), "answer %lld, result 0x%08lx", static_cast<long long>(answer_),
+                      static_cast<unsigned long>(result_));
+        return text;
     }
     ~Reader() {
         if (object_) object_->Release();
@@ -92,6 +102,8 @@ public:
 
 private:
     IAccessible* object_ = nullptr;
+    LRESULT answer_ = 0;
+    HRESULT result_ = S_OK;
 };
 
 std::vector<Read> Links(const wchar_t* name) { return std::vector<Read>(kCategoryCount, {name, ROLE_SYSTEM_LINK}); }
@@ -132,7 +144,7 @@ TEST(ScreenReader, TheCleanerWindowReadsItsLinksAndButtonsByCaptionAndRole) {
     Settings settings{.Mask = L"1111111", .StartWithWindows = false};
     CleanerWindow window(where, settings);
     Reader reader(window.Handle());
-    ASSERT_TRUE(reader.Ok()) << "no accessible object for the cleaner window";
+    ASSERT_TRUE(reader.Ok()) << "no accessible object for the cleaner window: " << reader.Why();
 
     EXPECT_EQ(reader.At(CHILDID_SELF).name, L"Vesperlock");
     std::vector<Read> expected = Links(L"Details");
@@ -159,7 +171,7 @@ TEST(ScreenReader, TheWizardsCategoriesPageReadsBoxesLinksArrowsAndItsButton) {
                                                   [](int, const std::wstring&, const Locations&) {}});
     form.OnWelcomeNext(form.NextButton.caption);
     Reader reader(form.Handle());
-    ASSERT_TRUE(reader.Ok()) << "no accessible object for the wizard";
+    ASSERT_TRUE(reader.Ok()) << "no accessible object for the wizard: " << reader.Why();
 
     std::vector<Read> expected;
     for (int k = 1; k <= kCategoryCount; ++k) expected.push_back({categories::Caption(k), ROLE_SYSTEM_CHECKBUTTON});
