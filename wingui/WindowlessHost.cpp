@@ -220,8 +220,15 @@ void WindowlessHost::ShowFocus() {
     const bool active = GetActiveWindow() == Handle();
     if (stop.window) {
         HWND window = reinterpret_cast<HWND>(stop.window);
+        // The system's control frames itself and tells screen readers, but
+        // only once told that the keyboard is in use: not every system hands
+        // the top window's state down to a grandchild.
+        if (focusCues_ && (SendMessageW(window, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
+            SendMessageW(window, WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+            InvalidateRect(window, nullptr, TRUE);
+        }
         if (active && GetFocus() != window) SetFocus(window);
-        return;  // the system's control frames itself and tells screen readers
+        return;
     }
     if (active && GetFocus() != Handle()) SetFocus(Handle());
     if (focusCues_ && stop.control && stop.control->Host()) {
