@@ -210,12 +210,12 @@ void SetupWizard::SetPageStops(wizard::Page page) {
     std::vector<wingui::FocusStop> stops;
     if (page == wizard::Page::Categories) {
         for (wingui::CheckBox& box : CategoryBoxes)
-            stops.push_back(WindowStop(box.Handle(), wingui::AccessibleRole::CheckBox));
+            stops.push_back(WindowStop(box.Handle(), wingui::AccessibleRole::CheckBox, {}, &CategoriesPage));
         for (int k = 1; k <= kCategoryCount; ++k) stops.push_back(LinkStop(*DetailsLink(k), categories::Caption(k)));
         stops.push_back(PictureStop(CategoriesBackArrow, L"Back"));
         stops.push_back(PictureStop(CategoriesNextArrow, L"Next"));
     } else if (page == wizard::Page::Startup) {
-        stops.push_back(WindowStop(StartWithWindowsBox.Handle(), wingui::AccessibleRole::CheckBox));
+        stops.push_back(WindowStop(StartWithWindowsBox.Handle(), wingui::AccessibleRole::CheckBox, {}, &StartupPage));
         stops.push_back(PictureStop(StartupBackArrow, L"Back"));
     }
     stops.push_back(ButtonStop(PageButton(page)));

@@ -29,6 +29,9 @@ struct FocusStop {
     std::wstring description;
     // Where the focus frame goes; the control's bounds when not set.
     std::optional<Rect> frame;
+    // For a child window: the host that draws its frame round it (the
+    // window's parent), since not every system's control shows its focus.
+    ControlHost* frameHost = nullptr;
 };
 
 class FocusOrder {

@@ -98,7 +98,7 @@ void WindowlessHost::PaintControls(HDC dc, const RECT& area) {
         else if (auto* label = dynamic_cast<const Label*>(control)) DrawLabel(dc, *label);
     }
     const Control* owner = FocusFrameOwner();
-    if (FocusFrame() && owner && owner->Visible() && owner->Enabled()) {
+    if (FocusFrame() && (!owner || (owner->Visible() && owner->Enabled()))) {
         const Rect& f = *FocusFrame();
         RECT frame{f.Left, f.Top, f.Right, f.Bottom};
         SetTextColor(dc, RGB(0, 0, 0));
@@ -220,12 +220,11 @@ void WindowlessHost::ShowFocus() {
     const bool active = GetActiveWindow() == Handle();
     if (stop.window) {
         HWND window = reinterpret_cast<HWND>(stop.window);
-        // The system's control frames itself and tells screen readers, but
-        // only once told that the keyboard is in use: not every system hands
-        // the top window's state down to a grandchild.
-        if (focusCues_ && (SendMessageW(window, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
-            SendMessageW(window, WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
-            InvalidateRect(window, nullptr, TRUE);
+        // The system's control tells screen readers itself; its parent frames
+        // it, as the control's own focus frame does not show everywhere.
+        if (focusCues_ && stop.frameHost && stop.frame) {
+            framed_ = stop.frameHost;
+            framed_->SetFocusFrame(stop.frame, nullptr);
         }
         if (active && GetFocus() != window) SetFocus(window);
         return;
@@ -241,11 +240,7 @@ void WindowlessHost::ShowFocus() {
 void WindowlessHost::MoveFocus(bool backwards) {
     FollowSystemFocus();
     focus_.Move(backwards, [this](const FocusStop& stop) { return CanFocus(stop); });
-    if (!focusCues_) {
-        focusCues_ = true;
-        // The system's own controls show their focus from now on as well.
-        SendMessageW(Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
-    }
+    focusCues_ = true;
     ShowFocus();
 }
 

@@ -232,6 +232,8 @@ TEST(Keyboard, TheWizardByKeysOnlyTicksABoxAndAppliesWithEnter) {
     Key(VK_TAB);
     Key(VK_TAB);
     EXPECT_EQ(GetFocus(), form.CategoryBoxes[1].Handle()) << "Tab from Apply wraps to box 1, then box 2";
+    ASSERT_TRUE(form.CategoriesPage.FocusFrame().has_value()) << "the page frames its focused box";
+    EXPECT_EQ(form.CategoriesPage.FocusFrame()->Top, 48 + 24 - 1);
     Key(VK_SPACE);
     EXPECT_FALSE(form.CategoryBoxes[1].Checked()) << "Space toggles the focused box";
     Key(VK_RETURN);

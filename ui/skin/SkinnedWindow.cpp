@@ -179,10 +179,17 @@ wingui::FocusStop PictureStop(wingui::Image& picture, std::wstring name) {
     return stop;
 }
 
-wingui::FocusStop WindowStop(HWND window, wingui::AccessibleRole role, std::wstring name) {
+wingui::FocusStop WindowStop(HWND window, wingui::AccessibleRole role, std::wstring name,
+                             wingui::ControlHost* parent) {
     wingui::FocusStop stop;
     stop.window = reinterpret_cast<std::uintptr_t>(window);
     stop.role = role;
     stop.name = std::move(name);
+    RECT place{};
+    if (parent && GetWindowRect(window, &place)) {
+        MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&place), 2);
+        stop.frameHost = parent;
+        stop.frame = wingui::Rect{place.left - 2, place.top - 1, place.right + 1, place.bottom + 1};
+    }
     return stop;
 }

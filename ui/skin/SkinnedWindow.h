@@ -35,8 +35,10 @@ wingui::FocusStop LinkStop(wingui::Label& link, std::wstring description = {});
 wingui::FocusStop TextStop(wingui::Label& text);
 // A picture without a caption that acts as a button, read out by the name.
 wingui::FocusStop PictureStop(wingui::Image& picture, std::wstring name);
-// A child window of the system's, which takes the keyboard itself.
-wingui::FocusStop WindowStop(HWND window, wingui::AccessibleRole role, std::wstring name = {});
+// A child window of the system's, which takes the keyboard itself; when its
+// parent is a host of ours, the parent frames it.
+wingui::FocusStop WindowStop(HWND window, wingui::AccessibleRole role, std::wstring name = {},
+                             wingui::ControlHost* parent = nullptr);
 
 // The shared part of every skinned window.
 class SkinnedWindow : public wingui::WindowlessHost {
