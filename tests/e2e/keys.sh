@@ -17,10 +17,13 @@ RUN='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 key() { xdotool key --delay 120 "$@"; sleep 0.8; }
 # The line a screen reader gives for the focused control of a window.
 focused() { look read "$1" | sed -n 's/^\*//p'; }
-expect_focus() { expect "$1" "$(focused "$2")" "$3"; }
 focus_is() { [ "$(focused "$1")" = "$2" ]; }
 # Waits up to $1 seconds for the focused control to read as $4.
 await_focus() { wait_for "$1" focus_is "$3" "$4" || fail "$2: the focus reads '$(focused "$3")', expected '$4'"; }
+# The keys are handled by now on an idle machine; a busy one gets a few seconds more.
+expect_focus() { await_focus 10 "$@"; }
+boxes_are() { [ "$(look boxes)" = "$1" ]; }
+expect_boxes() { wait_for 10 boxes_are "$2" || fail "$1: the boxes read '$(look boxes)', expected '$2'"; }
 # A screenshot with the pointer parked away from the windows.
 still_shot() { xdotool mousemove 5 5; sleep 1; shot "$1"; }
 
@@ -47,7 +50,7 @@ Next, button"
 key Tab Tab
 expect_focus "Tab from Apply wraps to box 1, then box 2" TForm4 "Internet Explorer cache, check box"
 key space
-expect "Space cleared box 2" "$(look boxes)" "1011111 0"
+expect_boxes "Space cleared box 2" "1011111 0"
 still_shot 01-box-focused
 key Tab Tab Tab Tab Tab Tab
 expect_focus "Tab past box 7" TForm4 "Details, link"
@@ -71,7 +74,7 @@ expect_page 3 "Space on the next arrow"
 key Tab
 expect_focus "Tab from Apply to the box" TForm4 "Start with Windows, check box"
 key space
-expect "Space ticked Start with Windows" "$(look boxes | cut -d' ' -f2)" 1
+expect_boxes "Space ticked Start with Windows" "1011111 1"
 key shift+Tab
 expect_focus "Shift+Tab from the box wraps to Apply" TForm4 "Apply, button"
 still_shot 04-button-focused
