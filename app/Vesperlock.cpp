@@ -1,6 +1,7 @@
 // Program entry: the uninstall switch, the unattended switches, the one-copy
 // rule, the main loop.
 #include <windows.h>
+#include <objbase.h>
 
 #include <memory>
 
@@ -14,6 +15,21 @@
 namespace {
 
 void StartMessageLoop(HINSTANCE instance) { wingui::Application.Initialize(instance); }
+
+// Screen readers in other processes reach the windows' accessible objects
+// through COM, which needs the UI thread in an apartment for its whole run.
+class ComApartment {
+public:
+    ComApartment() : entered_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+    ~ComApartment() {
+        if (entered_) CoUninitialize();
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+
+private:
+    bool entered_;
+};
 
 }  // namespace
 
@@ -34,6 +50,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     if (!instanceMutex || GetLastError() == ERROR_ALREADY_EXISTS) return 0;
     if (FindWindowW(external::kTrayWindowClass, external::kTrayWindowCaption)) return 0;
 
+    const ComApartment apartment;
     StartMessageLoop(instance);
     {
         auto mainForm = std::make_unique<TrayApp>();

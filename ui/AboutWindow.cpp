@@ -37,6 +37,7 @@ AboutWindow::AboutWindow(ShellCalls shell) : OneButtonWindow({32, std::nullopt})
     AddControl(Label1a);
 
     BindCloseButtonAndCreate();
+    SetStopsBeforeButton({TextStop(Label1a), LinkStop(Label3b, L"Internet:"), LinkStop(Label4b, L"E-mail:")});
 }
 
 AboutWindow::~AboutWindow() { DestroyHandle(); }

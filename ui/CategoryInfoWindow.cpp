@@ -48,6 +48,7 @@ CategoryInfoWindow::CategoryInfoWindow(const Locations& where, ShellCalls shell)
 
     AddPictureButton(CloseButton, 118, 258, L"Close");
     BindCloseButtonAndCreate();
+    SetStopsBeforeButton({TextStop(InfoLabel), LinkStop(LinkLabel)});
 }
 
 CategoryInfoWindow::~CategoryInfoWindow() { DestroyHandle(); }

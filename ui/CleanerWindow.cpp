@@ -38,6 +38,7 @@ CleanerWindow::CleanerWindow(const Locations& where, Settings& settings)
     CreateSkinned(external::kCleanerWindowClass, L"Vesperlock", ART_SKIN_CLEANER);
     BuildControls();
     BindButtons();
+    SetStops();
     autoActionTimer_.SetInterval(1000);
     autoActionTimer_.OnTimer = [this] { OnAutoActionTimer(); };
     dotsTimer_.SetInterval(500);
@@ -113,6 +114,16 @@ void CleanerWindow::BindButtons() {
                                {[this](wingui::Control& s) { OnActionButton(s); },
                                 [this](wingui::Control& s) { OnShutdownButton(s); },
                                 [this](wingui::Control& s) { OnCloseButton(s); }});
+}
+
+void CleanerWindow::SetStops() {
+    // Reading order: the links from the top, then the buttons from the
+    // left. The focus starts on the main button.
+    std::vector<wingui::FocusStop> stops;
+    for (int k = 1; k <= kCategoryCount; ++k) stops.push_back(LinkStop(DetailLinks[k - 1], categories::Caption(k)));
+    for (skin::ButtonControls* button : {&ActionButton, &ShutdownButton, &CloseButton})
+        stops.push_back(ButtonStop(*button));
+    SetFocusStops(std::move(stops), kCategoryCount);
 }
 
 void CleanerWindow::CreateForm() { CutOutline(); }
@@ -193,10 +204,11 @@ LRESULT CleanerWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     return SkinnedWindow::WndProc(msg, wParam, lParam);
 }
 
-bool CleanerWindow::DialogKey(WPARAM key) {
-    if (key == VK_RETURN) OnActionButton(ActionButton.normal);
-    else if (key == VK_ESCAPE) OnCloseButton(CloseButton.normal);
-    else return false;
+bool CleanerWindow::DialogKey(WPARAM key, bool repeat) {
+    if (key != VK_RETURN && key != VK_ESCAPE) return SkinnedWindow::DialogKey(key, repeat);
+    if (repeat) return true;
+    if (key == VK_RETURN) OnActionButton(ActionButton.caption);
+    else OnCloseButton(CloseButton.caption);
     return true;
 }
 

@@ -54,13 +54,15 @@ public:
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
-    // Enter presses the main button, Esc acts as "Close".
-    bool DialogKey(WPARAM key) override;
+    // Enter presses the main button, Esc acts as "Close"; Tab and Space
+    // work the focus.
+    bool DialogKey(WPARAM key, bool repeat) override;
 
 private:
     void BuildControls();
     void BuildRow(int category);
     void BindButtons();
+    void SetStops();
     void Render();
 
     // CleanerHost, beyond what the engine host does

@@ -14,6 +14,8 @@ ItemListWindow::ItemListWindow() : OneButtonWindow({kInfoListTop, std::nullopt})
     AddPictureButton(CloseButton, 190, 562, L"Close");
 
     BindCloseButtonAndCreate();
+    // The list is where the focus starts, as it holds what the window is for.
+    SetStopsBeforeButton({WindowStop(InfoList.Handle(), wingui::AccessibleRole::TextBox, L"Details")}, true);
 }
 
 ItemListWindow::~ItemListWindow() { DestroyHandle(); }
@@ -21,10 +23,6 @@ ItemListWindow::~ItemListWindow() { DestroyHandle(); }
 
 LRESULT ItemListWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_SETFOCUS:
-        // The list is the window's only control that takes the focus.
-        SetFocus(InfoList.Handle());
-        return 0;
     case WM_CTLCOLORSTATIC:
         // A read-only box keeps the white of a text box, not the grey of a label.
         if (reinterpret_cast<HWND>(lParam) == InfoList.Handle()) {

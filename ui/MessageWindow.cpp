@@ -15,6 +15,7 @@ MessageWindow::MessageWindow() : OneButtonWindow({40, std::nullopt}) {
     AddPictureButton(CloseButton, 118, 162, L"Ok");
 
     BindCloseButtonAndCreate();
+    SetStopsBeforeButton({TextStop(InfoLabel)});
 }
 
 MessageWindow::~MessageWindow() { DestroyHandle(); }

@@ -200,6 +200,30 @@ void SetupWizard::ShowPage(wizard::Page page) {
     wingui::PagePanel& panel = page == wizard::Page::Welcome ? WelcomePage : page == wizard::Page::Categories ? CategoriesPage : StartupPage;
     panel.BringToFront();
     page_ = page;
+    SetPageStops(page);
+}
+
+skin::ButtonControls& SetupWizard::PageButton(wizard::Page page) {
+    if (page == wizard::Page::Welcome) return NextButton;
+    return page == wizard::Page::Categories ? CategoriesApplyButton : StartupApplyButton;
+}
+
+void SetupWizard::SetPageStops(wizard::Page page) {
+    // Reading order as the page lists them: boxes, links, arrows, button.
+    std::vector<wingui::FocusStop> stops;
+    if (page == wizard::Page::Categories) {
+        for (wingui::CheckBox& box : CategoryBoxes)
+            stops.push_back(WindowStop(box.Handle(), wingui::AccessibleRole::CheckBox, {}, &CategoriesPage));
+        for (int k = 1; k <= kCategoryCount; ++k) stops.push_back(LinkStop(*DetailsLink(k), categories::Caption(k)));
+        stops.push_back(PictureStop(CategoriesBackArrow, L"Back"));
+        stops.push_back(PictureStop(CategoriesNextArrow, L"Next"));
+    } else if (page == wizard::Page::Startup) {
+        stops.push_back(WindowStop(StartWithWindowsBox.Handle(), wingui::AccessibleRole::CheckBox, {}, &StartupPage));
+        stops.push_back(PictureStop(StartupBackArrow, L"Back"));
+    }
+    stops.push_back(ButtonStop(PageButton(page)));
+    const int button = static_cast<int>(stops.size()) - 1;
+    SetFocusStops(std::move(stops), button);
 }
 
 void SetupWizard::LoadCategoryBoxes() {
@@ -218,9 +242,16 @@ void SetupWizard::Go(wizard::Move move) {
 
 void SetupWizard::OnCloseCross(wingui::Control&) { Close(); }
 
-bool SetupWizard::DialogKey(WPARAM key) {
-    if (key != VK_ESCAPE) return false;
-    OnCloseCross(CloseCross);
+bool SetupWizard::DialogKey(WPARAM key, bool repeat) {
+    if (key != VK_RETURN && key != VK_ESCAPE) return SkinnedWindow::DialogKey(key, repeat);
+    if (repeat) return true;
+    if (key == VK_ESCAPE) {
+        OnCloseCross(CloseCross);
+        return true;
+    }
+    // The button's caption is one of its own parts, as a click's sender is.
+    skin::ButtonControls& button = PageButton(page_);
+    if (button.caption.OnClick) button.caption.OnClick(button.caption);
     return true;
 }
 void SetupWizard::OnWelcomeNext(wingui::Control&) { Go(wizard::Move::Next); }

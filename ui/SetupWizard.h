@@ -89,8 +89,11 @@ public:
     wizard::Page ActivePage() const { return page_; }
 
 protected:
-    // Esc closes the wizard as its close button does.
-    bool DialogKey(WPARAM key) override;
+    // Esc closes the wizard as its close button does, Enter presses the
+    // page's button ("Next" or "Apply"); Tab and Space work the focus.
+    bool DialogKey(WPARAM key, bool repeat) override;
+    // Alt+F4 acts as the close button.
+    void CloseRequest() override { OnCloseCross(CloseCross); }
 
 private:
     const Locations& where_;
@@ -101,6 +104,9 @@ private:
     void CentreOnScreen();
     void Go(wizard::Move move);
     void ShowPage(wizard::Page page);
+    // The focus stops of the page in front, the focus on its button.
+    void SetPageStops(wizard::Page page);
+    skin::ButtonControls& PageButton(wizard::Page page);
     wingui::CheckBox* CategoryBox(int category);
     wingui::Label* DetailsLink(int category);
 

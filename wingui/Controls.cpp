@@ -31,6 +31,17 @@ void ControlHost::MouseUp(int x, int y) {
     if (pressed && pressed == ControlAt(x, y) && pressed->OnClick) pressed->OnClick(*pressed);
 }
 
+void ControlHost::SetFocusFrame(std::optional<Rect> frame, const Control* owner) {
+    if (focusFrame_) InvalidateArea(*focusFrame_);
+    focusFrame_ = frame;
+    focusOwner_ = frame ? owner : nullptr;
+    if (focusFrame_) InvalidateArea(*focusFrame_);
+}
+
+void ControlHost::FocusOwnerChanged(const Control& control) {
+    if (focusFrame_ && focusOwner_ == &control) InvalidateArea(*focusFrame_);
+}
+
 TCursor ControlHost::CursorAt(int x, int y) const {
     const Control* control = ControlAt(x, y);
     return control ? control->Cursor : TCursor::Default;
@@ -49,12 +60,14 @@ void Control::SetVisible(bool visible) {
     if (visible_ == visible) return;
     visible_ = visible;
     Invalidate();
+    if (host_) host_->FocusOwnerChanged(*this);
 }
 
 void Control::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     Invalidate();
+    if (host_) host_->FocusOwnerChanged(*this);
 }
 
 void Control::Invalidate() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,9 +90,23 @@ public:
     virtual void InvalidateArea(const Rect& area) = 0;
     virtual Size TextExtent(const Label& label) = 0;
 
+    // The keyboard focus frame drawn over the controls, in client
+    // coordinates; none while the focus is elsewhere.
+    // It is drawn only while its owner (the focused control) is shown and
+    // enabled.
+    const std::optional<Rect>& FocusFrame() const { return focusFrame_; }
+    const Control* FocusFrameOwner() const { return focusOwner_; }
+    void SetFocusFrame(std::optional<Rect> frame, const Control* owner = nullptr);
+
 private:
     std::vector<Control*> controls_;
     Control* pressed_ = nullptr;
+    std::optional<Rect> focusFrame_;
+    const Control* focusOwner_ = nullptr;
+
+    friend class Control;
+    // The owner of the frame was shown, hidden, enabled or disabled.
+    void FocusOwnerChanged(const Control& control);
 };
 
 class Control {

@@ -69,16 +69,33 @@ void Window::Release(std::unique_ptr<Window> form) {
     }
 }
 
+namespace {
+
+bool IsDialogKey(const MSG& msg) {
+    if (msg.message == WM_SYSKEYDOWN) return msg.wParam == VK_F4;
+    if (msg.message != WM_KEYDOWN) return false;
+    return msg.wParam == VK_ESCAPE || msg.wParam == VK_RETURN || msg.wParam == VK_TAB || msg.wParam == VK_SPACE;
+}
+
+}  // namespace
+
 bool Window::PreviewKey(const MSG& msg) {
-    if (msg.message != WM_KEYDOWN || (msg.wParam != VK_ESCAPE && msg.wParam != VK_RETURN) || !msg.hwnd) return false;
+    if (!msg.hwnd || !IsDialogKey(msg)) return false;
     HWND root = GetAncestor(msg.hwnd, GA_ROOT);
     // Only windows of this class of objects carry a form pointer.
     if (!root || reinterpret_cast<WNDPROC>(GetWindowLongPtrW(root, GWLP_WNDPROC)) != &Window::StaticWndProc)
         return false;
     auto* form = reinterpret_cast<Window*>(GetWindowLongPtrW(root, GWLP_USERDATA));
     if (!form || !IsWindowEnabled(root)) return false;
+    if (msg.message == WM_SYSKEYDOWN) {
+        // Alt+F4: the window's own close request, which each window answers
+        // as its close button does, or refuses where closing is not allowed.
+        SendMessageW(root, WM_CLOSE, 0, 0);
+        return true;
+    }
+    const bool repeat = (msg.lParam & (1L << 30)) != 0;
     try {
-        return form->DialogKey(msg.wParam);
+        return form->DialogKey(msg.wParam, repeat);
     } catch (...) {
         return true;
     }

@@ -37,8 +37,10 @@ public:
     static void Release(std::unique_ptr<Window> form);
 
     // Offers a key press taken from the queue to the program's window that
-    // holds its target, before the focused control sees it. True when that
-    // window used it: it is then not dispatched.
+    // holds its target, before the focused control sees it: the dialog keys
+    // (Esc, Enter, Tab, Space) go to DialogKey, Alt+F4 becomes a close
+    // request (WM_CLOSE) of that window. True when the key was used: it is
+    // then not dispatched.
     static bool PreviewKey(const MSG& msg);
 
 protected:
@@ -50,9 +52,10 @@ protected:
 
     // Messages of the window; the default passes them to DefWindowProcW.
     virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
-    // The dialog keys of the window, Esc and Enter, wherever the focus is
-    // inside it; true when the key was used.
-    virtual bool DialogKey(WPARAM /*key*/) { return false; }
+    // The dialog keys of the window, Esc, Enter, Tab and Space, wherever the
+    // focus is inside it; repeat: the key is held down. True when the key
+    // was used.
+    virtual bool DialogKey(WPARAM /*key*/, bool /*repeat*/) { return false; }
 
 private:
     static LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -97,6 +97,14 @@ void WindowlessHost::PaintControls(HDC dc, const RECT& area) {
         if (auto* image = dynamic_cast<const Image*>(control)) DrawImage(dc, *image);
         else if (auto* label = dynamic_cast<const Label*>(control)) DrawLabel(dc, *label);
     }
+    const Control* owner = FocusFrameOwner();
+    if (FocusFrame() && (!owner || (owner->Visible() && owner->Enabled()))) {
+        const Rect& f = *FocusFrame();
+        RECT frame{f.Left, f.Top, f.Right, f.Bottom};
+        SetTextColor(dc, RGB(0, 0, 0));
+        SetBkColor(dc, RGB(255, 255, 255));
+        DrawFocusRect(dc, &frame);
+    }
 }
 
 void WindowlessHost::Paint() {
@@ -159,12 +167,155 @@ LRESULT WindowlessHost::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (GetCapture() == Handle()) ReleaseCapture();
         MouseUp(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         return 0;
+    case WM_SETFOCUS:
+        if (focus_.Focused() >= 0) ShowFocus();
+        return 0;
+    case WM_GETOBJECT:
+        if (!focus_.Stops().empty())
+            if (LRESULT answer = accessible_.Answer(Handle(), wParam, lParam, *this)) return answer;
+        return Window::WndProc(msg, wParam, lParam);
     case WM_SETCURSOR:
         if (reinterpret_cast<HWND>(wParam) == Handle() && LOWORD(lParam) == HTCLIENT) return SetCursorForClient();
         return Window::WndProc(msg, wParam, lParam);
     default:
         return Window::WndProc(msg, wParam, lParam);
     }
+}
+
+// ---------------------------------------------------------------- keyboard focus
+
+void WindowlessHost::SetFocusStops(std::vector<FocusStop> stops, int focused) {
+    if (framed_) framed_->SetFocusFrame(std::nullopt);
+    framed_ = nullptr;
+    focus_.SetStops(std::move(stops), focused);
+    if (Handle() && GetFocus() && GetAncestor(GetFocus(), GA_ROOT) == Handle()) ShowFocus();
+}
+
+bool WindowlessHost::CanFocus(const FocusStop& stop) const {
+    if (stop.window) {
+        HWND window = reinterpret_cast<HWND>(stop.window);
+        return IsWindowVisible(window) && IsWindowEnabled(window);
+    }
+    return stop.control && stop.control->Visible() && stop.control->Enabled();
+}
+
+void WindowlessHost::FollowSystemFocus() {
+    const int index = focus_.IndexOfWindow(reinterpret_cast<std::uintptr_t>(GetFocus()));
+    if (index >= 0) focus_.SetFocused(index);
+}
+
+HWND WindowlessHost::HostWindowOf(const Control& control) const {
+    auto* host = dynamic_cast<WindowlessHost*>(control.Host());
+    return host ? host->Handle() : nullptr;
+}
+
+void WindowlessHost::ShowFocus() {
+    if (framed_) framed_->SetFocusFrame(std::nullopt);
+    framed_ = nullptr;
+    const int index = focus_.Focused();
+    if (index < 0 || !Handle()) return;
+    const FocusStop& stop = focus_.Stops()[static_cast<size_t>(index)];
+    // Only a window that is active takes the focus: setting it would
+    // otherwise bring the window to the front.
+    const bool active = GetActiveWindow() == Handle();
+    if (stop.window) {
+        HWND window = reinterpret_cast<HWND>(stop.window);
+        // The system's control tells screen readers itself; its parent frames
+        // it, as the control's own focus frame does not show everywhere.
+        if (focusCues_ && stop.frameHost && stop.frame) {
+            framed_ = stop.frameHost;
+            framed_->SetFocusFrame(stop.frame, nullptr);
+        }
+        if (active && GetFocus() != window) SetFocus(window);
+        return;
+    }
+    if (active && GetFocus() != Handle()) SetFocus(Handle());
+    if (focusCues_ && stop.control && stop.control->Host()) {
+        framed_ = stop.control->Host();
+        framed_->SetFocusFrame(FrameOf(stop), stop.control);
+    }
+    NotifyWinEvent(EVENT_OBJECT_FOCUS, Handle(), OBJID_CLIENT, index + 1);
+}
+
+void WindowlessHost::MoveFocus(bool backwards) {
+    FollowSystemFocus();
+    focus_.Move(backwards, [this](const FocusStop& stop) { return CanFocus(stop); });
+    focusCues_ = true;
+    ShowFocus();
+}
+
+bool WindowlessHost::PressFocused() {
+    FollowSystemFocus();
+    const int index = focus_.Focused();
+    if (index < 0) return false;
+    const FocusStop& stop = focus_.Stops()[static_cast<size_t>(index)];
+    if (stop.window) return false;
+    if (!CanFocus(stop) || !stop.control->OnClick) return true;
+    // The click may close this window: nothing of it is touched afterwards.
+    stop.control->OnClick(*stop.control);
+    return true;
+}
+
+bool WindowlessHost::DialogKey(WPARAM key, bool repeat) {
+    if (focus_.Stops().empty()) return false;
+    if (key == VK_TAB) {
+        // A held Tab walks on, as in the system's dialogs.
+        MoveFocus(GetKeyState(VK_SHIFT) < 0);
+        return true;
+    }
+    if (key != VK_SPACE) return false;
+    if (!repeat) return PressFocused();
+    FollowSystemFocus();
+    // A held Space presses once; a child window judges its own repeats.
+    const int index = focus_.Focused();
+    return index >= 0 && !focus_.Stops()[static_cast<size_t>(index)].window;
+}
+
+bool WindowlessHost::AccessibleItemAt(int index, AccessibleItem& item) {
+    if (index < 0 || index >= static_cast<int>(focus_.Stops().size())) return false;
+    const FocusStop& stop = focus_.Stops()[static_cast<size_t>(index)];
+    item.role = stop.role;
+    item.description = stop.description;
+    item.name = stop.name;
+    item.unavailable = !CanFocus(stop);
+    item.focused = index == AccessibleFocus();
+    if (stop.window) {
+        HWND window = reinterpret_cast<HWND>(stop.window);
+        if (item.name.empty()) {
+            wchar_t text[256] = {};
+            GetWindowTextW(window, text, 256);
+            item.name = text;
+        }
+        if (stop.role == AccessibleRole::CheckBox)
+            item.checked = SendMessageW(window, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        GetWindowRect(window, &item.screen);
+        return true;
+    }
+    if (item.name.empty())
+        if (auto* label = dynamic_cast<const Label*>(stop.control)) item.name = label->Caption();
+    const Rect place = stop.frame ? *stop.frame : stop.control->BoundsRect();
+    item.screen = {place.Left, place.Top, place.Right, place.Bottom};
+    MapWindowPoints(HostWindowOf(*stop.control), nullptr, reinterpret_cast<POINT*>(&item.screen), 2);
+    return true;
+}
+
+int WindowlessHost::AccessibleFocus() {
+    FollowSystemFocus();
+    return focus_.Focused();
+}
+
+bool WindowlessHost::AccessiblePress(int index) {
+    if (index < 0 || index >= static_cast<int>(focus_.Stops().size())) return false;
+    const FocusStop& stop = focus_.Stops()[static_cast<size_t>(index)];
+    if (!CanFocus(stop)) return false;
+    if (stop.window) {
+        if (stop.role != AccessibleRole::CheckBox) return false;
+        SendMessageW(reinterpret_cast<HWND>(stop.window), BM_CLICK, 0, 0);
+        return true;
+    }
+    if (!stop.control->OnClick) return false;
+    stop.control->OnClick(*stop.control);
+    return true;
 }
 
 }  // namespace wingui

@@ -12,8 +12,11 @@
 //   winlook tips             the texts of the visible tool tips and balloon notices, one a line
 //   winlook hold <file> <s>  keeps the file open (no sharing of deletion) for s seconds: a file in use
 //   winlook holdpass <s>     holds the copies' pass lock for s seconds: another copy in the middle of a pass
+//   winlook read <class>     what a screen reader reads of the visible window of that class: one line
+//                            "name, role" per control, "*" before the one with the focus
 // Exit code 1 when the window asked about is not there.
 #include <windows.h>
+#include <oleacc.h>
 
 #include <cstdio>
 #include <string>
@@ -69,6 +72,53 @@ std::wstring WindowText(HWND hwnd) {
     std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1);
     SendMessageW(hwnd, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
     return buffer.data();
+}
+
+const wchar_t* RoleWord(long role) {
+    switch (role) {
+    case ROLE_SYSTEM_PUSHBUTTON: return L"button";
+    case ROLE_SYSTEM_LINK: return L"link";
+    case ROLE_SYSTEM_CHECKBUTTON: return L"check box";
+    case ROLE_SYSTEM_STATICTEXT: return L"text";
+    case ROLE_SYSTEM_TEXT: return L"text box";
+    default: return L"other";
+    }
+}
+
+// IAccessible's id, spelled out: MinGW's oleacc import library resolves
+// IID_IAccessible to a stub of code.
+const IID kAccessibleInterface = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+
+// Asked from this process as a screen reader asks, through the system.
+int ReadAloud(HWND hwnd) {
+    CoInitialize(nullptr);
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(hwnd, OBJID_CLIENT, kAccessibleInterface, reinterpret_cast<void**>(&object))) ||
+        !object)
+        return 1;
+    long count = 0;
+    object->get_accChildCount(&count);
+    VARIANT focus;
+    VariantInit(&focus);
+    object->get_accFocus(&focus);
+    for (long child = 1; child <= count; ++child) {
+        VARIANT id;
+        VariantInit(&id);
+        id.vt = VT_I4;
+        id.lVal = child;
+        BSTR name = nullptr;
+        object->get_accName(id, &name);
+        VARIANT role;
+        VariantInit(&role);
+        object->get_accRole(id, &role);
+        const bool focused = focus.vt == VT_I4 && focus.lVal == child;
+        PrintUtf8(std::wstring(focused ? L"*" : L"") + (name ? name : L"") + L", " +
+                  RoleWord(role.vt == VT_I4 ? role.lVal : 0) + L"\n");
+        SysFreeString(name);
+    }
+    object->Release();
+    CoUninitialize();
+    return 0;
 }
 
 }  // namespace
@@ -155,6 +205,7 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
         return 0;
     }
+    if (command == L"read") return ReadAloud(hwnd);
     if (command == L"text") {
         PrintUtf8(WindowText(hwnd) + L"\n");
         return 0;

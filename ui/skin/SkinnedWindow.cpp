@@ -109,6 +109,12 @@ LRESULT SkinnedWindow::WMNCHitTest(WPARAM wParam, LPARAM lParam) {
 
 LRESULT SkinnedWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCHITTEST) return WMNCHitTest(wParam, lParam);
+    if (msg == WM_CLOSE) {
+        // Never the system's default, which would destroy the window under
+        // the object and its modal loop.
+        CloseRequest();
+        return 0;
+    }
     return WindowlessHost::WndProc(msg, wParam, lParam);
 }
 
@@ -129,8 +135,61 @@ void OneButtonWindow::BindCloseButtonAndCreate() {
 
 void OneButtonWindow::OnButton(wingui::Control&) { Close(); }
 
-bool OneButtonWindow::DialogKey(WPARAM key) {
-    if (key != VK_ESCAPE && key != VK_RETURN) return false;
-    OnButton(CloseButton.normal);
+bool OneButtonWindow::DialogKey(WPARAM key, bool repeat) {
+    if (key != VK_ESCAPE && key != VK_RETURN) return SkinnedWindow::DialogKey(key, repeat);
+    if (!repeat) OnButton(CloseButton.caption);
     return true;
+}
+
+void OneButtonWindow::SetStopsBeforeButton(std::vector<wingui::FocusStop> stops, bool focusFirst) {
+    stops.push_back(ButtonStop(CloseButton));
+    const int focused = focusFirst ? 0 : static_cast<int>(stops.size()) - 1;
+    SetFocusStops(std::move(stops), focused);
+}
+
+wingui::FocusStop ButtonStop(skin::ButtonControls& button) {
+    wingui::FocusStop stop;
+    stop.control = &button.caption;
+    stop.role = wingui::AccessibleRole::Button;
+    const wingui::Rect face = button.normal.BoundsRect();
+    stop.frame = wingui::Rect{face.Left + 3, face.Top + 3, face.Right - 3, face.Bottom - 3};
+    return stop;
+}
+
+wingui::FocusStop LinkStop(wingui::Label& link, std::wstring description) {
+    wingui::FocusStop stop;
+    stop.control = &link;
+    stop.role = wingui::AccessibleRole::Link;
+    stop.description = std::move(description);
+    return stop;
+}
+
+wingui::FocusStop TextStop(wingui::Label& text) {
+    wingui::FocusStop stop;
+    stop.control = &text;
+    stop.role = wingui::AccessibleRole::Text;
+    return stop;
+}
+
+wingui::FocusStop PictureStop(wingui::Image& picture, std::wstring name) {
+    wingui::FocusStop stop;
+    stop.control = &picture;
+    stop.role = wingui::AccessibleRole::Button;
+    stop.name = std::move(name);
+    return stop;
+}
+
+wingui::FocusStop WindowStop(HWND window, wingui::AccessibleRole role, std::wstring name,
+                             wingui::ControlHost* parent) {
+    wingui::FocusStop stop;
+    stop.window = reinterpret_cast<std::uintptr_t>(window);
+    stop.role = role;
+    stop.name = std::move(name);
+    RECT place{};
+    if (parent && GetWindowRect(window, &place)) {
+        MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&place), 2);
+        stop.frameHost = parent;
+        stop.frame = wingui::Rect{place.left - 2, place.top - 1, place.right + 1, place.bottom + 1};
+    }
+    return stop;
 }

@@ -28,6 +28,18 @@ void ApplySkinRegion(HWND window, const wingui::Bitmap& bitmap);
 void AddPictureButton(wingui::ControlHost& host, skin::ButtonControls& button, int left, int top, const wchar_t* text,
                       int captionDx = 13, int captionDy = 5);
 
+// Keyboard focus stops of the skinned windows' controls. A picture button
+// is pressed through its caption and framed inside its pictures.
+wingui::FocusStop ButtonStop(skin::ButtonControls& button);
+wingui::FocusStop LinkStop(wingui::Label& link, std::wstring description = {});
+wingui::FocusStop TextStop(wingui::Label& text);
+// A picture without a caption that acts as a button, read out by the name.
+wingui::FocusStop PictureStop(wingui::Image& picture, std::wstring name);
+// A child window of the system's, which takes the keyboard itself; when its
+// parent is a host of ours, the parent frames it.
+wingui::FocusStop WindowStop(HWND window, wingui::AccessibleRole role, std::wstring name = {},
+                             wingui::ControlHost* parent = nullptr);
+
 // The shared part of every skinned window.
 class SkinnedWindow : public wingui::WindowlessHost {
 public:
@@ -51,6 +63,8 @@ protected:
     // window's threshold acts as a title bar.
     LRESULT WMNCHitTest(WPARAM wParam, LPARAM lParam);
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    // A close request (Alt+F4): closes the window as its close button does.
+    virtual void CloseRequest() { Close(); }
 
     // Binds the window's picture buttons, placed by AddPictureButton: each
     // click to its handler; the pointer over one lights it, over the
@@ -77,9 +91,13 @@ public:
 protected:
     using SkinnedWindow::SkinnedWindow;
     // Esc and Enter both press the one button, which closes the window.
-    bool DialogKey(WPARAM key) override;
+    bool DialogKey(WPARAM key, bool repeat) override;
+    void CloseRequest() override { OnButton(CloseButton.caption); }
     // Binds the button, then runs CreateForm.
     void BindCloseButtonAndCreate();
+    // The focus stops: the given ones in reading order, then the button.
+    // The focus starts on the button, or on the first stop when asked to.
+    void SetStopsBeforeButton(std::vector<wingui::FocusStop> stops, bool focusFirst = false);
 };
 
 // Common fonts of the skinned windows, by character height.
