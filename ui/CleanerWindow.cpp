@@ -33,8 +33,8 @@ base::StringList ItemLinesOf(const FoundItems& found, int category) {
 
 }  // namespace
 
-CleanerWindow::CleanerWindow(const Locations& where, Settings& settings)
-    : SkinnedWindow({32, std::nullopt}), EngineHost(where, settings) {
+CleanerWindow::CleanerWindow(Settings& settings, LocationSource discover)
+    : SkinnedWindow({32, std::nullopt}), EngineHost(std::move(discover), settings) {
     CreateSkinned(external::kCleanerWindowClass, L"Vesperlock", ART_SKIN_CLEANER);
     BuildControls();
     BindButtons();
@@ -86,7 +86,7 @@ void CleanerWindow::BuildRow(int k) {
     count.SetBounds(208, RowTop(k), 145, 14);
     count.Font = SkinFont(11, true);
     count.Alignment = wingui::TAlignment::Center;
-    count.SetCaption(L"0 items found");
+    count.SetCaption(kNotAnalyzedText);
 
     wingui::Label& link = DetailLinks[k - 1];
     link.SetBounds(400, RowTop(k), 0, 0);
@@ -158,7 +158,10 @@ void CleanerWindow::OnAutoActionTimer() {
 
 void CleanerWindow::OnDotsTimer() { passes_.OnDotsTimer(); }
 
-void CleanerWindow::OnActionButton(wingui::Control&) { passes_.OnActionButton(); }
+void CleanerWindow::OnActionButton(wingui::Control&) {
+    // A greyed Remove takes no Enter either.
+    if (passes_.View.mainButtonEnabled) passes_.OnActionButton();
+}
 
 void CleanerWindow::OnShutdownButton(wingui::Control&) { passes_.OnShutdownButton(); }
 
@@ -201,11 +204,11 @@ bool CleanerWindow::DialogKey(WPARAM key) {
 void CleanerWindow::Render() {
     const CleanerView& view = passes_.View;
     ActionButton.caption.SetCaption(view.mainCaption);
-    for (size_t b = 1; b < buttons_.size(); ++b)
+    for (size_t b = 0; b < buttons_.size(); ++b)
         for (wingui::Control* part :
              {static_cast<wingui::Control*>(buttons_[b].normal), static_cast<wingui::Control*>(buttons_[b].highlighted),
               static_cast<wingui::Control*>(buttons_[b].caption)})
-            part->SetEnabled(view.sideButtonsEnabled);
+            part->SetEnabled(b == 0 ? view.mainButtonEnabled : view.sideButtonsEnabled);
     for (int k = 0; k < kCategoryCount; ++k) {
         const CategoryRow& row = view.rows[k];
         CategoryCaptions[k].SetEnabled(row.enabled);
