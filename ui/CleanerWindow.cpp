@@ -204,11 +204,15 @@ bool CleanerWindow::DialogKey(WPARAM key) {
 void CleanerWindow::Render() {
     const CleanerView& view = passes_.View;
     ActionButton.caption.SetCaption(view.mainCaption);
-    for (size_t b = 0; b < buttons_.size(); ++b)
+    for (size_t b = 0; b < buttons_.size(); ++b) {
+        const bool enabled = b == 0 ? view.mainButtonEnabled : view.sideButtonsEnabled;
         for (wingui::Control* part :
              {static_cast<wingui::Control*>(buttons_[b].normal), static_cast<wingui::Control*>(buttons_[b].highlighted),
               static_cast<wingui::Control*>(buttons_[b].caption)})
-            part->SetEnabled(b == 0 ? view.mainButtonEnabled : view.sideButtonsEnabled);
+            part->SetEnabled(enabled);
+        // A greyed button is not lit, even under the pointer that pressed it.
+        if (!enabled) skin::RestoreButtons({buttons_[b]});
+    }
     for (int k = 0; k < kCategoryCount; ++k) {
         const CategoryRow& row = view.rows[k];
         CategoryCaptions[k].SetEnabled(row.enabled);

@@ -44,7 +44,8 @@ open_menu() {
   sleep 0.3
   tray_click 3
   wait_for 10 shown '#32768' || fail "the tray menu did not open"
-  sleep 0.8
+  xdotool mousemove 600 400  # off the icon, whose tool tip would cover the menu
+  sleep 1.5
   shot "$1"
 }
 close_menu() {
