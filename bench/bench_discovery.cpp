@@ -21,7 +21,11 @@ constexpr int kRuns = 31;
 constexpr int kChromeProfiles = 4;  // Default, Profile 1 to Profile 3
 constexpr int kEdgeProfiles = 2;
 constexpr int kFirefoxProfiles = 3;
-constexpr double kTargetMs = 50;
+// Finding the locations afresh may cost at most this much more than the
+// check of the same locations that the scans of every analysis already made
+// (making the location rules and judging each location by them): both are
+// mostly the same folder look-ups, which a loaded machine slows alike.
+constexpr double kTargetRatio = 1.5;
 
 bool MakeFolders(const std::wstring& path) {
     for (size_t at = path.find(L'\\', 3); at != std::wstring::npos; at = path.find(L'\\', at + 1))
@@ -88,11 +92,10 @@ void RemoveTree(const std::wstring& folder) {
     RemoveDirectoryW(folder.c_str());
 }
 
-void Report(const char* label, std::vector<double> times) {
-    const double median = Median(times) * 1000;
-    std::printf("  %-34s median %6.2f ms (fastest %.2f, slowest %.2f; target <= %.0f: %s)\n", label, median,
+void Report(const char* label, const std::vector<double>& times) {
+    std::printf("  %-34s median %7.2f ms (fastest %.2f, slowest %.2f)\n", label, Median(times) * 1000,
                 *std::min_element(times.begin(), times.end()) * 1000,
-                *std::max_element(times.begin(), times.end()) * 1000, kTargetMs, median <= kTargetMs ? "met" : "MISSED");
+                *std::max_element(times.begin(), times.end()) * 1000);
 }
 
 }  // namespace
@@ -112,8 +115,8 @@ int BenchDiscovery() {
     const bool found = where.ChromeCacheDirs.Count() > 0 && where.EdgeCacheDirs.Count() > 0 &&
                        where.FirefoxCacheDirs.Count() > 0;
 
-    // Alternated, so that load on the shared machine hits both alike.
-    std::vector<double> discovery, withRules;
+    // Alternated, so that load on the shared machine hits all alike.
+    std::vector<double> discovery, withRules, check;
     for (int run = 0; run < kRuns; ++run) {
         double start = Now();
         where = DiscoverLocations();
@@ -122,10 +125,19 @@ int BenchDiscovery() {
         where = DiscoverLocations();
         const LocationRules rules = CurrentLocationRules(where);
         withRules.push_back(Now() - start);
+        // What the scans check anyway: the rules, and every location judged by them.
+        Locations judged = where;
+        start = Now();
+        KeepAllowedLocations(judged, CurrentLocationRules(where));
+        check.push_back(Now() - start);
     }
     std::printf("one discovery, %d runs:\n", kRuns);
     Report("DiscoverLocations", discovery);
     Report("with the first scan's rules", withRules);
+    Report("the scans' check of the locations", check);
+    const double ratio = Median(discovery) / Median(check);
+    std::printf("  discovery / check %.2f (target <= %.1f: %s)\n", ratio, kTargetRatio,
+                ratio <= kTargetRatio ? "met" : "MISSED");
 
     RemoveTree(local + L"Google");
     RemoveTree(local + L"Microsoft\\Edge");
