@@ -32,6 +32,16 @@ void UninstallCleanup() {
     Sleep(500);
 }
 
+void AskRunningCopyToShowCleaner() {
+    HWND running = FindWindowW(kMainClass, kMainCaption);
+    if (!running) return;
+    // The running copy may then bring its window to the front.
+    DWORD process = 0;
+    GetWindowThreadProcessId(running, &process);
+    if (process) AllowSetForegroundWindow(process);
+    PostMessageW(running, RegisterWindowMessageW(external::kShowCleanerMessageName), 0, 0);
+}
+
 TrayApp::TrayApp() {
     Caption = kMainCaption;
 
@@ -61,6 +71,7 @@ TrayApp::~TrayApp() {
 
 void TrayApp::CreateForm() {
     closeMessageId_ = RegisterWindowMessageW(kCloseMessageName);
+    showCleanerMessageId_ = RegisterWindowMessageW(external::kShowCleanerMessageName);
 
     settings_.LoadMask();
 
@@ -70,7 +81,7 @@ void TrayApp::CreateForm() {
     DeleteLeftoverRegScript(locations_);
     settings_.LoadStartWithWindows();
 
-    cleaner_ = std::make_unique<CleanerWindow>(locations_, settings_);
+    cleaner_ = std::make_unique<CleanerWindow>(settings_);
     cleaner_->OnCleaned = [this](const std::wstring& notice, const std::wstring& log) {
         ShowCleanedNotice(notice, log);
     };
@@ -97,12 +108,12 @@ void TrayApp::Close() {
 void TrayApp::BuildPopupMenu() {
     trayMenu_.Add(L"About", [this] { OnAbout(); });
     trayMenu_.Add(L"Help", [this] { OnHelp(); });
-    trayMenu_.Add(L"Wizard", [this] { OnWizard(); });
+    trayMenu_.Add(L"Wizard", [this] { OnWizard(); }, [this] { return WizardCanOpen(); });
     trayMenu_.AddSeparator();
-    trayMenu_.Add(L"Clean", [this] { OnClean(); });
-    trayMenu_.Add(L"Shutdown", [this] { OnCleanAndPowerOff(); });
+    trayMenu_.Add(L"Clean", [this] { OnClean(); }, [this] { return CleanerCanBeShown(); });
+    trayMenu_.Add(L"Shutdown", [this] { OnCleanAndPowerOff(); }, [this] { return CleanerCanBeShown(); });
     trayMenu_.AddSeparator();
-    trayMenu_.Add(L"Close", [this] { OnClose(); });
+    trayMenu_.Add(L"Close", [this] { OnClose(); }, [this] { return CanClose(); });
 }
 
 void TrayApp::OpenPopupMenu(POINT at) {
@@ -117,7 +128,7 @@ void TrayApp::OpenPopupMenu(POINT at) {
 bool TrayApp::CleanerVisible() const { return cleaner_ && cleaner_->Visible(); }
 
 void TrayApp::ShowCleaner(AutoAction action) {
-    if (!cleaner_ || cleaner_->Visible()) return;
+    if (!cleaner_ || !CleanerCanBeShown()) return;
     cleaner_->Action() = action;
     cleaner_->Show();
 }
@@ -144,6 +155,14 @@ void TrayApp::TrayIconClick() {
         cleaner_->Show();
 }
 
+void TrayApp::ShowCleanerForAnotherCopy() {
+    if (!cleaner_) return;
+    if (cleaner_->Visible())
+        SetForegroundWindow(cleaner_->Handle());
+    else
+        cleaner_->Show();
+}
+
 void TrayApp::OnAbout() {
     if (aboutOpen_) return;
     aboutOpen_ = true;
@@ -160,7 +179,7 @@ void TrayApp::OnHelp() {
 }
 
 void TrayApp::OnWizard() {
-    if (CleanerVisible() || wizardOpen_) return;
+    if (!WizardCanOpen()) return;
     wizardOpen_ = true;
     ShowWizard(settings_, locations_);
     wizardOpen_ = false;
@@ -171,10 +190,14 @@ void TrayApp::OnClean() { ShowCleaner(AutoAction::Analyze); }
 void TrayApp::OnCleanAndPowerOff() { ShowCleaner(AutoAction::CleanAndPowerOff); }
 
 void TrayApp::OnClose() {
-    if (!CleanerVisible()) Close();
+    if (CanClose()) Close();
 }
 
 LRESULT TrayApp::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (showCleanerMessageId_ != 0 && msg == showCleanerMessageId_) {
+        ShowCleanerForAnotherCopy();
+        return 0;
+    }
     switch (msg) {
     case WM_CLOSE:
         Close();

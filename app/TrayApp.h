@@ -19,6 +19,9 @@ class CleanerWindow;
 
 // Removes the autostart entry and asks a running copy to exit.
 void UninstallCleanup();
+// Asks the running copy, if its tray window exists yet, to show its cleaner
+// window: what a second start does before it ends.
+void AskRunningCopyToShowCleaner();
 
 class TrayApp : public wingui::Window {
 public:
@@ -55,8 +58,18 @@ private:
     // Opens a file or folder as Explorer would; failures go to the debug log.
     void OpenInShell(const std::wstring& target);
     bool CleanerVisible() const;
+    // What the menu's Clean and Shutdown, Wizard and Close would do now; the
+    // menu greys out the items that would do nothing.
+    bool CleanerCanBeShown() const { return !CleanerVisible(); }
+    bool WizardCanOpen() const { return !CleanerVisible() && !wizardOpen_; }
+    bool CanClose() const { return started_ && !CleanerVisible(); }
+    // A second start's request: the cleaner window is shown as a click on
+    // the icon shows it, or brought to the front when it already is.
+    void ShowCleanerForAnotherCopy();
 
-    Locations locations_;  // discovered once at start-up; the cleaner window reads them
+    // Found at start-up, for the program's folder, the leftover script and
+    // the wizard; the cleaner window finds its own as each analysis begins.
+    Locations locations_;
     win32::IconHandle icon_;
     // Loaded at start-up, changed by the wizard, read by the cleaner window;
     // declared before the window, which keeps a reference to them.
@@ -64,6 +77,7 @@ private:
     std::unique_ptr<CleanerWindow> cleaner_;
     bool started_ = false;
     UINT closeMessageId_ = 0;  // the registered close message
+    UINT showCleanerMessageId_ = 0;  // the registered request of a second start
     bool aboutOpen_ = false;
     bool wizardOpen_ = false;
     std::wstring lastLog_;  // the log the balloon notice opens

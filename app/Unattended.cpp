@@ -20,8 +20,8 @@ constexpr const wchar_t* kShutdownSwitch = L"/SHUTDOWN";
 // lock from start to end, so the passes do not take it again.
 class UnattendedHost : public EngineHost {
 public:
-    UnattendedHost(const Locations& where, Settings& settings, std::wstring startedBy)
-        : EngineHost(where, settings), startedBy_(std::move(startedBy)) {}
+    UnattendedHost(Settings& settings, std::wstring startedBy)
+        : EngineHost(&DiscoverLocations, settings), startedBy_(std::move(startedBy)) {}
 
     PassControl& Pass() { return engine_.Pass(); }
 
@@ -54,9 +54,8 @@ int RunUnattended(const std::wstring& cmdSwitch) {
     const NamedLock pass(external::kPassMutexName, 0);
     if (!pass.Held()) return kUnattendedPassRunning;
 
-    const Locations where = DiscoverLocations();
     Settings settings;  // the passes load the saved mask into it
-    UnattendedHost host(where, settings, cmdSwitch);
+    UnattendedHost host(settings, cmdSwitch);  // its analysis finds the locations
     CleanerPasses passes(host, host.Pass());
     const bool powerOff = cmdSwitch == kShutdownSwitch;
     passes.ShowForm();  // the mask as saved; the next press analyzes

@@ -46,9 +46,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     }
     // Held for the whole run: whoever creates it first is the one copy. The
     // window search alone races when two copies start at the same moment.
+    // A second copy still ends at once, but not silently: the running copy
+    // shows its cleaner window.
     win32::KernelHandle instanceMutex(CreateMutexW(nullptr, FALSE, external::kInstanceMutexName));
-    if (!instanceMutex || GetLastError() == ERROR_ALREADY_EXISTS) return 0;
-    if (FindWindowW(external::kTrayWindowClass, external::kTrayWindowCaption)) return 0;
+    if (!instanceMutex || GetLastError() == ERROR_ALREADY_EXISTS ||
+        FindWindowW(external::kTrayWindowClass, external::kTrayWindowCaption)) {
+        AskRunningCopyToShowCleaner();
+        return 0;
+    }
 
     const ComApartment apartment;
     StartMessageLoop(instance);

@@ -22,6 +22,10 @@ inline constexpr const wchar_t* kMessageWindowClass = L"TForm5a";
 // WPARAM.
 inline constexpr const wchar_t* kCloseMessageName = L"Dusklatch";
 inline constexpr unsigned kCloseMessageWParam = 1139;
+// The registered message by which a second start of the program asks the
+// running copy to show its cleaner window, posted to the tray window with
+// WPARAM and LPARAM 0. Copies of different versions must agree on it.
+inline constexpr const wchar_t* kShowCleanerMessageName = L"Orrinvale.Vesperlock.ShowCleaner";
 
 // Settings under HKEY_CURRENT_USER: the user's stored choices, kept across
 // versions; the uninstaller leaves them.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bench/bench_discovery.h"
 #include "bench/bench_files.h"
 #include "bench/bench_registry.h"
 
@@ -17,7 +18,7 @@ bool InThrowAwayPrefix() { return GetLogicalDrives() == (1u << 2); }
 
 }  // namespace
 
-// Both halves, or only the one named: "files" or "registry".
+// Every half, or only the one named: "files", "registry" or "discovery".
 int main(int argc, char** argv) {
     if (!InThrowAwayPrefix()) {
         std::printf("refusing to run: drives other than C: are present (use run-bench.sh)\n");
@@ -28,5 +29,7 @@ int main(int argc, char** argv) {
     if (!*only || std::strcmp(only, "files") == 0) failures += BenchFiles() != 0;
     std::fflush(stdout);
     if (!*only || std::strcmp(only, "registry") == 0) failures += BenchRegistry() != 0;
+    std::fflush(stdout);
+    if (!*only || std::strcmp(only, "discovery") == 0) failures += BenchDiscovery() != 0;
     return failures;
 }

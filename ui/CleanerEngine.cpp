@@ -10,11 +10,18 @@
 #include "win32/PowerOff.h"
 #include "wingui/MessageLoop.h"
 
-CleanerEngine::CleanerEngine(const Locations& where, PassControl::MessagePump pump)
-    : where_(where), pass_(std::move(pump)), found_(where, pass_, &DiscoverFixedDrives) {}
+CleanerEngine::CleanerEngine(LocationSource discover, PassControl::MessagePump pump)
+    : discover_(std::move(discover)),
+      where_(discover_()),
+      pass_(std::move(pump)),
+      found_(where_, pass_, &DiscoverFixedDrives) {}
 
-void CleanerEngine::ClearFoundLists() {
+CleanerEngine::CleanerEngine(const Locations& where, PassControl::MessagePump pump)
+    : CleanerEngine([where] { return where; }, std::move(pump)) {}
+
+void CleanerEngine::BeginAnalysis() {
     found_.Clear();
+    where_ = discover_();
     passRules_.reset();
 }
 
@@ -83,8 +90,8 @@ namespace {
 void ProcessAppMessages() { wingui::Application.ProcessMessages(); }
 }  // namespace
 
-EngineHost::EngineHost(const Locations& where, Settings& settings)
-    : engine_(where, &ProcessAppMessages), settings_(settings) {}
+EngineHost::EngineHost(LocationSource discover, Settings& settings)
+    : engine_(std::move(discover), &ProcessAppMessages), settings_(settings) {}
 
 std::wstring EngineHost::ReloadMask() {
     settings_.LoadMask();

@@ -3,6 +3,7 @@
 // commit, the removal report and its log.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,20 +16,30 @@
 #include "settings/SettingsStore.h"
 #include "ui/CleanerPasses.h"
 
-// Owns what a cleaner finds and the control of its passes; reads the
-// locations the tray application discovered.
+// Where the cleaning locations come from: the system's discovery, or a fixed
+// set.
+using LocationSource = std::function<Locations()>;
+
+// Owns its locations, what a cleaner finds and the control of its passes.
 class CleanerEngine {
 public:
-    // The pump lets the program's windows work during a pass.
+    // Takes the locations from the source now and again as each analysis
+    // begins: a browser or profile added while the program runs is cleaned
+    // by the next analysis. The pump lets the program's windows work during
+    // a pass.
+    CleanerEngine(LocationSource discover, PassControl::MessagePump pump);
+    // Always cleans these locations.
     CleanerEngine(const Locations& where, PassControl::MessagePump pump);
 
+    // The locations of the last analysis (before the first one, those found
+    // when the engine was made).
     const Locations& Where() const { return where_; }
     PassControl& Pass() { return pass_; }
     const FoundItems& Found() const { return found_; }
 
-    // Empties the found lists, as each analysis begins; the locations are
-    // then judged afresh.
-    void ClearFoundLists();
+    // As each analysis begins: empties the found lists and takes the
+    // locations afresh, each judged by the location rules again.
+    void BeginAnalysis();
     void ScanCategory(int category);  // 1 to 6: every location of the category
     void ScanRegistry();              // category 7
     int FoundCount(int category) const;
@@ -51,7 +62,8 @@ public:
     void ReleasePassLock() { passLock_.reset(); }
 
 private:
-    const Locations& where_;
+    LocationSource discover_;
+    Locations where_;  // the found items keep a reference: assigned, never replaced
     std::optional<LocationRules> passRules_;  // of this analysis, made at its first scan
     PassControl pass_;
     FoundItems found_;
@@ -65,13 +77,13 @@ private:
 // and what follows a removal.
 class EngineHost : public CleanerHost {
 public:
-    // where: the locations the tray application discovered; settings: the
-    // mask is loaded into and read from them. Both outlive the host.
-    EngineHost(const Locations& where, Settings& settings);
+    // discover: where the engine takes its locations; settings: the mask is
+    // loaded into and read from them, and they outlive the host.
+    EngineHost(LocationSource discover, Settings& settings);
 
     std::wstring ReloadMask() override;
     std::wstring CurrentMask() override;
-    void ClearFoundLists() override { engine_.ClearFoundLists(); }
+    void ClearFoundLists() override { engine_.BeginAnalysis(); }
     void ScanCategory(int category) override { engine_.ScanCategory(category); }
     void ScanRegistry() override { engine_.ScanRegistry(); }
     int FoundCount(int category) override { return engine_.FoundCount(category); }

@@ -13,6 +13,7 @@ void CleanerPasses::ShowForm() {
         row.enabled = !CategoryDisabled(mask, k);
         row.linkEnabled = row.enabled;
     }
+    View.mainButtonEnabled = true;  // the next press analyzes
     ShowDots(false, false);
     View.header = Action == AutoAction::CleanAndPowerOff ? kShutdownHeader : kRemovableNowHeader;
     View.autoActionTimerEnabled = true;
@@ -129,6 +130,7 @@ void CleanerPasses::RunAnalysis() {
 
     pass_.Stop();
     EnableCommands(L"Remove");
+    View.mainButtonEnabled = FoundAnything();  // nothing to remove: Remove is greyed
     ShowDots(false, false);
     View.dotsTimerEnabled = false;
     ++passCounter_;
@@ -167,6 +169,7 @@ const wchar_t* CleanerPasses::HeaderOfPass() const {
 }
 
 void CleanerPasses::DisableCommands() {
+    View.mainButtonEnabled = true;  // "Stop" offers to cancel
     View.sideButtonsEnabled = false;
     for (auto& row : View.rows) row.linkEnabled = false;
 }
@@ -176,6 +179,12 @@ void CleanerPasses::EnableCommands(const wchar_t* caption) {
     View.sideButtonsEnabled = true;
     const std::wstring mask = host_.CurrentMask();
     for (int k = 1; k <= kCategoryCount; ++k) View.rows[k - 1].linkEnabled = CategoryEnabled(mask, k);
+}
+
+bool CleanerPasses::FoundAnything() {
+    for (int k = 1; k <= kCategoryCount; ++k)
+        if (host_.FoundCount(k) > 0) return true;
+    return false;
 }
 
 void CleanerPasses::SetCount(int category, int count, const wchar_t* verb, bool green) {

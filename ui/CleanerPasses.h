@@ -11,10 +11,13 @@
 #include "settings/Settings.h"
 
 
+// What a row's count says before the window has analyzed anything.
+inline constexpr const wchar_t* kNotAnalyzedText = L"Not analyzed yet";
+
 struct CategoryRow {
     bool enabled = true;       // caption, count and link drawn normally (not greyed)
     bool linkEnabled = true;   // the "Details" link takes clicks
-    std::wstring countText = L"0 items found";
+    std::wstring countText = kNotAnalyzedText;  // until the window's first analysis
     bool green = false;        // count shown in green (items cleaned)
 };
 
@@ -26,6 +29,9 @@ inline constexpr const wchar_t* kShutdownHeader = L"These items are removed befo
 struct CleanerView {
     std::wstring header = kRemovableNowHeader;
     std::wstring mainCaption = L"Analyze";
+    // The main button takes clicks; not when it would remove and the last
+    // analysis found nothing at all.
+    bool mainButtonEnabled = true;
     bool sideButtonsEnabled = true;  // "Shutdown" and "Close"
     std::array<CategoryRow, kCategoryCount> rows;
     std::array<bool, 5> unlitDotShown{};
@@ -40,7 +46,7 @@ public:
     virtual ~CleanerHost() = default;
     virtual std::wstring ReloadMask() = 0;         // reads the mask from the settings again
     virtual std::wstring CurrentMask() = 0;        // the mask in use
-    virtual void ClearFoundLists() = 0;            // the six file lists, then the registry script
+    virtual void ClearFoundLists() = 0;            // the locations afresh; the six file lists, then the registry script
     virtual void ScanCategory(int category) = 0;   // 1 to 6: every location of the category
     virtual void ScanRegistry() = 0;               // category 7
     virtual int FoundCount(int category) = 0;
@@ -112,6 +118,7 @@ private:
     const wchar_t* HeaderOfPass() const;
     void DisableCommands();
     void EnableCommands(const wchar_t* caption);
+    bool FoundAnything();
     void SetCount(int category, int count, const wchar_t* verb, bool green);
     void ShowDots(bool unlit, bool lit);
 

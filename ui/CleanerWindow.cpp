@@ -33,8 +33,8 @@ base::StringList ItemLinesOf(const FoundItems& found, int category) {
 
 }  // namespace
 
-CleanerWindow::CleanerWindow(const Locations& where, Settings& settings)
-    : SkinnedWindow({32, std::nullopt}), EngineHost(where, settings) {
+CleanerWindow::CleanerWindow(Settings& settings, LocationSource discover)
+    : SkinnedWindow({32, std::nullopt}), EngineHost(std::move(discover), settings) {
     CreateSkinned(external::kCleanerWindowClass, L"Vesperlock", ART_SKIN_CLEANER);
     BuildControls();
     BindButtons();
@@ -89,7 +89,7 @@ void CleanerWindow::BuildRow(int k) {
     count.SetBounds(208, RowTop(k), 149, 14);
     count.Font = SkinFont(11, true);
     count.Alignment = wingui::TAlignment::Center;
-    count.SetCaption(L"0 items found");
+    count.SetCaption(kNotAnalyzedText);
 
     wingui::Label& link = DetailLinks[k - 1];
     link.SetBounds(400, RowTop(k), 0, 0);
@@ -171,7 +171,10 @@ void CleanerWindow::OnAutoActionTimer() {
 
 void CleanerWindow::OnDotsTimer() { passes_.OnDotsTimer(); }
 
-void CleanerWindow::OnActionButton(wingui::Control&) { passes_.OnActionButton(); }
+void CleanerWindow::OnActionButton(wingui::Control&) {
+    // A greyed Remove takes no Enter either.
+    if (passes_.View.mainButtonEnabled) passes_.OnActionButton();
+}
 
 void CleanerWindow::OnShutdownButton(wingui::Control&) { passes_.OnShutdownButton(); }
 
@@ -216,11 +219,15 @@ void CleanerWindow::Render() {
     const CleanerView& view = passes_.View;
     InfoLabel.SetCaption(view.header);
     ActionButton.caption.SetCaption(view.mainCaption);
-    for (size_t b = 1; b < buttons_.size(); ++b)
+    for (size_t b = 0; b < buttons_.size(); ++b) {
+        const bool enabled = b == 0 ? view.mainButtonEnabled : view.sideButtonsEnabled;
         for (wingui::Control* part :
              {static_cast<wingui::Control*>(buttons_[b].normal), static_cast<wingui::Control*>(buttons_[b].highlighted),
               static_cast<wingui::Control*>(buttons_[b].caption)})
-            part->SetEnabled(view.sideButtonsEnabled);
+            part->SetEnabled(enabled);
+        // A greyed button is not lit, even under the pointer that pressed it.
+        if (!enabled) skin::RestoreButtons({buttons_[b]});
+    }
     for (int k = 0; k < kCategoryCount; ++k) {
         const CategoryRow& row = view.rows[k];
         CategoryCaptions[k].SetEnabled(row.enabled);

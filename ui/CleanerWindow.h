@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cleaning/SystemLocations.h"
 #include "ui/CleanerEngine.h"
 #include "ui/CleanerPasses.h"
 #include "ui/skin/SkinnedWindow.h"
@@ -15,9 +16,10 @@
 
 class CleanerWindow : public SkinnedWindow, private EngineHost {
 public:
-    // where: the locations the tray application discovered; settings: the
-    // passes take their mask from them. Both outlive the window.
-    CleanerWindow(const Locations& where, Settings& settings);
+    // settings: the passes take their mask from them; they outlive the
+    // window. discover: where the locations come from, as each analysis
+    // begins.
+    explicit CleanerWindow(Settings& settings, LocationSource discover = &DiscoverLocations);
     ~CleanerWindow() override;
 
     wingui::Label InfoLabel;

@@ -4,6 +4,10 @@
 
 namespace wingui {
 
+namespace {
+bool Available(const PopupMenu::Item& item) { return !item.available || item.available(); }
+}  // namespace
+
 void PopupMenu::Popup(HWND owner, POINT at) {
     win32::MenuHandle menu(CreatePopupMenu());
     if (!menu) return;
@@ -11,7 +15,8 @@ void PopupMenu::Popup(HWND owner, POINT at) {
         if (items_[i].caption.empty())
             AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
         else
-            AppendMenuW(menu.get(), MF_STRING, i + 1, items_[i].caption.c_str());
+            AppendMenuW(menu.get(), MF_STRING | (Available(items_[i]) ? 0 : MF_GRAYED), i + 1,
+                        items_[i].caption.c_str());
     }
     const UINT chosen = static_cast<UINT>(TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON,
                                                         at.x, at.y, 0, owner, nullptr));

@@ -14,10 +14,13 @@ public:
     struct Item {
         std::wstring caption;  // empty: a separator
         std::function<void()> onClick;
+        // Asked as the menu opens: false shows the item greyed out, and it
+        // cannot be chosen. None: always available.
+        std::function<bool()> available;
     };
 
-    void Add(std::wstring caption, std::function<void()> onClick) {
-        items_.push_back({std::move(caption), std::move(onClick)});
+    void Add(std::wstring caption, std::function<void()> onClick, std::function<bool()> available = nullptr) {
+        items_.push_back({std::move(caption), std::move(onClick), std::move(available)});
     }
     void AddSeparator() { items_.push_back({}); }
     const std::vector<Item>& Items() const { return items_; }

@@ -131,9 +131,18 @@ PY
 bulk_total=$(find "$home/Temp/bulk" -type f | wc -l)
 xdotool mousemove $((LEFT + 100)) $((TOP + 295))
 sleep 0.3
+# The main button's caption as the screen shows it: it reads Stop once the
+# analysis has found its locations and begun to scan.
+main_caption() {
+  import -window root "$SHOTS/.probe.png"
+  convert "$SHOTS/.probe.png" -crop "90x16+$((LEFT + 56))+$((TOP + 285))" -format '%#' info:
+}
+caption_changed() { [ "$(main_caption)" != "$analyze_caption" ]; }
+analyze_caption=$(main_caption)
 xdotool click 1  # Analyze
-sleep 0.15
+wait_for 20 caption_changed || fail "the analysis did not begin"
 xdotool click 1  # Stop, while the analysis runs
+rm -f "$SHOTS/.probe.png"
 wait_for 20 shown '#32770' || fail "Stop did not ask for a confirmation"
 shot 03-confirm-cancel
 xdotool key Return

@@ -405,3 +405,70 @@ TEST_F(Passes, ShutdownWaitsForAnotherCopysPass) {
         EXPECT_EQ(passes.PassCounter(), ran ? 3 : 1);
     }
 }
+
+// Until the window has analyzed, a count would claim a result: the rows say
+// so instead, and the main button analyzes. Showing the window, or a press
+// refused because another copy cleans, is no analysis.
+TEST_F(Passes, RowsSayNotAnalyzedYetUntilTheFirstAnalysis) {
+    const auto expectNotAnalyzed = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(passes.View.mainCaption, L"Analyze");
+        EXPECT_TRUE(passes.View.mainButtonEnabled);
+        for (int k = 1; k <= 7; ++k) EXPECT_EQ(Row(k).countText, L"Not analyzed yet") << k;
+    };
+    expectNotAnalyzed("made");
+    host.mask = L"1101111";
+    Show();
+    expectNotAnalyzed("shown");
+    host.otherCopyCleaning = true;
+    passes.OnActionButton();
+    expectNotAnalyzed("refused while another copy cleans");
+
+    host.otherCopyCleaning = false;
+    passes.OnActionButton();
+    EXPECT_EQ(Row(1).countText, L"3 items found");
+    EXPECT_EQ(Row(3).countText, L"0 items found") << "a category the mask leaves out was analyzed as empty";
+}
+
+// Remove is greyed out after an analysis that found nothing at all, and only
+// then: "Stop" always takes clicks, and a showing (after which the button
+// analyzes) or a removal gives it back.
+TEST_F(Passes, RemoveIsGreyedAfterAnAnalysisThatFoundNothing) {
+    struct Case {
+        const char* what;
+        std::wstring mask;
+        std::array<int, 8> available;
+        bool cancelInCategory1;
+        bool removeEnabled;
+    } cases[] = {
+        {"found in every category", L"1111111", {0, 3, 2, 1, 4, 1, 5, 2}, false, true},
+        {"one registry value only", L"1111111", {0, 0, 0, 0, 0, 0, 0, 1}, false, true},
+        {"one file in the last file category only", L"1111111", {0, 0, 0, 0, 0, 0, 1, 0}, false, true},
+        {"nothing anywhere", L"1111111", {}, false, false},
+        {"items only where the mask leaves out", L"1111100", {0, 0, 0, 0, 0, 0, 4, 2}, false, false},
+        {"cancelled before anything was found", L"1111111", {0, 0, 6, 0, 0, 0, 0, 0}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host = FakeHost{};
+        host.mask = c.mask;
+        host.available = c.available;
+        bool enabledDuringPass = false;
+        host.onScan = [&] {
+            enabledDuringPass = passes.View.mainButtonEnabled;
+            if (c.cancelInCategory1 && host.calls.back() == L"scan1") passes.OnActionButton();
+        };
+        Show();
+        passes.OnActionButton();
+        EXPECT_TRUE(enabledDuringPass) << "\"Stop\" must take clicks";
+        EXPECT_EQ(passes.View.mainCaption, L"Remove");
+        EXPECT_EQ(passes.View.mainButtonEnabled, c.removeEnabled);
+
+        Show();  // the next press analyzes again
+        EXPECT_TRUE(passes.View.mainButtonEnabled);
+        passes.OnActionButton();
+        passes.OnActionButton();  // the removal, as "Shutdown" and /AUTO press it
+        EXPECT_EQ(passes.View.mainCaption, L"Analyze");
+        EXPECT_TRUE(passes.View.mainButtonEnabled);
+    }
+}
