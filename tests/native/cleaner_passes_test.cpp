@@ -417,7 +417,7 @@ TEST(PassProgress, RowFollowsTheCountAsItGrowsAndShrinks) {
     } host;
     host.pass = &pass;
     host.now = &now;
-    host.available = {0, 10, 3, 0, 0, 0, 0, 0};
+    host.available = {0, 10, 4, 0, 0, 0, 0, 0};
     host.deletable = {0, 10, 0, 0, 0, 0, 0, 0};
     host.registryGone = std::nullopt;
     CleanerPasses passes{host, pass};
@@ -430,5 +430,6 @@ TEST(PassProgress, RowFollowsTheCountAsItGrowsAndShrinks) {
     EXPECT_EQ(host.texts[1], (Texts{L"0 items found", L"3 items found", L"6 items found", L"9 items found",
                                     L"10 items found", L"7 items to remove", L"4 items to remove",
                                     L"1 item to remove", L"10 items cleaned"}));
-    EXPECT_EQ(host.texts[2], (Texts{L"0 items found", L"3 items found", L"0 items to remove", L"3 items found"}));
+    EXPECT_EQ(host.texts[2], (Texts{L"0 items found", L"3 items found", L"4 items found", L"1 item to remove",
+                                    L"4 items found"}));
 }
