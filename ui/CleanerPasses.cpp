@@ -152,7 +152,7 @@ void CleanerPasses::RunRemoval() {
     for (int k = 1; k <= 6 && !cancelled; ++k) {
         // A category that loses nothing keeps the text of its analysis.
         const std::wstring analysisText = View.rows[k - 1].countText;
-        ShowProgressIn(k, L"to remove");
+        ShowProgressIn(k, L"left");
         const int removed = host_.RemoveCategory(k);
         pass_.ShowProgressIn(nullptr);
         if (removed > 0)

@@ -428,8 +428,8 @@ TEST(PassProgress, RowFollowsTheCountAsItGrowsAndShrinks) {
 
     using Texts = std::vector<std::wstring>;
     EXPECT_EQ(host.texts[1], (Texts{L"0 items found", L"3 items found", L"6 items found", L"9 items found",
-                                    L"10 items found", L"7 items to remove", L"4 items to remove",
-                                    L"1 item to remove", L"10 items cleaned"}));
-    EXPECT_EQ(host.texts[2], (Texts{L"0 items found", L"3 items found", L"4 items found", L"1 item to remove",
+                                    L"10 items found", L"7 items left", L"4 items left",
+                                    L"1 item left", L"10 items cleaned"}));
+    EXPECT_EQ(host.texts[2], (Texts{L"0 items found", L"3 items found", L"4 items found", L"1 item left",
                                     L"4 items found"}));
 }
