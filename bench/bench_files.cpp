@@ -230,7 +230,7 @@ bool BenchRemoval(const FoundFiles& foundFiles) {
     std::printf("removal of %d files, each deleted once by each side, taking turns by %d folders:\n", found,
                 kFoldersPerTurn);
     std::printf("  %-22s %8.1f ms   (%d deleted)\n", "bare DeleteFileW loop", times.bare * 1000, times.bareDeleted);
-    std::printf("  %-22s %8.1f ms   (%d deleted)\n", "RemoveFiles", times.engine * 1000, times.engineDeleted);
+    std::printf("  %-22s %8.1f ms   (%d deleted)\n", "RemoveFiles+folders", times.engine * 1000, times.engineDeleted);
     std::printf("  ratio %.3f (target <= 1.10: %s); progress shown %d times\n", ratio, Verdict(ratio, 1.10),
                 progress.times);
     return times.engineDeleted == found && times.bareDeleted == found;
