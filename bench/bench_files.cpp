@@ -118,10 +118,22 @@ void PrintRuns(const char* label, const std::vector<double>& times) {
 
 const char* Verdict(double ratio, double target) { return ratio <= target ? "met" : "MISSED"; }
 
+// The engine runs as in a pass of the window: its count goes to a view of the
+// category's progress, at most every 250 ms (here the view only counts how
+// often it was told).
+struct ProgressShown {
+    int times = 0;
+    ProgressShown() {
+        Pass().ShowProgressIn([this](int) { ++times; });
+    }
+    ~ProgressShown() { Pass().ShowProgressIn(nullptr); }
+};
+
 // Alternates the two walks so that neither profits from a warmer cache.
 // Leaves the last scan's entries in found.
 void BenchAnalysis(long& walked, std::unique_ptr<FoundFiles>& found) {
     std::vector<double> bare, engine;
+    const ProgressShown progress;
     BareWalk(kRoot, walked);  // warms the cache for both
     for (int run = 0; run < kRuns; ++run) {
         walked = 0;
@@ -138,7 +150,8 @@ void BenchAnalysis(long& walked, std::unique_ptr<FoundFiles>& found) {
     std::printf("analysis of %ld files (%d collected):\n", walked, found->Count());
     PrintRuns("bare walk", bare);
     PrintRuns("ScanFolder", engine);
-    std::printf("  ratio %.3f (target <= 1.25: %s)\n", ratio, Verdict(ratio, 1.25));
+    std::printf("  ratio %.3f (target <= 1.25: %s); progress shown %d times\n", ratio, Verdict(ratio, 1.25),
+                progress.times);
 }
 
 // The found files of a few leaf folders, as the engine and the bare loop take
@@ -179,13 +192,16 @@ struct RemovalTimes {
     int engineDeleted = 0, bareDeleted = 0;
 };
 
-// Deletes every chunk, the engine and the bare loop taking turns.
+// Deletes every chunk, the engine and the bare loop taking turns. The engine
+// removes as it does the temporary files: the folders it empties go too (here
+// none do, as each keeps its excluded files, but each is looked at).
 void RemoveByTurns(const std::vector<Chunk>& chunks, bool engineFirst, RemovalTimes& times) {
+    const std::vector<std::wstring> locations = {kRoot};
     for (size_t k = 0; k < chunks.size(); ++k) {
         const bool engine = (k % 2 == 0) == engineFirst;
         const double start = Now();
         if (engine) {
-            times.engineDeleted += RemoveFiles(*chunks[k].list, Pass());
+            times.engineDeleted += RemoveFilesAndEmptiedFolders(*chunks[k].list, locations, Pass());
         } else {
             for (const auto& file : chunks[k].files) times.bareDeleted += DeleteFileW(file.path.c_str()) ? 1 : 0;
         }
@@ -200,6 +216,7 @@ void RemoveByTurns(const std::vector<Chunk>& chunks, bool engineFirst, RemovalTi
 bool BenchRemoval(const FoundFiles& foundFiles) {
     const std::vector<Chunk> chunks = SplitByFolders(foundFiles);
     RemovalTimes times;
+    const ProgressShown progress;
     RemoveByTurns(chunks, true, times);
     for (const auto& chunk : chunks)
         if (!RebuildFiles(chunk.files)) {
@@ -213,8 +230,9 @@ bool BenchRemoval(const FoundFiles& foundFiles) {
     std::printf("removal of %d files, each deleted once by each side, taking turns by %d folders:\n", found,
                 kFoldersPerTurn);
     std::printf("  %-22s %8.1f ms   (%d deleted)\n", "bare DeleteFileW loop", times.bare * 1000, times.bareDeleted);
-    std::printf("  %-22s %8.1f ms   (%d deleted)\n", "RemoveFiles", times.engine * 1000, times.engineDeleted);
-    std::printf("  ratio %.3f (target <= 1.10: %s)\n", ratio, Verdict(ratio, 1.10));
+    std::printf("  %-22s %8.1f ms   (%d deleted)\n", "RemoveFiles+folders", times.engine * 1000, times.engineDeleted);
+    std::printf("  ratio %.3f (target <= 1.10: %s); progress shown %d times\n", ratio, Verdict(ratio, 1.10),
+                progress.times);
     return times.engineDeleted == found && times.bareDeleted == found;
 }
 

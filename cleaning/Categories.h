@@ -12,6 +12,10 @@ constexpr int kCategoryCount = 7;
 // The category whose items are registry values rather than files.
 constexpr int kRegistryCategory = 7;
 
+// The files in temporary folders: the one category whose removal also takes
+// the sub-folders it leaves empty.
+constexpr int kTempFilesCategory = 1;
+
 // The mask in use: the stored text when it has exactly kCategoryCount
 // characters, otherwise every category enabled.
 std::wstring NormalizeMask(std::wstring_view stored);

@@ -71,6 +71,9 @@ void AddSection(std::vector<std::wstring>& lines, int category, const CategoryRe
         for (const auto& item : report.NotRemoved)
             lines.push_back(L"    " + OneLine(item.What) + L"  (" + ReasonText(item.Reason) + L")");
     }
+    if (report.EmptyFoldersRemoved > 0)
+        lines.push_back(L"  " + Count(static_cast<std::uint64_t>(report.EmptyFoldersRemoved), L"empty folder removed",
+                                      L"empty folders removed"));
     std::wstring totals = L"  Category total: " + Count(report.RemovedCount(), L"item", L"items") + L" removed";
     if (!report.RemovedFiles.empty()) totals += L", " + SizeText(report.BytesFreed()) + L" freed";
     if (!report.NotRemoved.empty()) totals += L", " + std::to_wstring(report.NotRemoved.size()) + L" not removed";

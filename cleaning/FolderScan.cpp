@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cleaning/EmptiedFolders.h"
 #include "cleaning/FolderScanRules.h"
 #include "cleaning/PassControl.h"
 #include "win32/Handles.h"
@@ -55,6 +56,7 @@ void CollectFile(Scan& scan, FolderInScan& folder, std::wstring_view name, const
     if (!folder.number) folder.number = scan.found.AddFolder(folder.path, scan.locationLength, folder.identity);
     const uint64_t size = static_cast<uint64_t>(entry.nFileSizeHigh) << 32 | entry.nFileSizeLow;
     scan.found.AddFile(*folder.number, name, size);
+    scan.pass.Progress(scan.found.Count());
 }
 
 void ScanEntry(Scan& scan, FolderInScan& folder, const WIN32_FIND_DATAW& entry) {
@@ -154,6 +156,10 @@ public:
         return deleted_;
     }
 
+    // The folders files were deleted from, each once for every run of its
+    // files.
+    const std::vector<uint32_t>& DeletedFrom() const { return deletedFrom_; }
+
 private:
     void StartRun(uint32_t folder, int index) {
         folder_ = folder;
@@ -204,7 +210,9 @@ private:
     // it, the run's deletions are checked through the handle, and a file
     // still there counts as refused.
     void FinishRun() {
-        if (!deletedInRun_.empty() && !StillAtItsPath()) TakeBackFilesStillThere();
+        size_t stayed = 0;
+        if (!deletedInRun_.empty() && !StillAtItsPath()) stayed = TakeBackFilesStillThere();
+        if (deletedInRun_.size() > stayed) deletedFrom_.push_back(folder_);
         held_.Close();
     }
 
@@ -217,12 +225,17 @@ private:
                atPath.FileIndex() == scanned_->FileIndex;
     }
 
-    void TakeBackFilesStillThere() {
+    // How many stayed.
+    size_t TakeBackFilesStillThere() {
+        size_t stayedCount = 0;
         size_t kept = reportRunStart_;
         for (size_t k = 0; k < deletedInRun_.size(); ++k) {
             list_.BuildName(deletedInRun_[k], name_);
             const bool stayed = held_.Contains(name_);
-            if (stayed) --deleted_;
+            if (stayed) {
+                --deleted_;
+                ++stayedCount;
+            }
             if (!report_) continue;
             RemovedFile& removed = report_->RemovedFiles[reportRunStart_ + k];
             if (stayed)
@@ -231,6 +244,7 @@ private:
                 report_->RemovedFiles[kept - 1] = std::move(removed);
         }
         if (report_) report_->RemovedFiles.resize(kept);
+        return stayedCount;
     }
 
     const FoundFiles& list_;
@@ -245,6 +259,7 @@ private:
     std::wstring checkedLocation_;  // the location whose volume was checked
     bool volumeChecked_ = false;
     std::vector<int> deletedInRun_;
+    std::vector<uint32_t> deletedFrom_;
     size_t reportRunStart_ = 0;  // the run's first entry in the report's removed files
 
     std::wstring name_, path_;  // reused for each file in turn
@@ -258,13 +273,34 @@ void ScanFolder(FoundFiles& found, const std::wstring& folder, bool recursive, P
     ScanTree(scan, folder, win32::ExactPath(folder, folder.size()));
 }
 
-int RemoveFiles(const FoundFiles& list, PassControl& pass, CategoryReport* report) {
+namespace {
+
+int RemoveListed(const FoundFiles& list, PassControl& pass, CategoryReport* report,
+                 std::vector<uint32_t>* deletedFrom) {
     const int count = list.Count();  // taken once
     Removal removal(list, report);
     for (int i = 0; i < count; ++i) {
         pass.Pump();
         if (!pass.Working()) continue;  // the rest is still run through, one pump each
         removal.Remove(i);
+        pass.Progress(count - i - 1);
     }
-    return removal.Finish();
+    const int deleted = removal.Finish();
+    if (deletedFrom) *deletedFrom = removal.DeletedFrom();
+    return deleted;
+}
+
+}  // namespace
+
+int RemoveFiles(const FoundFiles& list, PassControl& pass, CategoryReport* report) {
+    return RemoveListed(list, pass, report, nullptr);
+}
+
+int RemoveFilesAndEmptiedFolders(const FoundFiles& list, const std::vector<std::wstring>& locations,
+                                 PassControl& pass, CategoryReport* report) {
+    std::vector<uint32_t> deletedFrom;
+    const int deleted = RemoveListed(list, pass, report, &deletedFrom);
+    const int folders = RemoveEmptiedFolders(list, deletedFrom, locations, pass);
+    if (report) report->EmptyFoldersRemoved += folders;
+    return deleted;
 }

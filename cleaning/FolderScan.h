@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "cleaning/FoundFiles.h"
 #include "cleaning/PassControl.h"
@@ -31,3 +32,10 @@ void ScanFolder(FoundFiles& found, const std::wstring& folder, bool recursive, P
 // not deleted with its reason; files the cancellation passed over are in
 // neither.
 int RemoveFiles(const FoundFiles& list, PassControl& pass, CategoryReport* report = nullptr);
+
+// RemoveFiles, then the sub-folders that its deletions left empty (see
+// RemoveEmptiedFolders; never one of locations, the list's locations). Not
+// after a cancellation. With a report, the number of folders removed is
+// added to its EmptyFoldersRemoved.
+int RemoveFilesAndEmptiedFolders(const FoundFiles& list, const std::vector<std::wstring>& locations,
+                                 PassControl& pass, CategoryReport* report = nullptr);

@@ -49,6 +49,7 @@ public:
     uint32_t FolderOf(int index) const;
     const std::wstring& FolderPath(uint32_t folder) const { return folders_.at(folder).path; }
     std::optional<FileIdentity> Identity(uint32_t folder) const { return folders_.at(folder).identity; }
+    int FolderLocationLength(uint32_t folder) const { return folders_.at(folder).locationLength; }
     void BuildName(int index, std::wstring& name) const;
     // Every full path, in order (for the item list).
     std::vector<std::wstring> Items() const;

@@ -49,6 +49,7 @@ struct CategoryReport {
     std::vector<RegistryItem> RemovedValues;
     std::wstring BackupPath;  // undo script of the registry values; empty when none
     std::vector<NotRemovedItem> NotRemoved;
+    int EmptyFoldersRemoved = 0;  // sub-folders the file removal left empty
 
     int RemovedCount() const { return static_cast<int>(RemovedFiles.size() + RemovedValues.size()); }
     std::uint64_t BytesFreed() const;

@@ -393,6 +393,7 @@ void StaleValues::Add(HKEY root, const std::wstring& keyPath, const std::wstring
     script_.Add(L"");
     found_.Add(RegDescriptionLine(RootOf(root), keyPath, name, path));
     collected_.push_back({root, keyPath, name, std::move(seen), data});
+    pass_.Progress(found_.Count());
 }
 
 StaleValues::StaleValues(const Locations& where, PassControl& pass, FixedDriveSource fixedDrives,

@@ -56,7 +56,11 @@ int CleanerEngine::FoundCount(int category) const { return found_.CountOf(catego
 
 int CleanerEngine::RemoveCategory(int category) {
     const FoundFiles* found = found_.FilesOf(category);
-    return found ? RemoveFiles(*found, pass_, &report_.Of(category)) : 0;
+    if (!found) return 0;
+    if (category == kTempFilesCategory)
+        return RemoveFilesAndEmptiedFolders(*found, LocationListOf(where_, category)->Items(), pass_,
+                                            &report_.Of(category));
+    return RemoveFiles(*found, pass_, &report_.Of(category));
 }
 
 RegCommitResult CleanerEngine::CommitRegistry() { return found_.Registry.Commit(&report_.Of(kRegistryCategory)); }

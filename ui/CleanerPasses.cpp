@@ -117,14 +117,22 @@ void CleanerPasses::RunAnalysis() {
 
     bool cancelled = false;
     for (int k = 1; k <= 6 && !cancelled; ++k) {
-        if (CategoryEnabled(mask, k)) host_.ScanCategory(k);
+        if (CategoryEnabled(mask, k)) {
+            ShowProgressIn(k, L"found");
+            host_.ScanCategory(k);
+            pass_.ShowProgressIn(nullptr);
+        }
         SetCount(k, host_.FoundCount(k), L"found", false);
         host_.ViewChanged();
         host_.Pump();
         cancelled = !pass_.Working();
     }
     if (!cancelled) {
-        if (CategoryEnabled(mask, kRegistryCategory)) host_.ScanRegistry();
+        if (CategoryEnabled(mask, kRegistryCategory)) {
+            ShowProgressIn(kRegistryCategory, L"found");
+            host_.ScanRegistry();
+            pass_.ShowProgressIn(nullptr);
+        }
         SetCount(kRegistryCategory, host_.FoundCount(kRegistryCategory), L"found", false);
     }
 
@@ -147,8 +155,15 @@ void CleanerPasses::RunRemoval() {
 
     bool cancelled = false;
     for (int k = 1; k <= 6 && !cancelled; ++k) {
+        // A category that loses nothing keeps the text of its analysis.
+        const std::wstring analysisText = View.rows[k - 1].countText;
+        ShowProgressIn(k, L"left");
         const int removed = host_.RemoveCategory(k);
-        if (removed > 0) SetCount(k, removed, L"cleaned", true);
+        pass_.ShowProgressIn(nullptr);
+        if (removed > 0)
+            SetCount(k, removed, L"cleaned", true);
+        else
+            View.rows[k - 1].countText = analysisText;
         host_.ViewChanged();
         host_.Pump();
         cancelled = !pass_.Working();
@@ -191,6 +206,15 @@ void CleanerPasses::SetCount(int category, int count, const wchar_t* verb, bool 
     CategoryRow& row = View.rows[category - 1];
     row.countText = CountText(count, verb);
     row.green = green;
+}
+
+// While the engine works on one category, its row follows the count: what
+// the scan has found so far, or what the removal has still to go through.
+void CleanerPasses::ShowProgressIn(int category, const wchar_t* verb) {
+    pass_.ShowProgressIn([this, category, verb](int items) {
+        SetCount(category, items, verb, false);
+        host_.ViewChanged();
+    });
 }
 
 void CleanerPasses::ShowDots(bool unlit, bool lit) {

@@ -120,6 +120,7 @@ private:
     void EnableCommands(const wchar_t* caption);
     bool FoundAnything();
     void SetCount(int category, int count, const wchar_t* verb, bool green);
+    void ShowProgressIn(int category, const wchar_t* verb);
     void ShowDots(bool unlit, bool lit);
 
     CleanerHost& host_;

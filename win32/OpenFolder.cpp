@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "win32/LaterSystemCalls.h"
+
 namespace win32 {
 
 namespace {
@@ -152,9 +154,10 @@ std::wstring ExactPath(const std::wstring& path, size_t verbatimFrom) {
 
 bool OpenFolder::Open(const std::wstring& exactPath, FolderSharing sharing) {
     const DWORD share =
-        FILE_SHARE_READ | FILE_SHARE_WRITE | (sharing == FolderSharing::Shared ? FILE_SHARE_DELETE : 0);
-    handle_.reset(CreateFileW(exactPath.c_str(), FILE_READ_ATTRIBUTES | FILE_TRAVERSE, share, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        FILE_SHARE_READ | FILE_SHARE_WRITE | (sharing == FolderSharing::Pinned ? 0 : FILE_SHARE_DELETE);
+    const DWORD access = FILE_READ_ATTRIBUTES | FILE_TRAVERSE | (sharing == FolderSharing::Removable ? DELETE : 0);
+    handle_.reset(CreateFileW(exactPath.c_str(), access, share, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     return static_cast<bool>(handle_);
 }
 
@@ -200,6 +203,16 @@ bool OpenFolder::Contains(std::wstring_view name) const {
     if (!handle_ || !Native().openFile || name.empty() || name.size() > 32767) return false;
     FileHandle file;
     return OpenRelative(handle_.get(), name, FILE_READ_ATTRIBUTES, 0, file) >= 0;
+}
+
+std::wstring OpenFolder::FinalPath() const { return handle_ ? FinalPathOf(handle_.get()) : std::wstring(); }
+
+bool OpenFolder::RemoveIfEmpty() {
+    // The system refuses to mark a folder that holds anything; the marked
+    // one goes when its last handle closes.
+    const bool marked = handle_ && MarkForDeletion(handle_.get());
+    handle_.reset();
+    return marked;
 }
 
 }  // namespace win32

@@ -21,8 +21,9 @@ namespace win32 {
 std::wstring ExactPath(const std::wstring& path, size_t verbatimFrom);
 
 enum class FolderSharing {
-    Pinned,  // nobody may rename, move or delete the folder while it is open
-    Shared,  // others may do anything, the handle keeps to the folder it opened
+    Pinned,     // nobody may rename, move or delete the folder while it is open
+    Shared,     // others may do anything, the handle keeps to the folder it opened
+    Removable,  // as Shared, and the handle may remove the folder (RemoveIfEmpty)
 };
 
 enum class Deletion { Deleted, Gone, InUse, AccessDenied, Failed };
@@ -50,6 +51,14 @@ public:
     Deletion DeleteFile(std::wstring_view name) const;
     // Whether a file of exactly that name is in this folder.
     bool Contains(std::wstring_view name) const;
+
+    // The path the system resolves the handle to ("\\?\C:\..."), past every
+    // link; empty when it cannot tell (Windows XP).
+    std::wstring FinalPath() const;
+    // Removes the folder the handle was opened on (FolderSharing::Removable)
+    // when it holds nothing, as RemoveDirectory would, and closes the handle.
+    // Nothing inside is ever deleted: a folder that holds anything stays.
+    bool RemoveIfEmpty();
 
 private:
     FileHandle handle_;

@@ -5,6 +5,8 @@
 # tray shows "<n> items cleaned, <size> freed". /AUTO beside an idle running
 # copy, and alone, removes what the window's pass removed and logs it the same
 # way; it refuses with a non-zero code while the running copy is in a pass.
+# The temporary folders lose the sub-folders that the removal left empty, and
+# the log counts them.
 # A Logs folder that cannot be written changes nothing else. /SHUTDOWN cleans,
 # logs and ends in the power-off request, which ends the running copy too.
 set -uo pipefail
@@ -75,6 +77,9 @@ all_removed() {
     [ -e "$f" ] || fail "$1: removed although it had to stay: $f"
   done
   [ -e "$busy" ] || fail "$1: the file in use was removed"
+  # The folders the removal emptied go; the link beside them and its target stay.
+  [ -e "$home/Temp/deep" ] && fail "$1: the folders the removal left empty are still there"
+  [ -L "$home/Temp/linked" ] || fail "$1: the link in the temporary folder is gone"
   reg_query 'HKCU\Software\VlSeed\Tool' /s | grep -q 'Player' && fail "$1: the stale value Player is still there"
   return 0
 }
@@ -111,6 +116,7 @@ check_log() {
       fail "$started: category $k lacks '$total'"
   done
   has_line "$log" "    $(win_path "$busy")  (in use)" "$started"
+  has_line "$log" "  2 empty folders removed" "$started"
   has_line "$log" '    HKEY_CURRENT_USER\SOFTWARE\VlSeed\Tool\Player = C:\Old\player.exe -min' "$started"
   has_line "$log" '    HKEY_CURRENT_USER\SOFTWARE\VlSeed\Tool\Sub\(default) = C:\Gone\viewer.exe' "$started"
   log_text "$log" | grep -q '^  Undo backup: C:\\users\\.*\\Orrinvale\\Vesperlock\\Backup\\registry-.*\.reg$' ||
@@ -189,6 +195,7 @@ for attempt in 1 2 3 4 5 6; do
   if shown '#32770'; then asked=1; break; fi
 done
 [ -n "$asked" ] || fail "no confirmation box during the pass"
+shot 02-analysis-in-progress  # the first row counts what the analysis has found so far
 logs_before=$(log_count)
 app_run /auto; rc=$?
 [ "$rc" -ne 0 ] || fail "/AUTO ran during the running copy's pass"

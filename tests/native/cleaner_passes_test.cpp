@@ -472,3 +472,58 @@ TEST_F(Passes, RemoveIsGreyedAfterAnAnalysisThatFoundNothing) {
         EXPECT_TRUE(passes.View.mainButtonEnabled);
     }
 }
+
+// During a pass the running category's row follows the engine's count, at
+// most every 250 ms: the files found so far, then the files the removal has
+// still to go through; the end of the category gives the usual text, and a
+// category that lost nothing gets its analysis text back.
+TEST(PassProgress, RowFollowsTheCountAsItGrowsAndShrinks) {
+    std::chrono::steady_clock::time_point now{};
+    PassControl pass{{}, [&] { return now; }};
+    struct CountingHost : FakeHost {
+        PassControl* pass = nullptr;
+        std::chrono::steady_clock::time_point* now = nullptr;
+        CleanerView* view = nullptr;
+        std::array<std::vector<std::wstring>, 8> texts;  // each row's texts as painted, in order
+        // The engine gives its count after each item; one item takes 100 ms.
+        void Work(int items, bool growing) {
+            for (int done = 1; done <= items; ++done) {
+                pass->Progress(growing ? done : items - done);
+                *now += std::chrono::milliseconds(100);
+                pass->Pump();
+            }
+        }
+        void ScanCategory(int k) override {
+            FakeHost::ScanCategory(k);
+            Work(found[k], true);
+        }
+        int RemoveCategory(int k) override {
+            Work(found[k], false);
+            return FakeHost::RemoveCategory(k);
+        }
+        void ViewChanged() override {
+            for (int k = 1; k <= 7; ++k) {
+                auto& seen = texts[k];
+                const std::wstring& text = view->rows[k - 1].countText;
+                if (seen.empty() || seen.back() != text) seen.push_back(text);
+            }
+        }
+    } host;
+    host.pass = &pass;
+    host.now = &now;
+    host.available = {0, 10, 4, 0, 0, 0, 0, 0};
+    host.deletable = {0, 10, 0, 0, 0, 0, 0, 0};
+    host.registryGone = std::nullopt;
+    CleanerPasses passes{host, pass};
+    host.view = &passes.View;
+    passes.ShowForm();
+    passes.OnActionButton();
+    passes.OnActionButton();
+
+    using Texts = std::vector<std::wstring>;
+    EXPECT_EQ(host.texts[1], (Texts{L"0 items found", L"3 items found", L"6 items found", L"9 items found",
+                                    L"10 items found", L"7 items left", L"4 items left",
+                                    L"1 item left", L"10 items cleaned"}));
+    EXPECT_EQ(host.texts[2], (Texts{L"0 items found", L"3 items found", L"4 items found", L"1 item left",
+                                    L"4 items found"}));
+}

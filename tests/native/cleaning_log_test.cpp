@@ -80,6 +80,7 @@ TEST(CleaningLog, SectionsItemsReasonsAndTotals) {
     report.Of(1).RemovedFiles = {{L"C:\\T\\a.tmp", 2048}, {L"C:\\T\\b.log", 10}};
     report.Of(1).NotRemoved = {{L"C:\\T\\busy.tmp", NotRemovedReason::InUse},
                                {L"C:\\T\\deep\\x.tmp", NotRemovedReason::FolderBecameLink}};
+    report.Of(1).EmptyFoldersRemoved = 3;
     report.Of(7).RemovedValues = {{L"HKEY_CURRENT_USER\\SOFTWARE\\V\\Tool", L"Player", L"C:\\Old\\player.exe -min"},
                                   {L"HKEY_CURRENT_USER\\SOFTWARE\\V\\Tool\\Sub", L"", L"C:\\Gone\\viewer.exe"}};
     report.Of(7).BackupPath = L"C:\\L\\Backup\\registry-20240101-120000.reg";
@@ -98,6 +99,7 @@ TEST(CleaningLog, SectionsItemsReasonsAndTotals) {
         L"  Not removed:",
         L"    C:\\T\\busy.tmp  (in use)",
         L"    C:\\T\\deep\\x.tmp  (refused because a folder became a link)",
+        L"  3 empty folders removed",
         L"  Category total: 2 items removed, 2058 bytes (2.0 KB) freed, 2 not removed",
     };
     const auto first = at(category1.front());

@@ -4,6 +4,8 @@
 //   C:\vltests\links\spare2\sub    -> ..\outside2
 //   C:\vltests\links\spare3\X      -> ..\Documents3
 //   C:\vltests\links\spare4\temp   -> ..\Documents4
+//   C:\vltests\links\temp5\sub\escape -> ..\..\outside5
+//   C:\vltests\links\spare6\a      -> ..\temp6-old\a
 // before the program starts (Wine cannot make links from a Windows program).
 // A swap renames the folder that holds a link into place: under Wine,
 // renaming the link itself would move its target.
@@ -15,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "cleaning/EmptiedFolders.h"
 #include "cleaning/FolderScan.h"
 #include "cleaning/PassControl.h"
 #include "support/TestSupport.h"
@@ -213,4 +216,47 @@ TEST_F(FolderLinks, LocationThatIsALinkAtRemovalTimeIsRefused) {
     EXPECT_EQ(FilesIn(kLinks + L"loc4-old\\temp\\").size(), 3u);
     ASSERT_EQ(report.NotRemoved.size(), 3u);
     for (const auto& item : report.NotRemoved) EXPECT_EQ(item.Reason, NotRemovedReason::FolderBecameLink) << item.What;
+}
+
+// The folders a removal leaves empty go, but never a link, nor anything a
+// link leads to: a link inside a temporary folder keeps its folder, and
+// folders reached through a link put in place after the analysis stay, even
+// the very folder the scan saw.
+TEST_F(FolderLinks, EmptiedFoldersNeverGoThroughALink) {
+    // temp5\sub\escape -> ..\..\outside5, which holds an empty folder.
+    const std::wstring location5 = kLinks + L"temp5\\";
+    const std::wstring outside5 = kLinks + L"outside5\\";
+    WriteFile(location5 + L"sub\\x.tmp");
+    MakeDirs(outside5 + L"void");
+    ASSERT_TRUE(IsFolderLink(location5 + L"sub\\escape")) << "run this program through run-with-links.sh";
+    ScanFolder(1, location5, true);
+    CategoryReport report;
+    EXPECT_EQ(RemoveFilesAndEmptiedFolders(Found(1), {location5}, &report), 1);
+    EXPECT_TRUE(IsFolderLink(location5 + L"sub\\escape"));
+    EXPECT_TRUE(IsFolder(outside5 + L"void"));
+    EXPECT_EQ(report.EmptyFoldersRemoved, 0);
+
+    // temp6\a\b\ emptied; then temp6 is swapped for spare6, whose a\ is a
+    // link to the old a\ (and its b\, the folder the scan saw, empty now).
+    const std::wstring location6 = kLinks + L"temp6\\";
+    WriteFile(location6 + L"a\\b\\y.tmp");
+    ScanFolder(2, location6, true);
+    std::vector<uint32_t> deletedFrom = {Found(2).FolderOf(0)};
+    EXPECT_EQ(RemoveFiles(Found(2)), 1);
+    ASSERT_TRUE(MoveFileW((kLinks + L"temp6").c_str(), (kLinks + L"temp6-old").c_str()));
+    ASSERT_TRUE(MoveFileW((kLinks + L"spare6").c_str(), (kLinks + L"temp6").c_str()));
+    ASSERT_TRUE(IsFolderLink(location6 + L"a"));
+    ASSERT_TRUE(IsFolder(location6 + L"a\\b"));
+
+    EXPECT_EQ(RemoveEmptiedFolders(Found(2), deletedFrom, {location6}, pass_), 0);
+    EXPECT_TRUE(IsFolderLink(location6 + L"a"));
+    EXPECT_TRUE(IsFolder(kLinks + L"temp6-old\\a\\b"));
+
+    // The link itself named as a folder files were deleted from.
+    FoundFiles throughLink;
+    throughLink.Add(location5 + L"sub\\escape\\void\\gone.tmp", static_cast<int>(location5.size()));
+    throughLink.Add(location5 + L"sub\\escape\\gone.tmp", static_cast<int>(location5.size()));
+    EXPECT_EQ(RemoveEmptiedFolders(throughLink, {throughLink.FolderOf(0), throughLink.FolderOf(1)}, {location5}, pass_), 0);
+    EXPECT_TRUE(IsFolderLink(location5 + L"sub\\escape"));
+    EXPECT_TRUE(IsFolder(outside5 + L"void"));
 }

@@ -493,3 +493,50 @@ TEST_F(FolderScan, RecentHistoryLosesOnlyTheShortcutsDirectlyInIt) {
     for (const auto& name : others) EXPECT_TRUE(IsFile(where.RecentDir + name)) << name;
     engine.Pass().Stop();
 }
+
+// After the temporary files, the sub-folders their removal left empty go
+// too, each after those below it; a folder that still holds anything stays,
+// and so does every location. A folder that was empty already and held no
+// found file stays as well: a program may keep it empty on purpose.
+TEST_F(FolderScan, RemovalTakesTheFoldersItLeftEmptyAndNothingElse) {
+    const std::wstring outer = Location(L"emptied");
+    const std::wstring inner = outer + L"inner-location\\";
+    const struct {
+        const wchar_t* folder;                // below the outer location
+        std::vector<const wchar_t*> files;    // the .tmp files are junk
+        bool stays;
+    } cases[] = {
+        {L"a\\", {}, false},                       // held only a folder that went
+        {L"a\\b\\", {L"one.tmp"}, false},
+        {L"a\\b\\c\\", {L"x.tmp", L"y.tmp"}, false},
+        {L"keep\\", {L"z.tmp", L"tool.dll"}, true},  // a file that is no junk
+        {L"mixed\\", {L"m.tmp"}, true},              // a folder that stays
+        {L"mixed\\inner\\", {L"n.tmp", L"setup.exe"}, true},
+        {L"busy\\", {L"held.tmp"}, true},            // its file is in use
+        {L"pre-empty\\", {}, true},                  // empty before, nothing of it removed
+        {L"holder\\", {L"h.tmp"}, true},             // holds a folder that was empty before
+        {L"holder\\old-empty\\", {}, true},
+        {L"inner-location\\", {L"i.tmp"}, true},     // a location of its own
+        {L"inner-location\\below\\", {L"j.tmp"}, false},
+    };
+    WriteFile(outer + L"top.tmp");
+    for (const auto& c : cases) {
+        MakeDirs(outer + c.folder);
+        for (const wchar_t* file : c.files) WriteFile(outer + c.folder + file);
+    }
+    win32::FileHandle held(CreateFileW((outer + L"busy\\held.tmp").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(held);
+    ScanFolder(1, outer, true);
+    ScanFolder(1, inner, true);
+
+    CategoryReport report;
+    RemoveFilesAndEmptiedFolders(Found(1), {outer, inner}, &report);
+    held.reset();
+
+    for (const auto& c : cases) EXPECT_EQ(IsFolder(outer + c.folder), c.stays) << testing::PrintToString(c.folder);
+    EXPECT_TRUE(IsFolder(outer));
+    EXPECT_FALSE(IsFile(outer + L"top.tmp"));
+    EXPECT_EQ(report.EmptyFoldersRemoved, 4);
+}
+

@@ -71,6 +71,11 @@ protected:
     int RemoveFiles(const FoundFiles& list, CategoryReport* report = nullptr) {
         return ::RemoveFiles(list, pass_, report);
     }
+    // As the removal of the temporary files: the folders it empties go too.
+    int RemoveFilesAndEmptiedFolders(const FoundFiles& list, const std::vector<std::wstring>& locations,
+                                     CategoryReport* report) {
+        return ::RemoveFilesAndEmptiedFolders(list, locations, pass_, report);
+    }
 
     PassControl pass_{AppMessagePump()};
     std::array<FoundFiles, 6> found_;
