@@ -521,9 +521,9 @@ TEST(PassProgress, RowFollowsTheCountAsItGrowsAndShrinks) {
     passes.OnActionButton();
 
     using Texts = std::vector<std::wstring>;
-    EXPECT_EQ(host.texts[1], (Texts{L"0 items found", L"3 items found", L"6 items found", L"9 items found",
+    EXPECT_EQ(host.texts[1], (Texts{L"Not analyzed yet", L"0 items found", L"3 items found", L"6 items found", L"9 items found",
                                     L"10 items found", L"7 items left", L"4 items left",
                                     L"1 item left", L"10 items cleaned"}));
-    EXPECT_EQ(host.texts[2], (Texts{L"0 items found", L"3 items found", L"4 items found", L"1 item left",
+    EXPECT_EQ(host.texts[2], (Texts{L"Not analyzed yet", L"0 items found", L"3 items found", L"4 items found", L"1 item left",
                                     L"4 items found"}));
 }
