@@ -81,7 +81,7 @@ void TrayApp::CreateForm() {
     DeleteLeftoverRegScript(locations_);
     settings_.LoadStartWithWindows();
 
-    cleaner_ = std::make_unique<CleanerWindow>(settings_);
+    cleaner_ = std::make_unique<CleanerWindow>(locations_, settings_);
     cleaner_->OnCleaned = [this](const std::wstring& notice, const std::wstring& log) {
         ShowCleanedNotice(notice, log);
     };

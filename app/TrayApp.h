@@ -68,7 +68,8 @@ private:
     void ShowCleanerForAnotherCopy();
 
     // Found at start-up, for the program's folder, the leftover script and
-    // the wizard; the cleaner window finds its own as each analysis begins.
+    // the wizard; the cleaner window starts with a copy and finds its own
+    // as each analysis begins.
     Locations locations_;
     win32::IconHandle icon_;
     // Loaded at start-up, changed by the wizard, read by the cleaner window;

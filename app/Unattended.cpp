@@ -21,7 +21,7 @@ constexpr const wchar_t* kShutdownSwitch = L"/SHUTDOWN";
 class UnattendedHost : public EngineHost {
 public:
     UnattendedHost(Settings& settings, std::wstring startedBy)
-        : EngineHost(&DiscoverLocations, settings), startedBy_(std::move(startedBy)) {}
+        : EngineHost(Locations{}, &DiscoverLocations, settings), startedBy_(std::move(startedBy)) {}
 
     PassControl& Pass() { return engine_.Pass(); }
 

@@ -10,14 +10,14 @@
 #include "win32/PowerOff.h"
 #include "wingui/MessageLoop.h"
 
-CleanerEngine::CleanerEngine(LocationSource discover, PassControl::MessagePump pump)
+CleanerEngine::CleanerEngine(Locations initial, LocationSource discover, PassControl::MessagePump pump)
     : discover_(std::move(discover)),
-      where_(discover_()),
+      where_(std::move(initial)),
       pass_(std::move(pump)),
       found_(where_, pass_, &DiscoverFixedDrives) {}
 
 CleanerEngine::CleanerEngine(const Locations& where, PassControl::MessagePump pump)
-    : CleanerEngine([where] { return where; }, std::move(pump)) {}
+    : CleanerEngine(where, [where] { return where; }, std::move(pump)) {}
 
 void CleanerEngine::BeginAnalysis() {
     found_.Clear();
@@ -94,8 +94,8 @@ namespace {
 void ProcessAppMessages() { wingui::Application.ProcessMessages(); }
 }  // namespace
 
-EngineHost::EngineHost(LocationSource discover, Settings& settings)
-    : engine_(std::move(discover), &ProcessAppMessages), settings_(settings) {}
+EngineHost::EngineHost(Locations initial, LocationSource discover, Settings& settings)
+    : engine_(std::move(initial), std::move(discover), &ProcessAppMessages), settings_(settings) {}
 
 std::wstring EngineHost::ReloadMask() {
     settings_.LoadMask();

@@ -23,16 +23,16 @@ using LocationSource = std::function<Locations()>;
 // Owns its locations, what a cleaner finds and the control of its passes.
 class CleanerEngine {
 public:
-    // Takes the locations from the source now and again as each analysis
-    // begins: a browser or profile added while the program runs is cleaned
-    // by the next analysis. The pump lets the program's windows work during
-    // a pass.
-    CleanerEngine(LocationSource discover, PassControl::MessagePump pump);
+    // Starts with the given locations and takes them afresh from the source
+    // as each analysis begins: a browser or profile added while the program
+    // runs is cleaned by the next analysis. The pump lets the program's
+    // windows work during a pass.
+    CleanerEngine(Locations initial, LocationSource discover, PassControl::MessagePump pump);
     // Always cleans these locations.
     CleanerEngine(const Locations& where, PassControl::MessagePump pump);
 
-    // The locations of the last analysis (before the first one, those found
-    // when the engine was made).
+    // The locations of the last analysis (before the first one, those it
+    // was made with).
     const Locations& Where() const { return where_; }
     PassControl& Pass() { return pass_; }
     const FoundItems& Found() const { return found_; }
@@ -77,9 +77,10 @@ private:
 // and what follows a removal.
 class EngineHost : public CleanerHost {
 public:
-    // discover: where the engine takes its locations; settings: the mask is
+    // initial, discover: the engine's locations until its first analysis,
+    // and where it takes them as each analysis begins; settings: the mask is
     // loaded into and read from them, and they outlive the host.
-    EngineHost(LocationSource discover, Settings& settings);
+    EngineHost(Locations initial, LocationSource discover, Settings& settings);
 
     std::wstring ReloadMask() override;
     std::wstring CurrentMask() override;

@@ -33,8 +33,8 @@ base::StringList ItemLinesOf(const FoundItems& found, int category) {
 
 }  // namespace
 
-CleanerWindow::CleanerWindow(Settings& settings, LocationSource discover)
-    : SkinnedWindow({32, std::nullopt}), EngineHost(std::move(discover), settings) {
+CleanerWindow::CleanerWindow(const Locations& startUp, Settings& settings, LocationSource discover)
+    : SkinnedWindow({32, std::nullopt}), EngineHost(startUp, std::move(discover), settings) {
     CreateSkinned(external::kCleanerWindowClass, L"Vesperlock", ART_SKIN_CLEANER);
     BuildControls();
     BindButtons();

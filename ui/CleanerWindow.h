@@ -16,10 +16,11 @@
 
 class CleanerWindow : public SkinnedWindow, private EngineHost {
 public:
+    // startUp: the locations the tray application found, used until the
+    // first analysis; discover: where each analysis takes them afresh.
     // settings: the passes take their mask from them; they outlive the
-    // window. discover: where the locations come from, as each analysis
-    // begins.
-    explicit CleanerWindow(Settings& settings, LocationSource discover = &DiscoverLocations);
+    // window.
+    CleanerWindow(const Locations& startUp, Settings& settings, LocationSource discover = &DiscoverLocations);
     ~CleanerWindow() override;
 
     wingui::Label InfoLabel;
