@@ -18,8 +18,6 @@ ShellCalls SystemShellCalls() {
 
 namespace {
 
-constexpr int kWindowWidth = 350;
-
 const wchar_t* const kOpenSaveMru =
     L"HKEY_CURRENT_USER\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\ComDlg32\\OpenSaveMRU";
 
@@ -86,13 +84,13 @@ void CategoryInfoWindow::SetCategory(int category, const std::wstring& title) {
 }
 
 void CategoryInfoWindow::SetLinkText(const std::wstring& text) {
-    // As wide as its text, centred under the explanation: a link longer than
-    // the explanation's column (the history of opened documents) takes the
-    // width of the window's body instead of losing its ends.
+    // As wide as its text and centred in the window: a link longer than the
+    // explanation's column (the history of opened documents) reaches into
+    // the margins beside it instead of losing its ends.
     LinkLabel.SetAutoSize(true);
     LinkLabel.SetCaption(text);
     const int width = LinkLabel.Width();
-    LinkLabel.SetBounds((kWindowWidth - width) / 2, LinkLabel.Top(), width, LinkLabel.Height());
+    LinkLabel.SetBounds((Background.Width() - width) / 2, LinkLabel.Top(), width, LinkLabel.Height());
 }
 
 void ShowCategoryInfo(int category, const std::wstring& title, const Locations& where) {
