@@ -111,10 +111,7 @@ public:
         if (!name) return E_POINTER;
         *name = nullptr;
         if (IsSelf(child)) return source_ ? SetText(name, source_->AccessibleName()) : RPC_E_DISCONNECTED;
-        AccessibleItem item;
-        int index = 0;
-        const HRESULT found = Find(child, item, index);
-        return FAILED(found) ? found : SetText(name, item.name);
+        return ItemText(child, name, [](const AccessibleItem& item) { return item.name; });
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT, BSTR* value) override {
         if (value) *value = nullptr;
@@ -124,10 +121,7 @@ public:
         if (!description) return E_POINTER;
         *description = nullptr;
         if (IsSelf(child)) return S_FALSE;
-        AccessibleItem item;
-        int index = 0;
-        const HRESULT found = Find(child, item, index);
-        return FAILED(found) ? found : SetText(description, item.description);
+        return ItemText(child, description, [](const AccessibleItem& item) { return item.description; });
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
         if (!role) return E_POINTER;
@@ -196,10 +190,7 @@ public:
         if (!action) return E_POINTER;
         *action = nullptr;
         if (IsSelf(child)) return S_FALSE;
-        AccessibleItem item;
-        int index = 0;
-        const HRESULT found = Find(child, item, index);
-        return FAILED(found) ? found : SetText(action, DefaultActionOf(item.role));
+        return ItemText(child, action, [](const AccessibleItem& item) { return DefaultActionOf(item.role); });
     }
     HRESULT STDMETHODCALLTYPE accSelect(long, VARIANT) override { return DISP_E_MEMBERNOTFOUND; }
     HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height, VARIANT child) override {
@@ -269,6 +260,15 @@ private:
         index = static_cast<int>(child.lVal) - 1;
         if (index < 0 || !source_->AccessibleItemAt(index, item)) return E_INVALIDARG;
         return S_OK;
+    }
+
+    // One text of a child element, picked from what its window tells of it.
+    template <class Pick>
+    HRESULT ItemText(const VARIANT& child, BSTR* out, Pick pick) {
+        AccessibleItem item;
+        int index = 0;
+        const HRESULT found = Find(child, item, index);
+        return FAILED(found) ? found : SetText(out, pick(item));
     }
 
     virtual ~Object() = default;
