@@ -57,8 +57,8 @@ public:
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
-    // Enter presses the main button, Esc acts as "Close"; Tab and Space
-    // work the focus.
+    // Enter presses the focused button or link (the main button, where the
+    // focus starts), Esc acts as "Close"; Tab and Space work the focus.
     bool DialogKey(WPARAM key, bool repeat) override;
 
 private:

@@ -219,6 +219,20 @@ TEST(Keyboard, TabShiftTabAndSpaceWorkTheCleanerWindowsLinksAndButtons) {
     EXPECT_FALSE(IsWindowVisible(window.Handle())) << "Alt+F4 did not act as Close";
 }
 
+TEST(Keyboard, EnterPressesTheFocusedCloseNotTheMainButton) {
+    const Locations where;
+    Settings settings{.Mask = L"0000000", .StartWithWindows = false};
+    CleanerWindow window(where, settings, [] { return Locations{}; });
+    window.Show();
+    Activate(window.Handle());
+    Key(VK_TAB);
+    Key(VK_TAB);
+    ASSERT_EQ(window.Focus().Focused(), kCategoryCount + 2) << "Tab twice from the main button: Close";
+    Key(VK_RETURN);
+    EXPECT_FALSE(IsWindowVisible(window.Handle())) << "Enter on the focused Close did not close";
+    EXPECT_EQ(window.ActionButton.caption.Caption(), L"Analyze") << "Enter on Close ran the main button's pass";
+}
+
 TEST(Keyboard, TheWizardByKeysOnlyTicksABoxAndAppliesWithEnter) {
     const Locations where;
     Settings settings{.Mask = L"1111111", .StartWithWindows = false};
