@@ -94,6 +94,13 @@ public:
         SysFreeString(text);
         return result;
     }
+    HRESULT Press(long child) {
+        VARIANT id;
+        VariantInit(&id);
+        id.vt = VT_I4;
+        id.lVal = child;
+        return object_->accDoDefaultAction(id);
+    }
     long Focus() {
         VARIANT focus;
         VariantInit(&focus);
@@ -162,6 +169,29 @@ TEST(ScreenReader, TheCleanerWindowReadsItsLinksAndButtonsByCaptionAndRole) {
     // A greyed control is read as unavailable.
     window.DetailLinks[2].SetEnabled(false);
     EXPECT_TRUE(reader.At(3).state & STATE_SYSTEM_UNAVAILABLE);
+}
+
+// A reader's press is carried out once its call has returned, as a press
+// may run a whole pass; behind a modal window it is refused, as a key is.
+TEST(ScreenReader, APressWaitsForTheReadersCallAndNeverReachesACoveredWindow) {
+    const Locations where;
+    Settings settings{.Mask = L"0000000", .StartWithWindows = false};
+    CleanerWindow window(where, settings, [] { return Locations{}; });
+    window.Show();
+    Reader reader(window.Handle());
+    ASSERT_TRUE(reader.Ok()) << reader.Why();
+    const long close = kCategoryCount + 3;
+
+    EnableWindow(window.Handle(), FALSE);  // as while a modal window is open
+    EXPECT_NE(reader.Press(close), S_OK);
+    wingui::Application.ProcessMessages();
+    EXPECT_TRUE(IsWindowVisible(window.Handle())) << "a press reached the window behind a modal one";
+
+    EnableWindow(window.Handle(), TRUE);
+    EXPECT_EQ(reader.Press(close), S_OK);
+    EXPECT_TRUE(IsWindowVisible(window.Handle())) << "Close was pressed inside the reader's call";
+    wingui::Application.ProcessMessages();
+    EXPECT_FALSE(IsWindowVisible(window.Handle())) << "the press of Close was lost";
 }
 
 TEST(ScreenReader, TheWizardsCategoriesPageReadsBoxesLinksArrowsAndItsButton) {
