@@ -316,9 +316,10 @@ int WindowlessHost::AccessibleFocus() {
 
 bool WindowlessHost::CanPress(int index) const {
     if (index < 0 || index >= static_cast<int>(focus_.Stops().size())) return false;
-    // Behind a modal window the keys and the mouse do not reach it either.
-    HWND root = GetAncestor(Handle(), GA_ROOT);
-    if (!root || !IsWindowEnabled(root)) return false;
+    // Hidden, or behind a modal window, the keys and the mouse do not reach
+    // it either.
+    HWND root = Handle() ? GetAncestor(Handle(), GA_ROOT) : nullptr;
+    if (!root || !IsWindowVisible(root) || !IsWindowEnabled(root)) return false;
     const FocusStop& stop = focus_.Stops()[static_cast<size_t>(index)];
     if (!CanFocus(stop)) return false;
     return stop.window ? stop.role == AccessibleRole::CheckBox : static_cast<bool>(stop.control->OnClick);

@@ -192,6 +192,7 @@ TEST(ScreenReader, APressWaitsForTheReadersCallAndNeverReachesACoveredWindow) {
     EXPECT_TRUE(IsWindowVisible(window.Handle())) << "Close was pressed inside the reader's call";
     wingui::Application.ProcessMessages();
     EXPECT_FALSE(IsWindowVisible(window.Handle())) << "the press of Close was lost";
+    EXPECT_NE(reader.Press(kCategoryCount + 1), S_OK) << "the main button of the hidden window was pressed";
 }
 
 TEST(ScreenReader, TheWizardsCategoriesPageReadsBoxesLinksArrowsAndItsButton) {
