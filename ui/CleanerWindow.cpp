@@ -140,7 +140,13 @@ void CleanerWindow::Show() {
     ShowWindow(Handle(), SW_SHOW);
 }
 
-void CleanerWindow::Hide() { ShowWindow(Handle(), SW_HIDE); }
+void CleanerWindow::Hide() {
+    // Closed within the second after "Clean" or "Shutdown" (Esc, say), the
+    // window calls off its automatic action rather than run it unseen.
+    passes_.View.autoActionTimerEnabled = false;
+    autoActionTimer_.SetEnabled(false);
+    ShowWindow(Handle(), SW_HIDE);
+}
 
 void CleanerWindow::ShowForm() {
     RECT bounds;

@@ -43,6 +43,7 @@ public:
     // Shows the window. While a pass runs (the tray hid the window) it is only
     // made visible again: its show handling would start a pass inside the pass.
     void Show();
+    // Hides the window and calls off an automatic action not yet begun.
     void Hide();
 
     void CreateForm();

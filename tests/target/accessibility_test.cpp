@@ -264,6 +264,23 @@ TEST(Keyboard, EnterPressesTheFocusedCloseNotTheMainButton) {
     EXPECT_EQ(window.ActionButton.caption.Caption(), L"Analyze") << "Enter on Close ran the main button's pass";
 }
 
+TEST(Keyboard, EscRightAfterShowingCallsOffTheAutomaticAction) {
+    const Locations where;
+    Settings settings{.Mask = L"0000000", .StartWithWindows = false};
+    CleanerWindow window(where, settings, [] { return Locations{}; });
+    window.Action() = AutoAction::Analyze;  // "Clean"; "Shutdown" arms the same timer
+    window.Show();
+    Activate(window.Handle());
+    Key(VK_ESCAPE);
+    ASSERT_FALSE(IsWindowVisible(window.Handle()));
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 1500) {
+        wingui::Application.ProcessMessages();
+        Sleep(20);
+    }
+    EXPECT_EQ(window.ActionButton.caption.Caption(), L"Analyze") << "the hidden window ran its automatic action";
+}
+
 TEST(Keyboard, TheWizardByKeysOnlyTicksABoxAndAppliesWithEnter) {
     const Locations where;
     Settings settings{.Mask = L"1111111", .StartWithWindows = false};
