@@ -21,6 +21,9 @@ constexpr wingui::TColor kLinkBackground = wingui::RGBColor(236, 233, 216);
 
 int RowTop(int category) { return kRowTop + kRowHeight * (category - 1); }
 
+// The focus stops: the seven links, then the main button, Shutdown, Close.
+constexpr int kMainButtonStop = kCategoryCount;
+
 // The lines of the item list: the description lines of category 7, the full
 // paths of a file category (built only now).
 base::StringList ItemLinesOf(const FoundItems& found, int category) {
@@ -123,7 +126,7 @@ void CleanerWindow::SetStops() {
     for (int k = 1; k <= kCategoryCount; ++k) stops.push_back(LinkStop(DetailLinks[k - 1], categories::Caption(k)));
     for (skin::ButtonControls* button : {&ActionButton, &ShutdownButton, &CloseButton})
         stops.push_back(ButtonStop(*button));
-    SetFocusStops(std::move(stops), kCategoryCount);
+    SetFocusStops(std::move(stops), kMainButtonStop);
 }
 
 void CleanerWindow::CreateForm() { CutOutline(); }
@@ -137,7 +140,13 @@ void CleanerWindow::Show() {
     ShowWindow(Handle(), SW_SHOW);
 }
 
-void CleanerWindow::Hide() { ShowWindow(Handle(), SW_HIDE); }
+void CleanerWindow::Hide() {
+    // Closed within the second after "Clean" or "Shutdown" (Esc, say), the
+    // window calls off its automatic action rather than run it unseen.
+    passes_.View.autoActionTimerEnabled = false;
+    autoActionTimer_.SetEnabled(false);
+    ShowWindow(Handle(), SW_HIDE);
+}
 
 void CleanerWindow::ShowForm() {
     RECT bounds;
@@ -210,8 +219,18 @@ LRESULT CleanerWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 bool CleanerWindow::DialogKey(WPARAM key, bool repeat) {
     if (key != VK_RETURN && key != VK_ESCAPE) return SkinnedWindow::DialogKey(key, repeat);
     if (repeat) return true;
-    if (key == VK_RETURN) OnActionButton(ActionButton.caption);
-    else OnCloseButton(CloseButton.caption);
+    if (key == VK_ESCAPE) {
+        OnCloseButton(CloseButton.caption);
+        return true;
+    }
+    // Enter presses the focused button or link, as in the system's dialogs:
+    // Close or a "Details" link reached by Tab must never start a removal.
+    // During a pass the other controls are greyed and Enter offers to stop.
+    const int focused = Focus().Focused();
+    if (focused < 0 || focused == kMainButtonStop || engine_.Pass().Working())
+        OnActionButton(ActionButton.caption);
+    else
+        PressFocused();
     return true;
 }
 

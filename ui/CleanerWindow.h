@@ -43,6 +43,7 @@ public:
     // Shows the window. While a pass runs (the tray hid the window) it is only
     // made visible again: its show handling would start a pass inside the pass.
     void Show();
+    // Hides the window and calls off an automatic action not yet begun.
     void Hide();
 
     void CreateForm();
@@ -57,8 +58,8 @@ public:
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
-    // Enter presses the main button, Esc acts as "Close"; Tab and Space
-    // work the focus.
+    // Enter presses the focused button or link (the main button, where the
+    // focus starts), Esc acts as "Close"; Tab and Space work the focus.
     bool DialogKey(WPARAM key, bool repeat) override;
 
 private:

@@ -32,7 +32,8 @@ public:
     virtual bool AccessibleItemAt(int index, AccessibleItem& item) = 0;
     // The item that holds the keyboard focus, or -1.
     virtual int AccessibleFocus() = 0;
-    // Presses the item as Space would; false when it cannot be pressed.
+    // Asks for the item to be pressed as Space would, once the caller's
+    // call has returned; false when it cannot be pressed.
     virtual bool AccessiblePress(int index) = 0;
 };
 

@@ -21,6 +21,12 @@ HFONT WindowlessHost::FontFor(const FontStyle& font) {
 
 namespace {
 
+// A screen reader's press, carried out after its call has returned: a press
+// may run a whole pass or open a modal window, which must not hold the
+// reader (and its user) until it ends. wParam: the stop; lParam: the
+// generation of the stops it was asked for.
+constexpr UINT kAccessiblePressMessage = WM_APP + 0x3F01;
+
 UINT TextFormat(const Label& label) {
     UINT format = DT_NOPREFIX;
     format |= label.WordWrap ? DT_WORDBREAK : DT_SINGLELINE;
@@ -170,6 +176,9 @@ LRESULT WindowlessHost::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
         if (focus_.Focused() >= 0) ShowFocus();
         return 0;
+    case kAccessiblePressMessage:
+        if (static_cast<unsigned>(lParam) == stopsGeneration_) PressStop(static_cast<int>(wParam));
+        return 0;
     case WM_GETOBJECT:
         if (!focus_.Stops().empty())
             if (LRESULT answer = accessible_.Answer(Handle(), wParam, lParam, *this)) return answer;
@@ -188,6 +197,7 @@ void WindowlessHost::SetFocusStops(std::vector<FocusStop> stops, int focused) {
     if (framed_) framed_->SetFocusFrame(std::nullopt);
     framed_ = nullptr;
     focus_.SetStops(std::move(stops), focused);
+    ++stopsGeneration_;  // a press asked for before stands for another control now
     if (Handle() && GetFocus() && GetAncestor(GetFocus(), GA_ROOT) == Handle()) ShowFocus();
 }
 
@@ -304,18 +314,29 @@ int WindowlessHost::AccessibleFocus() {
     return focus_.Focused();
 }
 
-bool WindowlessHost::AccessiblePress(int index) {
+bool WindowlessHost::CanPress(int index) const {
     if (index < 0 || index >= static_cast<int>(focus_.Stops().size())) return false;
+    // Hidden, or behind a modal window, the keys and the mouse do not reach
+    // it either.
+    HWND root = Handle() ? GetAncestor(Handle(), GA_ROOT) : nullptr;
+    if (!root || !IsWindowVisible(root) || !IsWindowEnabled(root)) return false;
     const FocusStop& stop = focus_.Stops()[static_cast<size_t>(index)];
     if (!CanFocus(stop)) return false;
-    if (stop.window) {
-        if (stop.role != AccessibleRole::CheckBox) return false;
+    return stop.window ? stop.role == AccessibleRole::CheckBox : static_cast<bool>(stop.control->OnClick);
+}
+
+bool WindowlessHost::AccessiblePress(int index) {
+    return CanPress(index) &&
+           PostMessageW(Handle(), kAccessiblePressMessage, static_cast<WPARAM>(index), stopsGeneration_);
+}
+
+void WindowlessHost::PressStop(int index) {
+    if (!CanPress(index)) return;  // greyed or covered since it was asked for
+    const FocusStop& stop = focus_.Stops()[static_cast<size_t>(index)];
+    if (stop.window)
         SendMessageW(reinterpret_cast<HWND>(stop.window), BM_CLICK, 0, 0);
-        return true;
-    }
-    if (!stop.control->OnClick) return false;
-    stop.control->OnClick(*stop.control);
-    return true;
+    else
+        stop.control->OnClick(*stop.control);  // may close this window: nothing of it is touched afterwards
 }
 
 }  // namespace wingui

@@ -69,9 +69,13 @@ private:
     int AccessibleCount() override { return static_cast<int>(focus_.Stops().size()); }
     bool AccessibleItemAt(int index, AccessibleItem& item) override;
     int AccessibleFocus() override;
+    // Asks for the press and returns: PressStop carries it out.
     bool AccessiblePress(int index) override;
+    bool CanPress(int index) const;
+    void PressStop(int index);
 
     FocusOrder focus_;
+    unsigned stopsGeneration_ = 0;  // counts the SetFocusStops calls
     // The frame shows once the keyboard moved the focus, as the system's
     // own controls show theirs.
     bool focusCues_ = false;

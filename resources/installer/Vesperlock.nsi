@@ -166,8 +166,13 @@ SectionEnd
 ; backups are when some remain.
 Section "-un.Data folders"
   SetShellVarContext current
+  ; Windows removes a link to a folder as if it were an empty folder: a
+  ; data folder that is a link stays, as in the sections above.
+  !insertmacro SkipIfLink "$LOCALAPPDATA\${MAKER}" data_folders_done
+  !insertmacro SkipIfLink "${DATA_DIR}" data_folders_done
   RMDir "${DATA_DIR}"
   RMDir "$LOCALAPPDATA\${MAKER}"
+  data_folders_done:
   StrCpy $BackupNote "Vesperlock has been removed from your computer."
   IfFileExists "${DATA_DIR}\Backup\registry-*.reg" 0 done
     StrCpy $BackupNote "$BackupNote$\r$\n$\r$\nThe backups of the registry values that Vesperlock removed are kept in ${DATA_DIR}\Backup. Double-click a backup to put its values back."

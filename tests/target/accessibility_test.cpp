@@ -94,6 +94,13 @@ public:
         SysFreeString(text);
         return result;
     }
+    HRESULT Press(long child) {
+        VARIANT id;
+        VariantInit(&id);
+        id.vt = VT_I4;
+        id.lVal = child;
+        return object_->accDoDefaultAction(id);
+    }
     long Focus() {
         VARIANT focus;
         VariantInit(&focus);
@@ -164,6 +171,30 @@ TEST(ScreenReader, TheCleanerWindowReadsItsLinksAndButtonsByCaptionAndRole) {
     EXPECT_TRUE(reader.At(3).state & STATE_SYSTEM_UNAVAILABLE);
 }
 
+// A reader's press is carried out once its call has returned, as a press
+// may run a whole pass; behind a modal window it is refused, as a key is.
+TEST(ScreenReader, APressWaitsForTheReadersCallAndNeverReachesACoveredWindow) {
+    const Locations where;
+    Settings settings{.Mask = L"0000000", .StartWithWindows = false};
+    CleanerWindow window(where, settings, [] { return Locations{}; });
+    window.Show();
+    Reader reader(window.Handle());
+    ASSERT_TRUE(reader.Ok()) << reader.Why();
+    const long close = kCategoryCount + 3;
+
+    EnableWindow(window.Handle(), FALSE);  // as while a modal window is open
+    EXPECT_NE(reader.Press(close), S_OK);
+    wingui::Application.ProcessMessages();
+    EXPECT_TRUE(IsWindowVisible(window.Handle())) << "a press reached the window behind a modal one";
+
+    EnableWindow(window.Handle(), TRUE);
+    EXPECT_EQ(reader.Press(close), S_OK);
+    EXPECT_TRUE(IsWindowVisible(window.Handle())) << "Close was pressed inside the reader's call";
+    wingui::Application.ProcessMessages();
+    EXPECT_FALSE(IsWindowVisible(window.Handle())) << "the press of Close was lost";
+    EXPECT_NE(reader.Press(kCategoryCount + 1), S_OK) << "the main button of the hidden window was pressed";
+}
+
 TEST(ScreenReader, TheWizardsCategoriesPageReadsBoxesLinksArrowsAndItsButton) {
     const Locations where;
     Settings settings{.Mask = L"1011111", .StartWithWindows = false};
@@ -217,6 +248,37 @@ TEST(Keyboard, TabShiftTabAndSpaceWorkTheCleanerWindowsLinksAndButtons) {
     ASSERT_TRUE(IsWindowVisible(window.Handle()));
     Key(VK_F4, true);
     EXPECT_FALSE(IsWindowVisible(window.Handle())) << "Alt+F4 did not act as Close";
+}
+
+TEST(Keyboard, EnterPressesTheFocusedCloseNotTheMainButton) {
+    const Locations where;
+    Settings settings{.Mask = L"0000000", .StartWithWindows = false};
+    CleanerWindow window(where, settings, [] { return Locations{}; });
+    window.Show();
+    Activate(window.Handle());
+    Key(VK_TAB);
+    Key(VK_TAB);
+    ASSERT_EQ(window.Focus().Focused(), kCategoryCount + 2) << "Tab twice from the main button: Close";
+    Key(VK_RETURN);
+    EXPECT_FALSE(IsWindowVisible(window.Handle())) << "Enter on the focused Close did not close";
+    EXPECT_EQ(window.ActionButton.caption.Caption(), L"Analyze") << "Enter on Close ran the main button's pass";
+}
+
+TEST(Keyboard, EscRightAfterShowingCallsOffTheAutomaticAction) {
+    const Locations where;
+    Settings settings{.Mask = L"0000000", .StartWithWindows = false};
+    CleanerWindow window(where, settings, [] { return Locations{}; });
+    window.Action() = AutoAction::Analyze;  // "Clean"; "Shutdown" arms the same timer
+    window.Show();
+    Activate(window.Handle());
+    Key(VK_ESCAPE);
+    ASSERT_FALSE(IsWindowVisible(window.Handle()));
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 1500) {
+        wingui::Application.ProcessMessages();
+        Sleep(20);
+    }
+    EXPECT_EQ(window.ActionButton.caption.Caption(), L"Analyze") << "the hidden window ran its automatic action";
 }
 
 TEST(Keyboard, TheWizardByKeysOnlyTicksABoxAndAppliesWithEnter) {
