@@ -128,11 +128,8 @@ public:
         VariantInit(role);
         long value = ROLE_SYSTEM_CLIENT;
         if (!IsSelf(child)) {
-            AccessibleItem item;
-            int index = 0;
-            const HRESULT found = Find(child, item, index);
+            const HRESULT found = ItemValue(child, value, [](const AccessibleItem& item) { return SystemRole(item.role); });
             if (FAILED(found)) return found;
-            value = SystemRole(item.role);
         } else if (!source_) {
             return RPC_E_DISCONNECTED;
         }
@@ -145,11 +142,8 @@ public:
         VariantInit(state);
         long value = STATE_SYSTEM_FOCUSABLE;
         if (!IsSelf(child)) {
-            AccessibleItem item;
-            int index = 0;
-            const HRESULT found = Find(child, item, index);
+            const HRESULT found = ItemValue(child, value, [](const AccessibleItem& item) { return StateOf(item); });
             if (FAILED(found)) return found;
-            value = StateOf(item);
         } else if (!source_) {
             return RPC_E_DISCONNECTED;
         } else if (GetFocus() == window_) {
@@ -269,6 +263,16 @@ private:
         int index = 0;
         const HRESULT found = Find(child, item, index);
         return FAILED(found) ? found : SetText(out, pick(item));
+    }
+
+    // One number of a child element (its role or state), picked likewise.
+    template <class Pick>
+    HRESULT ItemValue(const VARIANT& child, long& value, Pick pick) {
+        AccessibleItem item;
+        int index = 0;
+        const HRESULT found = Find(child, item, index);
+        if (SUCCEEDED(found)) value = pick(item);
+        return found;
     }
 
     virtual ~Object() = default;
