@@ -40,12 +40,12 @@ public:
     // As each analysis begins: empties the found lists and takes the
     // locations afresh, each judged by the location rules again.
     void BeginAnalysis();
-    void ScanCategory(int category);  // 1 to 6: every location of the category
-    void ScanRegistry();              // category 7
+    void ScanCategory(int category);  // a file category: every location of it
+    void ScanRegistry();              // the registry category
     int FoundCount(int category) const;
 
     void BeginRemoval() { report_ = RemovalReport{}; }
-    int RemoveCategory(int category);  // 1 to 6: files deleted
+    int RemoveCategory(int category);  // a file category: files deleted
     RegCommitResult CommitRegistry();
     const RemovalReport& Report() const { return report_; }
     // Writes the log of the last removal; its path, or empty when it could

@@ -116,7 +116,8 @@ void CleanerPasses::RunAnalysis() {
     host_.ViewChanged();
 
     bool cancelled = false;
-    for (int k = 1; k <= 6 && !cancelled; ++k) {
+    for (int k = 1; k <= kCategoryCount && !cancelled; ++k) {
+        if (!categories::HoldsFiles(k)) continue;  // the registry comes last
         if (CategoryEnabled(mask, k)) {
             ShowProgressIn(k, L"found");
             host_.ScanCategory(k);
@@ -154,7 +155,8 @@ void CleanerPasses::RunRemoval() {
     host_.ViewChanged();
 
     bool cancelled = false;
-    for (int k = 1; k <= 6 && !cancelled; ++k) {
+    for (int k = 1; k <= kCategoryCount && !cancelled; ++k) {
+        if (!categories::HoldsFiles(k)) continue;  // its script is imported last
         // A category that loses nothing keeps the text of its analysis.
         const std::wstring analysisText = View.rows[k - 1].countText;
         ShowProgressIn(k, L"left");

@@ -46,12 +46,12 @@ public:
     virtual ~CleanerHost() = default;
     virtual std::wstring ReloadMask() = 0;         // reads the mask from the settings again
     virtual std::wstring CurrentMask() = 0;        // the mask in use
-    virtual void ClearFoundLists() = 0;            // the locations afresh; the six file lists, then the registry script
-    virtual void ScanCategory(int category) = 0;   // 1 to 6: every location of the category
-    virtual void ScanRegistry() = 0;               // category 7
+    virtual void ClearFoundLists() = 0;            // the locations afresh; the file lists, then the registry script
+    virtual void ScanCategory(int category) = 0;   // a file category: every location of it
+    virtual void ScanRegistry() = 0;               // the registry category
     virtual int FoundCount(int category) = 0;
-    virtual int RemoveCategory(int category) = 0;  // 1 to 6: files deleted
-    // Category 7: the number of values really deleted, or nothing when no
+    virtual int RemoveCategory(int category) = 0;  // a file category: files deleted
+    // The registry category: the number of values really deleted, or nothing when no
     // script was imported (nothing found, or the import could not be done).
     virtual std::optional<int> CommitRegistry() = 0;
     virtual void Pump() = 0;

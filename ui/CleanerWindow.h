@@ -1,4 +1,4 @@
-// The cleaner window: seven categories with their counts and "Details"
+// The cleaner window: a row per category with its count and "Details"
 // links, the main button that analyzes and removes, "Shutdown" and "Close".
 // What it shows and does lives in CleanerPasses; this is the window.
 #pragma once

@@ -13,9 +13,9 @@ namespace {
 class FakeHost : public CleanerHost {
 public:
     std::wstring mask = L"1111111";
-    std::array<int, 8> available{0, 3, 2, 0, 4, 1, 5, 2};  // index = category
-    std::array<int, 8> found{};
-    std::array<int, 8> deletable{0, 3, 0, 0, 4, 1, 2, 0};  // how many of the found files can go
+    std::array<int, kCategoryCount + 1> available{0, 3, 2, 0, 4, 1, 5, 2};  // index = category
+    std::array<int, kCategoryCount + 1> found{};
+    std::array<int, kCategoryCount + 1> deletable{0, 3, 0, 0, 4, 1, 2, 0};  // how many of the found files can go
     std::optional<int> registryGone = 2;
     std::vector<std::wstring> calls;
     std::function<void()> onScan;  // runs inside a category's scan, as a pump would
@@ -36,7 +36,7 @@ public:
     }
     void ScanRegistry() override {
         calls.push_back(L"scan7");
-        found[7] = available[7];
+        found[kRegistryCategory] = available[kRegistryCategory];
     }
     int FoundCount(int k) override { return found[k]; }
     int RemoveCategory(int k) override {
@@ -45,7 +45,7 @@ public:
     }
     std::optional<int> CommitRegistry() override {
         ++commits;
-        return found[7] > 0 ? registryGone : std::nullopt;
+        return found[kRegistryCategory] > 0 ? registryGone : std::nullopt;
     }
     void Pump() override {}
     bool ConfirmCancel() override { return confirm; }
@@ -93,7 +93,7 @@ TEST_F(Passes, AnalysisThenRemovalWithEveryCategoryEnabled) {
     EXPECT_EQ(passes.PassCounter(), 2);
     const wchar_t* afterScan[] = {L"3 items found", L"2 items found", L"0 items found", L"4 items found",
                                   L"1 item found", L"5 items found", L"2 items found"};
-    for (int k = 1; k <= 7; ++k) {
+    for (int k = 1; k <= kCategoryCount; ++k) {
         EXPECT_EQ(Row(k).countText, afterScan[k - 1]) << k;
         EXPECT_FALSE(Row(k).green);
         EXPECT_TRUE(Row(k).linkEnabled);
@@ -109,7 +109,7 @@ TEST_F(Passes, AnalysisThenRemovalWithEveryCategoryEnabled) {
     const wchar_t* afterRemoval[] = {L"3 items cleaned", L"2 items found", L"0 items found", L"4 items cleaned",
                                      L"1 item cleaned", L"2 items cleaned", L"2 items cleaned"};
     const bool green[] = {true, false, false, true, true, true, true};
-    for (int k = 1; k <= 7; ++k) {
+    for (int k = 1; k <= kCategoryCount; ++k) {
         EXPECT_EQ(Row(k).countText, afterRemoval[k - 1]) << k;
         EXPECT_EQ(Row(k).green, green[k - 1]) << k;
     }
@@ -128,15 +128,15 @@ TEST_F(Passes, RegistryCountIsWhatWasReallyDeletedAndGreenOnlyAboveZero) {
 TEST_F(Passes, AllCategoriesDisabled) {
     host.mask = L"0000000";
     Show();
-    for (int k = 1; k <= 7; ++k) EXPECT_FALSE(Row(k).enabled);
+    for (int k = 1; k <= kCategoryCount; ++k) EXPECT_FALSE(Row(k).enabled);
     passes.OnActionButton();
-    for (int k = 1; k <= 7; ++k) {
+    for (int k = 1; k <= kCategoryCount; ++k) {
         EXPECT_EQ(Row(k).countText, L"0 items found");
         EXPECT_FALSE(Row(k).linkEnabled);
     }
     passes.OnActionButton();
     EXPECT_EQ(host.commits, 1);
-    for (int k = 1; k <= 7; ++k) EXPECT_EQ(Row(k).countText, L"0 items found");
+    for (int k = 1; k <= kCategoryCount; ++k) EXPECT_EQ(Row(k).countText, L"0 items found");
     EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), L"scan1"), 0);
 }
 
@@ -161,7 +161,7 @@ TEST_F(Passes, CancellingAnAnalysisKeepsWhatWasCollected) {
     passes.OnActionButton();
     EXPECT_EQ(Row(2).countText, L"2 items found");
     EXPECT_EQ(Row(3).countText, L"6 items found");
-    for (int k = 4; k <= 7; ++k) EXPECT_EQ(Row(k).countText, L"0 items found") << k;
+    for (int k = 4; k <= kCategoryCount; ++k) EXPECT_EQ(Row(k).countText, L"0 items found") << k;
     EXPECT_EQ(passes.View.mainCaption, L"Remove");
     EXPECT_FALSE(pass.Working());
 
@@ -343,7 +343,7 @@ TEST_F(Passes, AnalyzeAndRemoveStartNothingWhileAnotherCopyCleans) {
         EXPECT_EQ(host.commits, 0);
         EXPECT_EQ(passes.PassCounter(), counter);
         EXPECT_EQ(passes.View.mainCaption, before.mainCaption);
-        for (int k = 1; k <= 7; ++k) EXPECT_EQ(Row(k).countText, before.rows[k - 1].countText) << k;
+        for (int k = 1; k <= kCategoryCount; ++k) EXPECT_EQ(Row(k).countText, before.rows[k - 1].countText) << k;
         EXPECT_FALSE(pass.Working());
 
         // Once that copy has finished, the same press runs.
@@ -414,7 +414,7 @@ TEST_F(Passes, RowsSayNotAnalyzedYetUntilTheFirstAnalysis) {
         SCOPED_TRACE(when);
         EXPECT_EQ(passes.View.mainCaption, L"Analyze");
         EXPECT_TRUE(passes.View.mainButtonEnabled);
-        for (int k = 1; k <= 7; ++k) EXPECT_EQ(Row(k).countText, L"Not analyzed yet") << k;
+        for (int k = 1; k <= kCategoryCount; ++k) EXPECT_EQ(Row(k).countText, L"Not analyzed yet") << k;
     };
     expectNotAnalyzed("made");
     host.mask = L"1101111";
@@ -437,7 +437,7 @@ TEST_F(Passes, RemoveIsGreyedAfterAnAnalysisThatFoundNothing) {
     struct Case {
         const char* what;
         std::wstring mask;
-        std::array<int, 8> available;
+        std::array<int, kCategoryCount + 1> available;
         bool cancelInCategory1;
         bool removeEnabled;
     } cases[] = {
@@ -484,7 +484,7 @@ TEST(PassProgress, RowFollowsTheCountAsItGrowsAndShrinks) {
         PassControl* pass = nullptr;
         std::chrono::steady_clock::time_point* now = nullptr;
         CleanerView* view = nullptr;
-        std::array<std::vector<std::wstring>, 8> texts;  // each row's texts as painted, in order
+        std::array<std::vector<std::wstring>, kCategoryCount + 1> texts;  // each row's texts as painted, in order
         // The engine gives its count after each item; one item takes 100 ms.
         void Work(int items, bool growing) {
             for (int done = 1; done <= items; ++done) {
@@ -502,7 +502,7 @@ TEST(PassProgress, RowFollowsTheCountAsItGrowsAndShrinks) {
             return FakeHost::RemoveCategory(k);
         }
         void ViewChanged() override {
-            for (int k = 1; k <= 7; ++k) {
+            for (int k = 1; k <= kCategoryCount; ++k) {
                 auto& seen = texts[k];
                 const std::wstring& text = view->rows[k - 1].countText;
                 if (seen.empty() || seen.back() != text) seen.push_back(text);

@@ -14,7 +14,7 @@
 
 #include "cleaning/SystemLocations.h"
 #include "settings/SettingsStore.h"
-#include "ui/CategoryTexts.h"
+#include "cleaning/Categories.h"
 #include "ui/CleanerWindow.h"
 #include "ui/MessageWindow.h"
 #include "ui/SetupWizard.h"
