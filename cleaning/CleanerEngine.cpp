@@ -1,4 +1,4 @@
-#include "ui/CleanerEngine.h"
+#include "cleaning/CleanerEngine.h"
 
 #include <algorithm>
 
@@ -7,8 +7,6 @@
 #include "win32/FileSystem.h"
 #include "cleaning/FolderScan.h"
 #include "cleaning/SystemLocations.h"
-#include "win32/PowerOff.h"
-#include "wingui/MessageLoop.h"
 
 CleanerEngine::CleanerEngine(Locations initial, LocationSource discover, PassControl::MessagePump pump)
     : discover_(std::move(discover)),
@@ -57,7 +55,18 @@ int CleanerEngine::RemoveCategory(int category) {
     return RemoveFiles(*found, pass_, &report_.Of(category));
 }
 
-RegCommitResult CleanerEngine::CommitRegistry() { return found_.Registry.Commit(&report_.Of(kRegistryCategory)); }
+RegistryCommit CleanerEngine::CommitRegistry() {
+    const RegCommitResult result = found_.Registry.Commit(&report_.Of(kRegistryCategory));
+    switch (result.Status) {
+    case RegCommitStatus::Imported:
+        return {result.Removed, {}};
+    case RegCommitStatus::NothingLeft:
+        return {0, {}};
+    default:
+        // The category keeps the count of its analysis; a fault says why.
+        return {std::nullopt, result.Message};
+    }
+}
 
 bool CleanerEngine::TakePassLock() {
     if (passLock_ && passLock_->Held()) return true;
@@ -82,22 +91,3 @@ bool CleanerEngine::WaitForPassLock(DWORD timeoutMs) {
 std::wstring CleanerEngine::WriteLog(const std::wstring& startedBy) const {
     return WriteCleaningLog(startedBy, report_);
 }
-
-namespace {
-// The program's one message loop keeps the windows alive during a pass.
-void ProcessAppMessages() { wingui::Application.ProcessMessages(); }
-}  // namespace
-
-EngineHost::EngineHost(Locations initial, LocationSource discover, Settings& settings)
-    : engine_(std::move(initial), std::move(discover), &ProcessAppMessages), settings_(settings) {}
-
-std::wstring EngineHost::ReloadMask() {
-    settings_.LoadMask();
-    return settings_.Mask;
-}
-
-std::wstring EngineHost::CurrentMask() { return settings_.Mask; }
-
-void EngineHost::Pump() { ProcessAppMessages(); }
-
-void EngineHost::PowerOff() { ::PowerOff(); }
