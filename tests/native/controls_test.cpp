@@ -191,7 +191,7 @@ TEST(CategoryInfo, EveryCategorySaysWhatItCoversAndHasItsOwnLink) {
         }
     }
     EXPECT_EQ(categories::LinkText(6), L"Click here to see the history of opened documents");
-    for (int k : {0, 8, -1}) {
+    for (int k : {0, kCategoryCount + 1, -1}) {
         EXPECT_EQ(categories::Caption(k), L"");
         EXPECT_EQ(categories::Explanation(k), L"");
         EXPECT_EQ(categories::LinkText(k), L"");
