@@ -9,7 +9,7 @@
 
 #include "cleaning/Locations.h"
 #include "ui/CleanerPasses.h"
-#include "settings/SettingsStore.h"
+#include "settings/Settings.h"
 #include "wingui/Window.h"
 #include "win32/Handles.h"
 #include "wingui/PopupMenu.h"

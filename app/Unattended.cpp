@@ -6,15 +6,12 @@
 
 #include "cleaning/RunLocks.h"
 #include "cleaning/SystemLocations.h"
-#include "settings/SettingsStore.h"
+#include "settings/Settings.h"
 #include "ui/CleanerEngine.h"
 #include "ui/CleanerPasses.h"
 #include "wingui/MessageLoop.h"
 
 namespace {
-
-constexpr const wchar_t* kAutoSwitch = L"/AUTO";
-constexpr const wchar_t* kShutdownSwitch = L"/SHUTDOWN";
 
 // The cleaner window's passes with nothing on screen. The run holds the pass
 // lock from start to end, so the passes do not take it again.
@@ -45,7 +42,7 @@ private:
 }  // namespace
 
 bool IsUnattendedSwitch(const std::wstring& cmdSwitch) {
-    return cmdSwitch == kAutoSwitch || cmdSwitch == kShutdownSwitch;
+    return cmdSwitch == external::kAutoSwitch || cmdSwitch == external::kShutdownSwitch;
 }
 
 int RunUnattended(const std::wstring& cmdSwitch) {
@@ -57,7 +54,7 @@ int RunUnattended(const std::wstring& cmdSwitch) {
     Settings settings;  // the passes load the saved mask into it
     UnattendedHost host(settings, cmdSwitch);  // its analysis finds the locations
     CleanerPasses passes(host, host.Pass());
-    const bool powerOff = cmdSwitch == kShutdownSwitch;
+    const bool powerOff = cmdSwitch == external::kShutdownSwitch;
     passes.ShowForm();  // the mask as saved; the next press analyzes
     if (powerOff) {
         passes.Action = AutoAction::CleanAndPowerOff;

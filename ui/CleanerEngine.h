@@ -13,7 +13,7 @@
 #include "cleaning/PassControl.h"
 #include "cleaning/RemovalReport.h"
 #include "cleaning/RunLocks.h"
-#include "settings/SettingsStore.h"
+#include "settings/Settings.h"
 #include "ui/CleanerPasses.h"
 
 // Where the cleaning locations come from: the system's discovery, or a fixed

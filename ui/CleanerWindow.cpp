@@ -277,6 +277,7 @@ std::optional<int> CleanerWindow::CommitRegistry() {
     case RegCommitStatus::ScriptNotWritten:
     case RegCommitStatus::BackupNotWritten:
     case RegCommitStatus::ScriptChanged:
+    case RegCommitStatus::ValuesNotReadAgain:
         ShowMessageWindow(result.Message);
         return std::nullopt;
     case RegCommitStatus::NothingFound:

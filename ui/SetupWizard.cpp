@@ -20,7 +20,6 @@ constexpr int kTopButtonLeft = 370;
 constexpr int kPageTop = 34;
 constexpr int kPageWidth = 400;
 constexpr int kPageHeight = 366;
-const wchar_t* const kSavedText = L"Options are saved!";
 
 // Every control without a font of its own writes in the window's font.
 wingui::FontStyle WindowFont() { return SkinFont(11, true); }
@@ -190,7 +189,8 @@ void SetupWizard::CreateForm() {
     CutOutline();
     ShowPage(wizard::Page::Welcome);
     // The first-run wizard counts as shown as soon as it exists, whatever
-    // the user then does.
+    // the user then does; a marker that cannot be written only brings the
+    // wizard back at the next start.
     MarkWizardSeen();
 }
 
@@ -261,31 +261,34 @@ void SetupWizard::OnStartupBack(wingui::Control&) { Go(wizard::Move::Back); }
 
 // ---------------------------------------------------------------- saving
 
-void SetupWizard::OnCategoriesApply(wingui::Control& sender) {
+bool SetupWizard::SaveCategoryBoxes() {
     wizard::Boxes boxes{};
     for (int k = 1; k <= kCategoryCount; ++k) boxes[k - 1] = CategoryBox(k)->Checked();
     settings_.Mask = wizard::MaskFromBoxes(boxes);
-    settings_.SaveMask();
-    // Page 3's "Apply" saves the mask this way too, and reports by itself.
-    if (&sender == &StartupApplyButton.normal) return;
-    calls_.ShowMessage(kSavedText);
+    return settings_.SaveMask();
 }
 
-void SetupWizard::OnStartupApply(wingui::Control&) {
+bool SetupWizard::SaveStartupChoice() {
     settings_.StartWithWindows = StartWithWindowsBox.Checked();
     const bool entryExists = !settings_.StartWithWindows && AutostartEntryExists();
     switch (wizard::AutostartFor(settings_.StartWithWindows, entryExists)) {
-    case wizard::AutostartChange::Write:
-        WriteAutostartEntry(win32::ModuleFilePath());
-        break;
-    case wizard::AutostartChange::Remove:
-        RemoveAutostartEntry();
-        break;
-    case wizard::AutostartChange::Keep:
-        break;
+    case wizard::AutostartChange::Write: return WriteAutostartEntry(win32::ModuleFilePath());
+    case wizard::AutostartChange::Remove: return RemoveAutostartEntry();
+    case wizard::AutostartChange::Keep: break;
     }
-    OnCategoriesApply(StartupApplyButton.normal);
-    if (StartupChanged) calls_.ShowMessage(kSavedText);
+    return true;
+}
+
+void SetupWizard::TellSaving(bool saved, bool reported) {
+    if (const auto message = wizard::SavingMessage(saved, reported)) calls_.ShowMessage(*message);
+}
+
+void SetupWizard::OnCategoriesApply(wingui::Control&) { TellSaving(SaveCategoryBoxes(), true); }
+
+void SetupWizard::OnStartupApply(wingui::Control&) {
+    const bool startupSaved = SaveStartupChoice();
+    const bool maskSaved = SaveCategoryBoxes();
+    TellSaving(startupSaved && maskSaved, StartupChanged);
     Close();
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/SettingsStore.h"
+#include "settings/Settings.h"
 #include "ui/WizardRules.h"
 #include "ui/skin/SkinnedWindow.h"
 #include "wingui/CheckBox.h"
@@ -123,6 +123,11 @@ private:
     void RestoreAll();
     // The page's one picture button at the foot of the page, lit under the
     // pointer as the only member of its group.
+    // The saving of the "Apply" buttons; false when a write failed.
+    bool SaveCategoryBoxes();
+    bool SaveStartupChoice();
+    // Shows what an "Apply" tells (wizard::SavingMessage).
+    void TellSaving(bool saved, bool reported);
     void AddPageButton(wingui::PagePanel& page, wingui::Image& background, skin::ButtonControls& button,
                        std::vector<skin::PictureButton>& group, const wchar_t* text, const wingui::TNotifyEvent& click);
 

@@ -1,6 +1,7 @@
 #include "wingui/Window.h"
 
 #include "wingui/MessageLoop.h"
+#include "win32/DebugLog.h"
 
 #include <vector>
 
@@ -97,6 +98,7 @@ bool Window::PreviewKey(const MSG& msg) {
     try {
         return form->DialogKey(msg.wParam, repeat);
     } catch (...) {
+        win32::DebugLogCaughtException(L"a dialog key");
         return true;
     }
 }
@@ -150,6 +152,7 @@ LRESULT CALLBACK Window::StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARA
     try {
         return self->WndProc(msg, wParam, lParam);
     } catch (...) {
+        win32::DebugLogCaughtException(L"a window procedure");
         return DefWindowProcW(hwnd, msg, wParam, lParam);
     }
 }

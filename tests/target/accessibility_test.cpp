@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "cleaning/SystemLocations.h"
-#include "settings/SettingsStore.h"
+#include "settings/Settings.h"
 #include "ui/CategoryTexts.h"
 #include "ui/CleanerWindow.h"
 #include "ui/MessageWindow.h"

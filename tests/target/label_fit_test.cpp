@@ -12,7 +12,7 @@
 
 #include "cleaning/Categories.h"
 #include "cleaning/StaleValues.h"
-#include "settings/SettingsStore.h"
+#include "settings/Settings.h"
 #include "support/TestSupport.h"
 #include "ui/AboutWindow.h"
 #include "ui/CategoryInfoWindow.h"

@@ -11,7 +11,7 @@
 
 #include "support/TestSupport.h"
 #include "cleaning/SystemLocations.h"
-#include "settings/SettingsStore.h"
+#include "settings/Settings.h"
 #include "ui/SetupWizard.h"
 #include "ui/CategoryTexts.h"
 #include "wingui/MessageLoop.h"
@@ -25,6 +25,7 @@ namespace {
 const std::wstring kSettings = L"SOFTWARE\\Orrinvale\\Vesperlock";
 const std::wstring kRun = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 const std::wstring kSaved = L"Options are saved!";
+const std::wstring kNotSaved = L"The options could not be saved.";
 
 // Places on a page, in page coordinates.
 constexpr POINT kButtonCaption{198, 338};
@@ -451,6 +452,49 @@ TEST_F(Wizard, Page3ApplySetsAutostartSavesPage2AsItStandsAndCloses) {
         EXPECT_EQ(settings.Mask, L"1101111");
         EXPECT_EQ(ReadString(kSettings, L"ItemsToDelete"), L"1101111");
         EXPECT_EQ(messages, std::vector<std::wstring>(c.reports, kSaved));
+    }
+}
+
+// Keys that refuse writes: each "Apply" says the options were not saved,
+// page 3 even when it would have saved silently; the choices still hold in
+// memory.
+TEST_F(Wizard, AnApplyWhoseWritesAreRefusedSaysSo) {
+    struct Case {
+        const char* what;
+        const std::wstring& refusedKey;
+        int page;
+        int startupClicks;
+    };
+    const Case cases[] = {
+        {"page 2, settings refused", kSettings, 2, 0},
+        {"page 3 untouched, settings refused", kSettings, 3, 0},
+        {"page 3 ticked, Run key refused", kRun, 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteTree(HKEY_CURRENT_USER, kSettings);
+        SetString(HKEY_CURRENT_USER, kSettings, L"Wizard", L"seen");
+        SetString(HKEY_CURRENT_USER, kRun, L"Dusklatch", L"x");  // the Run key exists, without an entry
+        DeleteValue(kRun, L"Dusklatch");
+        settings.Mask = L"1111111";
+        settings.StartWithWindows = false;
+        messages.clear();
+        const KeyAccessRefused refused(HKEY_CURRENT_USER, c.refusedKey, KEY_SET_VALUE);
+        SetupWizard form(settings, where_, fakes);
+        ClosedByItself(form, {
+            [&] {
+                Click(form.WelcomePage.Handle(), kButtonCaption);
+                UserClick(form.CategoryBoxes[0]);
+                if (c.page == 3) Click(form.CategoriesPage.Handle(), kNextArrow);
+                for (int i = 0; i < c.startupClicks; ++i) UserClick(form.StartWithWindowsBox);
+                PostClick(c.page == 3 ? form.StartupPage.Handle() : form.CategoriesPage.Handle(), kButtonCaption);
+            },
+            [] {},
+        });
+        EXPECT_EQ(messages, std::vector<std::wstring>{kNotSaved});
+        EXPECT_EQ(settings.Mask, L"0111111") << "the choice holds in memory";
+        EXPECT_EQ(settings.StartWithWindows, c.startupClicks == 1);
+        EXPECT_FALSE(ValueExists(HKEY_CURRENT_USER, kRun, L"Dusklatch"));
     }
 }
 
