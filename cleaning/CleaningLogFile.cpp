@@ -8,6 +8,7 @@
 #include "cleaning/CleaningLog.h"
 #include "base/Product.h"
 #include "win32/FileSystem.h"
+#include "win32/FreshFile.h"
 #include "win32/KnownFolders.h"
 #include "win32/TextFiles.h"
 #include "base/ExternalNames.h"

@@ -11,6 +11,7 @@
 #include "cleaning/SearchPath.h"
 #include "cleaning/SystemLocations.h"
 #include "win32/DebugLog.h"
+#include "win32/FreshFile.h"
 #include "win32/Handles.h"
 #include "win32/KnownFolders.h"
 #include "win32/RegistryKey.h"
