@@ -30,18 +30,12 @@ void CleanerEngine::ScanCategory(int category) {
     // has become a link, or now leads where the guard refuses, is passed over.
     if (!passRules_) passRules_.emplace(CurrentLocationRules(where_));
     const LocationRules& rules = *passRules_;
-    if (category == 6) {
-        // The history of opened documents is their shortcuts, not the files beside them.
-        const std::wstring& recent = where_.RecentDir;
-        if (!recent.empty() && rules.Allows(recent) && DirectoryExists(recent))
-            ScanFolder(*found, recent, false, pass_, ScanFiles::ShortcutsOnly);
-        return;
+    const categories::Source& source = categories::Of(category).where;
+    for (const std::wstring& folder : categories::FoldersOf(where_, category)) {
+        // A single folder (not a list's) is scanned only when it is there.
+        if (rules.Allows(folder) && (source.list || DirectoryExists(folder)))
+            ScanFolder(*found, folder, source.recursive, pass_, source.files);
     }
-    const base::StringList* locations = LocationListOf(where_, category);
-    if (!locations) return;
-    const int count = locations->Count();
-    for (int i = 0; i < count; ++i)
-        if (rules.Allows((*locations)[i])) ScanFolder(*found, (*locations)[i], true, pass_);
 }
 
 void CleanerEngine::ScanRegistry() {
@@ -55,8 +49,8 @@ int CleanerEngine::FoundCount(int category) const { return found_.CountOf(catego
 int CleanerEngine::RemoveCategory(int category) {
     const FoundFiles* found = found_.FilesOf(category);
     if (!found) return 0;
-    if (category == kTempFilesCategory)
-        return RemoveFilesAndEmptiedFolders(*found, LocationListOf(where_, category)->Items(), pass_,
+    if (categories::Of(category).where.removesEmptiedFolders)
+        return RemoveFilesAndEmptiedFolders(*found, categories::FoldersOf(where_, category), pass_,
                                             &report_.Of(category));
     return RemoveFiles(*found, pass_, &report_.Of(category));
 }

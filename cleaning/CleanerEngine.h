@@ -39,12 +39,12 @@ public:
     // As each analysis begins: empties the found lists and takes the
     // locations afresh, each judged by the location rules again.
     void BeginAnalysis() override;
-    void ScanCategory(int category) override;  // 1 to 6: every location of the category
-    void ScanRegistry() override;              // category 7
+    void ScanCategory(int category) override;  // a file category: every location of it
+    void ScanRegistry() override;              // the registry category
     int FoundCount(int category) const override;
 
     void BeginRemoval() override { report_ = RemovalReport{}; }
-    int RemoveCategory(int category) override;  // 1 to 6: files deleted
+    int RemoveCategory(int category) override;  // a file category: files deleted
     // Imported: the values really gone; none left to import: 0; a fault
     // that kept the script from being imported: its sentence.
     RegistryCommit CommitRegistry() override;

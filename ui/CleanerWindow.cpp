@@ -5,28 +5,27 @@
 #include "resources/Art.h"
 #include "win32/FileSystem.h"
 #include "win32/PowerOff.h"
-#include "ui/CategoryTexts.h"
+#include "cleaning/Categories.h"
 #include "ui/ItemListWindow.h"
 #include "ui/CategoryInfoWindow.h"
+#include "ui/CategoryRows.h"
 #include "ui/MessageWindow.h"
 #include "wingui/MessageLoop.h"
 #include "base/ExternalNames.h"
 
 namespace {
 
-constexpr int kRowTop = 64;
-constexpr int kRowHeight = 24;
 constexpr wingui::TColor kCleanedGreen = wingui::RGBColor(0, 128, 0);
 // The last link paints its own background, in the window colour.
 constexpr wingui::TColor kLinkBackground = wingui::RGBColor(236, 233, 216);
 
-int RowTop(int category) { return kRowTop + kRowHeight * (category - 1); }
+using category_rows::CleanerRowTop;
 
-// The focus stops: the seven links, then the main button, Shutdown, Close.
+// The focus stops: the categories' links, then the main button, Shutdown, Close.
 constexpr int kMainButtonStop = kCategoryCount;
 
-// The lines of the item list: the description lines of category 7, the full
-// paths of a file category (built only now).
+// The lines of the item list: the description lines of the registry values,
+// the full paths of a file category (built only now).
 base::StringList ItemLinesOf(const FoundItems& found, int category) {
     if (category == kRegistryCategory) return found.Registry.Found();
     base::StringList lines;
@@ -89,7 +88,7 @@ void CleanerWindow::BuildControls() {
 
 void CleanerWindow::BuildRow(int k) {
     wingui::Label& caption = categoryCaptions_[k - 1];
-    caption.SetBounds(40, RowTop(k), 0, 0);
+    caption.SetBounds(40, CleanerRowTop(k), 0, 0);
     caption.Font = SkinFont(11, true, wingui::clWindowText);
     caption.SetAutoSize(true);
     caption.SetCaption(categories::Caption(k));
@@ -97,17 +96,17 @@ void CleanerWindow::BuildRow(int k) {
     wingui::Label& count = countLabels_[k - 1];
     // Wide enough for the count of a cleaning of a million files; it grows
     // to the right, where the captions, which can reach x 208, are not.
-    count.SetBounds(208, RowTop(k), 149, 14);
+    count.SetBounds(208, CleanerRowTop(k), 149, 14);
     count.Font = SkinFont(11, true);
     count.Alignment = wingui::TAlignment::Center;
     count.SetCaption(kNotAnalyzedText);
 
     wingui::Label& link = detailLinks_[k - 1];
-    link.SetBounds(400, RowTop(k), 0, 0);
+    link.SetBounds(400, CleanerRowTop(k), 0, 0);
     link.Font = SkinFont(11, false, wingui::clWindowText);
     link.Font.Underline = true;
     link.Cursor = wingui::TCursor::HandPoint;
-    if (k == kRegistryCategory) {
+    if (k == kCategoryCount) {
         link.Transparent = false;
         link.Color = kLinkBackground;
     }

@@ -1,4 +1,4 @@
-// The cleaner window: seven categories with their counts and "Details"
+// The cleaner window: a row per category with its count and "Details"
 // links, the main button that analyzes and removes, "Shutdown" and "Close".
 // The run (cleaning/CleaningRun) does the cleaning; the window is its
 // caller: the view model draws its progress, the window answers its

@@ -21,9 +21,9 @@ class FakeEngine : public RunEngine {
 public:
     explicit FakeEngine(Trace& trace) : trace_(trace) {}
 
-    std::array<int, 8> available{0, 3, 2, 0, 4, 1, 5, 2};  // index = category
-    std::array<int, 8> found{};
-    std::array<int, 8> deletable{0, 3, 0, 0, 4, 1, 2, 0};  // how many of the found files can go
+    std::array<int, kCategoryCount + 1> available{0, 3, 2, 0, 4, 1, 5, 2};  // index = category
+    std::array<int, kCategoryCount + 1> found{};
+    std::array<int, kCategoryCount + 1> deletable{0, 3, 0, 0, 4, 1, 2, 0};  // how many of the found files can go
     std::optional<int> registryGone = 2;                   // when something was found
     std::wstring registryError;
     std::function<void(int category)> onScan, onRemove;  // run inside a category's work, as a pump would
@@ -45,7 +45,7 @@ public:
     }
     void ScanRegistry() override {
         trace_.push_back(L"scan7");
-        found[7] = available[7];
+        found[kRegistryCategory] = available[kRegistryCategory];
         if (onScan) onScan(7);
     }
     int FoundCount(int k) const override { return found[k]; }
@@ -58,7 +58,7 @@ public:
     RegistryCommit CommitRegistry() override {
         trace_.push_back(L"commit");
         if (!registryError.empty()) return {std::nullopt, registryError};
-        return {found[7] > 0 ? registryGone : std::nullopt, {}};
+        return {found[kRegistryCategory] > 0 ? registryGone : std::nullopt, {}};
     }
     const RemovalReport& Report() const override { return report_; }
     std::wstring WriteLog(const std::wstring& startedBy) const override {
@@ -304,7 +304,7 @@ TEST_F(Passes, AnalysisThenRemovalWithEveryCategoryEnabled) {
     EXPECT_EQ(window.PassCounter(), 2);
     const wchar_t* afterScan[] = {L"3 items found", L"2 items found", L"0 items found", L"4 items found",
                                   L"1 item found", L"5 items found", L"2 items found"};
-    for (int k = 1; k <= 7; ++k) {
+    for (int k = 1; k <= kCategoryCount; ++k) {
         EXPECT_EQ(Row(k).countText, afterScan[k - 1]) << k;
         EXPECT_FALSE(Row(k).green);
         EXPECT_TRUE(Row(k).linkEnabled);
@@ -320,7 +320,7 @@ TEST_F(Passes, AnalysisThenRemovalWithEveryCategoryEnabled) {
     const wchar_t* afterRemoval[] = {L"3 items cleaned", L"2 items found", L"0 items found", L"4 items cleaned",
                                      L"1 item cleaned", L"2 items cleaned", L"2 items cleaned"};
     const bool green[] = {true, false, false, true, true, true, true};
-    for (int k = 1; k <= 7; ++k) {
+    for (int k = 1; k <= kCategoryCount; ++k) {
         EXPECT_EQ(Row(k).countText, afterRemoval[k - 1]) << k;
         EXPECT_EQ(Row(k).green, green[k - 1]) << k;
     }
@@ -351,15 +351,15 @@ TEST_F(Passes, ARegistryFaultIsToldAndTheRowKeepsItsCount) {
 TEST_F(Passes, AllCategoriesDisabled) {
     window.mask = L"0000000";
     Show();
-    for (int k = 1; k <= 7; ++k) EXPECT_FALSE(Row(k).enabled);
+    for (int k = 1; k <= kCategoryCount; ++k) EXPECT_FALSE(Row(k).enabled);
     Press();
-    for (int k = 1; k <= 7; ++k) {
+    for (int k = 1; k <= kCategoryCount; ++k) {
         EXPECT_EQ(Row(k).countText, L"0 items found");
         EXPECT_FALSE(Row(k).linkEnabled);
     }
     Press();
     EXPECT_EQ(Count(L"commit"), 1u);
-    for (int k = 1; k <= 7; ++k) EXPECT_EQ(Row(k).countText, L"0 items found");
+    for (int k = 1; k <= kCategoryCount; ++k) EXPECT_EQ(Row(k).countText, L"0 items found");
     EXPECT_EQ(Count(L"scan1"), 0u);
 }
 
@@ -557,7 +557,7 @@ TEST_F(Passes, AnalyzeAndRemoveStartNothingWhileAnotherCopyCleans) {
         EXPECT_EQ(trace, (Trace{L"told: already cleaning"}));
         EXPECT_EQ(window.PassCounter(), counter);
         EXPECT_EQ(window.View.mainCaption, before.mainCaption);
-        for (int k = 1; k <= 7; ++k) EXPECT_EQ(Row(k).countText, before.rows[k - 1].countText) << k;
+        for (int k = 1; k <= kCategoryCount; ++k) EXPECT_EQ(Row(k).countText, before.rows[k - 1].countText) << k;
         EXPECT_FALSE(run.Working());
 
         // Once that copy has finished, the same press runs.
@@ -623,7 +623,7 @@ TEST_F(Passes, RowsSayNotAnalyzedYetUntilTheFirstAnalysis) {
         SCOPED_TRACE(when);
         EXPECT_EQ(window.View.mainCaption, L"Analyze");
         EXPECT_TRUE(window.View.mainButtonEnabled);
-        for (int k = 1; k <= 7; ++k) EXPECT_EQ(Row(k).countText, L"Not analyzed yet") << k;
+        for (int k = 1; k <= kCategoryCount; ++k) EXPECT_EQ(Row(k).countText, L"Not analyzed yet") << k;
     };
     expectNotAnalyzed("made");
     window.mask = L"1101111";
@@ -646,7 +646,7 @@ TEST(RemoveButton, IsGreyedAfterAnAnalysisThatFoundNothing) {
     struct Case {
         const char* what;
         std::wstring mask;
-        std::array<int, 8> available;
+        std::array<int, kCategoryCount + 1> available;
         bool cancelInCategory1;
         bool removeEnabled;
     } cases[] = {
@@ -719,9 +719,9 @@ TEST(PassProgress, RowFollowsTheCountAsItGrowsAndShrinks) {
     machine.deletable = {0, 10, 0, 0, 0, 0, 0, 0};
     machine.registryGone = std::nullopt;
     FakeWindow window(trace);
-    std::array<std::vector<std::wstring>, 8> texts;  // each row's texts as painted, in order
+    std::array<std::vector<std::wstring>, kCategoryCount + 1> texts;  // each row's texts as painted, in order
     window.onViewChanged = [&] {
-        for (int k = 1; k <= 7; ++k) {
+        for (int k = 1; k <= kCategoryCount; ++k) {
             auto& seen = texts[k];
             const std::wstring& text = window.View.rows[k - 1].countText;
             if (seen.empty() || seen.back() != text) seen.push_back(text);

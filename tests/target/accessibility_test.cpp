@@ -14,8 +14,8 @@
 
 #include "cleaning/SystemLocations.h"
 #include "settings/SettingsStore.h"
+#include "cleaning/Categories.h"
 #include "support/TestSupport.h"
-#include "ui/CategoryTexts.h"
 #include "ui/CleanerWindow.h"
 #include "ui/MessageWindow.h"
 #include "ui/SetupWizard.h"
