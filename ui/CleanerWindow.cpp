@@ -15,9 +15,9 @@ namespace {
 
 constexpr int kRowTop = 64;
 constexpr int kRowHeight = 24;
-constexpr wingui::TColor kCleanedGreen = wingui::RGBColor(0, 128, 0);
+constexpr wingui::ColorRef kCleanedGreen = wingui::RGBColor(0, 128, 0);
 // The last link paints its own background, in the window colour.
-constexpr wingui::TColor kLinkBackground = wingui::RGBColor(236, 233, 216);
+constexpr wingui::ColorRef kLinkBackground = wingui::RGBColor(236, 233, 216);
 
 int RowTop(int category) { return kRowTop + kRowHeight * (category - 1); }
 
@@ -59,7 +59,7 @@ CleanerWindow::~CleanerWindow() {
 void CleanerWindow::BuildControls() {
     AddActionLabel(16, L"Vesperlock");
     InfoLabel.SetBounds(144, 32, 0, 0);
-    InfoLabel.Font = SkinFont(11, false, wingui::clWindowText);
+    InfoLabel.Font = SkinFont(11, false, wingui::kWindowTextColor);
     InfoLabel.SetAutoSize(true);
     InfoLabel.SetCaption(kRemovableNowHeader);
     AddControl(InfoLabel);
@@ -82,7 +82,7 @@ void CleanerWindow::BuildControls() {
 void CleanerWindow::BuildRow(int k) {
     wingui::Label& caption = CategoryCaptions[k - 1];
     caption.SetBounds(40, RowTop(k), 0, 0);
-    caption.Font = SkinFont(11, true, wingui::clWindowText);
+    caption.Font = SkinFont(11, true, wingui::kWindowTextColor);
     caption.SetAutoSize(true);
     caption.SetCaption(categories::Caption(k));
 
@@ -91,14 +91,14 @@ void CleanerWindow::BuildRow(int k) {
     // to the right, where the captions, which can reach x 208, are not.
     count.SetBounds(208, RowTop(k), 149, 14);
     count.Font = SkinFont(11, true);
-    count.Alignment = wingui::TAlignment::Center;
+    count.Alignment = wingui::TextAlign::Center;
     count.SetCaption(kNotAnalyzedText);
 
     wingui::Label& link = DetailLinks[k - 1];
     link.SetBounds(400, RowTop(k), 0, 0);
-    link.Font = SkinFont(11, false, wingui::clWindowText);
+    link.Font = SkinFont(11, false, wingui::kWindowTextColor);
     link.Font.Underline = true;
-    link.Cursor = wingui::TCursor::HandPoint;
+    link.Cursor = wingui::CursorShape::Hand;
     if (k == kRegistryCategory) {
         link.Transparent = false;
         link.Color = kLinkBackground;
@@ -252,7 +252,7 @@ void CleanerWindow::Render() {
         CategoryCaptions[k].SetEnabled(row.enabled);
         CountLabels[k].SetEnabled(row.enabled);
         DetailLinks[k].SetEnabled(row.linkEnabled);
-        const wingui::TColor colour = row.green ? kCleanedGreen : wingui::clBlack;
+        const wingui::ColorRef colour = row.green ? kCleanedGreen : wingui::kBlack;
         if (CountLabels[k].Font.Color != colour) {
             CountLabels[k].Font.Color = colour;
             InvalidateArea(CountLabels[k].BoundsRect());
