@@ -26,9 +26,10 @@ public:
     std::wstring Caption;
 
     // Shows the window and runs a message loop, through the application's
-    // HandleMessage so that its message hook sees every message, until
-    // the window is closed; the program's other visible windows take no input
-    // meanwhile. A terminated application ends the loop as if cancelled.
+    // HandleMessage so that its message hook sees every message, until the
+    // window is closed. Meanwhile the program's other visible windows take
+    // no input, except those made enabledUnderModal (the tray icon's). A
+    // terminated application ends the loop as if cancelled.
     ModalOutcome ShowModal();
     ModalOutcome Outcome() const { return outcome_; }
     // Ends a modal showing as cancelled, or hides a window shown otherwise.
