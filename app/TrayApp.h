@@ -8,7 +8,7 @@
 #include <string>
 
 #include "cleaning/Locations.h"
-#include "ui/CleanerPasses.h"
+#include "ui/CleanerViewModel.h"
 #include "settings/SettingsStore.h"
 #include "wingui/Window.h"
 #include "win32/Handles.h"

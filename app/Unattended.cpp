@@ -2,13 +2,13 @@
 
 #include <windows.h>
 
-#include <memory>
-
+#include "cleaning/CleanerEngine.h"
+#include "cleaning/CleaningRun.h"
 #include "cleaning/RunLocks.h"
 #include "cleaning/SystemLocations.h"
 #include "settings/SettingsStore.h"
-#include "ui/CleanerEngine.h"
-#include "ui/CleanerPasses.h"
+#include "win32/DebugLog.h"
+#include "win32/PowerOff.h"
 #include "wingui/MessageLoop.h"
 
 namespace {
@@ -16,31 +16,46 @@ namespace {
 constexpr const wchar_t* kAutoSwitch = L"/AUTO";
 constexpr const wchar_t* kShutdownSwitch = L"/SHUTDOWN";
 
-// The cleaner window's passes with nothing on screen. The run holds the pass
-// lock from start to end, so the passes do not take it again.
-class UnattendedHost : public EngineHost {
+// The caller of a run with nothing on screen and nobody to ask: what the
+// window would say goes to the debug log, and what matters to the scheduler
+// to the exit code.
+class UnattendedCaller : public CleaningRunCaller {
 public:
-    UnattendedHost(Settings& settings, std::wstring startedBy)
-        : EngineHost(Locations{}, &DiscoverLocations, settings), startedBy_(std::move(startedBy)) {}
+    explicit UnattendedCaller(const Settings& settings) : settings_(settings) {}
 
-    PassControl& Pass() { return engine_.Pass(); }
-
-    std::optional<int> CommitRegistry() override {
-        // A script that could not be written is in the log: each value as not removed.
-        const RegCommitResult result = engine_.CommitRegistry();
-        if (result.Status == RegCommitStatus::Imported) return result.Removed;
-        return std::nullopt;
-    }
+    std::wstring Mask() override { return settings_.Mask; }
+    void AnalysisBegins(const std::wstring&, bool) override {}
+    void RemovalBegins(bool) override {}
+    void PassEnded(PassKind) override {}
+    void CategoryProgress(int, int) override {}
+    void CategoryFound(int, int) override {}
+    void CategoryCleaned(int, std::optional<int>) override {}
+    void LockWaitBegins() override {}
+    void LockWaitEnded() override {}
     bool ConfirmCancel() override { return false; }  // nobody to ask; nothing asks either
-    void ViewChanged() override {}
-    void RemovalEnded(bool) override { logWritten_ = !engine_.WriteLog(startedBy_).empty(); }
-    // A scheduled run leaves no other trace: a missing log has its own exit code.
-    bool LogWritten() const { return logWritten_; }
+    // The cleaning log lists each value as not removed; this says why.
+    void TellError(const std::wstring& message) override { win32::DebugLogText(L"registry cleaning: " + message); }
+    void TellOtherCopyCleaning() override {}  // the run holds the pass lock from start to end
+    void RemovalEnded(const RemovalReport&, const std::wstring& logPath, bool) override {
+        logWritten_ = !logPath.empty();
+    }
+    // No box: nobody is there to close it. The failing steps go to the debug log.
+    void PowerOff() override { poweredOff_ = ::PowerOff(SystemPowerOffCalls(), PowerOffErrors::DebugLog); }
+
+    int ExitCode(bool powerOffAsked) const {
+        if (!logWritten_) return kUnattendedNoLog;
+        if (powerOffAsked && !poweredOff_) return kUnattendedNotPoweredOff;
+        return kUnattendedDone;
+    }
 
 private:
-    std::wstring startedBy_;
+    const Settings& settings_;
     bool logWritten_ = false;
+    bool poweredOff_ = false;
 };
+
+// The program's one message loop, though no window of it is open.
+void ProcessAppMessages() { wingui::Application.ProcessMessages(); }
 
 }  // namespace
 
@@ -51,22 +66,19 @@ bool IsUnattendedSwitch(const std::wstring& cmdSwitch) {
 int RunUnattended(const std::wstring& cmdSwitch) {
     const NamedLock unattended(external::kUnattendedMutexName, kUnattendedWaitMs);
     if (!unattended.Held()) return kUnattendedStillBusy;
-    const NamedLock pass(external::kPassMutexName, 0);
-    if (!pass.Held()) return kUnattendedPassRunning;
+    CleanerEngine engine(Locations{}, &DiscoverLocations, &ProcessAppMessages);  // its analysis finds the locations
+    Settings settings;
+    UnattendedCaller caller(settings);
+    CleaningRun run(engine, caller);
+    if (!run.HoldPassLock()) return kUnattendedPassRunning;
 
-    Settings settings;  // the passes load the saved mask into it
-    UnattendedHost host(settings, cmdSwitch);  // its analysis finds the locations
-    CleanerPasses passes(host, host.Pass());
+    settings.LoadMask();
     const bool powerOff = cmdSwitch == kShutdownSwitch;
-    passes.ShowForm();  // the mask as saved; the next press analyzes
-    if (powerOff) {
-        passes.Action = AutoAction::CleanAndPowerOff;
-        passes.OnAutoActionTimer();  // analysis, removal and the power-off, as "Shutdown" does
-    } else {
-        passes.OnActionButton();  // analysis
-        passes.OnActionButton();  // removal
-    }
+    if (powerOff)
+        run.CleanAndPowerOff(cmdSwitch);
+    else
+        run.Clean(cmdSwitch);
     // The registry script stays, as after a window pass: the next start of
     // the tray program deletes it.
-    return host.LogWritten() ? kUnattendedDone : kUnattendedNoLog;
+    return caller.ExitCode(powerOff);
 }

@@ -4,15 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "cleaning/FolderScanRules.h"
 #include "cleaning/FoundFiles.h"
 #include "cleaning/PassControl.h"
 #include "cleaning/RemovalReport.h"
-
-// Which of the collectable files a scan takes.
-enum class ScanFiles {
-    All,
-    ShortcutsOnly,  // .lnk files: the history of opened documents
-};
 
 // Appends the collectable files in folder (a full path ending with a
 // backslash) to found, depth-first, going into

@@ -6,6 +6,12 @@
 #include <cstdint>
 #include <string_view>
 
+// Which of the collectable files a scan takes.
+enum class ScanFiles {
+    All,
+    ShortcutsOnly,  // .lnk files (the history of opened documents)
+};
+
 enum class EntryKind {
     Skip,       // nothing to do with it
     SubFolder,  // a real sub-folder, to be scanned when the scan is recursive

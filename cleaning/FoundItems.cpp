@@ -1,7 +1,7 @@
 #include "cleaning/FoundItems.h"
 
 FoundFiles* FoundItems::FilesOf(int category) {
-    return category >= 1 && category < kRegistryCategory ? &files_[category - 1] : nullptr;
+    return categories::HoldsFiles(category) ? &files_[static_cast<size_t>(category - 1)] : nullptr;
 }
 
 const FoundFiles* FoundItems::FilesOf(int category) const {

@@ -1,4 +1,4 @@
-// What an analysis found: the found files of the six file categories and the
+// What an analysis found: the found files of each file category and the
 // stale registry values. Owned by the cleaner (the window, or the unattended
 // run), UI-thread only.
 #pragma once
@@ -20,17 +20,19 @@ public:
     FoundItems(const Locations& where, PassControl& pass, FixedDriveSource fixedDrives)
         : Registry(where, pass, std::move(fixedDrives)) {}
 
-    // The found list of a file category (1 to 6); null for any other number.
+    // The found list of a file category; null for the registry and any other
+    // number.
     FoundFiles* FilesOf(int category);
     const FoundFiles* FilesOf(int category) const;
-    // How many items the analysis found in a category (1 to 7); 0 for any
-    // other number.
+    // How many items the analysis found in a category; 0 for any other
+    // number.
     int CountOf(int category) const;
-    // Empties the six file lists, then the stale values.
+    // Empties the file lists, then the stale values.
     void Clear();
 
-    StaleValues Registry;  // category 7
+    StaleValues Registry;  // the registry category's
 
 private:
-    std::array<FoundFiles, kRegistryCategory - 1> files_;
+    // Index category - 1; the registry category's list stays empty.
+    std::array<FoundFiles, kCategoryCount> files_;
 };

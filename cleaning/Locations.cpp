@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/Text.h"
+#include "cleaning/Categories.h"
 
 using base::IncludeTrailingBackslash;
 using base::StringList;
@@ -241,17 +242,6 @@ Locations DiscoverLocationsIn(const SystemView& sys, int winMajorVersion) {
     return loc;
 }
 
-const StringList* LocationListOf(const Locations& where, int category) {
-    switch (category) {
-    case 1: return &where.TempDirs;
-    case 2: return &where.IECacheDirs;
-    case 3: return &where.FirefoxCacheDirs;
-    case 4: return &where.ChromeCacheDirs;
-    case 5: return &where.EdgeCacheDirs;
-    default: return nullptr;
-    }
-}
-
 std::vector<std::wstring> ProtectedFoldersIn(const Locations& loc, const SystemView& sys) {
     std::vector<std::wstring> folders = {loc.WinDir, loc.SysDir, loc.ProgramFilesDir, loc.UserProfileDir};
     for (int csidl : std::initializer_list<int>{kCsidlProgramFilesX86, kCsidlSystemX86, kCsidlProfile, kCsidlPersonal,
@@ -294,12 +284,17 @@ bool LocationRules::Allows(const std::wstring& folder) const {
 }
 
 void KeepAllowedLocations(Locations& loc, const LocationRules& rules) {
-    for (StringList* list : {&loc.IECacheDirs, &loc.FirefoxCacheDirs, &loc.ChromeCacheDirs, &loc.EdgeCacheDirs,
-                              &loc.TempDirs}) {
-        StringList kept;
-        for (int i = 0; i < list->Count(); ++i)
-            if (rules.Allows((*list)[i])) kept.AddObject((*list)[i], list->Objects(i));
-        *list = std::move(kept);
+    for (const categories::Row& row : categories::kTable) {
+        if (row.where.list) {
+            StringList& list = loc.*row.where.list;
+            StringList kept;
+            for (int i = 0; i < list.Count(); ++i)
+                if (rules.Allows(list[i])) kept.AddObject(list[i], list.Objects(i));
+            list = std::move(kept);
+        }
+        if (row.where.folder) {
+            std::wstring& folder = loc.*row.where.folder;
+            if (!folder.empty() && !rules.Allows(folder)) folder.clear();
+        }
     }
-    if (!loc.RecentDir.empty() && !rules.Allows(loc.RecentDir)) loc.RecentDir.clear();
 }

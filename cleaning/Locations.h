@@ -79,10 +79,6 @@ struct Locations {
     base::StringList IECacheDirs, FirefoxCacheDirs, ChromeCacheDirs, EdgeCacheDirs, TempDirs, SearchDirs;
 };
 
-// The location list of a file category 1 to 5; null for any other number
-// (Recent documents is one folder, RecentDir, not a list).
-const base::StringList* LocationListOf(const Locations& where, int category);
-
 Locations DiscoverLocationsIn(const SystemView& sys, int winMajorVersion);
 
 // The Program Files markers take precedence over the platform's expansion
@@ -128,6 +124,6 @@ private:
     LocationGuard guard_;
 };
 
-// Drops from every location list, and from RecentDir, each location the
-// rules do not allow.
+// Drops from every location list and single folder of the categories
+// (cleaning/Categories.h) each location the rules do not allow.
 void KeepAllowedLocations(Locations& loc, const LocationRules& rules);

@@ -34,6 +34,11 @@ public:
     // pump. Just before it does, the latest progress goes to the view when
     // it changed and the view was last told 250 ms ago or more.
     void Pump();
+    // Lets the program process its pending messages now, without the
+    // throttle: between two categories of a pass.
+    void PumpNow() {
+        if (pump_) pump_();
+    }
 
     // The view of one category's work, from now on (none: nothing is shown).
     // Its first showing comes 250 ms from now, so that a short category does

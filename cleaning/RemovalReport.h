@@ -55,7 +55,7 @@ struct CategoryReport {
     std::uint64_t BytesFreed() const;
 };
 
-// Categories 1 to 7 at index 0 to 6.
+// Category k at index k - 1.
 struct RemovalReport {
     std::array<CategoryReport, kCategoryCount> Categories;
 

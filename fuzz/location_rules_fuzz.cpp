@@ -6,6 +6,7 @@
 // is allowed too.
 #include <map>
 
+#include "cleaning/Categories.h"
 #include "cleaning/Locations.h"
 #include "cleaning/LocationGuard.h"
 #include "fuzz/FuzzInput.h"
@@ -87,10 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sys.userFolder = pieces.size() > 5 ? pieces[5] : L"";
     const Locations loc = DiscoverLocationsIn(sys, 10);
     const std::vector<std::wstring> protectedFolders = ProtectedFoldersIn(loc, sys);
-    for (const base::StringList* list : {&loc.IECacheDirs, &loc.FirefoxCacheDirs, &loc.ChromeCacheDirs,
-                                         &loc.EdgeCacheDirs, &loc.TempDirs})
-        for (const auto& entry : list->Items()) CheckSafe(entry, sys, protectedFolders);
-    if (!loc.RecentDir.empty()) CheckSafe(loc.RecentDir, sys, protectedFolders);
+    for (int k = 1; k <= kCategoryCount; ++k)
+        for (const auto& entry : categories::FoldersOf(loc, k)) CheckSafe(entry, sys, protectedFolders);
 
     const LocationGuard guard(protectedFolders, [](const std::wstring& p) { return p; });
     if (guard.Allows(pieces[0])) FUZZ_CHECK(guard.Allows(base::IncludeTrailingBackslash(pieces[0]) + L"Sub"));

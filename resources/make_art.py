@@ -365,8 +365,16 @@ def write(folder, name, img):
         f.write(png_bytes(img))
 
 
+# The cleaner window's category rows (ui/CategoryRows.h, one per category of
+# cleaning/Categories.h; a native test keeps the three in step): a rule
+# between each two.
+CATEGORY_COUNT = 7
+CLEANER_ROW_TOP = 64
+CLEANER_ROW_HEIGHT = 24
+
+
 def artwork():
-    rows = [64 + 24 * k - 5 for k in range(1, 7)]
+    rows = [CLEANER_ROW_TOP + CLEANER_ROW_HEIGHT * k - 5 for k in range(1, CATEGORY_COUNT)]
     wizard = skin(400, 400, 344, glyph=bulb_glyph)
     skins = {
         "skin_cleaner": skin(500, 320, 270, rules=rows),

@@ -33,10 +33,11 @@ std::wstring AutostartCommand(const std::wstring& exePath);
 // reference to the windows that show or change them; an unattended run has
 // its own. UI-thread only.
 struct Settings {
-    std::wstring Mask;              // the category mask: seven characters, '1' cleans the category
+    std::wstring Mask;              // the category mask: a character per category, '1' cleans it
     bool StartWithWindows = false;  // the autostart entry is wanted
 
-    // Reads the mask from the settings key; all categories when it is unusable.
+    // Reads the mask from the settings key, fitted to the categories of this
+    // version (see NormalizeMask); all categories when there is none.
     void LoadMask();
     void SaveMask() const;
     // The flag is set when the autostart entry exists, whatever program it names.

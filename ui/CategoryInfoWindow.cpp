@@ -2,7 +2,6 @@
 
 #include "cleaning/Categories.h"
 #include "resources/Art.h"
-#include "ui/CategoryTexts.h"
 #include "win32/DebugLog.h"
 #include "win32/Handles.h"
 #include "base/ExternalNames.h"
@@ -15,13 +14,6 @@ ShellCalls SystemShellCalls() {
     calls.OpenRegeditAt = [](const std::wstring& keyPath) { ::OpenRegeditAt(keyPath); };
     return calls;
 }
-
-namespace {
-
-const wchar_t* const kOpenSaveMru =
-    L"HKEY_CURRENT_USER\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\ComDlg32\\OpenSaveMRU";
-
-}  // namespace
 
 CategoryInfoWindow::CategoryInfoWindow(const Locations& where, ShellCalls shell)
     : OneButtonWindow({40, std::nullopt}), where_(where), shell_(shell) {
@@ -52,28 +44,31 @@ CategoryInfoWindow::CategoryInfoWindow(const Locations& where, ShellCalls shell)
 CategoryInfoWindow::~CategoryInfoWindow() { DestroyHandle(); }
 
 
-namespace {
-
-// The folder the link of a file category opens: its first location, or the
-// Recent folder; empty when there is none (a browser that is not installed,
-// a folder the location guard refused).
-std::wstring FolderToOpen(const Locations& where, int category) {
-    if (category == 6) return where.RecentDir;
-    const base::StringList* list = LocationListOf(where, category);
-    return list && list->Count() > 0 ? (*list)[0] : std::wstring();
-}
-
-}  // namespace
-
 void CategoryInfoWindow::LinkLabelClick(wingui::Control&) {
-    if (Category == kRegistryCategory) {
-        shell_.OpenRegeditAt(kOpenSaveMru);
+    if (!categories::Exists(Category)) return;
+    const categories::Row& row = categories::Of(Category);
+    switch (row.linkOpens) {
+    case categories::LinkOpens::RegistryEditor:
+        shell_.OpenRegeditAt(row.linkTarget);
+        return;
+    case categories::LinkOpens::FirstLocation: {
+        // None when the browser is not installed or the location guard
+        // refused every folder.
+        const std::vector<std::wstring> folders = categories::FoldersOf(where_, Category);
+        if (!folders.empty()) Open(folders.front());
         return;
     }
-    const std::wstring folder = FolderToOpen(where_, Category);
-    if (!folder.empty())
-        win32::DebugLogShellExecute(
-            folder, shell_.ShellExecute(Handle(), L"open", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    case categories::LinkOpens::Address:
+        Open(row.linkTarget);
+        return;
+    case categories::LinkOpens::Nothing:
+        return;
+    }
+}
+
+void CategoryInfoWindow::Open(const std::wstring& place) {
+    win32::DebugLogShellExecute(place,
+                                shell_.ShellExecute(Handle(), L"open", place.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
 }
 
 void CategoryInfoWindow::SetCategory(int category, const std::wstring& title) {

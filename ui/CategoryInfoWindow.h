@@ -28,28 +28,28 @@ public:
     explicit CategoryInfoWindow(const Locations& where, ShellCalls shell = SystemShellCalls());
     ~CategoryInfoWindow() override;
 
-    // The category shown, 1 to 7; 0 until the opener sets it.
+    // The category shown; 0 until the opener sets it.
     std::uint8_t Category = 0;
 
     wingui::Label InfoLabel;
     wingui::Label LinkLabel;
 
-    // Shows category 1 to 7 under the title: its explanation, its link and
-    // what the link opens.
+    // Shows the category under the title: its explanation, its link and
+    // what the link opens (cleaning/Categories.h says what).
     void SetCategory(int category, const std::wstring& title);
 
     void LinkLabelClick(wingui::Control& sender);
 
 private:
     void SetLinkText(const std::wstring& text);
+    void Open(const std::wstring& place);  // a folder or an address, through the shell
 
     const Locations& where_;
     ShellCalls shell_;
 };
 
-// Opens an information window for category 1 to 7 with the given title,
-// shows it modally and releases it. The link of a file category opens its
-// first location (or the Recent folder).
+// Opens an information window for the category with the given title,
+// shows it modally and releases it.
 void ShowCategoryInfo(int category, const std::wstring& title, const Locations& where);
 
 // Brings up the registry editor, starting it through the shell when none

@@ -1,60 +1,52 @@
-// The cleaner window: seven categories with their counts and "Details"
+// The cleaner window: a row per category with its count and "Details"
 // links, the main button that analyzes and removes, "Shutdown" and "Close".
-// What it shows and does lives in CleanerPasses; this is the window.
+// The run (cleaning/CleaningRun) does the cleaning; the window is its
+// caller: the view model draws its progress, the window answers its
+// questions with boxes and the message window.
 #pragma once
 
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "cleaning/CleanerEngine.h"
+#include "cleaning/CleaningRun.h"
 #include "cleaning/SystemLocations.h"
-#include "ui/CleanerEngine.h"
-#include "ui/CleanerPasses.h"
+#include "settings/SettingsStore.h"
+#include "ui/CleanerViewModel.h"
 #include "ui/skin/SkinnedWindow.h"
 #include "wingui/Timer.h"
 
-class CleanerWindow : public SkinnedWindow, private EngineHost {
+class CleanerWindow : public SkinnedWindow, private CleanerViewModel {
 public:
     // startUp: the locations the tray application found, used until the
     // first analysis; discover: where each analysis takes them afresh.
     // settings: the passes take their mask from them; they outlive the
     // window.
     CleanerWindow(const Locations& startUp, Settings& settings, LocationSource discover = &DiscoverLocations);
+    // Deletes the registry script a removal left behind.
     ~CleanerWindow() override;
 
-    wingui::Label InfoLabel;
-    // Row k of the categories is index k - 1: its caption, its count and
-    // its "Details" link.
-    std::array<wingui::Label, kCategoryCount> CategoryCaptions, CountLabels, DetailLinks;
-    // The five dots of a running pass, each unlit or lit.
-    std::array<wingui::Image, 5> UnlitDots, LitDots;
-    skin::ButtonControls ActionButton, ShutdownButton, CloseButton;  // "Analyze"/"Remove"/"Stop", "Shutdown", "Close"
-    wingui::Timer autoActionTimer_, dotsTimer_;
-
     // The automatic action of the next showings. Written by the tray menu only.
-    AutoAction& Action() { return passes_.Action; }
+    AutoAction& Action() { return CleanerViewModel::Action; }
 
     // After a removal pass started from the window (not one of "Shutdown"):
     // the tray notice's text and the log's path (empty when none was written).
     std::function<void(const std::wstring& notice, const std::wstring& logPath)> OnCleaned;
 
     bool Visible() const;
-    // Shows the window. While a pass runs (the tray hid the window) it is only
-    // made visible again: its show handling would start a pass inside the pass.
+    // Shows the window in the lower right corner, the rows reset by the mask
+    // and the automatic action armed. While a pass runs (the tray hid the
+    // window) it is only made visible again: a pass must never start inside
+    // another.
     void Show();
     // Hides the window and calls off an automatic action not yet begun.
     void Hide();
 
-    void CreateForm();
-    void ShowForm();
-    void DestroyForm();
-    void OnAutoActionTimer();
-    void OnDotsTimer();
-    void OnActionButton(wingui::Control& sender);
-    void OnShutdownButton(wingui::Control& sender);
-    void OnCloseButton(wingui::Control& sender);
-    void DetailLabelClick(wingui::Control& sender);
+    // Every label with its name, for the check that each of its texts fits.
+    std::vector<std::pair<std::string, wingui::Label*>> Labels();
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -67,18 +59,36 @@ private:
     void BuildRow(int category);
     void BindButtons();
     void SetStops();
+    // Lower right, above the taskbar, in front of the other windows.
+    void PlaceInCorner();
     void Render();
 
-    // CleanerHost, beyond what the engine host does
-    std::optional<int> CommitRegistry() override;
-    bool ConfirmCancel() override;
+    void OnAutoActionTimer();
+    void OnDotsTimer();
+    void OnActionButton();
+    void OnShutdownButton();
+    void OnCloseButton();
+    void OnDetailsLink(int category);
+
+    // CleaningRunCaller, beyond what the view model shows
+    std::wstring Mask() override { return settings_.Mask; }
     void ViewChanged() override { Render(); }
-    bool TakePassLock() override { return engine_.TakePassLock(); }
-    bool WaitForPassLock() override { return engine_.WaitForPassLock(kUnattendedWaitMs); }
-    void ReleasePassLock() override { engine_.ReleasePassLock(); }
-    void ReportOtherCopyCleaning() override;
-    void RemovalEnded(bool partOfShutdown) override;
+    bool ConfirmCancel() override;
+    void TellError(const std::wstring& message) override;
+    void TellOtherCopyCleaning() override;
+    void RemovalEnded(const RemovalReport& report, const std::wstring& logPath, bool partOfShutdown) override;
+    void PowerOff() override;
 
-    CleanerPasses passes_{*this, engine_.Pass()};
+    Settings& settings_;
+    CleanerEngine engine_;
+    CleaningRun run_{engine_, *this};
+
+    wingui::Label infoLabel_;
+    // Row k of the categories is index k - 1: its caption, its count and
+    // its "Details" link.
+    std::array<wingui::Label, kCategoryCount> categoryCaptions_, countLabels_, detailLinks_;
+    // The five dots of a running analysis, each unlit or lit.
+    std::array<wingui::Image, 5> unlitDots_, litDots_;
+    skin::ButtonControls actionButton_, shutdownButton_, closeButton_;  // "Analyze"/"Remove"/"Stop", "Shutdown", "Close"
+    wingui::Timer autoActionTimer_, dotsTimer_;
 };
-

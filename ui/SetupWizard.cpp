@@ -1,7 +1,8 @@
 #include "ui/SetupWizard.h"
 
 #include "resources/Art.h"
-#include "ui/CategoryTexts.h"
+#include "cleaning/Categories.h"
+#include "ui/CategoryRows.h"
 #include "ui/CategoryInfoWindow.h"
 #include "ui/MessageWindow.h"
 #include "win32/KnownFolders.h"
@@ -134,7 +135,7 @@ void SetupWizard::BuildCategoriesPage() {
     wingui::FontStyle linkFont = SkinFont(11, false, wingui::kWindowTextColor);
     linkFont.Underline = true;
     for (int k = 1; k <= kCategoryCount; ++k) {
-        const int top = 48 + 24 * (k - 1);
+        const int top = category_rows::WizardBoxTop(k);
         wingui::CheckBox& box = *CategoryBox(k);
         box.Color = boxColour;
         // Created in category order, which is also their tab order.

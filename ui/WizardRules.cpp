@@ -9,8 +9,10 @@ Boxes BoxesFromMask(std::wstring_view mask) {
 }
 
 std::wstring MaskFromBoxes(const Boxes& boxes) {
-    std::wstring mask;
-    for (bool ticked : boxes) mask += ticked ? L'1' : L'0';
+    std::wstring mask(boxes.size(), L'0');
+    for (int k = 1; k <= kCategoryCount; ++k)
+        if (boxes[static_cast<std::size_t>(k - 1)])
+            mask[static_cast<std::size_t>(categories::Of(k).maskPosition - 1)] = L'1';
     return mask;
 }
 

@@ -15,10 +15,11 @@ namespace wizard {
 // Box k - 1 is category k's box on page 2; true means ticked.
 using Boxes = std::array<bool, kCategoryCount>;
 
-// Box k is ticked only when character k of the mask is '1'; a mask shorter
-// than seven characters leaves the missing boxes cleared.
+// Box k is ticked only when category k's mask character is '1'; a mask too
+// short to hold it leaves the box cleared.
 Boxes BoxesFromMask(std::wstring_view mask);
-// One character per box in category order: '1' ticked, '0' cleared.
+// One character per mask position: '1' where the category's box is ticked,
+// '0' where it is cleared.
 std::wstring MaskFromBoxes(const Boxes& boxes);
 
 enum class Page { Welcome = 1, Categories = 2, Startup = 3 };

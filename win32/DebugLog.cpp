@@ -7,6 +7,11 @@ void DebugLog(const std::wstring& what, DWORD error) {
     OutputDebugStringW(line.c_str());
 }
 
+void DebugLogText(const std::wstring& text) {
+    const std::wstring line = L"Vesperlock: " + text + L"\n";
+    OutputDebugStringW(line.c_str());
+}
+
 void DebugLogRegistryOpen(const std::wstring& keyPath, LSTATUS status) {
     if (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND || status == ERROR_PATH_NOT_FOUND) return;
     DebugLog(L"opening registry key " + keyPath, static_cast<DWORD>(status));

@@ -11,6 +11,10 @@ namespace win32 {
 // Writes "Vesperlock: <what> failed, error <error>" as one debug line.
 void DebugLog(const std::wstring& what, DWORD error);
 
+// Writes "Vesperlock: <text>" as one debug line: a fault that has no error
+// code of its own.
+void DebugLogText(const std::wstring& text);
+
 // Logs a registry open that failed for any reason but the key being absent,
 // which is an answer, not a failure.
 void DebugLogRegistryOpen(const std::wstring& keyPath, LSTATUS status);

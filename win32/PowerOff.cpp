@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "win32/DebugLog.h"
 #include "win32/Handles.h"
 
 PowerOffCalls SystemPowerOffCalls() {
@@ -22,31 +23,35 @@ namespace {
 constexpr DWORD kPowerOffFlags = EWX_POWEROFF;  // no force: programs may still object
 constexpr DWORD kReason = 1;                    // other, maintenance, not planned
 
-// Reports the thread's last error, read before anything else can change it.
-void ShowError(const PowerOffCalls& calls) {
+// Tells the thread's last error, read before anything else can change it.
+void TellError(const PowerOffCalls& calls, PowerOffErrors errors, const wchar_t* step) {
     const DWORD code = GetLastError();
+    if (errors == PowerOffErrors::DebugLog) {
+        win32::DebugLog(std::wstring(L"power-off: ") + step, code);
+        return;
+    }
     const std::wstring text = L"Error " + std::to_wstring(static_cast<unsigned long>(code));
     calls.MessageBox(calls.GetActiveWindow(), text.c_str(), L"Information", MB_ICONERROR);
 }
 
-// Enables the shutdown privilege in the process's token; false after an
-// error box.
-bool EnableShutdownPrivilege(const PowerOffCalls& calls) {
+// Enables the shutdown privilege in the process's token; false after a
+// failing step was told.
+bool EnableShutdownPrivilege(const PowerOffCalls& calls, PowerOffErrors errors) {
     OSVERSIONINFOW version{};
     version.dwOSVersionInfoSize = sizeof(version);  // 276
     calls.GetVersionEx(&version);                   // its result does not matter
     if (version.dwPlatformId != VER_PLATFORM_WIN32_NT) {
-        ShowError(calls);
+        TellError(calls, errors, L"the system is not Windows NT");
         return false;
     }
     win32::KernelHandle token;
     if (!calls.OpenProcessToken(calls.GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES, token.put())) {
-        ShowError(calls);
+        TellError(calls, errors, L"opening the process token");
         return false;
     }
     TOKEN_PRIVILEGES privileges{};
     if (!calls.LookupPrivilegeValue(nullptr, SE_SHUTDOWN_NAME, &privileges.Privileges[0].Luid)) {
-        ShowError(calls);
+        TellError(calls, errors, L"looking up the shutdown privilege");
         return false;
     }
     privileges.PrivilegeCount = 1;
@@ -59,7 +64,9 @@ bool EnableShutdownPrivilege(const PowerOffCalls& calls) {
 
 }  // namespace
 
-void PowerOff(const PowerOffCalls& calls) {
-    EnableShutdownPrivilege(calls);
-    if (!calls.ExitWindowsEx(kPowerOffFlags, kReason)) ShowError(calls);
+bool PowerOff(const PowerOffCalls& calls, PowerOffErrors errors) {
+    EnableShutdownPrivilege(calls, errors);
+    if (calls.ExitWindowsEx(kPowerOffFlags, kReason)) return true;
+    TellError(calls, errors, L"requesting the power-off");
+    return false;
 }

@@ -19,6 +19,13 @@ struct PowerOffCalls {
 // The real calls.
 PowerOffCalls SystemPowerOffCalls();
 
+// How a failing step is told.
+enum class PowerOffErrors : unsigned char {
+    Box,       // "Error <code>" in a box owned by the active window: someone is there to read it
+    DebugLog,  // a debug-log line with the step and the code: a run nobody watches
+};
+
 // Enables the shutdown privilege, then requests a power-off. Each failing
-// step shows "Error <code>"; the power-off is requested in any case.
-void PowerOff(const PowerOffCalls& calls = SystemPowerOffCalls());
+// step is told as errors says; the power-off is requested in any case.
+// True when Windows took the request.
+bool PowerOff(const PowerOffCalls& calls = SystemPowerOffCalls(), PowerOffErrors errors = PowerOffErrors::Box);

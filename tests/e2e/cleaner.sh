@@ -14,7 +14,7 @@ install_winlook "${2:?usage: cleaner.sh <Vesperlock.exe> <winlook.exe>}"
 
 
 click_main_button() { click_at $((LEFT + 100)) $((TOP + 295)); }
-click_details() { click_at $((LEFT + 412)) $((TOP + 64 + 24 * ($1 - 1) + 6)); }
+click_details() { click_at $((LEFT + 412)) $((TOP + $(cleaner_row_y "$1") + 6)); }
 
 # Lines of category k's item list; the first line is the first item.
 item_list() {
@@ -76,7 +76,7 @@ app_running || fail "Close ended the program while the cleaner window was visibl
 shown TForm2a || fail "the cleaner window went away"
 
 expected=(0 "$SEED_EXPECT_1" "$SEED_EXPECT_2" "$SEED_EXPECT_3" "$SEED_EXPECT_4" "$SEED_EXPECT_5" "$SEED_EXPECT_6" 2)
-for k in 1 2 3 4 5 6 7; do
+for k in $ALL_CATEGORIES; do
   items=$(item_list "$k")
   count=$(printf '%s' "$items" | grep -c .)
   echo "category $k: $count items"

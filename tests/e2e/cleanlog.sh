@@ -58,7 +58,7 @@ plant() {
   seed_file "$busy"
   PLANTED_BYTES=0
   local k f
-  for k in 1 2 3 4 5 6; do
+  for k in $FILE_CATEGORIES; do
     while IFS= read -r f; do
       [ -f "$f" ] || fail "not planted: $f"
       PLANTED_BYTES=$((PLANTED_BYTES + $(stat -c %s "$f")))
@@ -68,7 +68,7 @@ plant() {
 
 all_removed() {
   local k f
-  for k in 1 2 3 4 5 6; do
+  for k in $FILE_CATEGORIES; do
     while IFS= read -r f; do [ -e "$f" ] && fail "$1: not removed: $f"; done < <(removable "$k")
   done
   for f in "${SURVIVORS[@]}"; do
@@ -99,12 +99,12 @@ check_log() {
   has_line "$log" "Started by: $started" "$started"
   has_line "$log" "Program: Vesperlock Version 2.1" "$started"
   local last=0 at
-  for k in 1 2 3 4 5 6 7; do
+  for k in $ALL_CATEGORIES; do
     at=$(log_text "$log" | grep -n "^\[$k\] " | cut -d: -f1)
     [ -n "$at" ] && [ "$at" -gt "$last" ] || fail "$started: section $k missing or out of order"
     last=$at
   done
-  for k in 1 2 3 4 5 6; do
+  for k in $FILE_CATEGORIES; do
     local bytes=0 n=0
     while IFS= read -r f; do
       has_line "$log" "    $(win_path "$f")  $(size_text "$(stat -c %s "$PREFIX/.sizes/$(echo "$f" | md5sum | cut -c1-8)")")" "$started"
@@ -128,7 +128,7 @@ check_log() {
 keep_sizes() {
   mkdir -p "$PREFIX/.sizes"
   local k f
-  for k in 1 2 3 4 5 6; do
+  for k in $FILE_CATEGORIES; do
     while IFS= read -r f; do cp "$f" "$PREFIX/.sizes/$(echo "$f" | md5sum | cut -c1-8)"; done < <(removable "$k")
   done
 }

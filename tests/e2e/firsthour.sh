@@ -21,14 +21,14 @@ focus_window() {
 key() { xdotool key --delay 100 "$@"; sleep 0.8; }
 item_list() {
   cleaner_rect
-  click_at $((LEFT + 412)) $((TOP + 64 + 24 * ($1 - 1) + 6))
+  click_at $((LEFT + 412)) $((TOP + $(cleaner_row_y "$1") + 6))
   wait_for 12 shown TForm2b || fail "no item list for category $1"
   look memo
 }
 # Darkest grey level (0 to 100) of a category's caption in a screenshot:
 # black text is near 0, greyed text far above.
 caption_darkness() {
-  convert "$1" -crop "110x12+$((LEFT + 40))+$((TOP + 64 + 24 * ($2 - 1) + 1))" -colorspace gray \
+  convert "$1" -crop "110x12+$((LEFT + 40))+$((TOP + $(cleaner_row_y "$2") + 1))" -colorspace gray \
     -format '%[fx:int(100*minima)]' info:
 }
 
@@ -98,7 +98,7 @@ printf '%s\n' "$chrome_items" | grep -qi 'Bookmarks' && fail "Chrome's bookmarks
 # --- In the wizard, tick Firefox and Apply: "Options are saved!" closes with Enter.
 place TForm4  # LEFT and TOP name the wizard again, not the cleaner window
 wizard_box 3
-[ "$(look boxes | cut -c1-7)" = 1111111 ] || fail "the Firefox box did not tick: $(look boxes)"
+[ "$(look boxes | cut -c1-$CATEGORY_COUNT)" = "$ALL_ON_MASK" ] || fail "the Firefox box did not tick: $(look boxes)"
 wizard_button  # Apply
 wait_for 10 shown TForm5a || fail "Apply showed no message"
 key Return
@@ -136,7 +136,7 @@ echo "Edge, Chrome Code Cache and both Firefox profiles cleaned; ${#kept[@]} nei
 # --- The information window (Details before an analysis): Enter, then Esc.
 for k in Return Escape; do
   cleaner_rect
-  click_at $((LEFT + 412)) $((TOP + 64 + 24 * 4 + 6))
+  click_at $((LEFT + 412)) $((TOP + $(cleaner_row_y 5) + 6))
   wait_for 10 shown TForm4b || fail "Details did not explain the Edge category"
   [ "$k" = Return ] && shot 04-edge-explained
   key "$k"

@@ -3,6 +3,7 @@
 # screenshots. Source it, then call e2e_setup <name> <Vesperlock.exe>.
 here_e2e=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here_e2e/../wine/common.sh"
+. "$here_e2e/categories.sh"
 
 APP_WIN='C:\Vesperlock\Vesperlock.exe'
 TRAY_X=1012
@@ -142,7 +143,7 @@ wizard_click() { click_at $((LEFT + $1)) $((TOP + 34 + $2)); }
 wizard_button() { wizard_click 198 338; }
 wizard_back() { wizard_click 23 339; }
 wizard_next_arrow() { wizard_click 375 339; }
-wizard_box() { wizard_click 24 $((48 + 24 * ($1 - 1) + 8)); }
+wizard_box() { wizard_click 24 $(($(wizard_box_y "$1") + 8)); }
 startup_box() { wizard_click 128 72; }
 wizard_close() { click_at $((LEFT + 381)) $((TOP + 12)); }
 on_page() { [ "$(look page)" = "$1" ]; }

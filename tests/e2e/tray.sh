@@ -93,7 +93,7 @@ drag_cleaner_to 300 150  # it lies over the tray
 sleep 2  # no automatic action: nothing may change
 xdotool mousemove 5 5
 shot 02-not-analyzed-yet
-wide_before=$(text_width "$SHOTS/02-not-analyzed-yet.png" $((LEFT + 208)) $((TOP + 64 + 24 * 3)) 145 14)
+wide_before=$(text_width "$SHOTS/02-not-analyzed-yet.png" $((LEFT + 208)) $((TOP + $(cleaner_row_y 4))) 145 14)
 
 # 3. The menu while the window shows: Wizard, Clean, Shutdown and Close greyed.
 open_menu 03-menu-window-shown
@@ -110,7 +110,7 @@ click_main_button
 sleep 4
 xdotool mousemove 5 5
 shot 04-nothing-found
-wide_after=$(text_width "$SHOTS/04-nothing-found.png" $((LEFT + 208)) $((TOP + 64 + 24 * 3)) 145 14)
+wide_after=$(text_width "$SHOTS/04-nothing-found.png" $((LEFT + 208)) $((TOP + $(cleaner_row_y 4))) 145 14)
 echo "width of the Chrome row's count: $wide_before before the analysis, $wide_after after it"
 [ "$wide_before" -gt $((wide_after + 10)) ] || fail "the row before the analysis is not the longer 'Not analyzed yet'"
 remove_grey=$(darkest "$SHOTS/04-nothing-found.png" $((LEFT + 61)) $((TOP + 287)) 80 14)
@@ -136,7 +136,7 @@ shot 06-chrome-found
 remove_black=$(darkest "$SHOTS/06-chrome-found.png" $((LEFT + 61)) $((TOP + 287)) 80 14)
 echo "darkness of Remove: $remove_grey after finding nothing, $remove_black after finding Chrome"
 [ "$remove_black" -gt $((remove_grey + 20)) ] || fail "Remove was not greyed after an analysis that found nothing"
-click_at $((LEFT + 412)) $((TOP + 64 + 24 * 3 + 6))  # Details of Chrome
+click_at $((LEFT + 412)) $((TOP + $(cleaner_row_y 4) + 6))  # Details of Chrome
 wait_for 12 shown TForm2b || fail "Details of Chrome listed nothing: the new profile was not found"
 items=$(look memo | grep .)
 xdotool key Escape

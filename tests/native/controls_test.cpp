@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ui/CategoryTexts.h"
+#include "cleaning/Categories.h"
 #include "ui/skin/SkinOutline.h"
 #include "wingui/Controls.h"
 

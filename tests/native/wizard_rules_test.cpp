@@ -24,7 +24,7 @@ TEST(WizardBoxes, OnlyTheCharacterOneTicksABox) {
         {L"1010101", {true, false, true, false, true, false, true}, L"1010101"},
         // Characters other than '0' and '1' clear their box; saving then stores '0'.
         {L"1x0111?", {true, false, false, true, true, true, false}, L"1001110"},
-        // A short mask clears the missing boxes (in use the mask always has seven).
+        // A short mask clears the missing boxes (in use it has one character per category).
         {L"11", {true, true, false, false, false, false, false}, L"1100000"},
         {L"", {}, L"0000000"},
     };
@@ -39,8 +39,8 @@ TEST(WizardBoxes, EveryBoxSavesItsOwnCharacter) {
     for (int k = 0; k < kCategoryCount; ++k) {
         Boxes boxes{};
         boxes[k] = true;
-        std::wstring expected(7, L'0');
-        expected[k] = L'1';
+        std::wstring expected(kCategoryCount, L'0');
+        expected[static_cast<size_t>(categories::Of(k + 1).maskPosition - 1)] = L'1';
         EXPECT_EQ(wizard::MaskFromBoxes(boxes), expected) << "box " << k + 1;
         EXPECT_EQ(wizard::BoxesFromMask(expected), boxes) << "box " << k + 1;
     }

@@ -14,7 +14,8 @@
 
 #include "cleaning/SystemLocations.h"
 #include "settings/SettingsStore.h"
-#include "ui/CategoryTexts.h"
+#include "cleaning/Categories.h"
+#include "support/TestSupport.h"
 #include "ui/CleanerWindow.h"
 #include "ui/MessageWindow.h"
 #include "ui/SetupWizard.h"
@@ -147,9 +148,16 @@ void Activate(HWND window) {
 }  // namespace
 
 TEST(ScreenReader, TheCleanerWindowReadsItsLinksAndButtonsByCaptionAndRole) {
-    const Locations where;
-    Settings settings{.Mask = L"1111111", .StartWithWindows = false};
-    CleanerWindow window(where, settings);
+    // One shortcut in a history of opened documents to find; category 3 is
+    // switched off.
+    Locations where;
+    where.RecentDir = testsupport::GetEnv(L"TEMP") + L"\\vl-reader-recent\\";
+    testsupport::MakeDirs(where.RecentDir);
+    testsupport::WriteFile(where.RecentDir + L"report.lnk");
+    Settings settings{.Mask = L"1101110", .StartWithWindows = false};
+    settings.SaveMask();  // a showing loads the stored mask
+    CleanerWindow window(where, settings, [where] { return where; });
+    window.Show();
     Reader reader(window.Handle());
     ASSERT_TRUE(reader.Ok()) << "no accessible object for the cleaner window: " << reader.Why();
 
@@ -161,14 +169,17 @@ TEST(ScreenReader, TheCleanerWindowReadsItsLinksAndButtonsByCaptionAndRole) {
     for (int k = 1; k <= kCategoryCount; ++k)
         EXPECT_EQ(reader.Description(k), categories::Caption(k)) << "the link of row " << k << " says whose it is";
     EXPECT_EQ(reader.Focus(), kCategoryCount + 1) << "the focus starts on the main button";
+    // A greyed control is read as unavailable.
+    EXPECT_TRUE(reader.At(3).state & STATE_SYSTEM_UNAVAILABLE) << "the link of a category switched off";
 
     // The name follows the caption: after an analysis a reader says "Remove, button".
-    window.ActionButton.caption.SetCaption(L"Remove");
+    ASSERT_EQ(reader.Press(kCategoryCount + 1), S_OK);
+    wingui::Application.ProcessMessages();
     EXPECT_EQ(reader.At(kCategoryCount + 1), (Read{L"Remove", ROLE_SYSTEM_PUSHBUTTON, STATE_SYSTEM_FOCUSABLE |
                                                                                           STATE_SYSTEM_FOCUSED}));
-    // A greyed control is read as unavailable.
-    window.DetailLinks[2].SetEnabled(false);
-    EXPECT_TRUE(reader.At(3).state & STATE_SYSTEM_UNAVAILABLE);
+    window.Hide();
+    testsupport::RemoveTree(where.RecentDir);
+    Settings{.Mask = L"1111111", .StartWithWindows = false}.SaveMask();
 }
 
 // A reader's press is carried out once its call has returned, as a press
@@ -218,8 +229,10 @@ TEST(ScreenReader, TheWizardsCategoriesPageReadsBoxesLinksArrowsAndItsButton) {
 
 TEST(Keyboard, TabShiftTabAndSpaceWorkTheCleanerWindowsLinksAndButtons) {
     const Locations where;
-    Settings settings{.Mask = L"1111111", .StartWithWindows = false};
-    CleanerWindow window(where, settings);
+    Settings settings{.Mask = L"1011111", .StartWithWindows = false};  // the link of row 2 greyed
+    settings.SaveMask();  // a showing loads the stored mask
+    CleanerWindow window(where, settings, [] { return Locations{}; });
+    window.Show();
     Activate(window.Handle());
     const int analyze = kCategoryCount;
     ASSERT_EQ(window.Focus().Focused(), analyze);
@@ -235,7 +248,6 @@ TEST(Keyboard, TabShiftTabAndSpaceWorkTheCleanerWindowsLinksAndButtons) {
     ShiftTab();
     EXPECT_EQ(window.Focus().Focused(), analyze + 2) << "Shift+Tab back to Close";
 
-    window.DetailLinks[1].SetEnabled(false);
     Key(VK_TAB);
     Key(VK_TAB);
     EXPECT_EQ(window.Focus().Focused(), 2) << "a greyed link is passed over";
@@ -249,6 +261,7 @@ TEST(Keyboard, TabShiftTabAndSpaceWorkTheCleanerWindowsLinksAndButtons) {
     ASSERT_TRUE(IsWindowVisible(window.Handle()));
     Key(VK_F4, true);
     EXPECT_FALSE(IsWindowVisible(window.Handle())) << "Alt+F4 did not act as Close";
+    Settings{.Mask = L"1111111", .StartWithWindows = false}.SaveMask();
 }
 
 TEST(Keyboard, EnterPressesTheFocusedCloseNotTheMainButton) {
@@ -262,7 +275,8 @@ TEST(Keyboard, EnterPressesTheFocusedCloseNotTheMainButton) {
     ASSERT_EQ(window.Focus().Focused(), kCategoryCount + 2) << "Tab twice from the main button: Close";
     Key(VK_RETURN);
     EXPECT_FALSE(IsWindowVisible(window.Handle())) << "Enter on the focused Close did not close";
-    EXPECT_EQ(window.ActionButton.caption.Caption(), L"Analyze") << "Enter on Close ran the main button's pass";
+    EXPECT_EQ(Reader(window.Handle()).At(kCategoryCount + 1).name, L"Analyze")
+        << "Enter on Close ran the main button's pass";
 }
 
 TEST(Keyboard, EscRightAfterShowingCallsOffTheAutomaticAction) {
@@ -279,7 +293,8 @@ TEST(Keyboard, EscRightAfterShowingCallsOffTheAutomaticAction) {
         wingui::Application.ProcessMessages();
         Sleep(20);
     }
-    EXPECT_EQ(window.ActionButton.caption.Caption(), L"Analyze") << "the hidden window ran its automatic action";
+    EXPECT_EQ(Reader(window.Handle()).At(kCategoryCount + 1).name, L"Analyze")
+        << "the hidden window ran its automatic action";
 }
 
 TEST(Keyboard, TheWizardByKeysOnlyTicksABoxAndAppliesWithEnter) {

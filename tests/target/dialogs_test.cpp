@@ -10,6 +10,7 @@
 #include "cleaning/SystemLocations.h"
 #include "resources/Art.h"
 #include "ui/ItemListWindow.h"
+#include "cleaning/Categories.h"
 #include "ui/CategoryInfoWindow.h"
 #include "ui/MessageWindow.h"
 #include "wingui/MessageLoop.h"
@@ -203,7 +204,7 @@ protected:
 TEST_F(InformationWindow, LinkPerModeWithEmptyLocationLists) {
     const std::wstring mru =
         L"HKEY_CURRENT_USER\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\ComDlg32\\OpenSaveMRU";
-    for (int mode = 0; mode <= 8; ++mode) {
+    for (int mode = 0; mode <= kCategoryCount + 1; ++mode) {
         record = ShellRecord{};
         CategoryInfoWindow form(where_, fakes);
         form.Category = static_cast<std::uint8_t>(mode);

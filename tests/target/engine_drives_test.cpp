@@ -10,7 +10,7 @@
 
 #include "cleaning/SystemLocations.h"
 #include "support/TestSupport.h"
-#include "ui/CleanerEngine.h"
+#include "cleaning/CleanerEngine.h"
 
 using namespace testsupport;
 

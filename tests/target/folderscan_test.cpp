@@ -11,7 +11,7 @@
 #include "cleaning/FolderScan.h"
 #include "cleaning/PassControl.h"
 #include "support/TestSupport.h"
-#include "ui/CleanerEngine.h"
+#include "cleaning/CleanerEngine.h"
 #include "wingui/MessageLoop.h"
 #include "win32/Handles.h"
 

@@ -16,7 +16,7 @@
 #include "support/TestSupport.h"
 #include "ui/AboutWindow.h"
 #include "ui/CategoryInfoWindow.h"
-#include "ui/CleanerPasses.h"
+#include "ui/CleanerViewModel.h"
 #include "ui/CleanerWindow.h"
 #include "ui/MessageWindow.h"
 #include "ui/SetupWizard.h"
@@ -187,21 +187,22 @@ protected:
 
 TEST_F(LabelFit, CleanerWindow) {
     CleanerWindow window(where_, settings_);
-    std::vector<LabelTexts> labels = {
-        {"ActionLabel", &window.ActionLabel, {}},
-        {"InfoLabel", &window.InfoLabel, {kRemovableNowHeader, kShutdownHeader}},
-        {"ActionButton", &window.ActionButton.caption, {L"Analyze", L"Remove", L"Stop"}},
-        {"ShutdownButton", &window.ShutdownButton.caption, {}},
-        {"CloseButton", &window.CloseButton.caption, {}},
+    // Besides the text each holds: every text it can show.
+    const std::map<std::string, std::vector<std::wstring>> others = {
+        {"InfoLabel", {kRemovableNowHeader, kShutdownHeader}},
+        {"ActionButton", {L"Analyze", L"Remove", L"Stop"}},
     };
-    for (int k = 1; k <= kCategoryCount; ++k) {
-        labels.push_back({Indexed("CategoryCaptions", k - 1), &window.CategoryCaptions[k - 1], {}});
-        // Counts of a large cleaning as well as of an empty one.
-        labels.push_back({Indexed("CountLabels", k - 1),
-                          &window.CountLabels[k - 1],
-                          {CountText(1, L"found"), CountText(1234567, L"found"), CountText(1234567, L"cleaned")}});
-        labels.push_back({Indexed("DetailLinks", k - 1), &window.DetailLinks[k - 1], {}});
+    // Counts of a large cleaning as well as of an empty one.
+    const std::vector<std::wstring> counts = {CountText(1, L"found"), CountText(1234567, L"found"),
+                                              CountText(1234567, L"cleaned")};
+    std::vector<LabelTexts> labels;
+    for (const auto& [name, label] : window.Labels()) {
+        std::vector<std::wstring> texts;
+        if (const auto known = others.find(name); known != others.end()) texts = known->second;
+        if (name.rfind("CountLabels", 0) == 0) texts = counts;
+        labels.push_back({name, label, texts});
     }
+    EXPECT_EQ(labels.size(), 5u + 3u * kCategoryCount);
     check_.Labels("cleaner window", window, labels);
     check_.Report("cleaner window");
 }

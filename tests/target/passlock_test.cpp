@@ -11,8 +11,8 @@
 #include "cleaning/Locations.h"
 #include "cleaning/RunLocks.h"
 #include "support/TestSupport.h"
-#include "ui/CleanerEngine.h"
-#include "ui/CleanerPasses.h"
+#include "cleaning/CleanerEngine.h"
+#include "cleaning/CleaningRun.h"
 #include "win32/Handles.h"
 
 using namespace testsupport;
@@ -57,44 +57,63 @@ bool FreeForAnotherThread() {
     return code == 1;
 }
 
-// The window's side of the passes with the real lock of a cleaner engine,
-// and nothing to clean.
-class LockHost : public CleanerHost {
+// A run with the real lock of a cleaner engine and nothing to clean: the
+// scans are counted, and look whether another thread could take the lock.
+class LockEngine : public RunEngine {
 public:
-    explicit LockHost(CleanerEngine& engine) : engine_(engine) {}
-    int scans = 0, powerOffs = 0, told = 0;
+    explicit LockEngine(CleanerEngine& engine) : engine_(engine) {}
+    int scans = 0;
     bool lockFreeDuringScan = true;
 
-    std::wstring ReloadMask() override { return L"1111111"; }
-    std::wstring CurrentMask() override { return L"1111111"; }
-    void ClearFoundLists() override {}
+    PassControl& Pass() override { return engine_.Pass(); }
+    void BeginAnalysis() override {}
     void ScanCategory(int) override {
         ++scans;
         lockFreeDuringScan = lockFreeDuringScan && FreeForAnotherThread();
     }
     void ScanRegistry() override {}
-    int FoundCount(int) override { return 0; }
+    int FoundCount(int) const override { return 0; }
+    void BeginRemoval() override {}
     int RemoveCategory(int) override { return 0; }
-    std::optional<int> CommitRegistry() override { return std::nullopt; }
-    void Pump() override {}
-    bool ConfirmCancel() override { return true; }
-    void PowerOff() override { ++powerOffs; }
-    void ViewChanged() override {}
+    RegistryCommit CommitRegistry() override { return {}; }
+    const RemovalReport& Report() const override { return report_; }
+    std::wstring WriteLog(const std::wstring&) const override { return {}; }
     bool TakePassLock() override { return engine_.TakePassLock(); }
-    bool WaitForPassLock() override { return engine_.WaitForPassLock(kUnattendedWaitMs); }
+    bool WaitForPassLock() override { return engine_.WaitForPassLock(); }
     void ReleasePassLock() override { engine_.ReleasePassLock(); }
-    void ReportOtherCopyCleaning() override { ++told; }
 
 private:
     CleanerEngine& engine_;
+    RemovalReport report_;
+};
+
+// The window's answers, counted.
+class LockCaller : public CleaningRunCaller {
+public:
+    int powerOffs = 0, told = 0;
+    std::wstring Mask() override { return L"1111111"; }
+    void AnalysisBegins(const std::wstring&, bool) override {}
+    void RemovalBegins(bool) override {}
+    void PassEnded(PassKind) override {}
+    void CategoryProgress(int, int) override {}
+    void CategoryFound(int, int) override {}
+    void CategoryCleaned(int, std::optional<int>) override {}
+    void LockWaitBegins() override {}
+    void LockWaitEnded() override {}
+    bool ConfirmCancel() override { return true; }
+    void TellError(const std::wstring&) override {}
+    void TellOtherCopyCleaning() override { ++told; }
+    void RemovalEnded(const RemovalReport&, const std::wstring&, bool) override {}
+    void PowerOff() override { ++powerOffs; }
 };
 
 class PassLock : public ::testing::Test {
 protected:
     Locations where_;
-    CleanerEngine engine_{where_, AppMessagePump()};
-    LockHost host_{engine_};
-    CleanerPasses passes_{host_, engine_.Pass()};
+    CleanerEngine real_{where_, AppMessagePump()};
+    LockEngine engine_{real_};
+    LockCaller caller_;
+    CleaningRun run_{engine_, caller_};
 };
 
 // What a timer message does while "Shutdown" waits: only a wait that keeps
@@ -113,42 +132,38 @@ void CALLBACK GiveUpTheWait(HWND, UINT, UINT_PTR id, DWORD) {
 }  // namespace
 
 TEST_F(PassLock, AnalyzeAndRemoveStartNothingWhileAnotherCopysPassHoldsIt) {
-    passes_.ShowForm();
     {
         OtherCopysPass other;
         ASSERT_FALSE(FreeForAnotherThread());
-        passes_.OnActionButton();
-        EXPECT_EQ(host_.told, 1);
-        EXPECT_EQ(host_.scans, 0) << "the window analyzed beside another copy's pass";
-        EXPECT_EQ(passes_.PassCounter(), 1);
+        run_.Analyze();
+        EXPECT_EQ(caller_.told, 1);
+        EXPECT_EQ(engine_.scans, 0) << "the window analyzed beside another copy's pass";
     }
-    passes_.OnActionButton();
-    EXPECT_EQ(host_.told, 1);
-    EXPECT_EQ(host_.scans, 6);
-    EXPECT_FALSE(host_.lockFreeDuringScan) << "the window's own pass must hold the lock";
+    run_.Analyze();
+    EXPECT_EQ(caller_.told, 1);
+    EXPECT_EQ(engine_.scans, 6);
+    EXPECT_FALSE(engine_.lockFreeDuringScan) << "the window's own pass must hold the lock";
     EXPECT_TRUE(FreeForAnotherThread()) << "the lock is let go after the pass";
 
-    OtherCopysPass other;  // the next press would remove
-    passes_.OnActionButton();
-    EXPECT_EQ(host_.told, 2);
-    EXPECT_EQ(passes_.PassCounter(), 2);
+    OtherCopysPass other;
+    run_.Remove(L"the cleaner window");
+    EXPECT_EQ(caller_.told, 2);
 }
 
 TEST_F(PassLock, ShutdownWaitsForTheOtherPassWithMessagesHandledThenRuns) {
     OtherCopysPass other;
     copyToLetGo = &other;
     SetTimer(nullptr, 0, 300, &LetTheOtherCopyGo);
-    passes_.Action = AutoAction::CleanAndPowerOff;
-    passes_.ShowForm();
     const ULONGLONG start = GetTickCount64();
-    passes_.OnAutoActionTimer();
+    run_.CleanAndPowerOff(L"Shutdown");
     const ULONGLONG waited = GetTickCount64() - start;
 
     EXPECT_GE(waited, 250u);
     EXPECT_LT(waited, 10000u) << "the wait did not see the message that let the other copy go";
-    EXPECT_EQ(host_.scans, 6);
-    EXPECT_EQ(host_.powerOffs, 1);
-    EXPECT_EQ(host_.told, 0);
+    EXPECT_EQ(engine_.scans, 6);
+    EXPECT_FALSE(engine_.lockFreeDuringScan);
+    EXPECT_EQ(caller_.powerOffs, 1);
+    EXPECT_EQ(caller_.told, 0);
     EXPECT_TRUE(FreeForAnotherThread());
 }
 
@@ -156,12 +171,29 @@ TEST_F(PassLock, AShutdownWaitGivenUpStartsNothing) {
     OtherCopysPass other;
     waitToGiveUp = &engine_.Pass();
     SetTimer(nullptr, 0, 200, &GiveUpTheWait);
-    passes_.Action = AutoAction::CleanAndPowerOff;
-    passes_.ShowForm();
-    passes_.OnAutoActionTimer();
+    run_.CleanAndPowerOff(L"Shutdown");
 
-    EXPECT_EQ(host_.scans, 0);
-    EXPECT_EQ(host_.powerOffs, 0);
-    EXPECT_EQ(host_.told, 0);
+    EXPECT_EQ(engine_.scans, 0);
+    EXPECT_EQ(caller_.powerOffs, 0);
+    EXPECT_EQ(caller_.told, 0);
     EXPECT_FALSE(engine_.Pass().Working());
+}
+
+// The unattended run takes the lock at its start and holds it across both
+// passes until it ends; while another copy's pass holds it, it starts nothing.
+TEST_F(PassLock, TheUnattendedRunHoldsItFromStartToEnd) {
+    {
+        OtherCopysPass other;
+        CleaningRun refused(engine_, caller_);
+        EXPECT_FALSE(refused.HoldPassLock());
+    }
+    {
+        CleaningRun scheduled(engine_, caller_);
+        ASSERT_TRUE(scheduled.HoldPassLock());
+        scheduled.Clean(L"/AUTO");
+        EXPECT_EQ(engine_.scans, 6);
+        EXPECT_FALSE(engine_.lockFreeDuringScan);
+        EXPECT_FALSE(FreeForAnotherThread()) << "the lock was let go before the run ended";
+    }
+    EXPECT_TRUE(FreeForAnotherThread());
 }

@@ -108,7 +108,7 @@ TEST(PowerOffCallsTable, TheProgramUsesTheSystemsOwnCalls) {
 }
 
 TEST_F(PowerOffTest, EnablesTheShutdownPrivilegeThenRequestsAPowerOffWithoutForce) {
-    PowerOff(fakes);
+    EXPECT_TRUE(PowerOff(fakes));
     EXPECT_EQ(scenario.calls, (std::vector<std::string>{"version", "open", "lookup", "adjust", "exit"}));
     EXPECT_EQ(scenario.versionSize, 276u);
     EXPECT_EQ(scenario.process, kProcess);
@@ -126,7 +126,7 @@ TEST_F(PowerOffTest, EnablesTheShutdownPrivilegeThenRequestsAPowerOffWithoutForc
     EXPECT_TRUE(scenario.boxes.empty());
 }
 
-TEST_F(PowerOffTest, EachFailingStepShowsOneBoxAndThePowerOffIsStillRequested) {
+TEST_F(PowerOffTest, EachFailingStepIsToldOnceAndThePowerOffIsStillRequested) {
     struct Case {
         const char* what;
         DWORD platform, openError, lookupError, adjustError, exitError;
@@ -153,11 +153,28 @@ TEST_F(PowerOffTest, EachFailingStepShowsOneBoxAndThePowerOffIsStillRequested) {
         scenario.adjustError = c.adjustError;
         scenario.exitError = c.exitError;
         SetLastError(1234);
-        PowerOff(fakes);
+        EXPECT_EQ(PowerOff(fakes), c.exitError == 0) << c.what;
         EXPECT_EQ(scenario.calls, c.calls) << c.what;
         EXPECT_EQ(scenario.boxes, c.boxes) << c.what;
         EXPECT_EQ(scenario.exitFlags, 8u) << c.what;
         EXPECT_EQ(scenario.exitReason, 1u) << c.what;
+
+        // A run nobody watches (/SHUTDOWN): the same requests, no box at all.
+        const Scenario failing = scenario;
+        scenario = Scenario{};
+        scenario.platform = c.platform;
+        scenario.openError = c.openError;
+        scenario.lookupError = c.lookupError;
+        scenario.adjustError = c.adjustError;
+        scenario.exitError = c.exitError;
+        SetLastError(1234);
+        EXPECT_EQ(PowerOff(fakes, PowerOffErrors::DebugLog), c.exitError == 0) << c.what;
+        std::vector<std::string> withoutBoxes;
+        for (const std::string& call : failing.calls)
+            if (call != "box") withoutBoxes.push_back(call);
+        EXPECT_EQ(scenario.calls, withoutBoxes) << c.what;
+        EXPECT_TRUE(scenario.boxes.empty()) << c.what;
+        EXPECT_EQ(scenario.exitFlags, 8u) << c.what;
     }
 }
 

@@ -30,7 +30,7 @@ protected:
 
 }  // namespace
 
-TEST_F(SettingsStore, MaskIsReadTrimmedAndFallsBackToAllCategories) {
+TEST_F(SettingsStore, MaskIsReadTrimmedAndFittedToTheCategories) {
     struct Case {
         const char* what;
         DWORD type;
@@ -44,8 +44,10 @@ TEST_F(SettingsStore, MaskIsReadTrimmedAndFallsBackToAllCategories) {
         {"expandable, not expanded", REG_EXPAND_SZ, L"1100110", L"1100110"},
         {"other characters are kept", REG_SZ, L"1x11111", L"1x11111"},
         {"empty", REG_SZ, L"", L"1111111"},
-        {"five characters", REG_SZ, L"10101", L"1111111"},
-        {"nine characters", REG_SZ, L"101010101", L"1111111"},
+        // Fewer categories than now: each keeps its choice, the new ones are on.
+        {"five characters", REG_SZ, L"10101", L"1010111"},
+        // Written by a version with more categories: the known ones are read.
+        {"nine characters", REG_SZ, L"101010101", L"1010101"},
         {"a number", REG_DWORD, L"", L"1111111"},
         {"percent variable stays", REG_EXPAND_SZ, L"%PATH%1", L"%PATH%1"},
     };

@@ -13,7 +13,7 @@
 #include "cleaning/SystemLocations.h"
 #include "settings/SettingsStore.h"
 #include "ui/SetupWizard.h"
-#include "ui/CategoryTexts.h"
+#include "cleaning/Categories.h"
 #include "wingui/MessageLoop.h"
 #include "win32/KnownFolders.h"
 #include "base/ExternalNames.h"

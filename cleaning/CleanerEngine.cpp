@@ -1,4 +1,4 @@
-#include "ui/CleanerEngine.h"
+#include "cleaning/CleanerEngine.h"
 
 #include <algorithm>
 
@@ -7,8 +7,6 @@
 #include "win32/FileSystem.h"
 #include "cleaning/FolderScan.h"
 #include "cleaning/SystemLocations.h"
-#include "win32/PowerOff.h"
-#include "wingui/MessageLoop.h"
 
 CleanerEngine::CleanerEngine(Locations initial, LocationSource discover, PassControl::MessagePump pump)
     : discover_(std::move(discover)),
@@ -32,18 +30,12 @@ void CleanerEngine::ScanCategory(int category) {
     // has become a link, or now leads where the guard refuses, is passed over.
     if (!passRules_) passRules_.emplace(CurrentLocationRules(where_));
     const LocationRules& rules = *passRules_;
-    if (category == 6) {
-        // The history of opened documents is their shortcuts, not the files beside them.
-        const std::wstring& recent = where_.RecentDir;
-        if (!recent.empty() && rules.Allows(recent) && DirectoryExists(recent))
-            ScanFolder(*found, recent, false, pass_, ScanFiles::ShortcutsOnly);
-        return;
+    const categories::Source& source = categories::Of(category).where;
+    for (const std::wstring& folder : categories::FoldersOf(where_, category)) {
+        // A single folder (not a list's) is scanned only when it is there.
+        if (rules.Allows(folder) && (source.list || DirectoryExists(folder)))
+            ScanFolder(*found, folder, source.recursive, pass_, source.files);
     }
-    const base::StringList* locations = LocationListOf(where_, category);
-    if (!locations) return;
-    const int count = locations->Count();
-    for (int i = 0; i < count; ++i)
-        if (rules.Allows((*locations)[i])) ScanFolder(*found, (*locations)[i], true, pass_);
 }
 
 void CleanerEngine::ScanRegistry() {
@@ -57,13 +49,24 @@ int CleanerEngine::FoundCount(int category) const { return found_.CountOf(catego
 int CleanerEngine::RemoveCategory(int category) {
     const FoundFiles* found = found_.FilesOf(category);
     if (!found) return 0;
-    if (category == kTempFilesCategory)
-        return RemoveFilesAndEmptiedFolders(*found, LocationListOf(where_, category)->Items(), pass_,
+    if (categories::Of(category).where.removesEmptiedFolders)
+        return RemoveFilesAndEmptiedFolders(*found, categories::FoldersOf(where_, category), pass_,
                                             &report_.Of(category));
     return RemoveFiles(*found, pass_, &report_.Of(category));
 }
 
-RegCommitResult CleanerEngine::CommitRegistry() { return found_.Registry.Commit(&report_.Of(kRegistryCategory)); }
+RegistryCommit CleanerEngine::CommitRegistry() {
+    const RegCommitResult result = found_.Registry.Commit(&report_.Of(kRegistryCategory));
+    switch (result.Status) {
+    case RegCommitStatus::Imported:
+        return {result.Removed, {}};
+    case RegCommitStatus::NothingLeft:
+        return {0, {}};
+    default:
+        // The category keeps the count of its analysis; a fault says why.
+        return {std::nullopt, result.Message};
+    }
+}
 
 bool CleanerEngine::TakePassLock() {
     if (passLock_ && passLock_->Held()) return true;
@@ -88,22 +91,3 @@ bool CleanerEngine::WaitForPassLock(DWORD timeoutMs) {
 std::wstring CleanerEngine::WriteLog(const std::wstring& startedBy) const {
     return WriteCleaningLog(startedBy, report_);
 }
-
-namespace {
-// The program's one message loop keeps the windows alive during a pass.
-void ProcessAppMessages() { wingui::Application.ProcessMessages(); }
-}  // namespace
-
-EngineHost::EngineHost(Locations initial, LocationSource discover, Settings& settings)
-    : engine_(std::move(initial), std::move(discover), &ProcessAppMessages), settings_(settings) {}
-
-std::wstring EngineHost::ReloadMask() {
-    settings_.LoadMask();
-    return settings_.Mask;
-}
-
-std::wstring EngineHost::CurrentMask() { return settings_.Mask; }
-
-void EngineHost::Pump() { ProcessAppMessages(); }
-
-void EngineHost::PowerOff() { ::PowerOff(); }

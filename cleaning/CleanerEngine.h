@@ -1,0 +1,73 @@
+// What a cleaning run does to the machine, for the cleaner window and the
+// unattended run alike: scanning and removing each category, the registry
+// commit, the removal report and its log, the pass lock.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "cleaning/CleaningRun.h"
+#include "cleaning/FoundItems.h"
+#include "cleaning/Locations.h"
+#include "cleaning/PassControl.h"
+#include "cleaning/RemovalReport.h"
+#include "cleaning/RunLocks.h"
+
+// Where the cleaning locations come from: the system's discovery, or a fixed
+// set.
+using LocationSource = std::function<Locations()>;
+
+// Owns its locations, what a cleaner finds and the control of its passes.
+class CleanerEngine : public RunEngine {
+public:
+    // Starts with the given locations and takes them afresh from the source
+    // as each analysis begins: a browser or profile added while the program
+    // runs is cleaned by the next analysis. The pump lets the program's
+    // windows work during a pass.
+    CleanerEngine(Locations initial, LocationSource discover, PassControl::MessagePump pump);
+    // Always cleans these locations.
+    CleanerEngine(const Locations& where, PassControl::MessagePump pump);
+
+    // The locations of the last analysis (before the first one, those it
+    // was made with).
+    const Locations& Where() const { return where_; }
+    PassControl& Pass() override { return pass_; }
+    const FoundItems& Found() const { return found_; }
+
+    // As each analysis begins: empties the found lists and takes the
+    // locations afresh, each judged by the location rules again.
+    void BeginAnalysis() override;
+    void ScanCategory(int category) override;  // a file category: every location of it
+    void ScanRegistry() override;              // the registry category
+    int FoundCount(int category) const override;
+
+    void BeginRemoval() override { report_ = RemovalReport{}; }
+    int RemoveCategory(int category) override;  // a file category: files deleted
+    // Imported: the values really gone; none left to import: 0; a fault
+    // that kept the script from being imported: its sentence.
+    RegistryCommit CommitRegistry() override;
+    const RemovalReport& Report() const override { return report_; }
+    std::wstring WriteLog(const std::wstring& startedBy) const override;
+
+    // The pass lock, shared with the other copies (see cleaning/RunLocks.h).
+    // Takes it without waiting; false while another copy holds it.
+    bool TakePassLock() override;
+    // Waits at most timeoutMs for it, pumping the program's messages while it
+    // waits, as long as the pass control is working: stopping it gives up
+    // the wait. True when it is held.
+    bool WaitForPassLock(DWORD timeoutMs);
+    // The same, for at most the unattended run's time of waiting.
+    bool WaitForPassLock() override { return WaitForPassLock(kUnattendedWaitMs); }
+    void ReleasePassLock() override { passLock_.reset(); }
+
+private:
+    LocationSource discover_;
+    Locations where_;  // the found items keep a reference: assigned, never replaced
+    std::optional<LocationRules> passRules_;  // of this analysis, made at its first scan
+    PassControl pass_;
+    FoundItems found_;
+    RemovalReport report_;
+    std::unique_ptr<NamedLock> passLock_;
+};

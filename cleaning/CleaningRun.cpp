@@ -1,0 +1,142 @@
+#include "cleaning/CleaningRun.h"
+
+#include "cleaning/Categories.h"
+
+CleaningRun::~CleaningRun() {
+    if (heldForRun_) engine_.ReleasePassLock();
+}
+
+void CleaningRun::OfferCancel() {
+    if (Working() && caller_.ConfirmCancel()) engine_.Pass().Stop();
+}
+
+void CleaningRun::Analyze() {
+    if (Working() || !TakeLockForPass()) return;
+    RunAnalysis(false);
+    ReleaseLockAfterPass();
+}
+
+void CleaningRun::Remove(const std::wstring& startedBy) {
+    if (Working() || !TakeLockForPass()) return;
+    RunRemoval(startedBy, false);
+    ReleaseLockAfterPass();
+}
+
+bool CleaningRun::HoldPassLock() {
+    heldForRun_ = lockHeld_ = engine_.TakePassLock();
+    return heldForRun_;
+}
+
+void CleaningRun::Clean(const std::wstring& startedBy) {
+    Analyze();
+    Remove(startedBy);
+}
+
+void CleaningRun::CleanAndPowerOff(const std::wstring& startedBy) {
+    // Not refused while another copy cleans: it waits for that pass to end,
+    // then holds the lock for both of its own.
+    if (Working() || !WaitForLock()) return;
+    const bool heldBefore = lockHeld_;
+    lockHeld_ = true;
+    RunAnalysis(true);
+    RunRemoval(startedBy, true);
+    if (!Working()) caller_.PowerOff();
+    lockHeld_ = heldBefore;
+    if (!heldBefore) engine_.ReleasePassLock();
+}
+
+bool CleaningRun::TakeLockForPass() {
+    if (lockHeld_ || engine_.TakePassLock()) return true;
+    caller_.TellOtherCopyCleaning();
+    return false;
+}
+
+void CleaningRun::ReleaseLockAfterPass() {
+    if (!lockHeld_) engine_.ReleasePassLock();
+}
+
+// Waits for another copy's pass to end, as a pass of its own: stopping it
+// gives the wait up.
+bool CleaningRun::WaitForLock() {
+    if (lockHeld_ || engine_.TakePassLock()) return true;
+    PassControl& pass = engine_.Pass();
+    pass.Begin();
+    caller_.LockWaitBegins();
+    const bool held = engine_.WaitForPassLock();
+    const bool givenUp = !pass.Working();
+    pass.Stop();
+    caller_.LockWaitEnded();
+    if (held) return true;
+    if (!givenUp) caller_.TellOtherCopyCleaning();
+    return false;
+}
+
+void CleaningRun::RunAnalysis(bool partOfShutdown) {
+    const std::wstring mask = caller_.Mask();
+    PassControl& pass = engine_.Pass();
+    engine_.BeginAnalysis();
+    pass.Begin();
+    caller_.AnalysisBegins(mask, partOfShutdown);
+
+    bool going = true;
+    for (int k = 1; k <= kCategoryCount && going; ++k) {
+        if (k == kRegistryCategory) continue;
+        if (CategoryEnabled(mask, k)) {
+            ShowProgressIn(k);
+            engine_.ScanCategory(k);
+            pass.ShowProgressIn(nullptr);
+        }
+        caller_.CategoryFound(k, engine_.FoundCount(k));
+        going = StillWorking();
+    }
+    if (going) {
+        if (CategoryEnabled(mask, kRegistryCategory)) {
+            ShowProgressIn(kRegistryCategory);
+            engine_.ScanRegistry();
+            pass.ShowProgressIn(nullptr);
+        }
+        caller_.CategoryFound(kRegistryCategory, engine_.FoundCount(kRegistryCategory));
+    }
+
+    pass.Stop();
+    caller_.PassEnded(PassKind::Analysis);
+}
+
+// Removes what the last analysis found, whatever the mask says now: the
+// lists of the categories it left out are empty.
+void CleaningRun::RunRemoval(const std::wstring& startedBy, bool partOfShutdown) {
+    PassControl& pass = engine_.Pass();
+    engine_.BeginRemoval();
+    pass.Begin();
+    caller_.RemovalBegins(partOfShutdown);
+
+    bool going = true;
+    for (int k = 1; k <= kCategoryCount && going; ++k) {
+        if (k == kRegistryCategory) continue;
+        ShowProgressIn(k);
+        const int removed = engine_.RemoveCategory(k);
+        pass.ShowProgressIn(nullptr);
+        caller_.CategoryCleaned(k, removed > 0 ? std::optional<int>(removed) : std::nullopt);
+        going = StillWorking();
+    }
+    if (going) {
+        const RegistryCommit commit = engine_.CommitRegistry();
+        if (!commit.Error.empty()) caller_.TellError(commit.Error);
+        if (commit.Cleaned) caller_.CategoryCleaned(kRegistryCategory, commit.Cleaned);
+    }
+
+    pass.Stop();
+    caller_.PassEnded(PassKind::Removal);
+    const std::wstring log = engine_.WriteLog(startedBy);
+    caller_.RemovalEnded(engine_.Report(), log, partOfShutdown);
+}
+
+bool CleaningRun::StillWorking() {
+    engine_.Pass().PumpNow();
+    return Working();
+}
+
+// While the engine works on one category, the caller follows its count.
+void CleaningRun::ShowProgressIn(int category) {
+    engine_.Pass().ShowProgressIn([this, category](int items) { caller_.CategoryProgress(category, items); });
+}

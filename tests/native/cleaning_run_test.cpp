@@ -1,0 +1,740 @@
+// The cleaning run with a fake machine: the sequences of every caller (the
+// cleaner window's Analyze and Remove, Shutdown, /AUTO, /SHUTDOWN), each
+// with a cancellation at each step, and what the window's view model shows
+// of them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "cleaning/CleaningRun.h"
+#include "ui/CleanerViewModel.h"
+
+namespace {
+
+using Trace = std::vector<std::wstring>;
+
+// A machine with a fixed number of items per category. Everything the run
+// does to it, and every answer its caller gives, goes into one trace.
+class FakeEngine : public RunEngine {
+public:
+    explicit FakeEngine(Trace& trace) : trace_(trace) {}
+
+    std::array<int, kCategoryCount + 1> available{0, 3, 2, 0, 4, 1, 5, 2};  // index = category
+    std::array<int, kCategoryCount + 1> found{};
+    std::array<int, kCategoryCount + 1> deletable{0, 3, 0, 0, 4, 1, 2, 0};  // how many of the found files can go
+    std::optional<int> registryGone = 2;                   // when something was found
+    std::wstring registryError;
+    std::function<void(int category)> onScan, onRemove;  // run inside a category's work, as a pump would
+    bool otherCopyCleaning = false;                       // another copy holds the pass lock
+    std::function<bool()> whileWaiting;                   // runs inside the wait for the lock; true when it came
+    bool lockTracing = false;                             // the lock calls go into the trace
+    PassControl pass;
+    PassControl* passInUse = &pass;  // a test's own, with its clock
+
+    PassControl& Pass() override { return *passInUse; }
+    void BeginAnalysis() override {
+        found.fill(0);
+        trace_.push_back(L"clear");
+    }
+    void ScanCategory(int k) override {
+        trace_.push_back(L"scan" + std::to_wstring(k));
+        found[k] = available[k];
+        if (onScan) onScan(k);
+    }
+    void ScanRegistry() override {
+        trace_.push_back(L"scan7");
+        found[kRegistryCategory] = available[kRegistryCategory];
+        if (onScan) onScan(7);
+    }
+    int FoundCount(int k) const override { return found[k]; }
+    void BeginRemoval() override { trace_.push_back(L"removal"); }
+    int RemoveCategory(int k) override {
+        trace_.push_back(L"remove" + std::to_wstring(k));
+        if (onRemove) onRemove(k);
+        return std::min(found[k], deletable[k]);
+    }
+    RegistryCommit CommitRegistry() override {
+        trace_.push_back(L"commit");
+        if (!registryError.empty()) return {std::nullopt, registryError};
+        return {found[kRegistryCategory] > 0 ? registryGone : std::nullopt, {}};
+    }
+    const RemovalReport& Report() const override { return report_; }
+    std::wstring WriteLog(const std::wstring& startedBy) const override {
+        trace_.push_back(L"log by " + startedBy);
+        return L"C:\\log.txt";
+    }
+    bool TakePassLock() override {
+        if (lockTracing) trace_.push_back(otherCopyCleaning ? L"lock refused" : L"lock");
+        return !otherCopyCleaning;
+    }
+    bool WaitForPassLock() override {
+        trace_.push_back(L"wait");
+        return whileWaiting ? whileWaiting() : !otherCopyCleaning;
+    }
+    void ReleasePassLock() override {
+        if (lockTracing) trace_.push_back(L"unlock");
+    }
+
+private:
+    Trace& trace_;
+    RemovalReport report_;
+};
+
+// The window's answers, beside its view model.
+class FakeWindow : public CleanerViewModel {
+public:
+    explicit FakeWindow(Trace& trace) : trace_(trace) {}
+    std::wstring mask = L"1111111";
+    bool confirm = true;
+    std::function<void()> onViewChanged;
+
+    std::wstring Mask() override { return mask; }
+    void ViewChanged() override {
+        if (onViewChanged) onViewChanged();
+    }
+    bool ConfirmCancel() override {
+        trace_.push_back(confirm ? L"Yes, cancel" : L"No, go on");
+        return confirm;
+    }
+    void TellError(const std::wstring& message) override { trace_.push_back(L"told: " + message); }
+    void TellOtherCopyCleaning() override { trace_.push_back(L"told: already cleaning"); }
+    void RemovalEnded(const RemovalReport&, const std::wstring& logPath, bool partOfShutdown) override {
+        if (!partOfShutdown) trace_.push_back(L"notice, opens " + logPath);
+    }
+    void PowerOff() override { trace_.push_back(L"power-off"); }
+
+private:
+    Trace& trace_;
+};
+
+// The unattended run's side: nothing to show, nobody to ask.
+class FakeUnattended : public CleaningRunCaller {
+public:
+    explicit FakeUnattended(Trace& trace) : trace_(trace) {}
+    std::wstring Mask() override { return L"1111111"; }
+    void AnalysisBegins(const std::wstring&, bool) override {}
+    void RemovalBegins(bool) override {}
+    void PassEnded(PassKind) override {}
+    void CategoryProgress(int, int) override {}
+    void CategoryFound(int, int) override {}
+    void CategoryCleaned(int, std::optional<int>) override {}
+    void LockWaitBegins() override {}
+    void LockWaitEnded() override {}
+    bool ConfirmCancel() override { return false; }
+    void TellError(const std::wstring& message) override { trace_.push_back(L"logged: " + message); }
+    void TellOtherCopyCleaning() override { trace_.push_back(L"told: already cleaning"); }
+    void RemovalEnded(const RemovalReport&, const std::wstring& logPath, bool) override {
+        trace_.push_back(L"exit code by " + logPath);
+    }
+    void PowerOff() override { trace_.push_back(L"power-off"); }
+
+private:
+    Trace& trace_;
+};
+
+class Passes : public ::testing::Test {
+protected:
+    Trace trace;
+    FakeEngine engine{trace};
+    FakeWindow window{trace};
+    CleaningRun run{engine, window};
+
+    const CategoryRow& Row(int k) const { return window.View.rows[k - 1]; }
+    void Show() {
+        if (!run.Working()) window.Shown(window.mask);
+    }
+    void Press() { window.PressMainButton(run); }
+    size_t Count(const wchar_t* call) const { return std::count(trace.begin(), trace.end(), call); }
+};
+
+// The rows as one line: each count and what it counts (f found, c cleaned,
+// l left, ? not analyzed), a star when green.
+std::wstring Rows(const CleanerView& view) {
+    std::wstring line;
+    for (const CategoryRow& row : view.rows) {
+        if (!line.empty()) line += L' ';
+        if (row.countText == kNotAnalyzedText) {
+            line += L'?';
+            continue;
+        }
+        line += row.countText.substr(0, row.countText.find(L' '));
+        if (row.countText.find(L"cleaned") != std::wstring::npos)
+            line += L'c';
+        else if (row.countText.find(L"left") != std::wstring::npos)
+            line += L'l';
+        else
+            line += L'f';
+        if (row.green) line += L'*';
+    }
+    return line;
+}
+
+Trace Words(const std::wstring& text) {
+    Trace words;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(L" | ", start);
+        if (end == std::wstring::npos) end = text.size();
+        words.push_back(text.substr(start, end - start));
+        start = end + 3;
+    }
+    return words;
+}
+
+}  // namespace
+
+// Every caller's sequence, with the user's "Stop" (or, for a run nobody
+// watches, the running flag cleared) at each step: a cancellation ends only
+// the pass under way; Shutdown and /SHUTDOWN still remove and power off.
+TEST(CleaningRunSequences, EachCallerWithACancelAtEachStep) {
+    enum class Sequence { WindowAnalyze, WindowRemove, Shutdown, Auto, ShutdownSwitch };
+    enum class CancelAt { Nothing, Scan3, Scan7, Remove2 };
+    const std::wstring analysis = L"clear | scan1 | scan2 | scan3 | scan4 | scan5 | scan6 | scan7";
+    const std::wstring analysisTo3 = L"clear | scan1 | scan2 | scan3";
+    const std::wstring removal = L"removal | remove1 | remove2 | remove3 | remove4 | remove5 | remove6 | commit";
+    const std::wstring removalTo2 = L"removal | remove1 | remove2";
+    struct Case {
+        const char* what;
+        Sequence sequence;
+        CancelAt cancel;
+        std::wstring trace;
+        std::wstring rows;     // window sequences only
+        std::wstring caption;  // window sequences only
+    } cases[] = {
+        {"Analyze", Sequence::WindowAnalyze, CancelAt::Nothing, analysis, L"3f 2f 0f 4f 1f 5f 2f", L"Remove"},
+        {"Analyze, Stop in category 3", Sequence::WindowAnalyze, CancelAt::Scan3, analysisTo3 + L" | Yes, cancel",
+         L"3f 2f 0f 0f 0f 0f 0f", L"Remove"},
+        {"Analyze, Stop in the registry", Sequence::WindowAnalyze, CancelAt::Scan7, analysis + L" | Yes, cancel",
+         L"3f 2f 0f 4f 1f 5f 2f", L"Remove"},
+        {"Remove", Sequence::WindowRemove, CancelAt::Nothing,
+         analysis + L" | " + removal + L" | log by the cleaner window | notice, opens C:\\log.txt",
+         L"3c* 2f 0f 4c* 1c* 2c* 2c*", L"Analyze"},
+        {"Remove after an analysis stopped in category 3", Sequence::WindowRemove, CancelAt::Scan3,
+         analysisTo3 + L" | Yes, cancel | " + removal + L" | log by the cleaner window | notice, opens C:\\log.txt",
+         L"3c* 2f 0f 0f 0f 0f 0f", L"Analyze"},
+        {"Remove, Stop in category 2", Sequence::WindowRemove, CancelAt::Remove2,
+         analysis + L" | " + removalTo2 + L" | Yes, cancel | log by the cleaner window | notice, opens C:\\log.txt",
+         L"3c* 2f 0f 4f 1f 5f 2f", L"Analyze"},
+        {"Shutdown", Sequence::Shutdown, CancelAt::Nothing, analysis + L" | " + removal + L" | log by Shutdown | power-off",
+         L"3c* 2f 0f 4c* 1c* 2c* 2c*", L"Analyze"},
+        {"Shutdown, analysis stopped", Sequence::Shutdown, CancelAt::Scan3,
+         analysisTo3 + L" | Yes, cancel | " + removal + L" | log by Shutdown | power-off", L"3c* 2f 0f 0f 0f 0f 0f",
+         L"Analyze"},
+        {"Shutdown, removal stopped", Sequence::Shutdown, CancelAt::Remove2,
+         analysis + L" | " + removalTo2 + L" | Yes, cancel | log by Shutdown | power-off", L"3c* 2f 0f 4f 1f 5f 2f",
+         L"Analyze"},
+        {"/AUTO", Sequence::Auto, CancelAt::Nothing, analysis + L" | " + removal + L" | log by /AUTO | exit code by C:\\log.txt", {}, {}},
+        {"/AUTO, analysis stopped", Sequence::Auto, CancelAt::Scan3,
+         analysisTo3 + L" | " + removal + L" | log by /AUTO | exit code by C:\\log.txt", {}, {}},
+        {"/AUTO, removal stopped", Sequence::Auto, CancelAt::Remove2,
+         analysis + L" | " + removalTo2 + L" | log by /AUTO | exit code by C:\\log.txt", {}, {}},
+        {"/SHUTDOWN", Sequence::ShutdownSwitch, CancelAt::Nothing,
+         analysis + L" | " + removal + L" | log by /SHUTDOWN | exit code by C:\\log.txt | power-off", {}, {}},
+        {"/SHUTDOWN, analysis stopped", Sequence::ShutdownSwitch, CancelAt::Scan3,
+         analysisTo3 + L" | " + removal + L" | log by /SHUTDOWN | exit code by C:\\log.txt | power-off", {}, {}},
+        {"/SHUTDOWN, removal stopped", Sequence::ShutdownSwitch, CancelAt::Remove2,
+         analysis + L" | " + removalTo2 + L" | log by /SHUTDOWN | exit code by C:\\log.txt | power-off", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Trace trace;
+        FakeEngine engine(trace);
+        FakeWindow window(trace);
+        FakeUnattended unattended(trace);
+        const bool windowed = c.sequence != Sequence::Auto && c.sequence != Sequence::ShutdownSwitch;
+        CleaningRunCaller& caller = windowed ? static_cast<CleaningRunCaller&>(window) : unattended;
+        CleaningRun run(engine, caller);
+        // "Stop" and Yes in the window; the running flag cleared where nobody watches.
+        const auto stop = [&] {
+            if (windowed)
+                window.PressMainButton(run);
+            else
+                engine.pass.Stop();
+        };
+        engine.onScan = [&](int k) {
+            if ((k == 3 && c.cancel == CancelAt::Scan3) || (k == 7 && c.cancel == CancelAt::Scan7)) stop();
+        };
+        engine.onRemove = [&](int k) {
+            if (k == 2 && c.cancel == CancelAt::Remove2) stop();
+        };
+        switch (c.sequence) {
+        case Sequence::WindowAnalyze:
+            window.Shown(window.mask);
+            window.PressMainButton(run);
+            break;
+        case Sequence::WindowRemove:
+            window.Shown(window.mask);
+            window.PressMainButton(run);
+            window.PressMainButton(run);
+            break;
+        case Sequence::Shutdown:
+            window.Action = AutoAction::CleanAndPowerOff;
+            window.Shown(window.mask);
+            window.RunAutoAction(run);
+            break;
+        case Sequence::Auto:
+            ASSERT_TRUE(run.HoldPassLock());
+            run.Clean(L"/AUTO");
+            break;
+        case Sequence::ShutdownSwitch:
+            ASSERT_TRUE(run.HoldPassLock());
+            run.CleanAndPowerOff(L"/SHUTDOWN");
+            break;
+        }
+        EXPECT_EQ(trace, Words(c.trace));
+        EXPECT_FALSE(run.Working());
+        if (windowed) {
+            EXPECT_EQ(Rows(window.View), c.rows);
+            EXPECT_EQ(window.View.mainCaption, c.caption);
+            EXPECT_TRUE(window.View.sideButtonsEnabled);
+            EXPECT_FALSE(window.View.dotsTimerEnabled);
+        }
+    }
+}
+
+TEST_F(Passes, AnalysisThenRemovalWithEveryCategoryEnabled) {
+    Show();
+    EXPECT_TRUE(window.View.autoActionTimerEnabled);
+    EXPECT_EQ(window.PassCounter(), 1);
+    Press();
+    EXPECT_EQ(window.View.mainCaption, L"Remove");
+    EXPECT_FALSE(run.Working());
+    EXPECT_EQ(window.PassCounter(), 2);
+    const wchar_t* afterScan[] = {L"3 items found", L"2 items found", L"0 items found", L"4 items found",
+                                  L"1 item found", L"5 items found", L"2 items found"};
+    for (int k = 1; k <= kCategoryCount; ++k) {
+        EXPECT_EQ(Row(k).countText, afterScan[k - 1]) << k;
+        EXPECT_FALSE(Row(k).green);
+        EXPECT_TRUE(Row(k).linkEnabled);
+    }
+    EXPECT_FALSE(window.View.dotsTimerEnabled);
+    for (int d = 0; d < 5; ++d) EXPECT_FALSE(window.View.unlitDotShown[d] || window.View.litDotShown[d]);
+
+    Press();
+    EXPECT_EQ(window.View.mainCaption, L"Analyze");
+    EXPECT_EQ(window.PassCounter(), 3);
+    // Categories with deletions turn green with the number deleted; the
+    // others keep the analysis text in black.
+    const wchar_t* afterRemoval[] = {L"3 items cleaned", L"2 items found", L"0 items found", L"4 items cleaned",
+                                     L"1 item cleaned", L"2 items cleaned", L"2 items cleaned"};
+    const bool green[] = {true, false, false, true, true, true, true};
+    for (int k = 1; k <= kCategoryCount; ++k) {
+        EXPECT_EQ(Row(k).countText, afterRemoval[k - 1]) << k;
+        EXPECT_EQ(Row(k).green, green[k - 1]) << k;
+    }
+}
+
+TEST_F(Passes, RegistryCountIsWhatWasReallyDeletedAndGreenOnlyAboveZero) {
+    window.mask = L"0000001";
+    engine.registryGone = 0;
+    Show();
+    Press();
+    Press();
+    EXPECT_EQ(Row(7).countText, L"0 items cleaned");
+    EXPECT_FALSE(Row(7).green);
+}
+
+// A script that could not be imported: the window tells why, and the
+// registry row keeps its analysis count.
+TEST_F(Passes, ARegistryFaultIsToldAndTheRowKeepsItsCount) {
+    engine.registryError = L"The registry script could not be written; nothing was removed.";
+    Show();
+    Press();
+    Press();
+    EXPECT_EQ(Count(L"told: The registry script could not be written; nothing was removed."), 1u);
+    EXPECT_EQ(Row(7).countText, L"2 items found");
+    EXPECT_FALSE(Row(7).green);
+}
+
+TEST_F(Passes, AllCategoriesDisabled) {
+    window.mask = L"0000000";
+    Show();
+    for (int k = 1; k <= kCategoryCount; ++k) EXPECT_FALSE(Row(k).enabled);
+    Press();
+    for (int k = 1; k <= kCategoryCount; ++k) {
+        EXPECT_EQ(Row(k).countText, L"0 items found");
+        EXPECT_FALSE(Row(k).linkEnabled);
+    }
+    Press();
+    EXPECT_EQ(Count(L"commit"), 1u);
+    for (int k = 1; k <= kCategoryCount; ++k) EXPECT_EQ(Row(k).countText, L"0 items found");
+    EXPECT_EQ(Count(L"scan1"), 0u);
+}
+
+TEST_F(Passes, AnOddMaskCharacterNeitherGreysNorScans) {
+    window.mask = L"1x11111";
+    Show();
+    EXPECT_TRUE(Row(2).enabled);
+    EXPECT_TRUE(Row(2).linkEnabled);
+    Press();
+    EXPECT_EQ(Row(2).countText, L"0 items found");
+    EXPECT_FALSE(Row(2).linkEnabled);
+    EXPECT_TRUE(Row(2).enabled);
+    EXPECT_EQ(Count(L"scan2"), 0u);
+}
+
+TEST_F(Passes, AnsweringNoLetsThePassGoOn) {
+    Show();
+    window.confirm = false;
+    engine.onScan = [&](int k) {
+        if (k == 2) Press();
+    };
+    Press();
+    EXPECT_EQ(Count(L"No, go on"), 1u);
+    EXPECT_EQ(Row(7).countText, L"2 items found");
+}
+
+TEST_F(Passes, TheLineAboveTheCategoriesSaysWhenTheItemsGo) {
+    const std::wstring now = L"These items can be removed now:";
+    const std::wstring beforeShutdown = L"These items are removed before the PC shuts down:";
+    window.Action = AutoAction::Analyze;
+    Show();
+    EXPECT_EQ(window.View.header, now);
+    window.RunAutoAction(run);
+    EXPECT_EQ(window.View.header, now) << "after an analysis, Remove removes them";
+    EXPECT_EQ(window.PassCounter(), 2);
+
+    // "Shutdown": from the showing, a second before it starts, to its end.
+    window.Action = AutoAction::CleanAndPowerOff;
+    Show();
+    EXPECT_EQ(window.View.header, beforeShutdown);
+    std::vector<std::wstring> during;
+    engine.onScan = [&](int) { during.push_back(window.View.header); };
+    engine.onRemove = [&](int) { during.push_back(window.View.header); };
+    window.RunAutoAction(run);
+    EXPECT_EQ(Count(L"power-off"), 1u);
+    EXPECT_EQ(during, std::vector<std::wstring>(during.size(), beforeShutdown));
+    EXPECT_FALSE(during.empty());
+    EXPECT_EQ(window.View.header, beforeShutdown) << "the Shutdown pass removed them";
+
+    // The PC did not power off: a pass the user starts removes its items now.
+    engine.onScan = nullptr;
+    engine.onRemove = nullptr;
+    Press();
+    EXPECT_EQ(window.View.header, now);
+}
+
+// No pass starts inside another: a press offers to cancel, and Shutdown,
+// Analyze or Remove asked for during a pass start nothing.
+TEST_F(Passes, NothingStartsInsideAPass) {
+    Show();
+    window.confirm = false;
+    engine.onScan = [&](int k) {
+        if (k != 1) return;
+        EXPECT_TRUE(run.Working());
+        run.Analyze();
+        run.Remove(L"the cleaner window");
+        run.CleanAndPowerOff(L"Shutdown");
+        window.Action = AutoAction::CleanAndPowerOff;
+        window.RunAutoAction(run);  // the second after showing ended during the user's pass
+    };
+    Press();
+    EXPECT_EQ(Count(L"clear"), 1u);
+    EXPECT_EQ(Count(L"scan1"), 1u);
+    EXPECT_EQ(Count(L"removal"), 0u);
+    EXPECT_EQ(Count(L"power-off"), 0u);
+    EXPECT_EQ(Count(L"No, go on"), 1u) << "the automatic action offered to cancel the user's pass";
+    EXPECT_FALSE(run.Working());
+}
+
+TEST_F(Passes, ShowingAgainKeepsCaptionAndCountsButAnalyzesNext) {
+    Show();
+    Press();
+    Show();
+    EXPECT_EQ(window.View.mainCaption, L"Remove");
+    EXPECT_EQ(Row(1).countText, L"3 items found");
+    EXPECT_EQ(window.PassCounter(), 1);
+    Press();
+    EXPECT_EQ(Count(L"clear"), 2u);
+}
+
+TEST_F(Passes, DotsLightOneByOneAndGoOutTogether) {
+    Show();
+    engine.onScan = [&](int k) {
+        if (k != 1) return;
+        EXPECT_TRUE(window.View.dotsTimerEnabled);
+        for (int tick = 1; tick <= 5; ++tick) {
+            window.OnDotsTimer();
+            for (int d = 0; d < 5; ++d) {
+                EXPECT_EQ(window.View.litDotShown[d], d < tick) << tick;
+                EXPECT_EQ(window.View.unlitDotShown[d], d >= tick) << tick;
+            }
+        }
+        window.OnDotsTimer();
+        for (int d = 0; d < 5; ++d) EXPECT_TRUE(window.View.unlitDotShown[d] && !window.View.litDotShown[d]);
+    };
+    Press();
+}
+
+TEST_F(Passes, RowsTakeTheirGreyStateFromTheMaskTheAnalysisUses) {
+    window.mask = L"1101111";
+    Show();
+    EXPECT_FALSE(Row(3).enabled);
+    // The wizard, open meanwhile, ticks category 3 and clears category 5.
+    window.mask = L"1111011";
+    Press();
+    EXPECT_TRUE(Row(3).enabled);
+    EXPECT_TRUE(Row(3).linkEnabled);
+    EXPECT_FALSE(Row(5).enabled);
+    EXPECT_FALSE(Row(5).linkEnabled);
+    EXPECT_EQ(Row(5).countText, L"0 items found");
+    EXPECT_EQ(Count(L"scan3"), 1u);
+    EXPECT_EQ(Count(L"scan5"), 0u);
+}
+
+TEST(CountText, SingularForOneItem) {
+    EXPECT_EQ(CountText(0, L"found"), L"0 items found");
+    EXPECT_EQ(CountText(1, L"found"), L"1 item found");
+    EXPECT_EQ(CountText(1, L"cleaned"), L"1 item cleaned");
+    EXPECT_EQ(CountText(21, L"cleaned"), L"21 items cleaned");
+}
+
+// Every pass holds the pass lock ("Shutdown" once for its two passes and the
+// power-off, an unattended run from start to end), and a removal says
+// whether the power-off follows: the tray notice and the log's "started by"
+// rest on it.
+TEST_F(Passes, ThePassLockAndWhoStartedTheRemoval) {
+    engine.lockTracing = true;
+    Show();
+    Press();
+    Press();
+    EXPECT_EQ(trace, Words(L"lock | clear | scan1 | scan2 | scan3 | scan4 | scan5 | scan6 | scan7 | unlock | lock | "
+                           L"removal | remove1 | remove2 | remove3 | remove4 | remove5 | remove6 | commit | "
+                           L"log by the cleaner window | notice, opens C:\\log.txt | unlock"));
+
+    trace.clear();
+    engine.onScan = [&](int) { trace.clear(); };  // keeps the lock calls around the passes only
+    engine.onRemove = [&](int) { trace.clear(); };
+    window.Action = AutoAction::CleanAndPowerOff;
+    Show();
+    window.RunAutoAction(run);
+    EXPECT_EQ(trace, Words(L"commit | log by Shutdown | power-off | unlock"));
+
+    // A removal pressed by hand after "Shutdown" was once chosen is the window's own.
+    trace.clear();
+    engine.onScan = nullptr;
+    engine.onRemove = nullptr;
+    Show();
+    Press();
+    trace.clear();
+    Press();
+    EXPECT_EQ(trace.front(), L"lock");
+    EXPECT_EQ(trace.back(), L"unlock");
+    EXPECT_EQ(Count(L"log by the cleaner window"), 1u);
+    EXPECT_EQ(Count(L"power-off"), 0u);
+
+    // An unattended run takes the lock once and lets it go when it ends.
+    Trace quiet;
+    FakeEngine machine(quiet);
+    machine.lockTracing = true;
+    FakeUnattended unattended(quiet);
+    {
+        CleaningRun scheduled(machine, unattended);
+        ASSERT_TRUE(scheduled.HoldPassLock());
+        scheduled.Clean(L"/AUTO");
+        EXPECT_EQ(std::count(quiet.begin(), quiet.end(), L"lock"), 1);
+        EXPECT_EQ(std::count(quiet.begin(), quiet.end(), L"unlock"), 0);
+    }
+    EXPECT_EQ(quiet.back(), L"unlock");
+}
+
+// While another copy (an unattended run) cleans, the window's Analyze and
+// Remove say so and start nothing: no list is emptied, scanned or removed,
+// and the window stays as it was.
+TEST_F(Passes, AnalyzeAndRemoveStartNothingWhileAnotherCopyCleans) {
+    for (const bool analysisNext : {true, false}) {
+        SCOPED_TRACE(analysisNext ? "Analyze" : "Remove");
+        Show();
+        if (!analysisNext) Press();
+        const CleanerView before = window.View;
+        const int counter = window.PassCounter();
+        trace.clear();
+        engine.otherCopyCleaning = true;
+
+        Press();
+        EXPECT_EQ(trace, (Trace{L"told: already cleaning"}));
+        EXPECT_EQ(window.PassCounter(), counter);
+        EXPECT_EQ(window.View.mainCaption, before.mainCaption);
+        for (int k = 1; k <= kCategoryCount; ++k) EXPECT_EQ(Row(k).countText, before.rows[k - 1].countText) << k;
+        EXPECT_FALSE(run.Working());
+
+        // Once that copy has finished, the same press runs.
+        engine.otherCopyCleaning = false;
+        Press();
+        EXPECT_EQ(window.PassCounter(), counter + 1);
+    }
+}
+
+// "Shutdown" waits for another copy's pass to end, then analyzes, removes and
+// powers off; the wait is a pass of its own for the window (commands refused,
+// the main button reads "Stop" and gives the wait up), and a wait given up or
+// run out starts nothing and does not power off.
+TEST_F(Passes, ShutdownWaitsForAnotherCopysPass) {
+    struct Case {
+        const char* what;
+        bool lockComes;
+        bool userGivesUp;
+        std::wstring trace;
+    } cases[] = {
+        {"the other pass ends", true, false,
+         L"wait | clear | scan1 | scan2 | scan3 | scan4 | scan5 | scan6 | scan7 | removal | remove1 | remove2 | "
+         L"remove3 | remove4 | remove5 | remove6 | commit | log by Shutdown | power-off"},
+        {"the user gives up the wait", false, true, L"wait | Yes, cancel"},
+        {"the wait runs out", false, false, L"wait | told: already cleaning"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Trace trace;
+        FakeEngine engine(trace);
+        FakeWindow window(trace);
+        CleaningRun run(engine, window);
+        engine.otherCopyCleaning = true;
+        window.Action = AutoAction::CleanAndPowerOff;
+        window.Shown(window.mask);
+        CleanerView whileWaiting;
+        bool working = false;
+        engine.whileWaiting = [&] {
+            whileWaiting = window.View;
+            working = run.Working();  // the window refuses Close, Shutdown and a showing
+            if (c.userGivesUp) window.PressMainButton(run);  // "Stop", then Yes
+            engine.otherCopyCleaning = !c.lockComes;
+            return c.lockComes;
+        };
+        window.RunAutoAction(run);
+
+        EXPECT_EQ(trace, Words(c.trace));
+        EXPECT_EQ(whileWaiting.mainCaption, L"Stop");
+        EXPECT_FALSE(whileWaiting.sideButtonsEnabled);
+        EXPECT_TRUE(working);
+        EXPECT_FALSE(run.Working());
+        EXPECT_EQ(window.View.mainCaption, L"Analyze");
+        EXPECT_TRUE(window.View.sideButtonsEnabled);
+        EXPECT_EQ(window.PassCounter(), c.lockComes ? 3 : 1);
+    }
+}
+
+// Until the window has analyzed, a count would claim a result: the rows say
+// so instead, and the main button analyzes. Showing the window, or a press
+// refused because another copy cleans, is no analysis.
+TEST_F(Passes, RowsSayNotAnalyzedYetUntilTheFirstAnalysis) {
+    const auto expectNotAnalyzed = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(window.View.mainCaption, L"Analyze");
+        EXPECT_TRUE(window.View.mainButtonEnabled);
+        for (int k = 1; k <= kCategoryCount; ++k) EXPECT_EQ(Row(k).countText, L"Not analyzed yet") << k;
+    };
+    expectNotAnalyzed("made");
+    window.mask = L"1101111";
+    Show();
+    expectNotAnalyzed("shown");
+    engine.otherCopyCleaning = true;
+    Press();
+    expectNotAnalyzed("refused while another copy cleans");
+
+    engine.otherCopyCleaning = false;
+    Press();
+    EXPECT_EQ(Row(1).countText, L"3 items found");
+    EXPECT_EQ(Row(3).countText, L"0 items found") << "a category the mask leaves out was analyzed as empty";
+}
+
+// Remove is greyed out after an analysis that found nothing at all, and only
+// then: "Stop" always takes clicks, and a showing (after which the button
+// analyzes) or a removal gives it back.
+TEST(RemoveButton, IsGreyedAfterAnAnalysisThatFoundNothing) {
+    struct Case {
+        const char* what;
+        std::wstring mask;
+        std::array<int, kCategoryCount + 1> available;
+        bool cancelInCategory1;
+        bool removeEnabled;
+    } cases[] = {
+        {"found in every category", L"1111111", {0, 3, 2, 1, 4, 1, 5, 2}, false, true},
+        {"one registry value only", L"1111111", {0, 0, 0, 0, 0, 0, 0, 1}, false, true},
+        {"one file in the last file category only", L"1111111", {0, 0, 0, 0, 0, 0, 1, 0}, false, true},
+        {"nothing anywhere", L"1111111", {}, false, false},
+        {"items only where the mask leaves out", L"1111100", {0, 0, 0, 0, 0, 0, 4, 2}, false, false},
+        {"cancelled before anything was found", L"1111111", {0, 0, 6, 0, 0, 0, 0, 0}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Trace trace;
+        FakeEngine engine(trace);
+        FakeWindow window(trace);
+        CleaningRun run(engine, window);
+        window.mask = c.mask;
+        engine.available = c.available;
+        bool enabledDuringPass = false;
+        engine.onScan = [&](int k) {
+            enabledDuringPass = window.View.mainButtonEnabled;
+            if (c.cancelInCategory1 && k == 1) window.PressMainButton(run);
+        };
+        window.Shown(window.mask);
+        window.PressMainButton(run);
+        EXPECT_TRUE(enabledDuringPass) << "\"Stop\" must take clicks";
+        EXPECT_EQ(window.View.mainCaption, L"Remove");
+        EXPECT_EQ(window.View.mainButtonEnabled, c.removeEnabled);
+
+        window.Shown(window.mask);  // the next press analyzes again
+        EXPECT_TRUE(window.View.mainButtonEnabled);
+        window.PressMainButton(run);
+        window.PressMainButton(run);
+        EXPECT_EQ(window.View.mainCaption, L"Analyze");
+        EXPECT_TRUE(window.View.mainButtonEnabled);
+    }
+}
+
+// During a pass the running category's row follows the engine's count, at
+// most every 250 ms: the files found so far, then the files the removal has
+// still to go through; the end of the category gives the usual text, and a
+// category that lost nothing gets its analysis text back.
+TEST(PassProgress, RowFollowsTheCountAsItGrowsAndShrinks) {
+    std::chrono::steady_clock::time_point now{};
+    PassControl clocked{{}, [&] { return now; }};
+    Trace trace;
+    struct CountingEngine : FakeEngine {
+        using FakeEngine::FakeEngine;
+        std::chrono::steady_clock::time_point* now = nullptr;
+        // The engine gives its count after each item; one item takes 100 ms.
+        void Work(int items, bool growing) {
+            for (int done = 1; done <= items; ++done) {
+                Pass().Progress(growing ? done : items - done);
+                *now += std::chrono::milliseconds(100);
+                Pass().Pump();
+            }
+        }
+        void ScanCategory(int k) override {
+            FakeEngine::ScanCategory(k);
+            Work(found[k], true);
+        }
+        int RemoveCategory(int k) override {
+            Work(found[k], false);
+            return FakeEngine::RemoveCategory(k);
+        }
+    } machine(trace);
+    machine.passInUse = &clocked;
+    machine.now = &now;
+    machine.available = {0, 10, 4, 0, 0, 0, 0, 0};
+    machine.deletable = {0, 10, 0, 0, 0, 0, 0, 0};
+    machine.registryGone = std::nullopt;
+    FakeWindow window(trace);
+    std::array<std::vector<std::wstring>, kCategoryCount + 1> texts;  // each row's texts as painted, in order
+    window.onViewChanged = [&] {
+        for (int k = 1; k <= kCategoryCount; ++k) {
+            auto& seen = texts[k];
+            const std::wstring& text = window.View.rows[k - 1].countText;
+            if (seen.empty() || seen.back() != text) seen.push_back(text);
+        }
+    };
+    CleaningRun run(machine, window);
+    window.Shown(window.mask);
+    window.PressMainButton(run);
+    window.PressMainButton(run);
+
+    EXPECT_EQ(texts[1], (Trace{L"Not analyzed yet", L"0 items found", L"3 items found", L"6 items found",
+                               L"9 items found", L"10 items found", L"7 items left", L"4 items left", L"1 item left",
+                               L"10 items cleaned"}));
+    EXPECT_EQ(texts[2], (Trace{L"Not analyzed yet", L"0 items found", L"3 items found", L"4 items found",
+                               L"1 item left", L"4 items found"}));
+}

@@ -1,0 +1,150 @@
+#include "ui/CleanerViewModel.h"
+
+std::wstring CountText(int count, const wchar_t* verb) {
+    return std::to_wstring(count) + (count == 1 ? L" item " : L" items ") + verb;
+}
+
+void CleanerViewModel::Shown(const std::wstring& mask) {
+    passCounter_ = 1;
+    for (int k = 1; k <= kCategoryCount; ++k) {
+        CategoryRow& row = View.rows[k - 1];
+        row.enabled = !CategoryDisabled(mask, k);
+        row.linkEnabled = row.enabled;
+    }
+    View.mainButtonEnabled = true;  // the next press analyzes
+    ShowDots(false, false);
+    View.header = Action == AutoAction::CleanAndPowerOff ? kShutdownHeader : kRemovableNowHeader;
+    View.autoActionTimerEnabled = true;
+    ViewChanged();
+}
+
+void CleanerViewModel::PressMainButton(CleaningRun& run) {
+    if (run.Working())
+        run.OfferCancel();
+    else if (AnalysisIsNext())
+        run.Analyze();
+    else
+        run.Remove(kWindowStartedBy);
+}
+
+void CleanerViewModel::RunAutoAction(CleaningRun& run) {
+    View.autoActionTimerEnabled = false;
+    ViewChanged();
+    if (Action == AutoAction::Analyze) PressMainButton(run);
+    if (Action == AutoAction::CleanAndPowerOff) {
+        if (run.Working())
+            run.OfferCancel();
+        else
+            run.CleanAndPowerOff(kShutdownStartedBy);
+    }
+}
+
+void CleanerViewModel::OnDotsTimer() {
+    ++animStep_;
+    if (animStep_ >= 1 && animStep_ <= 5) {
+        View.unlitDotShown[animStep_ - 1] = false;
+        View.litDotShown[animStep_ - 1] = true;
+    } else if (animStep_ == 6) {
+        ShowDots(true, false);
+        animStep_ = 0;
+    }
+    ViewChanged();
+}
+
+void CleanerViewModel::AnalysisBegins(const std::wstring& mask, bool partOfShutdown) {
+    // The wizard may have changed the mask since the window was shown: the
+    // rows show the mask this analysis uses.
+    for (int k = 1; k <= kCategoryCount; ++k) View.rows[k - 1].enabled = !CategoryDisabled(mask, k);
+    running_ = PassKind::Analysis;
+    foundAnything_ = false;
+    for (int k = 1; k <= kCategoryCount; ++k) SetCount(k, 0, L"found", false);
+    ShowDots(true, false);
+    animStep_ = 0;
+    View.dotsTimerEnabled = true;
+    PassBegins(partOfShutdown);
+}
+
+void CleanerViewModel::RemovalBegins(bool partOfShutdown) {
+    running_ = PassKind::Removal;
+    for (int k = 1; k <= kCategoryCount; ++k) textsBeforeRemoval_[k - 1] = View.rows[k - 1].countText;
+    PassBegins(partOfShutdown);
+}
+
+void CleanerViewModel::PassBegins(bool partOfShutdown) {
+    View.header = partOfShutdown ? kShutdownHeader : kRemovableNowHeader;
+    View.mainCaption = L"Stop";
+    DisableCommands();
+    ViewChanged();
+}
+
+void CleanerViewModel::PassEnded(PassKind kind) {
+    if (kind == PassKind::Analysis) {
+        EnableCommands(L"Remove");
+        View.mainButtonEnabled = foundAnything_;  // nothing to remove: Remove is greyed
+        ShowDots(false, false);
+        View.dotsTimerEnabled = false;
+    } else {
+        EnableCommands(L"Analyze");
+    }
+    ++passCounter_;
+    ViewChanged();
+}
+
+// While the engine works on one category, its row follows the count: what
+// the scan has found so far, or what the removal has still to go through.
+void CleanerViewModel::CategoryProgress(int category, int items) {
+    SetCount(category, items, running_ == PassKind::Analysis ? L"found" : L"left", false);
+    ViewChanged();
+}
+
+void CleanerViewModel::CategoryFound(int category, int count) {
+    SetCount(category, count, L"found", false);
+    foundAnything_ = foundAnything_ || count > 0;
+    ViewChanged();
+}
+
+void CleanerViewModel::CategoryCleaned(int category, std::optional<int> removed) {
+    if (removed)
+        SetCount(category, *removed, L"cleaned", *removed > 0);
+    else
+        View.rows[category - 1].countText = textsBeforeRemoval_[category - 1];
+    ViewChanged();
+}
+
+// "Shutdown" waits for another copy's pass to end: the commands are refused
+// and the main button offers to give up the wait.
+void CleanerViewModel::LockWaitBegins() {
+    captionBeforeWait_ = View.mainCaption;
+    View.mainCaption = L"Stop";
+    DisableCommands();
+    ViewChanged();
+}
+
+void CleanerViewModel::LockWaitEnded() {
+    EnableCommands(captionBeforeWait_.c_str());
+    ViewChanged();
+}
+
+void CleanerViewModel::DisableCommands() {
+    View.mainButtonEnabled = true;  // "Stop" offers to cancel
+    View.sideButtonsEnabled = false;
+    for (auto& row : View.rows) row.linkEnabled = false;
+}
+
+void CleanerViewModel::EnableCommands(const wchar_t* caption) {
+    View.mainCaption = caption;
+    View.sideButtonsEnabled = true;
+    const std::wstring mask = Mask();
+    for (int k = 1; k <= kCategoryCount; ++k) View.rows[k - 1].linkEnabled = CategoryEnabled(mask, k);
+}
+
+void CleanerViewModel::SetCount(int category, int count, const wchar_t* verb, bool green) {
+    CategoryRow& row = View.rows[category - 1];
+    row.countText = CountText(count, verb);
+    row.green = green;
+}
+
+void CleanerViewModel::ShowDots(bool unlit, bool lit) {
+    View.unlitDotShown.fill(unlit);
+    View.litDotShown.fill(lit);
+}

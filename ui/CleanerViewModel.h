@@ -1,0 +1,116 @@
+// What the cleaner window shows of a cleaning run, without the window: the
+// rows, the main button, the dots, the line above the categories, and the
+// window's own state (its pass counter and automatic action). It follows a
+// CleaningRun as the view half of its caller; the window adds the questions
+// and draws CleanerView.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "cleaning/Categories.h"
+#include "cleaning/CleaningRun.h"
+
+// What a row's count says before the window has analyzed anything.
+inline constexpr const wchar_t* kNotAnalyzedText = L"Not analyzed yet";
+
+struct CategoryRow {
+    bool enabled = true;       // caption, count and link drawn normally (not greyed)
+    bool linkEnabled = true;   // the "Details" link takes clicks
+    std::wstring countText = kNotAnalyzedText;  // until the window's first analysis
+    bool green = false;        // count shown in green (items cleaned)
+};
+
+// The line above the categories says when their items go: now, on a press
+// of Remove, or in a Shutdown pass, before the PC powers off.
+inline constexpr const wchar_t* kRemovableNowHeader = L"These items can be removed now:";
+inline constexpr const wchar_t* kShutdownHeader = L"These items are removed before the PC shuts down:";
+
+struct CleanerView {
+    std::wstring header = kRemovableNowHeader;
+    std::wstring mainCaption = L"Analyze";
+    // The main button takes clicks; not when it would remove and the last
+    // analysis found nothing at all.
+    bool mainButtonEnabled = true;
+    bool sideButtonsEnabled = true;  // "Shutdown" and "Close"
+    std::array<CategoryRow, kCategoryCount> rows;
+    std::array<bool, 5> unlitDotShown{};
+    std::array<bool, 5> litDotShown{};
+    bool autoActionTimerEnabled = false;  // the automatic action is armed
+    bool dotsTimerEnabled = false;        // the dots run
+};
+
+// What the window does by itself once it is shown.
+enum class AutoAction : unsigned char {
+    None,
+    Analyze,
+    CleanAndPowerOff,  // analyze, remove, then power the PC off
+};
+
+// Who started a removal, as the log says it.
+inline constexpr const wchar_t* kWindowStartedBy = L"the cleaner window";
+inline constexpr const wchar_t* kShutdownStartedBy = L"Shutdown";
+
+// What the window says when another copy is cleaning.
+inline constexpr const wchar_t* kOtherCopyCleaningText =
+    L"Vesperlock is already cleaning in the background. Try again when it has finished.";
+
+// "0 items found", "1 item found", "2 items cleaned": the count of a row.
+std::wstring CountText(int count, const wchar_t* verb);
+
+// The view half of the cleaner window's CleaningRunCaller. Mask() is the mask
+// in use (the links of the enabled categories open after a pass);
+// ViewChanged() draws View.
+class CleanerViewModel : public CleaningRunCaller {
+public:
+    CleanerView View;
+    // The automatic action of the next showings; written by the tray menu only.
+    AutoAction Action = AutoAction::None;
+
+    // The window became visible, with no pass running: the rows greyed by
+    // the freshly loaded mask, the next press analyzes, the automatic action
+    // is armed.
+    void Shown(const std::wstring& mask);
+    // The main button (and the automatic action "Clean"): analyzes or
+    // removes by the pass counter; during a pass it offers to cancel it.
+    void PressMainButton(CleaningRun& run);
+    // The armed automatic action is due: it is disarmed and run. "Shutdown"
+    // is the run's own sequence, not pressed buttons; a pass the user started
+    // within the second is not cut in on, only offered to be cancelled.
+    void RunAutoAction(CleaningRun& run);
+    void OnDotsTimer();
+    // Odd: the next press of the main button analyzes and the links explain;
+    // even: it removes and the links list the found items.
+    int PassCounter() const { return passCounter_; }
+    bool AnalysisIsNext() const { return passCounter_ % 2 != 0; }
+
+    // CleaningRunCaller: what the run shows.
+    void AnalysisBegins(const std::wstring& mask, bool partOfShutdown) override;
+    void RemovalBegins(bool partOfShutdown) override;
+    void PassEnded(PassKind kind) override;
+    void CategoryProgress(int category, int items) override;
+    void CategoryFound(int category, int count) override;
+    void CategoryCleaned(int category, std::optional<int> removed) override;
+    void LockWaitBegins() override;
+    void LockWaitEnded() override;
+
+protected:
+    virtual void ViewChanged() = 0;
+
+private:
+    void PassBegins(bool partOfShutdown);
+    void DisableCommands();
+    void EnableCommands(const wchar_t* caption);
+    void SetCount(int category, int count, const wchar_t* verb, bool green);
+    void ShowDots(bool unlit, bool lit);
+
+    int passCounter_ = 0;
+    int animStep_ = 0;
+    PassKind running_ = PassKind::Analysis;
+    bool foundAnything_ = false;  // by the last analysis
+    // The rows' texts as the removal found them: a category that loses
+    // nothing keeps the text of its analysis.
+    std::array<std::wstring, kCategoryCount> textsBeforeRemoval_;
+    std::wstring captionBeforeWait_;
+};
