@@ -211,7 +211,8 @@ TEST(ScreenReader, TheWizardsCategoriesPageReadsBoxesLinksArrowsAndItsButton) {
     Settings settings{.Mask = L"1011111", .StartWithWindows = false};
     SetupWizard form(settings, where, WizardCalls{[](const std::wstring&) {},
                                                   [](int, const std::wstring&, const Locations&) {}});
-    form.OnWelcomeNext(form.NextButton.caption);
+    const MSG enter{form.Handle(), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+    ASSERT_TRUE(wingui::Window::PreviewKey(enter)) << "Enter presses Next";
     Reader reader(form.Handle());
     ASSERT_TRUE(reader.Ok()) << "no accessible object for the wizard: " << reader.Why();
 
