@@ -4,7 +4,7 @@
 
 #include "win32/FileSystem.h"
 #include "cleaning/SystemLocations.h"
-#include "settings/SettingsStore.h"
+#include "settings/Settings.h"
 #include "ui/SetupWizard.h"
 #include "ui/CleanerWindow.h"
 #include "ui/AboutWindow.h"
@@ -46,30 +46,31 @@ TrayApp::TrayApp() {
     Caption = kMainCaption;
 
     // Components, in their order: tray icon, its menu, the message hook.
-    TrayIcon = std::make_unique<wingui::TrayIcon>();
+    trayIcon_ = std::make_unique<wingui::TrayIcon>();
     icon_.reset(static_cast<HICON>(LoadImageW(wingui::Application.Instance(), MAKEINTRESOURCEW(kMainIconId), IMAGE_ICON,
                                               GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0)));
-    TrayIcon->Icon = icon_.get();
-    TrayIcon->Hint = L"Vesperlock";
-    TrayIcon->OnClick = [this] { TrayIconClick(); };
-    TrayIcon->OnPopup = [this](POINT at) { OpenPopupMenu(at); };
-    TrayIcon->OnBalloonClick = [this] { OpenLastLog(); };
-    TrayIcon->SetVisible(true);
+    trayIcon_->Icon = icon_.get();
+    trayIcon_->Hint = L"Vesperlock";
+    trayIcon_->OnClick = [this] { OnTrayIconClick(); };
+    trayIcon_->OnPopup = [this](POINT at) { OpenPopupMenu(at); };
+    trayIcon_->OnBalloonClick = [this] { OpenLastLog(); };
+    trayIcon_->SetVisible(true);
     BuildPopupMenu();
-    wingui::Application.OnMessage = [this](MSG& msg, bool& handled) { EventsMessage(msg, handled); };
+    wingui::Application.OnMessage = [this](MSG& msg, bool&) { OnQueuedMessage(msg); };
 
-    CreateForm();
-    CreateHandle(kMainClass, WS_OVERLAPPEDWINDOW, 0, CW_USEDEFAULT, CW_USEDEFAULT, 320, 240);
+    StartUp();
+    CreateHandle({.className = kMainClass, .style = WS_OVERLAPPEDWINDOW, .left = CW_USEDEFAULT, .top = CW_USEDEFAULT,
+                  .width = 320, .height = 240});
     started_ = true;
 }
 
 TrayApp::~TrayApp() {
     cleaner_.reset();
     wingui::Application.OnMessage = nullptr;
-    TrayIcon.reset();
+    trayIcon_.reset();
 }
 
-void TrayApp::CreateForm() {
+void TrayApp::StartUp() {
     closeMessageId_ = RegisterWindowMessageW(kCloseMessageName);
     showCleanerMessageId_ = RegisterWindowMessageW(external::kShowCleanerMessageName);
 
@@ -87,7 +88,7 @@ void TrayApp::CreateForm() {
     };
 
     // The first-run wizard runs here, before the main window exists (the
-    // constructor creates it after CreateForm) and before the cleaner window
+    // constructor creates it after StartUp) and before the cleaner window
     // is ever shown.
     if (!WizardSeen()) {
         wizardOpen_ = true;
@@ -96,7 +97,7 @@ void TrayApp::CreateForm() {
     }
 }
 
-void TrayApp::EventsMessage(MSG& msg, bool& /*handled*/) {
+void TrayApp::OnQueuedMessage(const MSG& msg) {
     if (closeMessageId_ != 0 && msg.message == closeMessageId_ && msg.wParam == kCloseWParam)
         wingui::Application.Terminate();
 }
@@ -113,13 +114,13 @@ void TrayApp::BuildPopupMenu() {
     trayMenu_.Add(L"Clean", [this] { OnClean(); }, [this] { return CleanerCanBeShown(); });
     trayMenu_.Add(L"Shutdown", [this] { OnCleanAndPowerOff(); }, [this] { return CleanerCanBeShown(); });
     trayMenu_.AddSeparator();
-    trayMenu_.Add(L"Close", [this] { OnClose(); }, [this] { return CanClose(); });
+    trayMenu_.Add(L"Close", [this] { OnCloseItem(); }, [this] { return CanClose(); });
 }
 
 void TrayApp::OpenPopupMenu(POINT at) {
     // The icon's window plays the application window: it exists from the
     // start and, unlike the hidden main window, can come to the foreground.
-    HWND owner = TrayIcon->Window();
+    HWND owner = trayIcon_->Window();
     SetForegroundWindow(owner);
     wingui::Application.ProcessMessages();
     trayMenu_.Popup(owner, at);
@@ -135,7 +136,7 @@ void TrayApp::ShowCleaner(AutoAction action) {
 
 void TrayApp::ShowCleanedNotice(const std::wstring& notice, const std::wstring& logPath) {
     lastLog_ = logPath;
-    TrayIcon->ShowBalloon(kMainCaption, notice);
+    trayIcon_->ShowBalloon(kMainCaption, notice);
 }
 
 void TrayApp::OpenLastLog() {
@@ -147,7 +148,7 @@ void TrayApp::OpenInShell(const std::wstring& target) {
     win32::DebugLogShellExecute(target, ShellExecuteW(Handle(), L"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
 }
 
-void TrayApp::TrayIconClick() {
+void TrayApp::OnTrayIconClick() {
     if (!cleaner_) return;
     if (cleaner_->Visible())
         cleaner_->Hide();
@@ -189,25 +190,16 @@ void TrayApp::OnClean() { ShowCleaner(AutoAction::Analyze); }
 
 void TrayApp::OnCleanAndPowerOff() { ShowCleaner(AutoAction::CleanAndPowerOff); }
 
-void TrayApp::OnClose() {
+void TrayApp::OnCloseItem() {
     if (CanClose()) Close();
 }
 
-LRESULT TrayApp::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (showCleanerMessageId_ != 0 && msg == showCleanerMessageId_) {
-        ShowCleanerForAnotherCopy();
-        return 0;
-    }
-    switch (msg) {
-    case WM_CLOSE:
-        Close();
-        return 0;
-    case WM_QUERYENDSESSION:
-        return TRUE;
-    case WM_ENDSESSION:
-        if (wParam) wingui::Application.Terminate();
-        return 0;
-    default:
-        return Window::WndProc(msg, wParam, lParam);
-    }
+bool TrayApp::OnRegisteredMessage(UINT msg) {
+    if (showCleanerMessageId_ == 0 || msg != showCleanerMessageId_) return false;
+    ShowCleanerForAnotherCopy();
+    return true;
+}
+
+void TrayApp::OnEndSession(bool ending) {
+    if (ending) wingui::Application.Terminate();
 }

@@ -9,7 +9,7 @@
 
 #include "cleaning/Locations.h"
 #include "ui/CleanerViewModel.h"
-#include "settings/SettingsStore.h"
+#include "settings/Settings.h"
 #include "wingui/Window.h"
 #include "win32/Handles.h"
 #include "wingui/PopupMenu.h"
@@ -25,31 +25,39 @@ void AskRunningCopyToShowCleaner();
 
 class TrayApp : public wingui::Window {
 public:
-    // Builds the components, runs CreateForm, then creates the system window
-    // that other copies look for.
+    // Builds the tray icon and its menu, runs StartUp, then creates the
+    // system window that other copies look for.
     TrayApp();
     ~TrayApp() override;
 
-    void CreateForm();
-    void EventsMessage(MSG& msg, bool& handled);
-
-    // A close request; it ends the program once the start-up has finished.
+    // Ends the program once the start-up has finished.
     void Close();
 
-    void TrayIconClick();
+private:
+    // Loads the settings, finds the locations, deletes a leftover script,
+    // creates the cleaner window and, on the first run, shows the wizard
+    // modally: all before the main window exists.
+    void StartUp();
+    // Every message the application takes from its queue: the close message
+    // that an uninstaller posts to the main window ends the program.
+    void OnQueuedMessage(const MSG& msg);
+
+    void OnTrayIconClick();
     // The tray menu's items, in menu order.
     void OnAbout();
     void OnHelp();
     void OnWizard();
     void OnClean();
     void OnCleanAndPowerOff();
-    void OnClose();
+    void OnCloseItem();
 
-    std::unique_ptr<wingui::TrayIcon> TrayIcon;
-    wingui::PopupMenu trayMenu_;
+    // The main window's own messages: a close request, the end of the
+    // session, a second start's request.
+    void OnClose() override { Close(); }
+    bool OnQueryEndSession() override { return true; }
+    void OnEndSession(bool ending) override;
+    bool OnRegisteredMessage(UINT msg) override;
 
-private:
-    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void BuildPopupMenu();
     void OpenPopupMenu(POINT at);
     void ShowCleaner(AutoAction action);
@@ -67,6 +75,8 @@ private:
     // the icon shows it, or brought to the front when it already is.
     void ShowCleanerForAnotherCopy();
 
+    std::unique_ptr<wingui::TrayIcon> trayIcon_;
+    wingui::PopupMenu trayMenu_;
     // Found at start-up, for the program's folder, the leftover script and
     // the wizard; the cleaner window starts with a copy and finds its own
     // as each analysis begins.

@@ -6,15 +6,12 @@
 #include "cleaning/CleaningRun.h"
 #include "cleaning/RunLocks.h"
 #include "cleaning/SystemLocations.h"
-#include "settings/SettingsStore.h"
+#include "settings/Settings.h"
 #include "win32/DebugLog.h"
 #include "win32/PowerOff.h"
 #include "wingui/MessageLoop.h"
 
 namespace {
-
-constexpr const wchar_t* kAutoSwitch = L"/AUTO";
-constexpr const wchar_t* kShutdownSwitch = L"/SHUTDOWN";
 
 // The caller of a run with nothing on screen and nobody to ask: what the
 // window would say goes to the debug log, and what matters to the scheduler
@@ -60,7 +57,7 @@ void ProcessAppMessages() { wingui::Application.ProcessMessages(); }
 }  // namespace
 
 bool IsUnattendedSwitch(const std::wstring& cmdSwitch) {
-    return cmdSwitch == kAutoSwitch || cmdSwitch == kShutdownSwitch;
+    return cmdSwitch == external::kAutoSwitch || cmdSwitch == external::kShutdownSwitch;
 }
 
 int RunUnattended(const std::wstring& cmdSwitch) {
@@ -73,7 +70,7 @@ int RunUnattended(const std::wstring& cmdSwitch) {
     if (!run.HoldPassLock()) return kUnattendedPassRunning;
 
     settings.LoadMask();
-    const bool powerOff = cmdSwitch == kShutdownSwitch;
+    const bool powerOff = cmdSwitch == external::kShutdownSwitch;
     if (powerOff)
         run.CleanAndPowerOff(cmdSwitch);
     else

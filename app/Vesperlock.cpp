@@ -35,7 +35,7 @@ private:
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     const std::wstring cmdSwitch = ParseCmdSwitch(GetCommandLineW());
-    if (cmdSwitch == L"/UNINSTALL") {
+    if (cmdSwitch == external::kUninstallSwitch) {
         UninstallCleanup();
         return 0;
     }

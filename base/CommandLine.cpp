@@ -34,3 +34,5 @@ std::wstring ParamStr(std::wstring_view commandLine, int index) {
 std::wstring ParseCmdSwitch(std::wstring_view commandLine) {
     return base::UpperAscii(base::Trim(ParamStr(commandLine, 1)));
 }
+
+std::wstring QuoteCommandPath(std::wstring_view path) { return L"\"" + std::wstring(path) + L"\""; }

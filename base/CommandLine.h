@@ -1,4 +1,5 @@
-// Command-line reading: arguments split as the program's runtime splits them.
+// Command lines: arguments split as the program's runtime splits them, and
+// a program's path quoted for a command line.
 #pragma once
 
 #include <string>
@@ -10,3 +11,7 @@ std::wstring ParamStr(std::wstring_view commandLine, int index);
 
 // The first argument, trimmed and with a to z upper-cased.
 std::wstring ParseCmdSwitch(std::wstring_view commandLine);
+
+// The path in double quotes, so that a path with blanks names one program
+// only when the system runs the command line.
+std::wstring QuoteCommandPath(std::wstring_view path);

@@ -1,6 +1,7 @@
 // Every name that something outside this program relies on, byte for byte:
 // a second copy, the installer and uninstaller, the user's stored settings,
-// the cleaning log and backup readers, and the tests. Never rename these.
+// scheduled tasks and shortcuts, the cleaning log and backup readers, and the
+// tests. Never rename these.
 #pragma once
 
 namespace external {
@@ -18,7 +19,7 @@ inline constexpr const wchar_t* kCategoryInfoWindowClass = L"TForm4b";
 inline constexpr const wchar_t* kMessageWindowClass = L"TForm5a";
 
 // The registered message that asks the running copy to close (sent by the
-// installer, the uninstaller and a copy started with /CLOSE), with its
+// installer and by a copy started with the uninstall switch), with its
 // WPARAM.
 inline constexpr const wchar_t* kCloseMessageName = L"Dusklatch";
 inline constexpr unsigned kCloseMessageWParam = 1139;
@@ -42,6 +43,22 @@ inline constexpr const wchar_t* kRunValueName = L"Dusklatch";
 inline constexpr const wchar_t* kRegScriptName = L"Dusklatch.reg";
 inline constexpr const wchar_t* kBackupFolder = L"Orrinvale\\Vesperlock\\Backup";
 inline constexpr const wchar_t* kLogFolder = L"Orrinvale\\Vesperlock\\Logs";
+
+// The names of the undo scripts in the backup folder and of the cleaning
+// logs in the log folder: prefix, the local time as "YYYYMMDD-HHMMSS", then
+// the extension. Only names of exactly this form are ever pruned.
+inline constexpr const wchar_t* kBackupFilePrefix = L"registry-";
+inline constexpr const wchar_t* kBackupFileExtension = L".reg";
+inline constexpr const wchar_t* kLogFilePrefix = L"clean-";
+inline constexpr const wchar_t* kLogFileExtension = L".txt";
+
+// Command-line switches, recognised in the first argument trimmed and
+// upper-cased; anything else starts the tray program. The uninstaller runs
+// the uninstall switch; scheduled tasks and shortcuts run /AUTO (analyse and
+// remove without a window) and /SHUTDOWN (the same, then power off).
+inline constexpr const wchar_t* kUninstallSwitch = L"/UNINSTALL";
+inline constexpr const wchar_t* kAutoSwitch = L"/AUTO";
+inline constexpr const wchar_t* kShutdownSwitch = L"/SHUTDOWN";
 
 // Named mutexes: one window copy; one unattended run; one pass at a time
 // between a window copy and an unattended run.

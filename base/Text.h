@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace base {
 
@@ -20,5 +21,10 @@ bool SameText(std::wstring_view a, std::wstring_view b);
 std::wstring IncludeTrailingBackslash(std::wstring_view text);
 
 bool EndsWith(std::wstring_view text, std::wstring_view tail);
+
+// The bytes of a text file of these lines, every one ended by carriage
+// return and line feed, in UTF-16 little endian with a byte-order mark: the
+// registry scripts and their backups. Each wchar_t is one UTF-16 unit.
+std::string Utf16LeTextFile(const std::vector<std::wstring>& lines);
 
 }  // namespace base

@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "cleaning/Categories.h"
+#include "base/ExternalNames.h"
 #include "base/Text.h"
 #include "cleaning/StampedFiles.h"
 
@@ -94,7 +95,7 @@ std::wstring SizeText(std::uint64_t bytes) {
 }
 
 namespace {
-constexpr StampedFileKind kLogFiles{L"clean-", L".txt"};
+constexpr StampedFileKind kLogFiles{external::kLogFilePrefix, external::kLogFileExtension};
 }  // namespace
 
 std::wstring LogFileName(const LogStamp& t) {

@@ -9,8 +9,8 @@
 #include "base/Product.h"
 #include "win32/FileSystem.h"
 #include "win32/FreshFile.h"
-#include "win32/Handles.h"
 #include "win32/KnownFolders.h"
+#include "win32/TextFiles.h"
 #include "base/ExternalNames.h"
 
 namespace {
@@ -19,29 +19,6 @@ LogStamp Now() {
     SYSTEMTIME now;
     GetLocalTime(&now);
     return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
-}
-
-std::string Utf8(const std::wstring& text) {
-    if (text.empty()) return {};
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(), size, nullptr, nullptr);
-    return bytes;
-}
-
-bool WriteUtf8File(const std::wstring& path, const std::vector<std::wstring>& lines) {
-    std::string bytes = "\xEF\xBB\xBF";
-    for (const auto& line : lines) bytes += Utf8(line) + "\r\n";
-    // A new file, never one reached through a link of the same name.
-    win32::FileHandle file = CreateFreshFile(path, GENERIC_WRITE, 0);
-    if (!file) return false;
-    DWORD written = 0;
-    const bool ok = WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                    written == bytes.size();
-    file.reset();
-    if (!ok) DeleteFileW(path.c_str());
-    return ok;
 }
 
 // Keeps the newest logs, and always the one just written, whatever the
@@ -66,7 +43,8 @@ std::wstring WriteCleaningLog(const std::wstring& startedBy, const RemovalReport
         const std::wstring name = LogFileName(header.When);
         const std::wstring path = dir + L"\\" + name;
         if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
-        if (!WriteUtf8File(path, BuildLogLines(header, report))) return {};
+        if (!win32::SaveNewFile(path, win32::TextFileBytes(BuildLogLines(header, report), win32::TextEncoding::Utf8)))
+            return {};
         PruneLogs(dir, name);
         return path;
     }

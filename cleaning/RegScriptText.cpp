@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/CommandLine.h"
+#include "base/ExternalNames.h"
 #include "base/Text.h"
 #include "cleaning/StampedFiles.h"
 
@@ -132,27 +134,12 @@ std::wstring RegRestoreLine(std::wstring_view name, uint32_t type, const std::ve
     return line + TypeTag(type) + HexBytes(data);
 }
 
-std::string RegScriptFileBytes(const std::vector<std::wstring>& lines) {
-    std::string bytes = "\xFF\xFE";
-    const auto put = [&](wchar_t ch) {
-        const auto unit = static_cast<unsigned>(ch) & 0xFFFFu;
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
-    };
-    for (const auto& line : lines) {
-        for (wchar_t ch : line) put(ch);
-        put(L'\r');
-        put(L'\n');
-    }
-    return bytes;
-}
-
 std::wstring RegImportCommandLine(std::wstring_view regExePath, std::wstring_view scriptPath) {
-    return L"\"" + std::wstring(regExePath) + L"\" import \"" + std::wstring(scriptPath) + L"\" /reg:64";
+    return QuoteCommandPath(regExePath) + L" import " + QuoteCommandPath(scriptPath) + L" /reg:64";
 }
 
 namespace {
-constexpr StampedFileKind kRegBackupFiles{L"registry-", L".reg"};
+constexpr StampedFileKind kRegBackupFiles{external::kBackupFilePrefix, external::kBackupFileExtension};
 }  // namespace
 
 std::wstring RegBackupFileName(int year, int month, int day, int hour, int minute, int second) {

@@ -87,10 +87,6 @@ std::wstring RegDescriptionLine(RegRoot root, std::wstring_view keyPath, std::ws
 // import gives back the very same bytes.
 std::wstring RegRestoreLine(std::wstring_view name, uint32_t type, const std::vector<uint8_t>& data);
 
-// The bytes of a registry script file: UTF-16LE with a byte-order mark, every
-// line followed by carriage return and line feed.
-std::string RegScriptFileBytes(const std::vector<std::wstring>& lines);
-
 // Command line that has the system's reg.exe import a script into the 64-bit
 // view; reg.exe reads its arguments from argv, so its own name comes first.
 std::wstring RegImportCommandLine(std::wstring_view regExePath, std::wstring_view scriptPath);

@@ -9,6 +9,8 @@ const wchar_t* ReasonText(NotRemovedReason reason) {
     case NotRemovedReason::FolderBecameLink: return L"refused because a folder became a link";
     case NotRemovedReason::StillPresent: return L"still present after the import";
     case NotRemovedReason::FilePresentAgain: return L"its file is present again";
+    case NotRemovedReason::ImporterNotStarted: return L"reg.exe could not be started";
+    case NotRemovedReason::ImporterUnfinished: return L"reg.exe did not finish in time";
     case NotRemovedReason::Failed: break;
     }
     return L"could not be deleted";

@@ -19,6 +19,8 @@ enum class NotRemovedReason {
     FolderBecameLink,      // a folder on its path was swapped for a link: refused
     StillPresent,          // a registry value the import left in place, for no reason known
     FilePresentAgain,      // a registry value whose file was back (or could not be looked at) before the import
+    ImporterNotStarted,    // a registry value left because reg.exe could not be started
+    ImporterUnfinished,    // a registry value still there when reg.exe's wait ran out
     Failed,                // any other failure of the deletion
 };
 

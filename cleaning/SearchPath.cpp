@@ -1,32 +1,11 @@
 #include "cleaning/SearchPath.h"
 
-#include <windows.h>
-
 #include "cleaning/FileCheckPass.h"
-
-bool SetFsRedirection(const Locations& where, bool disable) {
-    if (!where.Wow64Mode) return false;
-    HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-    if (!kernel) return false;
-    if (disable) {
-        using Disable = BOOL(WINAPI*)(PVOID*);
-        auto call = reinterpret_cast<Disable>(
-            reinterpret_cast<void*>(GetProcAddress(kernel, "Wow64DisableWow64FsRedirection")));
-        if (!call) return false;
-        PVOID previous = nullptr;  // the state it returns is not kept
-        call(&previous);
-        return true;
-    }
-    using Enable = BOOLEAN(WINAPI*)(BOOLEAN);
-    auto call =
-        reinterpret_cast<Enable>(reinterpret_cast<void*>(GetProcAddress(kernel, "Wow64EnableWow64FsRedirection")));
-    if (!call) return false;
-    call(TRUE);
-    return true;
-}
+#include "win32/FsRedirection.h"
 
 FileLookup LookUpOnPath(const std::wstring& path, const Locations& where, FileCheckPass& pass) {
-    const FileView view = SetFsRedirection(where, true) ? FileView::Native : FileView::AsSeen;
+    const win32::FsRedirectionOff nativeView(where.Wow64Mode);
+    const FileView view = where.Wow64Mode ? FileView::Native : FileView::AsSeen;
     FileLookup found = pass.LookUp(path, view);
     bool unknown = found == FileLookup::Unknown;
     if (found != FileLookup::Present && where.SearchDirs.Count() > 0) {
@@ -38,7 +17,6 @@ FileLookup LookUpOnPath(const std::wstring& path, const Locations& where, FileCh
             unknown = unknown || found == FileLookup::Unknown;
         }
     }
-    SetFsRedirection(where, false);
     if (found == FileLookup::Present) return found;
     return unknown ? FileLookup::Unknown : FileLookup::Absent;
 }

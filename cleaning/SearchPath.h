@@ -7,13 +7,10 @@
 #include "cleaning/FileCheckPass.h"
 #include "cleaning/Locations.h"
 
-// Switches the file-system redirection of a 32-bit process on 64-bit
-// Windows (where.Wow64Mode) off (disable true) or back on. True when the
-// system call was made.
-bool SetFsRedirection(const Locations& where, bool disable);
-
 // Whether a file exists at the path itself or, under the path's file name,
-// in any folder of where.SearchDirs, answered by the pass's records: Present
+// in any folder of where.SearchDirs, as a 64-bit program sees them (a 32-bit
+// process on 64-bit Windows, where.Wow64Mode, looks with the file-system
+// redirection off), answered by the pass's records: Present
 // at the first hit; Absent only when every look answered "not found";
 // Unknown when none found it and some look could not tell.
 FileLookup LookUpOnPath(const std::wstring& path, const Locations& where, FileCheckPass& pass);

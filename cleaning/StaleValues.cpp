@@ -7,11 +7,11 @@
 
 #include "cleaning/FileCheckPass.h"
 #include "win32/FileSystem.h"
-#include "win32/FreshFile.h"
 #include "cleaning/RegScriptText.h"
 #include "cleaning/SearchPath.h"
 #include "cleaning/SystemLocations.h"
 #include "win32/DebugLog.h"
+#include "win32/FreshFile.h"
 #include "win32/Handles.h"
 #include "win32/KnownFolders.h"
 #include "win32/RegistryKey.h"
@@ -23,7 +23,6 @@ namespace {
 // Every key is opened in the 64-bit view, by the walk and by the checks
 // after it, because reg.exe imports with /reg:64.
 constexpr REGSAM kView = KEY_WOW64_64KEY;
-constexpr DWORD kImportWaitMs = 10000;
 constexpr DWORD kPauseBeforeImportMs = 1000;
 // Another program that opens or replaces the script in the instant between
 // its writing and its hold makes that attempt fail; it is written again.
@@ -35,13 +34,6 @@ constexpr size_t kBackupsKept = 10;
 
 namespace stale {
 
-// A value's type and bytes, exactly as stored.
-struct RawValue {
-    DWORD Type = 0;
-    std::vector<uint8_t> Data;
-    bool operator==(const RawValue&) const = default;
-};
-
 // A value as the enumeration of its key saw it. The type and the text of a
 // short string come with the name: each query is a round trip to the
 // registry, and a second one per value would double the cost of the walk.
@@ -52,32 +44,38 @@ struct ValueEntry {
     std::vector<uint8_t> Bytes;  // with HasText: the data exactly as stored
 };
 
-// A value behind a deletion entry of the script; the commit checks it
-// against what the analysis saw, backs it up before the import and queries
-// it after it.
-struct CollectedValue {
-    HKEY Root;
-    std::wstring KeyPath;  // with its leading and trailing backslash
-    std::wstring Name;
-    RawValue Seen;  // type and bytes as the analysis found them
-    std::wstring Data;  // the text the analysis read, for the cleaning log
-};
-
 }  // namespace stale
 
-using stale::CollectedValue;
-using stale::RawValue;
 using stale::ValueEntry;
 
 namespace {
 
-using CollectedValues = std::vector<CollectedValue>;
+using StaleValueList = std::vector<StaleValue>;
 
-// The script's lines of the collected value at index: header, deletion, blank.
-constexpr int kScriptHeaderLines = 2;
-constexpr int kLinesPerValue = 3;
+// A value's type and bytes, exactly as stored.
+struct RawValue {
+    DWORD Type = 0;
+    std::vector<uint8_t> Data;
+    bool operator==(const RawValue&) const = default;
+};
 
 RegRoot RootOf(HKEY root) { return root == HKEY_LOCAL_MACHINE ? RegRoot::LocalMachine : RegRoot::CurrentUser; }
+
+RawValue SeenOf(const StaleValue& value) { return {value.Type, value.Data}; }
+
+std::wstring DescriptionOf(const StaleValue& value) {
+    return RegDescriptionLine(RootOf(value.Root), value.KeyPath, value.Name, value.Path);
+}
+
+// The script's two header lines.
+std::vector<std::wstring> ScriptHeader() { return {kRegScriptHeader, L""}; }
+
+// A value's entry in a script: its key, the line that sets it, a blank line.
+void AddScriptEntry(std::vector<std::wstring>& lines, const StaleValue& value, std::wstring valueLine) {
+    lines.push_back(RegKeyHeaderLine(RootOf(value.Root), value.KeyPath));
+    lines.push_back(std::move(valueLine));
+    lines.push_back(L"");
+}
 
 bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
 
@@ -147,7 +145,7 @@ enum class ValueState { Present, Gone, Unknown };
 // Looks at a collected value as it is now, reading it when raw is given. Gone
 // only when the system says the key or the value does not exist; any other
 // failure is Unknown.
-ValueState ReadCurrentValue(const CollectedValue& value, RawValue* raw) {
+ValueState ReadCurrentValue(const StaleValue& value, RawValue* raw) {
     win32::RegKey key;
     const std::wstring path = win32::RelativeKeyPath(value.KeyPath);
     LSTATUS status = RegOpenKeyExW(value.Root, path.c_str(), 0, KEY_QUERY_VALUE | kView, key.put());
@@ -171,19 +169,19 @@ struct Recheck {
 // Reads every collected value again and asks once more whether its file is
 // absent. Fills outcomes for the values that are left alone; false when a
 // value exists but cannot be read (it could be neither compared nor restored).
-bool RecheckValues(const CollectedValues& collected, const base::StringList& found, const StaleValueRules& rules,
-                   std::vector<Recheck>& checks, std::vector<RegValueResult>& outcomes) {
-    checks.assign(collected.size(), {});
+bool RecheckValues(const StaleValueList& values, const StaleValueRules& rules, std::vector<Recheck>& checks,
+                   std::vector<RegValueResult>& outcomes) {
+    checks.assign(values.size(), {});
     outcomes.clear();
-    for (size_t i = 0; i < collected.size(); ++i) {
-        RegValueResult outcome{found[static_cast<int>(i)], RegValueOutcome::NotImported};
-        const ValueState state = ReadCurrentValue(collected[i], &checks[i].Now);
+    for (size_t i = 0; i < values.size(); ++i) {
+        RegValueResult outcome{DescriptionOf(values[i]), RegValueOutcome::NotImported};
+        const ValueState state = ReadCurrentValue(values[i], &checks[i].Now);
         if (state == ValueState::Unknown) return false;
         if (state == ValueState::Gone)
             outcome.Outcome = RegValueOutcome::GoneSinceAnalysis;
-        else if (!(checks[i].Now == collected[i].Seen))
+        else if (!(checks[i].Now == SeenOf(values[i])))
             outcome.Outcome = RegValueOutcome::ChangedSinceAnalysis;
-        else if (!StalePath(collected[i].Data, rules))
+        else if (!StalePath(TextOf(values[i].Data), rules))
             outcome.Outcome = RegValueOutcome::FilePresentAgain;
         else
             checks[i].Kept = true;
@@ -192,25 +190,30 @@ bool RecheckValues(const CollectedValues& collected, const base::StringList& fou
     return true;
 }
 
-// The script without the entries of the values left alone.
-std::vector<std::wstring> ScriptOfKeptValues(const base::StringList& script, const std::vector<Recheck>& checks) {
-    std::vector<std::wstring> lines(script.Items().begin(), script.Items().begin() + kScriptHeaderLines);
-    for (size_t i = 0; i < checks.size(); ++i) {
-        if (!checks[i].Kept) continue;
-        const int first = kScriptHeaderLines + static_cast<int>(i) * kLinesPerValue;
-        for (int line = first; line < first + kLinesPerValue; ++line) lines.push_back(script[line]);
-    }
+// The script that deletes the values at the indexes for which keep holds.
+template <typename Keep>
+std::vector<std::wstring> DeletionScript(const StaleValueList& values, Keep keep) {
+    std::vector<std::wstring> lines = ScriptHeader();
+    for (size_t i = 0; i < values.size(); ++i)
+        if (keep(i)) AddScriptEntry(lines, values[i], RegDeletionLine(values[i].Name));
     return lines;
 }
 
-// After the import: which of the values handed to it are gone.
-int RecordImportOutcomes(const CollectedValues& collected, const std::vector<Recheck>& checks,
+// After reg.exe's run: which of the values handed to it are gone. When it
+// could not be started nothing is asked: nothing of ours deleted them.
+int RecordImportOutcomes(const StaleValueList& values, const std::vector<Recheck>& checks, RegImportRun run,
                          std::vector<RegValueResult>& outcomes) {
     int removed = 0;
     for (size_t i = 0; i < checks.size(); ++i) {
         if (!checks[i].Kept) continue;
-        const bool gone = ReadCurrentValue(collected[i], nullptr) == ValueState::Gone;
-        outcomes[i].Outcome = gone ? RegValueOutcome::Removed : RegValueOutcome::NotRemoved;
+        if (run == RegImportRun::NotStarted) {
+            outcomes[i].Outcome = RegValueOutcome::ImportNotStarted;
+            continue;
+        }
+        const bool gone = ReadCurrentValue(values[i], nullptr) == ValueState::Gone;
+        const RegValueOutcome left =
+            run == RegImportRun::TimedOut ? RegValueOutcome::ImportUnfinished : RegValueOutcome::NotRemoved;
+        outcomes[i].Outcome = gone ? RegValueOutcome::Removed : left;
         removed += gone ? 1 : 0;
     }
     return removed;
@@ -247,15 +250,8 @@ public:
 
 private:
     bool Write(const std::wstring& path, const std::string& bytes) {
-        {
-            // A new file, never one reached through a link of the same name.
-            win32::FileHandle writer = CreateFreshFile(path, GENERIC_WRITE, 0);
-            if (!writer) return false;
-            DWORD written = 0;
-            if (!WriteFile(writer.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
-                written != bytes.size() || !FlushFileBuffers(writer.get()))
-                return false;
-        }
+        // A new file, never one reached through a link of the same name.
+        if (!win32::SaveNewFile(path, bytes)) return false;
         // Anything that slipped in between is caught by the check after the
         // hold; a link put there is held itself, and holds none of the bytes.
         file_.reset(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -266,7 +262,7 @@ private:
     win32::FileHandle file_;
 };
 
-std::wstring KeyText(const CollectedValue& value) {
+std::wstring KeyText(const StaleValue& value) {
     std::wstring key = RegRootName(RootOf(value.Root)) + value.KeyPath;
     if (!key.empty() && key.back() == L'\\') key.pop_back();
     return key;
@@ -278,20 +274,22 @@ NotRemovedReason ReasonOf(RegValueOutcome outcome) {
     case RegValueOutcome::ChangedSinceAnalysis: return NotRemovedReason::ChangedSinceAnalysis;
     case RegValueOutcome::GoneSinceAnalysis: return NotRemovedReason::Gone;
     case RegValueOutcome::FilePresentAgain: return NotRemovedReason::FilePresentAgain;
+    case RegValueOutcome::ImportNotStarted: return NotRemovedReason::ImporterNotStarted;
+    case RegValueOutcome::ImportUnfinished: return NotRemovedReason::ImporterUnfinished;
     default: return NotRemovedReason::Failed;
     }
 }
 
 // Lists every collected value in the report: removed, or not with its reason.
 // Without one outcome per value the import did not take place, and none was removed.
-void ReportValues(CategoryReport* report, const CollectedValues& collected, const std::vector<RegValueResult>& outcomes) {
+void ReportValues(CategoryReport* report, const StaleValueList& values, const std::vector<RegValueResult>& outcomes) {
     if (!report) return;
-    const bool complete = outcomes.size() == collected.size();
-    for (size_t i = 0; i < collected.size(); ++i) {
-        const CollectedValue& value = collected[i];
+    const bool complete = outcomes.size() == values.size();
+    for (size_t i = 0; i < values.size(); ++i) {
+        const StaleValue& value = values[i];
         const RegValueOutcome outcome = complete ? outcomes[i].Outcome : RegValueOutcome::NotImported;
         if (outcome == RegValueOutcome::Removed)
-            report->RemovedValues.push_back({KeyText(value), value.Name, value.Data});
+            report->RemovedValues.push_back({KeyText(value), value.Name, TextOf(value.Data)});
         else
             report->NotRemoved.push_back({RegistryValueText(KeyText(value), value.Name), ReasonOf(outcome)});
     }
@@ -300,16 +298,11 @@ void ReportValues(CategoryReport* report, const CollectedValues& collected, cons
 // --- the undo script -----------------------------------------------------
 
 // The lines that set every value about to be deleted back as it is now.
-base::StringList BuildUndoScript(const CollectedValues& collected, const std::vector<Recheck>& checks) {
-    base::StringList undo;
-    undo.Add(kRegScriptHeader);
-    undo.Add(L"");
-    for (size_t i = 0; i < checks.size(); ++i) {
-        if (!checks[i].Kept) continue;
-        undo.Add(RegKeyHeaderLine(RootOf(collected[i].Root), collected[i].KeyPath));
-        undo.Add(RegRestoreLine(collected[i].Name, checks[i].Now.Type, checks[i].Now.Data));
-        undo.Add(L"");
-    }
+std::vector<std::wstring> BuildUndoScript(const StaleValueList& values, const std::vector<Recheck>& checks) {
+    std::vector<std::wstring> undo = ScriptHeader();
+    for (size_t i = 0; i < checks.size(); ++i)
+        if (checks[i].Kept)
+            AddScriptEntry(undo, values[i], RegRestoreLine(values[i].Name, checks[i].Now.Type, checks[i].Now.Data));
     return undo;
 }
 
@@ -329,15 +322,15 @@ void PruneBackups(const std::wstring& dir, const std::wstring& written) {
 
 // Writes the undo script of the values about to be deleted; its path, or
 // empty when it could not be written or read back complete.
-std::wstring WriteUndoScript(const base::StringList& undo) {
+std::wstring WriteUndoScript(const std::vector<std::wstring>& undo) {
     const std::wstring dir = RegBackupDir();
     if (dir.empty() || !MakeFolders(dir)) return {};
     const std::wstring path = NewBackupPath(dir);
-    const std::wstring text = undo.Text();
-    if (!win32::SaveTextFile(path, text, win32::TextEncoding::Utf16Le)) return {};
+    const std::string bytes = win32::TextFileBytes(undo, win32::TextEncoding::Utf16Le);
+    if (!win32::SaveNewFile(path, bytes)) return {};
     PruneBackups(dir, path);
     // Read back after the pruning: the values go only while their backup is there.
-    if (!win32::TextFileHolds(path, text, win32::TextEncoding::Utf16Le)) return {};
+    if (!win32::FileHolds(path, bytes)) return {};
     return path;
 }
 
@@ -383,17 +376,12 @@ void StaleValues::ExamineValue(const win32::RegistryKey& reg, HKEY root, const s
     if (!value.HasText && (QueryRawValue(reg.CurrentKey(), value.Name, seen) != ERROR_SUCCESS ||
                            seen.Type != value.Type || TextOf(seen.Data) != *text))
         return;
-    Add(root, keyPath, value.Name, *path, std::move(seen), *text);
+    Add({root, keyPath, value.Name, seen.Type, std::move(seen.Data), *path});
 }
 
-void StaleValues::Add(HKEY root, const std::wstring& keyPath, const std::wstring& name, const std::wstring& path,
-                      RawValue seen, const std::wstring& data) {
-    script_.Add(RegKeyHeaderLine(RootOf(root), keyPath));
-    script_.Add(RegDeletionLine(name));
-    script_.Add(L"");
-    found_.Add(RegDescriptionLine(RootOf(root), keyPath, name, path));
-    collected_.push_back({root, keyPath, name, std::move(seen), data});
-    pass_.Progress(found_.Count());
+void StaleValues::Add(StaleValue value) {
+    values_.push_back(std::move(value));
+    pass_.Progress(Count());
 }
 
 StaleValues::StaleValues(const Locations& where, PassControl& pass, FixedDriveSource fixedDrives,
@@ -404,12 +392,18 @@ StaleValues::StaleValues(const Locations& where, PassControl& pass, FixedDriveSo
 
 StaleValues::~StaleValues() = default;
 
-void StaleValues::Reset() {
-    found_.Clear();
-    script_.Clear();
-    script_.Add(kRegScriptHeader);
-    script_.Add(L"");
-    collected_.clear();
+void StaleValues::Reset() { values_.clear(); }
+
+base::StringList StaleValues::Found() const {
+    base::StringList lines;
+    for (const StaleValue& value : values_) lines.Add(DescriptionOf(value));
+    return lines;
+}
+
+base::StringList StaleValues::Script() const {
+    base::StringList lines;
+    for (std::wstring& line : DeletionScript(values_, [](size_t) { return true; })) lines.Add(std::move(line));
+    return lines;
 }
 
 void StaleValues::ScanKey(HKEY root, const std::wstring& keyPath, FileCheckPass* checks) {
@@ -437,14 +431,15 @@ void StaleValues::Walk(HKEY root, const std::wstring& keyPath, const StaleValueR
 }
 
 RegCommitResult StaleValues::CommitCollectedValues() {
-    if (script_.Count() <= kScriptHeaderLines) return {};
+    if (values_.empty()) return {};
     Sleep(kPauseBeforeImportMs);
 
     std::vector<Recheck> checks;
     std::vector<RegValueResult> outcomes;
     FileCheckPass freshChecks(calls_);  // the files as they are now, not as the analysis listed them
-    if (!RecheckValues(collected_, found_, RulesNow(freshChecks), checks, outcomes))
-        return Failure(RegCommitStatus::BackupNotWritten, BackupFailureMessage());
+    if (!RecheckValues(values_, RulesNow(freshChecks), checks, outcomes))
+        return Failure(RegCommitStatus::ValuesNotReadAgain,
+                       L"The registry values could not be read again; nothing was removed.");
     if (std::none_of(checks.begin(), checks.end(), [](const Recheck& c) { return c.Kept; })) {
         RegCommitResult result = Failure(RegCommitStatus::NothingLeft, L"");
         result.Values = std::move(outcomes);
@@ -452,23 +447,25 @@ RegCommitResult StaleValues::CommitCollectedValues() {
     }
 
     const std::wstring script = RegScriptPath(where_);
-    const std::string bytes = RegScriptFileBytes(ScriptOfKeptValues(script_, checks));
+    const auto kept = [&checks](size_t i) { return checks[i].Kept; };
+    const std::string bytes = win32::TextFileBytes(DeletionScript(values_, kept), win32::TextEncoding::Utf16Le);
     HeldScript held;
     if (script.empty() || !held.WriteAndHold(script, bytes))
         return Failure(RegCommitStatus::ScriptNotWritten,
                        L"The registry script could not be saved in the temporary folder, so no registry value "
                        L"was removed.");
-    const std::wstring backup = WriteUndoScript(BuildUndoScript(collected_, checks));
+    const std::wstring backup = WriteUndoScript(BuildUndoScript(values_, checks));
     if (backup.empty()) return Failure(RegCommitStatus::BackupNotWritten, BackupFailureMessage());
     if (!held.StillHolds(bytes))
         return Failure(RegCommitStatus::ScriptChanged,
                        L"The registry script in the temporary folder was changed by another program, so no registry "
                        L"value was removed.");
-    RunRegImport(where_.SysDir, script);
+    const RegImportRun run = RunRegImport(where_.SysDir, script);
 
     RegCommitResult result;
     result.Status = RegCommitStatus::Imported;
-    result.Removed = RecordImportOutcomes(collected_, checks, outcomes);
+    result.Import = run;
+    result.Removed = RecordImportOutcomes(values_, checks, run, outcomes);
     result.Values = std::move(outcomes);
     result.BackupPath = backup;
     return result;
@@ -476,12 +473,12 @@ RegCommitResult StaleValues::CommitCollectedValues() {
 
 RegCommitResult StaleValues::Commit(CategoryReport* report) {
     RegCommitResult result = CommitCollectedValues();
-    ReportValues(report, collected_, result.Values);
+    ReportValues(report, values_, result.Values);
     if (report) report->BackupPath = result.BackupPath;
     return result;
 }
 
-void RunRegImport(const std::wstring& sysDir, const std::wstring& script) {
+RegImportRun RunRegImport(const std::wstring& sysDir, const std::wstring& script, DWORD waitMs) {
     const std::wstring program = sysDir + L"reg.exe";
     std::wstring line = RegImportCommandLine(program, script);  // CreateProcessW may write into it
     STARTUPINFOW startup = {};
@@ -490,11 +487,16 @@ void RunRegImport(const std::wstring& sysDir, const std::wstring& script) {
     startup.wShowWindow = SW_HIDE;
     PROCESS_INFORMATION started = {};
     if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, HIGH_PRIORITY_CLASS | DETACHED_PROCESS,
-                        nullptr, nullptr, &startup, &started))
-        return;
+                        nullptr, nullptr, &startup, &started)) {
+        win32::DebugLog(L"starting " + program, GetLastError());
+        return RegImportRun::NotStarted;
+    }
     win32::KernelHandle process(started.hProcess);
     win32::KernelHandle thread(started.hThread);
-    WaitForSingleObject(process.get(), kImportWaitMs);  // the outcome is judged by querying the values afterwards
+    // What it did is judged by querying the values afterwards.
+    if (WaitForSingleObject(process.get(), waitMs) == WAIT_OBJECT_0) return RegImportRun::Finished;
+    win32::DebugLog(L"waiting for " + program, WAIT_TIMEOUT);
+    return RegImportRun::TimedOut;
 }
 
 std::wstring RegBackupDir() { return win32::LocalAppDataPath(external::kBackupFolder); }

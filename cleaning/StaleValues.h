@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,20 +25,38 @@
 namespace win32 {
 class RegistryKey;
 }
-// What the scan keeps of each value; defined where it is used.
+// What the walk keeps of a value while it looks at it; defined where it is used.
 namespace stale {
-struct CollectedValue;
-struct RawValue;
 struct ValueEntry;
 }  // namespace stale
 
+// One stale value as the analysis read it. Its description line, its entry
+// in the registry script, the check before the removal, the undo script and
+// the cleaning log all come from it.
+struct StaleValue {
+    HKEY Root = nullptr;        // HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE
+    std::wstring KeyPath;       // with its leading and trailing backslash
+    std::wstring Name;          // empty for the default value
+    DWORD Type = REG_NONE;      // REG_SZ or REG_EXPAND_SZ
+    std::vector<uint8_t> Data;  // exactly as stored
+    std::wstring Path;          // the reduced path of the missing program file
+};
+
 enum class RegCommitStatus {
-    NothingFound,      // the script held its header only: no file written, nothing imported
-    Imported,          // script and undo script written, reg.exe run on the script
-    ScriptNotWritten,  // "Dusklatch.reg" could not be written: nothing imported
-    BackupNotWritten,  // the undo script could not be written: nothing imported
-    ScriptChanged,     // the script no longer held what was written: nothing imported
-    NothingLeft,       // every collected value changed or went since the analysis: nothing imported
+    NothingFound,        // the script held its header only: no file written, nothing imported
+    Imported,            // script and undo script written, reg.exe asked to import the script (see Import)
+    ScriptNotWritten,    // "Dusklatch.reg" could not be written: nothing imported
+    BackupNotWritten,    // the undo script could not be written: nothing imported
+    ScriptChanged,       // the script no longer held what was written: nothing imported
+    NothingLeft,         // every collected value changed or went since the analysis: nothing imported
+    ValuesNotReadAgain,  // a collected value exists but could not be read again: nothing imported
+};
+
+// How reg.exe's run on the script went.
+enum class RegImportRun {
+    Finished,    // it ended within its wait
+    NotStarted,  // it could not be started: nothing was imported
+    TimedOut,    // it had not ended when its wait ran out; what it did by then counts
 };
 
 // What became of one collected value in a removal.
@@ -47,6 +66,8 @@ enum class RegValueOutcome {
     ChangedSinceAnalysis,  // its type or data differ from what the analysis saw: left alone
     GoneSinceAnalysis,     // deleted by someone else before the import: left alone
     FilePresentAgain,      // its file is back, or cannot be looked at, since the analysis: left alone
+    ImportNotStarted,      // reg.exe could not be started
+    ImportUnfinished,      // still there when reg.exe's wait ran out
     NotImported,           // the import did not take place (see the status)
 };
 
@@ -59,15 +80,15 @@ struct RegValueResult {
 // - Imported: show Removed as the category's cleaned count (green only when
 //   Removed > 0). Removed counts the collected values that are really gone
 //   after the import, queried again in the same view; a value the import
-//   could not delete is not counted.
-// - ScriptNotWritten, BackupNotWritten: show Message, a plain sentence, in the
-//   message window; the category's count stays as the analysis left it and
-//   the pass ends normally.
-// - ScriptChanged: as ScriptNotWritten.
+//   could not delete is not counted, nor is any when reg.exe did not start.
+// - ScriptNotWritten, BackupNotWritten, ScriptChanged, ValuesNotReadAgain:
+//   show Message, a plain sentence, in the message window; the category's
+//   count stays as the analysis left it and the pass ends normally.
 // - NothingLeft: show 0 cleaned.
 // - NothingFound: leave the count as it is.
 struct RegCommitResult {
     RegCommitStatus Status = RegCommitStatus::NothingFound;
+    RegImportRun Import = RegImportRun::Finished;  // with Imported: how reg.exe's run went
     int Removed = 0;
     std::wstring Message;     // empty unless nothing could be imported for a fault
     std::wstring BackupPath;  // the undo script of this import; empty unless Imported
@@ -79,9 +100,9 @@ struct RegCommitResult {
 // as fixed).
 using FixedDriveSource = std::function<std::wstring()>;
 
-// The stale values an analysis collected: the description lines the window
-// lists, the registry script that deletes them and each value as it was
-// read. One per cleaner, UI-thread only.
+// The stale values an analysis collected, each as it was read; the
+// description lines the window lists and the registry script that deletes
+// them are written from them when asked for. One per cleaner, UI-thread only.
 class StaleValues {
 public:
     // The drives are read at the start of every walk and again before the
@@ -92,24 +113,24 @@ public:
     StaleValues& operator=(const StaleValues&) = delete;
     ~StaleValues();
 
-    // Forgets the values collected so far and leaves the script with its two
-    // header lines. Called at the start of every analysis pass.
+    // Forgets the values collected so far, which leaves the script with its
+    // two header lines. Called at the start of every analysis pass.
     void Reset();
 
     // Walks the key at keyPath (beginning and ending with a backslash) below
     // root (HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE) and every key below it,
-    // depth first, adding one description line and three script lines per
-    // stale value. Pumps the message queue once per value name and once per
-    // sub-key name; once the pass is cancelled nothing more is examined, but
-    // what was collected stays. With a file-check pass (the analysis holds
+    // depth first, collecting every stale value as it reads it. Pumps the
+    // message queue once per value name and once per sub-key name; once the
+    // pass is cancelled nothing more is examined, but what was collected stays. With a file-check pass (the analysis holds
     // one around its two walks) each folder named by values costs one look,
     // not one per value; without one, the walk holds its own.
     void ScanKey(HKEY root, const std::wstring& keyPath, FileCheckPass* checks = nullptr);
 
     // The removal of category 7. After a second's pause, reads every collected
-    // value again and drops from the script each one whose type or data changed
-    // since the analysis, or that is gone, or whose file is no longer surely
-    // absent (judged again with the drives and files as they are now); saves the rest of the script as
+    // value again (one that exists but cannot be read stops the removal) and
+    // drops from the script each one whose type or data changed since the
+    // analysis, or that is gone, or whose file is no longer surely absent
+    // (judged again with the drives and files as they are now); saves the rest of the script as
     // "Dusklatch.reg" (UTF-16LE with a byte-order mark) at RegScriptPath(where) and
     // holds it open, readable by others but not writable, renamable or
     // deletable, until reg.exe has finished; writes the undo script of the
@@ -121,11 +142,12 @@ public:
     // script's path.
     RegCommitResult Commit(CategoryReport* report = nullptr);
 
-    // One description line per collected value.
-    const base::StringList& Found() const { return found_; }
-    int Count() const { return found_.Count(); }
-    // The lines of the registry script.
-    const base::StringList& Script() const { return script_; }
+    // One description line per collected value, in the order found.
+    base::StringList Found() const;
+    int Count() const { return static_cast<int>(values_.size()); }
+    // The lines of the registry script that deletes every collected value:
+    // its two header lines, then three lines per value.
+    base::StringList Script() const;
 
 private:
     // The rules of one judgement, with the drives as they are now and the
@@ -134,22 +156,22 @@ private:
     void Walk(HKEY root, const std::wstring& keyPath, const StaleValueRules& rules);
     void ExamineValue(const win32::RegistryKey& reg, HKEY root, const std::wstring& keyPath,
                       const stale::ValueEntry& value, const StaleValueRules& rules);
-    void Add(HKEY root, const std::wstring& keyPath, const std::wstring& name, const std::wstring& path,
-             stale::RawValue seen, const std::wstring& data);
+    void Add(StaleValue value);
     RegCommitResult CommitCollectedValues();
 
     const Locations& where_;
     PassControl& pass_;
     FixedDriveSource fixedDrives_;
     const FileSystemCalls& calls_;
-    base::StringList found_;
-    base::StringList script_;
-    std::vector<stale::CollectedValue> collected_;  // behind the script's deletion entries, in the same order
+    std::vector<StaleValue> values_;  // in the order found
 };
 
+// How long the removal waits for reg.exe.
+inline constexpr DWORD kRegImportWaitMs = 10000;
+
 // Runs sysDir + "reg.exe" hidden and detached on the script (see
-// RegImportCommandLine), and waits for it at most 10 seconds.
-void RunRegImport(const std::wstring& sysDir, const std::wstring& script);
+// RegImportCommandLine), and waits for it at most waitMs.
+RegImportRun RunRegImport(const std::wstring& sysDir, const std::wstring& script, DWORD waitMs = kRegImportWaitMs);
 
 // Folder of the undo scripts: Orrinvale\Vesperlock\Backup under the user's
 // local application-data folder; empty when that folder is unknown. The ten

@@ -2,6 +2,7 @@
 // gives the same name, type and bytes; a script file decodes to its lines.
 #include <optional>
 
+#include "base/Text.h"
 #include "cleaning/RegScriptText.h"
 #include "fuzz/FuzzInput.h"
 
@@ -118,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(restore->type == type && restore->data == bytes);
         const std::vector<std::wstring> lines = {kRegScriptHeader, L"", RegDeletionLine(name),
                                                  RegRestoreLine(name, type, bytes), L""};
-        FUZZ_CHECK(DecodeScript(RegScriptFileBytes(lines)) == lines);
+        FUZZ_CHECK(DecodeScript(base::Utf16LeTextFile(lines)) == lines);
     }
     return 0;
 }

@@ -1,5 +1,41 @@
 #include "settings/Settings.h"
 
-std::wstring QuoteCommandPath(std::wstring_view path) {
-    return L"\"" + std::wstring(path) + L"\"";
+#include "base/CommandLine.h"
+#include "base/ExternalNames.h"
+#include "win32/RegistryKey.h"
+
+using win32::RegReadString;
+using win32::RegRemoveValue;
+using win32::RegValueExists;
+using win32::RegWriteBool;
+using win32::RegWriteString;
+
+bool AutostartEntryExists() {
+    return RegValueExists(HKEY_CURRENT_USER, external::kRunKey, external::kRunValueName);
 }
+
+bool WriteAutostartEntry(const std::wstring& exePath) {
+    return RegWriteString(HKEY_CURRENT_USER, external::kRunKey, external::kRunValueName, AutostartCommand(exePath));
+}
+
+bool RemoveAutostartEntry() {
+    return RegRemoveValue(HKEY_CURRENT_USER, external::kRunKey, external::kRunValueName) || !AutostartEntryExists();
+}
+
+std::wstring AutostartCommand(const std::wstring& exePath) { return QuoteCommandPath(exePath); }
+
+bool WizardSeen() { return RegValueExists(HKEY_CURRENT_USER, external::kSettingsKey, external::kWizardSeenValueName); }
+
+bool MarkWizardSeen() {
+    return WizardSeen() || RegWriteBool(HKEY_CURRENT_USER, external::kSettingsKey, external::kWizardSeenValueName, false);
+}
+
+void Settings::LoadMask() {
+    Mask = NormalizeMask(RegReadString(HKEY_CURRENT_USER, external::kSettingsKey, external::kMaskValueName));
+}
+
+bool Settings::SaveMask() const {
+    return RegWriteString(HKEY_CURRENT_USER, external::kSettingsKey, external::kMaskValueName, Mask);
+}
+
+void Settings::LoadStartWithWindows() { StartWithWindows = AutostartEntryExists(); }

@@ -10,7 +10,7 @@ namespace {
 wingui::FontStyle WindowFont() { return SkinFont(11, false); }
 
 wingui::FontStyle LinkFont() {
-    wingui::FontStyle font = SkinFont(11, false, wingui::clBlue);
+    wingui::FontStyle font = SkinFont(11, false, wingui::kBlue);
     font.Underline = true;
     return font;
 }
@@ -30,14 +30,14 @@ AboutWindow::AboutWindow(ShellCalls shell) : OneButtonWindow({32, std::nullopt})
     LogoImage.SetPicture(wingui::Bitmap::FromResource(ART_LOGO));
     AddControl(LogoImage);
 
-    Label1a.SetBounds(120, 32, 0, 0);
-    Label1a.Font = SkinFont(19, true);
-    Label1a.SetAutoSize(true);
-    Label1a.SetCaption(product::kName);
-    AddControl(Label1a);
+    NameLabel.SetBounds(120, 32, 0, 0);
+    NameLabel.Font = SkinFont(19, true);
+    NameLabel.SetAutoSize(true);
+    NameLabel.SetCaption(product::kName);
+    AddControl(NameLabel);
 
-    BindCloseButtonAndCreate();
-    SetStopsBeforeButton({TextStop(Label1a), LinkStop(Label3b, L"Internet:"), LinkStop(Label4b, L"E-mail:")});
+    BindCloseButtonAndCutOutline();
+    SetStopsBeforeButton({TextStop(NameLabel), LinkStop(SiteLink, L"Internet:"), LinkStop(EmailLink, L"E-mail:")});
 }
 
 AboutWindow::~AboutWindow() { DestroyHandle(); }
@@ -45,19 +45,19 @@ AboutWindow::~AboutWindow() { DestroyHandle(); }
 void AboutWindow::AddTexts() {
     VersionLabel.SetBounds(188, 60, 0, 0);
     VersionLabel.Font = WindowFont();
-    VersionLabel.Alignment = wingui::TAlignment::Center;
+    VersionLabel.Alignment = wingui::TextAlign::Center;
     VersionLabel.VerticalCentre = true;
     VersionLabel.SetAutoSize(true);
     VersionLabel.SetCaption(product::kVersionText);
     AddControl(VersionLabel);
 
     // Copyright and licence share one centred column below the name.
-    wingui::Label* lines[] = {&Label1b, &LicenseLabel};
+    wingui::Label* lines[] = {&CopyrightLabel, &LicenseLabel};
     const wchar_t* texts[] = {product::kCopyright, product::kLicence};
     for (int i = 0; i < 2; ++i) {
         lines[i]->SetBounds(104, 82 + 18 * i, 241, 13);
         lines[i]->Font = WindowFont();
-        lines[i]->Alignment = wingui::TAlignment::Center;
+        lines[i]->Alignment = wingui::TextAlign::Center;
         lines[i]->SetCaption(texts[i]);
         AddControl(*lines[i]);
     }
@@ -71,43 +71,43 @@ void AboutWindow::AddLinks() {
         wingui::Label& link;
         const wchar_t* linkText;
         int top;
-        void (AboutWindow::*click)(wingui::Control&);
+        void (AboutWindow::*click)();
     };
     const Row rows[] = {
-        {Label3a, L"Internet:", Label3b, product::kSiteHost, 130, &AboutWindow::Label3bClick},
-        {Label4a, L"E-mail:", Label4b, product::kSupportEmail, 154, &AboutWindow::Label4bClick},
+        {SiteCaption, L"Internet:", SiteLink, product::kSiteHost, 130, &AboutWindow::OnSiteLinkClick},
+        {EmailCaption, L"E-mail:", EmailLink, product::kSupportEmail, 154, &AboutWindow::OnEmailLinkClick},
     };
     for (const Row& row : rows) {
         row.link.SetBounds(172, row.top, 0, 0);
         row.link.Font = LinkFont();
-        row.link.Cursor = wingui::TCursor::HandPoint;
+        row.link.Cursor = wingui::CursorShape::Hand;
         row.link.VerticalCentre = true;
         row.link.SetAutoSize(true);
         row.link.SetCaption(row.linkText);
         auto click = row.click;
-        row.link.OnClick = [this, click](wingui::Control& sender) { (this->*click)(sender); };
+        row.link.OnClick = [this, click](wingui::Control&) { (this->*click)(); };
         AddControl(row.link);
     }
     for (const Row& row : rows) {
         row.caption.SetBounds(164 - 64, row.top, 64, 13);
         row.caption.Font = WindowFont();
-        row.caption.Alignment = wingui::TAlignment::Right;
+        row.caption.Alignment = wingui::TextAlign::Right;
         row.caption.VerticalCentre = true;
         row.caption.SetCaption(row.captionText);
     }
-    AddControl(Label4a);
-    AddControl(Label3a);
+    AddControl(EmailCaption);
+    AddControl(SiteCaption);
 }
 
 void AboutWindow::OpenPage(const wchar_t* url) {
     shell_.ShellExecute(Handle(), L"", url, nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-void AboutWindow::Label3bClick(wingui::Control&) { OpenPage(product::kHomePageUrl); }
+void AboutWindow::OnSiteLinkClick() { OpenPage(product::kHomePageUrl); }
 
 // The label shows the support address, but a click opens the support page:
 // no mail program is started.
-void AboutWindow::Label4bClick(wingui::Control&) { OpenPage(product::kSupportPageUrl); }
+void AboutWindow::OnEmailLinkClick() { OpenPage(product::kSupportPageUrl); }
 
 
 void ShowAbout(ShellCalls shell) {

@@ -12,19 +12,19 @@ public:
     ~AboutWindow() override;
 
     wingui::Image LogoImage;
+    wingui::Label NameLabel;
     wingui::Label VersionLabel;
+    wingui::Label CopyrightLabel;
     wingui::Label LicenseLabel;
-    wingui::Label Label1a;
-    wingui::Label Label1b;
-    wingui::Label Label3a;
-    wingui::Label Label3b;
-    wingui::Label Label4a;
-    wingui::Label Label4b;
-
-    void Label3bClick(wingui::Control& sender);
-    void Label4bClick(wingui::Control& sender);
+    // "Internet:" with the site's address, "E-mail:" with the support address.
+    wingui::Label SiteCaption;
+    wingui::Label SiteLink;
+    wingui::Label EmailCaption;
+    wingui::Label EmailLink;
 
 private:
+    void OnSiteLinkClick();
+    void OnEmailLinkClick();
     void AddTexts();
     void AddLinks();
     // Opens a page of the maker's site in the user's browser; the result is ignored.

@@ -22,22 +22,22 @@ CategoryInfoWindow::CategoryInfoWindow(const Locations& where, ShellCalls shell)
 
     InfoLabel.SetBounds(24, 36, 300, 172);
     InfoLabel.Font = SkinFont(11, true);
-    InfoLabel.Alignment = wingui::TAlignment::Center;
+    InfoLabel.Alignment = wingui::TextAlign::Center;
     InfoLabel.VerticalCentre = true;
     InfoLabel.WordWrap = true;
     AddControl(InfoLabel);
 
     LinkLabel.SetBounds(24, 224, 300, 14);
-    LinkLabel.Font = SkinFont(11, true, wingui::clBlue);
+    LinkLabel.Font = SkinFont(11, true, wingui::kBlue);
     LinkLabel.Font.Underline = true;
-    LinkLabel.Alignment = wingui::TAlignment::Center;
-    LinkLabel.Cursor = wingui::TCursor::HandPoint;
+    LinkLabel.Alignment = wingui::TextAlign::Center;
+    LinkLabel.Cursor = wingui::CursorShape::Hand;
     LinkLabel.OnClick = [this](wingui::Control& sender) { LinkLabelClick(sender); };
     AddControl(LinkLabel);
     SetLinkText(L"Open folder");
 
     AddPictureButton(CloseButton, 118, 258, L"Close");
-    BindCloseButtonAndCreate();
+    BindCloseButtonAndCutOutline();
     SetStopsBeforeButton({TextStop(InfoLabel), LinkStop(LinkLabel)});
 }
 

@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr wingui::TColor kCleanedGreen = wingui::RGBColor(0, 128, 0);
+constexpr wingui::ColorRef kCleanedGreen = wingui::RGBColor(0, 128, 0);
 // The last link paints its own background, in the window colour.
-constexpr wingui::TColor kLinkBackground = wingui::RGBColor(236, 233, 216);
+constexpr wingui::ColorRef kLinkBackground = wingui::RGBColor(236, 233, 216);
 
 using category_rows::CleanerRowTop;
 
@@ -66,7 +66,7 @@ CleanerWindow::~CleanerWindow() {
 void CleanerWindow::BuildControls() {
     AddActionLabel(16, L"Vesperlock");
     infoLabel_.SetBounds(144, 32, 0, 0);
-    infoLabel_.Font = SkinFont(11, false, wingui::clWindowText);
+    infoLabel_.Font = SkinFont(11, false, wingui::kWindowTextColor);
     infoLabel_.SetAutoSize(true);
     infoLabel_.SetCaption(kRemovableNowHeader);
     AddControl(infoLabel_);
@@ -89,7 +89,7 @@ void CleanerWindow::BuildControls() {
 void CleanerWindow::BuildRow(int k) {
     wingui::Label& caption = categoryCaptions_[k - 1];
     caption.SetBounds(40, CleanerRowTop(k), 0, 0);
-    caption.Font = SkinFont(11, true, wingui::clWindowText);
+    caption.Font = SkinFont(11, true, wingui::kWindowTextColor);
     caption.SetAutoSize(true);
     caption.SetCaption(categories::Caption(k));
 
@@ -98,14 +98,14 @@ void CleanerWindow::BuildRow(int k) {
     // to the right, where the captions, which can reach x 208, are not.
     count.SetBounds(208, CleanerRowTop(k), 149, 14);
     count.Font = SkinFont(11, true);
-    count.Alignment = wingui::TAlignment::Center;
+    count.Alignment = wingui::TextAlign::Center;
     count.SetCaption(kNotAnalyzedText);
 
     wingui::Label& link = detailLinks_[k - 1];
     link.SetBounds(400, CleanerRowTop(k), 0, 0);
-    link.Font = SkinFont(11, false, wingui::clWindowText);
+    link.Font = SkinFont(11, false, wingui::kWindowTextColor);
     link.Font.Underline = true;
-    link.Cursor = wingui::TCursor::HandPoint;
+    link.Cursor = wingui::CursorShape::Hand;
     if (k == kCategoryCount) {
         link.Transparent = false;
         link.Color = kLinkBackground;
@@ -259,7 +259,7 @@ void CleanerWindow::Render() {
         categoryCaptions_[k].SetEnabled(row.enabled);
         countLabels_[k].SetEnabled(row.enabled);
         detailLinks_[k].SetEnabled(row.linkEnabled);
-        const wingui::TColor colour = row.green ? kCleanedGreen : wingui::clBlack;
+        const wingui::ColorRef colour = row.green ? kCleanedGreen : wingui::kBlack;
         if (countLabels_[k].Font.Color != colour) {
             countLabels_[k].Font.Color = colour;
             InvalidateArea(countLabels_[k].BoundsRect());

@@ -14,7 +14,7 @@
 #include "cleaning/CleanerEngine.h"
 #include "cleaning/CleaningRun.h"
 #include "cleaning/SystemLocations.h"
-#include "settings/SettingsStore.h"
+#include "settings/Settings.h"
 #include "ui/CleanerViewModel.h"
 #include "ui/skin/SkinnedWindow.h"
 #include "wingui/Timer.h"

@@ -13,7 +13,7 @@ ItemListWindow::ItemListWindow() : OneButtonWindow({kInfoListTop, std::nullopt})
     InfoList.Create(Handle(), 14, kInfoListTop, 470, 505, FontFor(SkinFont(11, false)));
     AddPictureButton(CloseButton, 190, 562, L"Close");
 
-    BindCloseButtonAndCreate();
+    BindCloseButtonAndCutOutline();
     // The list is where the focus starts, as it holds what the window is for.
     SetStopsBeforeButton({WindowStop(InfoList.Handle(), wingui::AccessibleRole::TextBox, L"Details")}, true);
 }
@@ -21,20 +21,11 @@ ItemListWindow::ItemListWindow() : OneButtonWindow({kInfoListTop, std::nullopt})
 ItemListWindow::~ItemListWindow() { DestroyHandle(); }
 
 
-LRESULT ItemListWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-    case WM_CTLCOLORSTATIC:
-        // A read-only box keeps the white of a text box, not the grey of a label.
-        if (reinterpret_cast<HWND>(lParam) == InfoList.Handle()) {
-            auto dc = reinterpret_cast<HDC>(wParam);
-            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-            SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
-        }
-        return SkinnedWindow::WndProc(msg, wParam, lParam);
-    default:
-        return SkinnedWindow::WndProc(msg, wParam, lParam);
-    }
+HBRUSH ItemListWindow::OnControlColor(HDC dc, HWND control) {
+    if (control != InfoList.Handle()) return SkinnedWindow::OnControlColor(dc, control);
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    return GetSysColorBrush(COLOR_WINDOW);
 }
 
 void ShowItemList(const base::StringList& items) {

@@ -13,7 +13,8 @@ public:
     wingui::ReadOnlyTextBox InfoList;
 
 protected:
-    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    // A read-only box keeps the white of a text box, not the grey of a label.
+    HBRUSH OnControlColor(HDC dc, HWND control) override;
 };
 
 // Opens an item-list window with the items, one a line from the first,

@@ -8,13 +8,13 @@ MessageWindow::MessageWindow() : OneButtonWindow({40, std::nullopt}) {
     AddActionLabel(24, L"Information");
     InfoLabel.SetBounds(28, 42, 300, 80);
     InfoLabel.Font = SkinFont(13, true, wingui::RGBColor(102, 102, 102));
-    InfoLabel.Alignment = wingui::TAlignment::Center;
+    InfoLabel.Alignment = wingui::TextAlign::Center;
     InfoLabel.VerticalCentre = true;
     InfoLabel.WordWrap = true;
     AddControl(InfoLabel);
     AddPictureButton(CloseButton, 118, 162, L"Ok");
 
-    BindCloseButtonAndCreate();
+    BindCloseButtonAndCutOutline();
     SetStopsBeforeButton({TextStop(InfoLabel)});
 }
 

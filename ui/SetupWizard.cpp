@@ -21,7 +21,6 @@ constexpr int kTopButtonLeft = 370;
 constexpr int kPageTop = 34;
 constexpr int kPageWidth = 400;
 constexpr int kPageHeight = 366;
-const wchar_t* const kSavedText = L"Options are saved!";
 
 // Every control without a font of its own writes in the window's font.
 wingui::FontStyle WindowFont() { return SkinFont(11, true); }
@@ -44,7 +43,7 @@ void AddLabel(wingui::PagePanel& page, wingui::Label& label, int left, int top, 
 }
 
 void AddPicture(wingui::PagePanel& page, wingui::Image& image, int left, int top, int width, int height, int artId,
-                wingui::TCursor cursor = wingui::TCursor::Default) {
+                wingui::CursorShape cursor = wingui::CursorShape::Arrow) {
     image.SetBounds(left, top, width, height);
     image.SetPicture(wingui::Bitmap::FromResource(artId));
     image.Cursor = cursor;
@@ -53,7 +52,7 @@ void AddPicture(wingui::PagePanel& page, wingui::Image& image, int left, int top
 
 // The colour of a page's background picture at a point, as the controls
 // take colours; the window's grey when there is no picture.
-wingui::TColor ColourAt(const wingui::Image& background, int x, int y) {
+wingui::ColorRef ColourAt(const wingui::Image& background, int x, int y) {
     auto picture = std::dynamic_pointer_cast<const wingui::Bitmap>(background.Picture());
     if (!picture) return wingui::RGBColor(240, 240, 240);
     const std::uint32_t rgb = picture->Pixels().At(x, y);
@@ -69,8 +68,8 @@ SetupWizard::SetupWizard(Settings& settings, const Locations& where, WizardCalls
     AddActionLabel(24, L"Wizard");
     CloseCross.SetBounds(kTopButtonLeft, 2, 22, 21);
     CloseCross.SetPicture(wingui::Bitmap::FromResource(ART_CLOSE));
-    CloseCross.Cursor = wingui::TCursor::HandPoint;
-    CloseCross.OnClick = [this](wingui::Control& sender) { OnCloseCross(sender); };
+    CloseCross.Cursor = wingui::CursorShape::Hand;
+    CloseCross.OnClick = [this](wingui::Control&) { Close(); };
     AddControl(CloseCross);
 
     // Later panels lie above earlier ones: page 1 starts in front.
@@ -80,8 +79,13 @@ SetupWizard::SetupWizard(Settings& settings, const Locations& where, WizardCalls
     BuildWelcomePage();
     BuildCategoriesPage();
     BuildStartupPage();
-    for (wingui::PagePanel* page : {&WelcomePage, &CategoriesPage, &StartupPage}) page->OnMouseLeave = [this] { RestoreAll(); };
-    CreateForm();
+    for (wingui::PagePanel* page : {&WelcomePage, &CategoriesPage, &StartupPage}) page->OnPointerLeft = [this] { RestoreAll(); };
+    CutOutline();
+    ShowPage(wizard::Page::Welcome);
+    // The first-run wizard counts as shown as soon as it exists, whatever
+    // the user then does; a marker that cannot be written only brings the
+    // wizard back at the next start.
+    MarkWizardSeen();
 }
 
 SetupWizard::~SetupWizard() {
@@ -117,8 +121,7 @@ void SetupWizard::BuildWelcomePage() {
              WindowFont());
     AddLabel(page, WelcomeClosing, 24, 256, 361, 28,
              L"Use Vesperlock, a simple and effective solution for these purposes!", WindowFont());
-    AddPageButton(page, WelcomeBackground, NextButton, welcomeButtons_, L"Next",
-                  [this](wingui::Control& sender) { OnWelcomeNext(sender); });
+    AddPageButton(page, WelcomeBackground, NextButton, welcomeButtons_, L"Next", wizard::Page::Welcome);
 }
 
 void SetupWizard::BuildCategoriesPage() {
@@ -128,20 +131,26 @@ void SetupWizard::BuildCategoriesPage() {
              L"Please tick the items that Vesperlock removes.", WindowFont());
 
     // The boxes lie on the plain body of the page: one colour for all.
-    const wingui::TColor boxColour = ColourAt(CategoriesBackground, 16, 48);
-    wingui::FontStyle linkFont = SkinFont(11, false, wingui::clWindowText);
+    const wingui::ColorRef boxColour = ColourAt(CategoriesBackground, 16, 48);
+    wingui::FontStyle linkFont = SkinFont(11, false, wingui::kWindowTextColor);
     linkFont.Underline = true;
     for (int k = 1; k <= kCategoryCount; ++k) {
         const int top = category_rows::WizardBoxTop(k);
         wingui::CheckBox& box = *CategoryBox(k);
         box.Color = boxColour;
         // Created in category order, which is also their tab order.
-        box.Create(page.Handle(), 16, top, 180, 17, categories::Caption(k), page.FontFor(WindowFont()));
+        box.Create({.parent = page.Handle(),
+                    .left = 16,
+                    .top = top,
+                    .width = 180,
+                    .height = 17,
+                    .caption = categories::Caption(k),
+                    .font = page.FontFor(WindowFont())});
         box.WidenToCaption();
         wingui::Label& link = *DetailsLink(k);
         AddLabel(page, link, 312, top, 0, 0, L"Details", linkFont);
-        link.Cursor = wingui::TCursor::HandPoint;
-        link.OnClick = [this](wingui::Control& sender) { OnDetailsLinkClick(sender); };
+        link.Cursor = wingui::CursorShape::Hand;
+        link.OnClick = [this, k](wingui::Control&) { OnDetailsLinkClick(k); };
     }
 
     wingui::FontStyle noteFont = SkinFont(11, false);
@@ -151,14 +160,12 @@ void SetupWizard::BuildCategoriesPage() {
              noteFont);
     RemovalNote.Transparent = false;
     RemovalNote.Color = ColourAt(CategoriesBackground, 16, 280);
-    AddPicture(page, CategoriesBackArrow, 8, 324, 30, 30, ART_ARROW_BACK, wingui::TCursor::HandPoint);
-    CategoriesBackArrow.OnClick = [this](wingui::Control& sender) { OnCategoriesBack(sender); };
-    AddPicture(page, CategoriesNextArrow, 360, 324, 30, 30, ART_ARROW_NEXT, wingui::TCursor::HandPoint);
-    CategoriesNextArrow.OnClick = [this](wingui::Control& sender) { OnCategoriesForward(sender); };
-    MakeArrowLight(CategoriesBackArrow);
-    MakeArrowLight(CategoriesNextArrow);
+    AddPicture(page, CategoriesBackArrow, 8, 324, 30, 30, ART_ARROW_BACK, wingui::CursorShape::Hand);
+    CategoriesBackArrow.OnClick = [this](wingui::Control&) { Go(wizard::Move::Back); };
+    AddPicture(page, CategoriesNextArrow, 360, 324, 30, 30, ART_ARROW_NEXT, wingui::CursorShape::Hand);
+    CategoriesNextArrow.OnClick = [this](wingui::Control&) { Go(wizard::Move::Forward); };
     AddPageButton(page, CategoriesBackground, CategoriesApplyButton, categoriesButtons_, L"Apply",
-                  [this](wingui::Control& sender) { OnCategoriesApply(sender); });
+                  wizard::Page::Categories);
 }
 
 void SetupWizard::BuildStartupPage() {
@@ -167,14 +174,18 @@ void SetupWizard::BuildStartupPage() {
     AddLabel(page, StartupAdvice, 16, 8, 361, 42,
              L"It is recommended to add Vesperlock to the startup list of your PC.", WindowFont());
     StartWithWindowsBox.Color = ColourAt(StartupBackground, 120, 64);
-    StartWithWindowsBox.Create(page.Handle(), 120, 64, 137, 17, L"Start with Windows", page.FontFor(WindowFont()));
+    StartWithWindowsBox.Create({.parent = page.Handle(),
+                                .left = 120,
+                                .top = 64,
+                                .width = 137,
+                                .height = 17,
+                                .caption = L"Start with Windows",
+                                .font = page.FontFor(WindowFont())});
     StartWithWindowsBox.WidenToCaption();
-    StartWithWindowsBox.OnClick = [this](wingui::CheckBox& sender) { OnStartWithWindowsClick(sender); };
-    AddPicture(page, StartupBackArrow, 8, 324, 30, 30, ART_ARROW_BACK, wingui::TCursor::HandPoint);
-    StartupBackArrow.OnClick = [this](wingui::Control& sender) { OnStartupBack(sender); };
-    MakeArrowLight(StartupBackArrow);
-    AddPageButton(page, StartupBackground, StartupApplyButton, startupButtons_, L"Apply",
-                  [this](wingui::Control& sender) { OnStartupApply(sender); });
+    StartWithWindowsBox.OnClick = [this](wingui::CheckBox&) { StartupChanged = true; };
+    AddPicture(page, StartupBackArrow, 8, 324, 30, 30, ART_ARROW_BACK, wingui::CursorShape::Hand);
+    StartupBackArrow.OnClick = [this](wingui::Control&) { Go(wizard::Move::Back); };
+    AddPageButton(page, StartupBackground, StartupApplyButton, startupButtons_, L"Apply", wizard::Page::Startup);
 }
 
 wingui::CheckBox* SetupWizard::CategoryBox(int category) {
@@ -185,18 +196,10 @@ wingui::Label* SetupWizard::DetailsLink(int category) {
     return category >= 1 && category <= kCategoryCount ? &DetailsLinks[category - 1] : nullptr;
 }
 
-// ---------------------------------------------------------------- creation and pages
-
-void SetupWizard::CreateForm() {
-    CutOutline();
-    ShowPage(wizard::Page::Welcome);
-    // The first-run wizard counts as shown as soon as it exists, whatever
-    // the user then does.
-    MarkWizardSeen();
-}
+// ---------------------------------------------------------------- pages
 
 void SetupWizard::ShowPage(wizard::Page page) {
-    // The button or arrow just clicked must not stay lit on the page it left.
+    // The button just clicked must not stay lit on the page it left.
     RestoreAll();
     wingui::PagePanel& panel = page == wizard::Page::Welcome ? WelcomePage : page == wizard::Page::Categories ? CategoriesPage : StartupPage;
     panel.BringToFront();
@@ -236,104 +239,93 @@ void SetupWizard::Go(wizard::Move move) {
     const std::optional<wizard::Step> step = wizard::Navigate(page_, move);
     if (!step) return;
     if (step->reloadBoxes) LoadCategoryBoxes();
-    // While the box is cleared this raises its click event when autostart is on.
-    if (step->presetStartup) StartWithWindowsBox.SetChecked(settings_.StartWithWindows);
+    if (step->presetStartup) PresetStartWithWindowsBox();
     ShowPage(step->to);
 }
 
-void SetupWizard::OnCloseCross(wingui::Control&) { Close(); }
+void SetupWizard::PresetStartWithWindowsBox() {
+    // On the first entry to page 3, while the box is still cleared, this is
+    // a change exactly when autostart is on.
+    if (StartWithWindowsBox.Checked() != settings_.StartWithWindows) StartupChanged = true;
+    StartWithWindowsBox.SetChecked(settings_.StartWithWindows);
+}
 
 bool SetupWizard::DialogKey(WPARAM key, bool repeat) {
     if (key != VK_RETURN && key != VK_ESCAPE) return SkinnedWindow::DialogKey(key, repeat);
     if (repeat) return true;
-    if (key == VK_ESCAPE) {
-        OnCloseCross(CloseCross);
-        return true;
-    }
-    // The button's caption is one of its own parts, as a click's sender is.
-    skin::ButtonControls& button = PageButton(page_);
-    if (button.caption.OnClick) button.caption.OnClick(button.caption);
+    if (key == VK_ESCAPE) Close();
+    else PressPageButton(page_);
     return true;
 }
-void SetupWizard::OnWelcomeNext(wingui::Control&) { Go(wizard::Move::Next); }
-void SetupWizard::OnCategoriesBack(wingui::Control&) { Go(wizard::Move::Back); }
-void SetupWizard::OnCategoriesForward(wingui::Control&) { Go(wizard::Move::Forward); }
-void SetupWizard::OnStartupBack(wingui::Control&) { Go(wizard::Move::Back); }
+
+void SetupWizard::PressPageButton(wizard::Page page) {
+    switch (page) {
+    case wizard::Page::Welcome:
+        OnWelcomeNext();
+        break;
+    case wizard::Page::Categories:
+        OnCategoriesApply();
+        break;
+    case wizard::Page::Startup:
+        OnStartupApply();
+        break;
+    }
+}
+
+void SetupWizard::OnWelcomeNext() { Go(wizard::Move::Next); }
 
 // ---------------------------------------------------------------- saving
 
-void SetupWizard::OnCategoriesApply(wingui::Control& sender) {
+bool SetupWizard::SaveCategoryBoxes() {
     wizard::Boxes boxes{};
     for (int k = 1; k <= kCategoryCount; ++k) boxes[k - 1] = CategoryBox(k)->Checked();
     settings_.Mask = wizard::MaskFromBoxes(boxes);
-    settings_.SaveMask();
-    // Page 3's "Apply" saves the mask this way too, and reports by itself.
-    if (&sender == &StartupApplyButton.normal) return;
-    calls_.ShowMessage(kSavedText);
+    return settings_.SaveMask();
 }
 
-void SetupWizard::OnStartupApply(wingui::Control&) {
+bool SetupWizard::SaveStartupChoice() {
     settings_.StartWithWindows = StartWithWindowsBox.Checked();
     const bool entryExists = !settings_.StartWithWindows && AutostartEntryExists();
     switch (wizard::AutostartFor(settings_.StartWithWindows, entryExists)) {
-    case wizard::AutostartChange::Write:
-        WriteAutostartEntry(win32::ModuleFilePath());
-        break;
-    case wizard::AutostartChange::Remove:
-        RemoveAutostartEntry();
-        break;
-    case wizard::AutostartChange::Keep:
-        break;
+    case wizard::AutostartChange::Write: return WriteAutostartEntry(win32::ModuleFilePath());
+    case wizard::AutostartChange::Remove: return RemoveAutostartEntry();
+    case wizard::AutostartChange::Keep: break;
     }
-    OnCategoriesApply(StartupApplyButton.normal);
-    if (StartupChanged) calls_.ShowMessage(kSavedText);
+    return true;
+}
+
+void SetupWizard::TellSaving(bool saved, bool reported) {
+    if (const auto message = wizard::SavingMessage(saved, reported)) calls_.ShowMessage(*message);
+}
+
+void SetupWizard::OnCategoriesApply() { TellSaving(SaveCategoryBoxes(), true); }
+
+void SetupWizard::OnStartupApply() {
+    const bool startupSaved = SaveStartupChoice();
+    const bool maskSaved = SaveCategoryBoxes();
+    TellSaving(startupSaved && maskSaved, StartupChanged);
     Close();
 }
 
-void SetupWizard::OnStartWithWindowsClick(wingui::CheckBox&) { StartupChanged = true; }
-
-void SetupWizard::OnDetailsLinkClick(wingui::Control& sender) {
-    for (int k = 1; k <= kCategoryCount; ++k) {
-        if (&sender != DetailsLink(k)) continue;
-        calls_.ShowCategoryInfo(k, categories::Caption(k), where_);
-        return;
-    }
+void SetupWizard::OnDetailsLinkClick(int category) {
+    calls_.ShowCategoryInfo(category, categories::Caption(category), where_);
 }
 
 // ---------------------------------------------------------------- highlight
 
 void SetupWizard::AddPageButton(wingui::PagePanel& page, wingui::Image& background, skin::ButtonControls& button,
-                                std::vector<skin::PictureButton>& group, const wchar_t* text,
-                                const wingui::TNotifyEvent& click) {
-    ::AddPictureButton(page, button, 140, 327, text, 14, 4);
+                                std::vector<skin::PictureButton>& group, const wchar_t* text, wizard::Page owner) {
+    ::AddPictureButton(page, button, {.left = 140, .top = 327, .text = text, .captionDx = 14, .captionDy = 4});
     group = {button.Parts()};
-    skin::BindPictureButton(group[0], click, [&group](wingui::Control&, int, int) { skin::HoverButton(group, 0); });
-    // Over the page's background, its button and every arrow go out.
-    background.OnMouseMove = [this, &group](wingui::Control&, int, int) {
-        skin::RestoreButtons(group);
-        LightArrow(nullptr);
-    };
-}
-
-void SetupWizard::MakeArrowLight(wingui::Image& arrow) {
-    auto normal = std::dynamic_pointer_cast<const wingui::Bitmap>(arrow.Picture());
-    if (!normal) return;
-    std::shared_ptr<const wingui::Graphic> lit = wingui::Bitmap::FromPixels(skin::Lighten(normal->Pixels(), 40));
-    if (!lit) return;
-    arrows_.push_back({&arrow, normal, lit});
-    arrow.OnMouseMove = [this, &arrow](wingui::Control&, int, int) { LightArrow(&arrow); };
-}
-
-void SetupWizard::LightArrow(const wingui::Image* arrow) {
-    for (const LitArrow& a : arrows_) {
-        const auto& wanted = a.image == arrow ? a.lit : a.normal;
-        if (a.image->Picture() != wanted) a.image->SetPicture(wanted);
-    }
+    skin::BindPictureButton(
+        group[0], [this, owner](wingui::Control&) { PressPageButton(owner); },
+        [&group](wingui::Control&, int, int) { skin::HoverButton(group, 0); });
+    // Over the page's background, its button goes out.
+    background.OnMouseMove = [&group](wingui::Control&, int, int) { skin::RestoreButtons(group); };
 }
 
 void SetupWizard::RestoreAll() {
     for (auto* group : {&welcomeButtons_, &categoriesButtons_, &startupButtons_}) skin::RestoreButtons(*group);
-    LightArrow(nullptr);
 }
 
 void ShowWizard(Settings& settings, const Locations& where, WizardCalls calls) {

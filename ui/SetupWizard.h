@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/SettingsStore.h"
+#include "settings/Settings.h"
 #include "ui/WizardRules.h"
 #include "ui/skin/SkinnedWindow.h"
 #include "wingui/CheckBox.h"
@@ -68,22 +68,12 @@ public:
     wingui::Image StartupBackArrow;
     skin::ButtonControls StartupApplyButton;
 
-    // False when the wizard is created, set by every click event of the
-    // "Start with Windows" box: page 3's "Apply" then reports the saving.
+    // False when the wizard is created, set when the "Start with Windows"
+    // box changes state, by the user's click or by the preset of page 2's
+    // next arrow: page 3's "Apply" then reports the saving.
     bool StartupChanged = false;
 
-    void CreateForm();
     void LoadCategoryBoxes();
-
-    void OnCloseCross(wingui::Control& sender);
-    void OnWelcomeNext(wingui::Control& sender);
-    void OnCategoriesBack(wingui::Control& sender);
-    void OnCategoriesForward(wingui::Control& sender);
-    void OnStartupBack(wingui::Control& sender);
-    void OnCategoriesApply(wingui::Control& sender);
-    void OnStartupApply(wingui::Control& sender);
-    void OnStartWithWindowsClick(wingui::CheckBox& sender);
-    void OnDetailsLinkClick(wingui::Control& sender);
 
     // The page in front.
     wizard::Page ActivePage() const { return page_; }
@@ -91,12 +81,21 @@ public:
 protected:
     // Esc closes the wizard as its close button does, Enter presses the
     // page's button ("Next" or "Apply"); Tab and Space work the focus.
+    // Alt+F4 closes it as the close button does, the default of a skinned window.
     bool DialogKey(WPARAM key, bool repeat) override;
-    // Alt+F4 acts as the close button.
-    void CloseRequest() override { OnCloseCross(CloseCross); }
 
 private:
     const Locations& where_;
+
+    // What the page's button does: "Next" on page 1, "Apply" on pages 2 and 3.
+    void OnWelcomeNext();
+    void OnCategoriesApply();
+    void OnStartupApply();
+    void OnDetailsLinkClick(int category);
+    // Sets the box to the autostart setting; a change of its state counts
+    // as a change of the choice, as the user's click does.
+    void PresetStartWithWindowsBox();
+    void PressPageButton(wizard::Page page);
 
     void BuildWelcomePage();
     void BuildCategoriesPage();
@@ -110,25 +109,21 @@ private:
     wingui::CheckBox* CategoryBox(int category);
     wingui::Label* DetailsLink(int category);
 
-    // The arrows light up under the pointer like the buttons: each keeps its
-    // normal and lit picture.
-    struct LitArrow {
-        wingui::Image* image;
-        std::shared_ptr<const wingui::Graphic> normal, lit;
-    };
-    void MakeArrowLight(wingui::Image& arrow);
-    // Lights the one arrow (none for nullptr); the others go out.
-    void LightArrow(const wingui::Image* arrow);
-    // Every button and arrow of every page back to normal.
+    // Every page's button back to normal. The arrows and the close cross
+    // have no lit face.
     void RestoreAll();
+    // The saving of the "Apply" buttons; false when a write failed.
+    bool SaveCategoryBoxes();  // the categories page's boxes as the mask
+    bool SaveStartupChoice();
+    // Shows what an "Apply" tells (wizard::SavingMessage).
+    void TellSaving(bool saved, bool reported);
     // The page's one picture button at the foot of the page, lit under the
     // pointer as the only member of its group.
     void AddPageButton(wingui::PagePanel& page, wingui::Image& background, skin::ButtonControls& button,
-                       std::vector<skin::PictureButton>& group, const wchar_t* text, const wingui::TNotifyEvent& click);
+                       std::vector<skin::PictureButton>& group, const wchar_t* text, wizard::Page owner);
 
     Settings& settings_;
     WizardCalls calls_;
-    std::vector<LitArrow> arrows_;
     wizard::Page page_ = wizard::Page::Welcome;
     // One picture button per page, each its own highlight group.
     std::vector<skin::PictureButton> welcomeButtons_, categoriesButtons_, startupButtons_;

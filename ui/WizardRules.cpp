@@ -40,4 +40,10 @@ AutostartChange AutostartFor(bool ticked, bool entryExists) {
     return entryExists ? AutostartChange::Remove : AutostartChange::Keep;
 }
 
+std::optional<std::wstring> SavingMessage(bool saved, bool reported) {
+    if (!saved) return L"The options could not be saved.";
+    if (reported) return L"Options are saved!";
+    return std::nullopt;
+}
+
 }  // namespace wizard

@@ -1,6 +1,6 @@
 // The setup wizard's rules that need no window: the category boxes and the
-// mask they stand for, the moves between the three pages, and what page 3's
-// "Apply" does to the autostart entry.
+// mask they stand for, the moves between the three pages, what page 3's
+// "Apply" does to the autostart entry and what an "Apply" tells.
 #pragma once
 
 #include <array>
@@ -45,5 +45,11 @@ enum class AutostartChange { Write, Remove, Keep };
 // A ticked box writes the entry every time (an entry that named another path
 // is corrected); a cleared one removes it only when it exists.
 AutostartChange AutostartFor(bool ticked, bool entryExists);
+
+// What an "Apply" tells once it has saved: "The options could not be saved."
+// whenever a write failed; otherwise "Options are saved!" when the page
+// reports its saving (page 2 always, page 3 when the start-up choice was
+// touched), else nothing.
+std::optional<std::wstring> SavingMessage(bool saved, bool reported);
 
 }  // namespace wizard

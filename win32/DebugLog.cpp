@@ -1,5 +1,7 @@
 #include "win32/DebugLog.h"
 
+#include <exception>
+
 namespace win32 {
 
 void DebugLog(const std::wstring& what, DWORD error) {
@@ -15,6 +17,19 @@ void DebugLogText(const std::wstring& text) {
 void DebugLogRegistryOpen(const std::wstring& keyPath, LSTATUS status) {
     if (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND || status == ERROR_PATH_NOT_FOUND) return;
     DebugLog(L"opening registry key " + keyPath, static_cast<DWORD>(status));
+}
+
+void DebugLogCaughtException(const wchar_t* where) {
+    std::wstring what = L"not a standard exception";
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        const std::string text = e.what();
+        what.assign(text.begin(), text.end());  // the runtime's texts are ASCII
+    } catch (...) {
+    }
+    const std::wstring line = L"Vesperlock: " + std::wstring(where) + L" stopped an exception: " + what + L"\n";
+    OutputDebugStringW(line.c_str());
 }
 
 void DebugLogShellExecute(const std::wstring& target, HINSTANCE result) {

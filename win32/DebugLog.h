@@ -19,6 +19,11 @@ void DebugLogText(const std::wstring& text);
 // which is an answer, not a failure.
 void DebugLogRegistryOpen(const std::wstring& keyPath, LSTATUS status);
 
+// Logs the exception being handled, stopped where it would have crossed a
+// callback of the system: "Vesperlock: <where> stopped an exception: <what>".
+// Call it only inside a catch block.
+void DebugLogCaughtException(const wchar_t* where);
+
 // Logs a ShellExecuteW call whose result (a value of 32 or less) says it failed.
 void DebugLogShellExecute(const std::wstring& target, HINSTANCE result);
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/Text.h"
 #include "win32/DebugLog.h"
 
 namespace win32 {
@@ -116,6 +117,43 @@ std::vector<std::wstring> RegistryKey::GetValueNames() const {
     return EnumNames(key_.get(), 16383, [](HKEY k, DWORD i, wchar_t* buf, DWORD* len) {
         return RegEnumValueW(k, i, buf, len, nullptr, nullptr, nullptr, nullptr);
     });
+}
+
+namespace {
+
+// The one-value helpers work with all access in the 64-bit view (0xF013F).
+RegistryKey ValueAccessor(HKEY root) {
+    RegistryKey reg(KEY_ALL_ACCESS | KEY_WOW64_64KEY);
+    reg.RootKey = root;
+    return reg;
+}
+
+}  // namespace
+
+std::wstring RegReadString(HKEY root, const std::wstring& key, const std::wstring& name) {
+    RegistryKey reg = ValueAccessor(root);
+    if (!reg.OpenKeyReadOnly(key)) return {};
+    return base::Trim(reg.ReadString(name).value_or(std::wstring()));
+}
+
+bool RegWriteString(HKEY root, const std::wstring& key, const std::wstring& name, const std::wstring& text) {
+    RegistryKey reg = ValueAccessor(root);
+    return reg.OpenKey(key, true) && reg.WriteString(name, text);
+}
+
+bool RegWriteBool(HKEY root, const std::wstring& key, const std::wstring& name, bool value) {
+    RegistryKey reg = ValueAccessor(root);
+    return reg.OpenKey(key, true) && reg.WriteInteger(name, value ? 1 : 0);
+}
+
+bool RegValueExists(HKEY root, const std::wstring& key, const std::wstring& name) {
+    RegistryKey reg = ValueAccessor(root);
+    return reg.OpenKeyReadOnly(key) && reg.ValueExists(name);
+}
+
+bool RegRemoveValue(HKEY root, const std::wstring& key, const std::wstring& name) {
+    RegistryKey reg = ValueAccessor(root);
+    return reg.OpenKey(key, false) && reg.ValueExists(name) && reg.DeleteValue(name);
 }
 
 }  // namespace win32

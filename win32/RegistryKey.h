@@ -43,4 +43,18 @@ private:
 
 std::wstring RelativeKeyPath(const std::wstring& key);
 
+// One value per call, each call opening and closing its key in the 64-bit
+// view; key paths may start with a backslash. None throws or reports.
+// The text of a string value, trimmed; empty when it is absent, not a string
+// or cannot be read.
+std::wstring RegReadString(HKEY root, const std::wstring& key, const std::wstring& name);
+// Writes create the key as needed and replace the value with their own type
+// (REG_SZ, or REG_DWORD 1 or 0); false when the value could not be written.
+bool RegWriteString(HKEY root, const std::wstring& key, const std::wstring& name, const std::wstring& text);
+bool RegWriteBool(HKEY root, const std::wstring& key, const std::wstring& name, bool value);
+// A value of any type; asking opens the key for reading and never creates it.
+bool RegValueExists(HKEY root, const std::wstring& key, const std::wstring& name);
+// True when the value was there and is deleted now.
+bool RegRemoveValue(HKEY root, const std::wstring& key, const std::wstring& name);
+
 }  // namespace win32

@@ -1,70 +1,58 @@
-// Text files written in the system's code page or as UTF-16.
+#include "win32/TextFiles.h"
+
 #include <windows.h>
 
-#include <string>
-
-#include "win32/FileSystem.h"
+#include "base/Text.h"
 #include "win32/FreshFile.h"
 #include "win32/Handles.h"
-#include "win32/TextFiles.h"
 
 namespace win32 {
 
 namespace {
 
-std::string EncodeAnsi(const std::wstring& text) {
-    const UINT codePage = GetACP();
-    std::string bytes;
-    if (codePage == CP_UTF8) bytes = "\xEF\xBB\xBF";
-    if (text.empty()) return bytes;
-    const int size = WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    if (size <= 0) return bytes;
-    const size_t start = bytes.size();
-    bytes.resize(start + static_cast<size_t>(size));
-    WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), &bytes[start], size,
-                        nullptr, nullptr);
+std::string Utf8(const std::wstring& text) {
+    if (text.empty()) return {};
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    if (size <= 0) return {};
+    std::string bytes(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(), size, nullptr, nullptr);
     return bytes;
 }
 
-std::string EncodeUtf16Le(const std::wstring& text) {
-    std::string bytes = "\xFF\xFE";
-    bytes.reserve(2 + text.size() * 2);
-    for (wchar_t ch : text) {
-        const auto unit = static_cast<unsigned>(ch) & 0xFFFFu;
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
-    }
+std::string Utf8TextFile(const std::vector<std::wstring>& lines) {
+    std::string bytes = "\xEF\xBB\xBF";
+    for (const auto& line : lines) bytes += Utf8(line) + "\r\n";
     return bytes;
-}
-
-std::string Encoded(const std::wstring& text, TextEncoding encoding) {
-    return encoding == TextEncoding::Ansi ? EncodeAnsi(text) : EncodeUtf16Le(text);
 }
 
 }  // namespace
 
-bool SaveTextFile(const std::wstring& path, const std::wstring& text, TextEncoding encoding) {
-    const std::string bytes = Encoded(text, encoding);
+std::string TextFileBytes(const std::vector<std::wstring>& lines, TextEncoding encoding) {
+    return encoding == TextEncoding::Utf8 ? Utf8TextFile(lines) : base::Utf16LeTextFile(lines);
+}
+
+bool SaveNewFile(const std::wstring& path, const std::string& bytes) {
     FileHandle file = CreateFreshFile(path, GENERIC_WRITE, 0);
     if (!file) return false;
     DWORD written = 0;
-    if (bytes.empty()) return true;
-    return WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-           written == bytes.size();
+    const bool ok = WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                    written == bytes.size() && FlushFileBuffers(file.get());
+    file.reset();
+    if (!ok) DeleteFileW(path.c_str());
+    return ok;
 }
 
-bool TextFileHolds(const std::wstring& path, const std::wstring& text, TextEncoding encoding) {
-    const std::string expected = Encoded(text, encoding);
+bool FileHolds(const std::wstring& path, const std::string& bytes) {
     FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     LARGE_INTEGER size{};
-    if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart != static_cast<LONGLONG>(expected.size()))
+    if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart != static_cast<LONGLONG>(bytes.size()))
         return false;
-    std::string onDisk(expected.size() + 1, '\0');  // one byte more shows a file that grew meanwhile
+    std::string onDisk(bytes.size() + 1, '\0');  // one byte more shows a file that grew meanwhile
     DWORD read = 0;
     return ReadFile(file.get(), onDisk.data(), static_cast<DWORD>(onDisk.size()), &read, nullptr) &&
-           read == expected.size() && onDisk.compare(0, read, expected) == 0;
+           read == bytes.size() && onDisk.compare(0, read, bytes) == 0;
 }
 
 }  // namespace win32

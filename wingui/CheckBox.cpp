@@ -13,17 +13,16 @@ CheckBox::~CheckBox() {
         window_.release();
 }
 
-bool CheckBox::Create(HWND parent, int left, int top, int width, int height, const std::wstring& caption,
-                       HFONT font) {
+bool CheckBox::Create(const CreateOptions& options) {
     HINSTANCE instance = Application.Instance() ? Application.Instance() : GetModuleHandleW(nullptr);
     // A plain (not automatic) check box: the object decides the state, so
     // that a click and a change by code take the same road.
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_CHECKBOX;
-    window_.reset(CreateWindowExW(0, L"BUTTON", caption.c_str(), style, left, top, width, height, parent, nullptr,
-                                  instance, nullptr));
+    window_.reset(CreateWindowExW(0, L"BUTTON", options.caption.c_str(), style, options.left, options.top,
+                                  options.width, options.height, options.parent, nullptr, instance, nullptr));
     if (!window_) return false;
     SetWindowLongPtrW(Handle(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(options.font), FALSE);
     SendMessageW(Handle(), BM_SETCHECK, checked_ ? BST_CHECKED : BST_UNCHECKED, 0);
     return true;
 }
@@ -54,6 +53,10 @@ void CheckBox::SetChecked(bool checked) {
     if (checked == checked_) return;
     checked_ = checked;
     if (Handle()) SendMessageW(Handle(), BM_SETCHECK, checked_ ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void CheckBox::Clicked() {
+    SetChecked(!checked_);
     if (OnClick) OnClick(*this);
 }
 

@@ -1,7 +1,7 @@
 // A check box: a real child window (the system's check box button) whose
-// state the object keeps. Its click event runs whenever the state changes,
-// whether the user clicks it or code sets it to the other state; setting the
-// state it already has raises nothing.
+// state the object keeps. Its click event runs for the user's clicks (the
+// mouse, the space bar, a screen reader's press) only: code that sets the
+// state raises nothing.
 #pragma once
 
 #include <windows.h>
@@ -15,7 +15,7 @@
 namespace wingui {
 
 class CheckBox;
-using TCheckBoxEvent = std::function<void(CheckBox& sender)>;
+using CheckBoxClickHandler = std::function<void(CheckBox& sender)>;
 
 class CheckBox {
 public:
@@ -24,10 +24,16 @@ public:
     CheckBox& operator=(const CheckBox&) = delete;
     ~CheckBox();
 
+    struct CreateOptions {
+        HWND parent = nullptr;
+        int left = 0, top = 0, width = 0, height = 0;
+        std::wstring caption;
+        HFONT font = nullptr;
+    };
     // Creates the box on the parent window, visible, cleared, reachable by Tab
     // in creation order. Its clicks reach the parent, which passes them on
     // through Clicked (PagePanel does).
-    bool Create(HWND parent, int left, int top, int width, int height, const std::wstring& caption, HFONT font);
+    bool Create(const CreateOptions& options);
     HWND Handle() const { return window_.get(); }
     // Widens the box when its caption does not fit in its font, as with a
     // wider substitute for a missing face; never narrows it.
@@ -35,21 +41,22 @@ public:
 
     bool Checked() const { return checked_; }
     void SetChecked(bool checked);
-    TCheckBoxEvent OnClick;
+    CheckBoxClickHandler OnClick;
 
     // Drawn behind the box and its caption: the colour of what lies below.
-    TColor Color = RGBColor(240, 240, 240);
+    ColorRef Color = RGBColor(240, 240, 240);
     HBRUSH BackgroundBrush();
 
-    // The system reports a click (or the space bar) on the box: it flips.
-    void Clicked() { SetChecked(!checked_); }
+    // The system reports a click (or the space bar) on the box: it flips,
+    // then the click event runs.
+    void Clicked();
     // The box whose window this is, or null.
     static CheckBox* FromHandle(HWND hwnd);
 
 private:
     bool checked_ = false;
     BrushHandle brush_;
-    TColor brushColor_ = 0;
+    ColorRef brushColor_ = 0;
     win32::WindowHandle window_;  // last, so that the window goes before the brush it paints with
 };
 

@@ -42,9 +42,9 @@ void ControlHost::FocusOwnerChanged(const Control& control) {
     if (focusFrame_ && focusOwner_ == &control) InvalidateArea(*focusFrame_);
 }
 
-TCursor ControlHost::CursorAt(int x, int y) const {
+CursorShape ControlHost::CursorAt(int x, int y) const {
     const Control* control = ControlAt(x, y);
-    return control ? control->Cursor : TCursor::Default;
+    return control ? control->Cursor : CursorShape::Arrow;
 }
 
 void Control::SetBounds(int left, int top, int width, int height) {

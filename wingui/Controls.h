@@ -27,19 +27,31 @@ struct Size {
     int Height = 0;
 };
 
-// Colours as the system stores them: 0x00BBGGRR.
-using TColor = std::uint32_t;
-constexpr TColor RGBColor(int r, int g, int b) {
-    return static_cast<TColor>(r) | (static_cast<TColor>(g) << 8) | (static_cast<TColor>(b) << 16);
-}
-constexpr TColor clBlack = RGBColor(0, 0, 0);
-constexpr TColor clWhite = RGBColor(255, 255, 255);
-constexpr TColor clBlue = RGBColor(0, 0, 255);
-// The system's window-text colour, resolved when drawing.
-constexpr TColor clWindowText = 0xFF000008u;
+struct Point {
+    int X = 0;
+    int Y = 0;
+};
 
-enum class TCursor { Default, HandPoint };
-enum class TAlignment { Left, Right, Center };
+// The point a mouse message carries in its lParam: two signed 16-bit
+// values, x in the low word (negative left of the primary screen).
+constexpr Point PointFromLParam(std::uint32_t lParam) {
+    return {static_cast<std::int16_t>(lParam & 0xFFFFu), static_cast<std::int16_t>((lParam >> 16) & 0xFFFFu)};
+}
+
+// Colours as the system stores them (COLORREF): 0x00BBGGRR.
+using ColorRef = std::uint32_t;
+constexpr ColorRef RGBColor(int r, int g, int b) {
+    return static_cast<ColorRef>(r) | (static_cast<ColorRef>(g) << 8) | (static_cast<ColorRef>(b) << 16);
+}
+constexpr ColorRef kBlack = RGBColor(0, 0, 0);
+constexpr ColorRef kWhite = RGBColor(255, 255, 255);
+constexpr ColorRef kBlue = RGBColor(0, 0, 255);
+// The system's window-text colour, resolved when drawing.
+constexpr ColorRef kWindowTextColor = 0xFF000008u;
+
+// The mouse pointer over a control: the system's arrow or its hand (IDC_HAND).
+enum class CursorShape { Arrow, Hand };
+enum class TextAlign { Left, Right, Center };
 
 // A font by character height in pixels (the cell height without the
 // internal leading), as the layouts give it.
@@ -49,7 +61,7 @@ struct FontStyle {
     bool Bold = false;
     bool Italic = false;
     bool Underline = false;
-    TColor Color = clBlack;
+    ColorRef Color = kBlack;
 };
 
 // Anything with a width and height that a picture can show; the form's
@@ -63,9 +75,9 @@ public:
 
 class Control;
 class Label;
-using TNotifyEvent = std::function<void(Control& sender)>;
+using ClickHandler = std::function<void(Control& sender)>;
 // x and y are relative to the sender's top left corner.
-using TMouseMoveEvent = std::function<void(Control& sender, int x, int y)>;
+using MouseMoveHandler = std::function<void(Control& sender, int x, int y)>;
 
 // The form side of windowless controls: it repaints them and measures text.
 class ControlHost {
@@ -85,7 +97,7 @@ public:
     void MouseDown(int x, int y);
     // A click is a press and a release over the same control.
     void MouseUp(int x, int y);
-    TCursor CursorAt(int x, int y) const;
+    CursorShape CursorAt(int x, int y) const;
 
     virtual void InvalidateArea(const Rect& area) = 0;
     virtual Size TextExtent(const Label& label) = 0;
@@ -128,9 +140,9 @@ public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
 
-    TCursor Cursor = TCursor::Default;
-    TNotifyEvent OnClick;
-    TMouseMoveEvent OnMouseMove;
+    CursorShape Cursor = CursorShape::Arrow;
+    ClickHandler OnClick;
+    MouseMoveHandler OnMouseMove;
 
     ControlHost* Host() const { return host_; }
 
@@ -164,11 +176,11 @@ public:
     // Fonts and layout are set while the form is built, before the label is
     // drawn; SetAutoSize then sizes the label to its text.
     FontStyle Font;
-    TAlignment Alignment = TAlignment::Left;
+    TextAlign Alignment = TextAlign::Left;
     bool VerticalCentre = false;
     bool WordWrap = false;
     bool Transparent = true;
-    TColor Color = RGBColor(240, 240, 240);  // background when not transparent
+    ColorRef Color = RGBColor(240, 240, 240);  // background when not transparent
 
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool autoSize);

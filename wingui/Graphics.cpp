@@ -67,24 +67,6 @@ std::shared_ptr<Bitmap> Bitmap::FromResource(int id) {
     return std::make_shared<Bitmap>(bitmap);
 }
 
-std::shared_ptr<Bitmap> Bitmap::FromPixels(const wingui::PixelBuffer& pixels) {
-    if (pixels.Width() <= 0 || pixels.Height() <= 0) return nullptr;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = pixels.Width();
-    info.bmiHeader.biHeight = -pixels.Height();  // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    BitmapHandle bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!bitmap || !bits) return nullptr;
-    auto* out = static_cast<DWORD*>(bits);
-    for (int y = 0; y < pixels.Height(); ++y)
-        for (int x = 0; x < pixels.Width(); ++x) *out++ = pixels.At(x, y);
-    return std::make_shared<Bitmap>(bitmap.release());
-}
-
 wingui::PixelBuffer Bitmap::Pixels() const {
     wingui::PixelBuffer buffer(width_, height_);
     if (!bitmap_ || width_ <= 0 || height_ <= 0) return buffer;
@@ -155,8 +137,8 @@ FontHandle CreateFontFor(const FontStyle& font) {
     return FontHandle(CreateFontIndirectW(&log));
 }
 
-COLORREF ResolveColor(TColor color) {
-    if (color == clWindowText) return GetSysColor(COLOR_WINDOWTEXT);
+COLORREF ResolveColor(ColorRef color) {
+    if (color == kWindowTextColor) return GetSysColor(COLOR_WINDOWTEXT);
     return static_cast<COLORREF>(color);
 }
 

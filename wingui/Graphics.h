@@ -50,8 +50,6 @@ public:
     // The packed picture resource of the running module (ui/PackedPicture.h)
     // as a 24-bit section, or null when it is missing or damaged.
     static std::shared_ptr<Bitmap> FromResource(int id);
-    // A 32-bit picture made from pixels; null when the system refuses it.
-    static std::shared_ptr<Bitmap> FromPixels(const wingui::PixelBuffer& pixels);
 
     int Width() const override { return width_; }
     int Height() const override { return height_; }
@@ -74,6 +72,6 @@ std::wstring ResolveFontName(const std::wstring& wanted);
 FontHandle CreateFontFor(const FontStyle& font);
 
 // Colour to draw with: system colours resolved.
-COLORREF ResolveColor(TColor color);
+COLORREF ResolveColor(ColorRef color);
 
 }  // namespace wingui

@@ -10,7 +10,8 @@ bool PagePanel::Create(HWND parent, int left, int top, int width, int height) {
     // Clipped against its siblings, so that only the panel in front draws
     // where they overlap.
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
-    return CreateHandle(L"TPanel", style, 0, left, top, width, height, parent);
+    return CreateHandle({.className = L"TPanel", .style = style, .left = left, .top = top, .width = width,
+                         .height = height, .parent = parent});
 }
 
 void PagePanel::BringToFront() {
@@ -19,29 +20,19 @@ void PagePanel::BringToFront() {
     RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
-LRESULT PagePanel::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-    case WM_COMMAND:
-        if (HIWORD(wParam) == BN_CLICKED) {
-            if (CheckBox* box = CheckBox::FromHandle(reinterpret_cast<HWND>(lParam))) {
-                box->Clicked();
-                return 0;
-            }
-        }
-        return WindowlessHost::WndProc(msg, wParam, lParam);
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-        // A check box is drawn on the colour of the picture below it.
-        if (CheckBox* box = CheckBox::FromHandle(reinterpret_cast<HWND>(lParam))) {
-            auto dc = reinterpret_cast<HDC>(wParam);
-            SetBkMode(dc, TRANSPARENT);
-            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-            return reinterpret_cast<LRESULT>(box->BackgroundBrush());
-        }
-        return WindowlessHost::WndProc(msg, wParam, lParam);
-    default:
-        return WindowlessHost::WndProc(msg, wParam, lParam);
-    }
+bool PagePanel::OnCommand(UINT code, HWND control) {
+    CheckBox* box = code == BN_CLICKED ? CheckBox::FromHandle(control) : nullptr;
+    if (!box) return WindowlessHost::OnCommand(code, control);
+    box->Clicked();
+    return true;
+}
+
+HBRUSH PagePanel::OnControlColor(HDC dc, HWND control) {
+    CheckBox* box = CheckBox::FromHandle(control);
+    if (!box) return WindowlessHost::OnControlColor(dc, control);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    return box->BackgroundBrush();
 }
 
 }  // namespace wingui

@@ -23,7 +23,10 @@ public:
     void BringToFront();
 
 protected:
-    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    // A click on one of its check boxes flips the box.
+    bool OnCommand(UINT code, HWND control) override;
+    // A check box is drawn on the colour of the picture below it.
+    HBRUSH OnControlColor(HDC dc, HWND control) override;
 };
 
 }  // namespace wingui

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "win32/DebugLog.h"
+
 namespace wingui {
 
 namespace {
@@ -41,6 +43,7 @@ void CALLBACK Timer::TimerProc(HWND, UINT, UINT_PTR id, DWORD) {
         it->second->OnTimer();
     } catch (...) {
         // Nothing may unwind into the system's dispatcher.
+        win32::DebugLogCaughtException(L"a timer");
     }
 }
 

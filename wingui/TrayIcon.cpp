@@ -19,7 +19,10 @@ TrayIcon::TrayIcon() {
     taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
     // A visible window of no size, like an application window: the icon's
     // menu needs a window that can come to the foreground to take the keyboard.
-    if (CreateHandle(L"VesperlockTrayWindow", WS_POPUP, WS_EX_TOOLWINDOW, 0, 0, 0, 0))
+    if (CreateHandle({.className = L"VesperlockTrayWindow",
+                      .style = WS_POPUP,
+                      .exStyle = WS_EX_TOOLWINDOW,
+                      .enabledUnderModal = true}))
         ShowWindow(Handle(), SW_SHOWNA);
 }
 
@@ -72,48 +75,53 @@ void TrayIcon::SetVisible(bool visible) {
     }
 }
 
-LRESULT TrayIcon::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == kCallbackMessage) {
-        switch (LOWORD(lParam)) {
-        case WM_LBUTTONDBLCLK:
-            // A double click is one click: its second button release is not another.
-            swallowNextUp_ = true;
-            break;
-        case WM_LBUTTONUP:
-            if (swallowNextUp_)
-                swallowNextUp_ = false;
-            else if (OnClick)
-                OnClick();
-            break;
-        case NIN_BALLOONUSERCLICK:
-            if (OnBalloonClick) OnBalloonClick();
-            break;
-        case WM_RBUTTONUP:
-            if (OnPopup) {
-                POINT pt{};
-                GetCursorPos(&pt);
-                OnPopup(pt);
-            }
-            break;
-        default:
-            break;
+LRESULT TrayIcon::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg != kCallbackMessage) return Window::OnMessage(msg, wParam, lParam);
+    // The icon's callback carries the mouse or balloon event in its low word.
+    OnIconEvent(LOWORD(lParam));
+    return 0;
+}
+
+void TrayIcon::OnIconEvent(UINT event) {
+    switch (event) {
+    case WM_LBUTTONDBLCLK:
+        // A double click is one click: its second button release is not another.
+        swallowNextUp_ = true;
+        break;
+    case WM_LBUTTONUP:
+        if (swallowNextUp_)
+            swallowNextUp_ = false;
+        else if (OnClick)
+            OnClick();
+        break;
+    case NIN_BALLOONUSERCLICK:
+        if (OnBalloonClick) OnBalloonClick();
+        break;
+    case WM_RBUTTONUP:
+        if (OnPopup) {
+            POINT pt{};
+            GetCursorPos(&pt);
+            OnPopup(pt);
         }
-        return 0;
+        break;
+    default:
+        break;
     }
-    if (msg == WM_TIMER && wParam == kRetryTimer) {
-        if (wanted_ && !visible_) visible_ = Notify(NIM_ADD);
-        if (visible_ || !wanted_) KillTimer(Handle(), kRetryTimer);
-        return 0;
+}
+
+void TrayIcon::OnTimer(UINT_PTR id) {
+    if (id != kRetryTimer) return Window::OnTimer(id);
+    if (wanted_ && !visible_) visible_ = Notify(NIM_ADD);
+    if (visible_ || !wanted_) KillTimer(Handle(), kRetryTimer);
+}
+
+bool TrayIcon::OnRegisteredMessage(UINT msg) {
+    if (msg != taskbarCreated_ || taskbarCreated_ == 0) return false;
+    if (wanted_) {
+        visible_ = Notify(NIM_ADD);
+        if (!visible_) SetTimer(Handle(), kRetryTimer, kRetryMs, nullptr);
     }
-    if (msg == taskbarCreated_ && taskbarCreated_ != 0) {
-        // The shell restarted: put the icon back.
-        if (wanted_) {
-            visible_ = Notify(NIM_ADD);
-            if (!visible_) SetTimer(Handle(), kRetryTimer, kRetryMs, nullptr);
-        }
-        return 0;
-    }
-    return Window::WndProc(msg, wParam, lParam);
+    return true;
 }
 
 }  // namespace wingui

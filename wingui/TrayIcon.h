@@ -32,7 +32,13 @@ public:
     HWND Window() const { return Handle(); }
 
 private:
-    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    // The icon's notifications (the mouse on the icon, a click on the balloon).
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void OnIconEvent(UINT event);
+    // The retry of a failed addition.
+    void OnTimer(UINT_PTR id) override;
+    // The shell restarted (TaskbarCreated): the icon goes back.
+    bool OnRegisteredMessage(UINT msg) override;
     bool Notify(DWORD action);
 
     bool visible_ = false;  // the icon is in the notification area

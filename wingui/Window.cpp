@@ -1,6 +1,7 @@
 #include "wingui/Window.h"
 
 #include "wingui/MessageLoop.h"
+#include "win32/DebugLog.h"
 
 #include <vector>
 
@@ -13,7 +14,9 @@ constexpr UINT kReleaseMessage = WM_APP + 0x3F00;
 
 BOOL CALLBACK DisableOne(HWND hwnd, LPARAM param) {
     auto* list = reinterpret_cast<std::vector<HWND>*>(param);
-    if (hwnd != list->front() && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd)) {
+    const Window* window = Window::FromHandle(hwnd);
+    if (hwnd != list->front() && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd) &&
+        (!window || window->DisabledUnderModal())) {
         EnableWindow(hwnd, FALSE);
         list->push_back(hwnd);
     }
@@ -21,7 +24,9 @@ BOOL CALLBACK DisableOne(HWND hwnd, LPARAM param) {
 }
 
 // Disables the visible, enabled top-level windows of this thread but the
-// modal one; hidden ones (the main window, the tray icon's) stay usable.
+// modal one and those made to stay enabled: the tray icon's window, a
+// visible popup of no size, keeps its menu working. Hidden ones (the main
+// window) are left alone.
 std::vector<HWND> DisableTaskWindows(HWND modal) {
     std::vector<HWND> list{modal};
     EnumThreadWindows(GetCurrentThreadId(), &DisableOne, reinterpret_cast<LPARAM>(&list));
@@ -38,25 +43,25 @@ void EnableTaskWindows(const std::vector<HWND>& list) {
 
 Window::~Window() { DestroyHandle(); }
 
-int Window::ShowModal() {
-    ModalResult = mrNone;
+ModalOutcome Window::ShowModal() {
+    outcome_ = ModalOutcome::Pending;
     modal_ = true;
     std::vector<HWND> disabled = DisableTaskWindows(handle_);
     ShowWindow(handle_, SW_SHOWNORMAL);
     SetForegroundWindow(handle_);
-    while (ModalResult == mrNone) {
+    while (outcome_ == ModalOutcome::Pending) {
         Application.HandleMessage();
-        if (Application.Terminated()) ModalResult = mrCancel;
+        if (Application.Terminated()) outcome_ = ModalOutcome::Cancelled;
     }
     // The others first, so that activation can return to the opener.
     EnableTaskWindows(disabled);
     if (handle_) ShowWindow(handle_, SW_HIDE);
     modal_ = false;
-    return ModalResult;
+    return outcome_;
 }
 
 void Window::Close() {
-    if (modal_) ModalResult = mrCancel;
+    if (modal_) outcome_ = ModalOutcome::Cancelled;
     else if (handle_) ShowWindow(handle_, SW_HIDE);
 }
 
@@ -79,13 +84,17 @@ bool IsDialogKey(const MSG& msg) {
 
 }  // namespace
 
+Window* Window::FromHandle(HWND hwnd) {
+    // Only windows of this class of objects carry a form pointer.
+    if (!hwnd || reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC)) != &Window::StaticWndProc)
+        return nullptr;
+    return reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
 bool Window::PreviewKey(const MSG& msg) {
     if (!msg.hwnd || !IsDialogKey(msg)) return false;
     HWND root = GetAncestor(msg.hwnd, GA_ROOT);
-    // Only windows of this class of objects carry a form pointer.
-    if (!root || reinterpret_cast<WNDPROC>(GetWindowLongPtrW(root, GWLP_WNDPROC)) != &Window::StaticWndProc)
-        return false;
-    auto* form = reinterpret_cast<Window*>(GetWindowLongPtrW(root, GWLP_USERDATA));
+    Window* form = FromHandle(root);
     if (!form || !IsWindowEnabled(root)) return false;
     if (msg.message == WM_SYSKEYDOWN) {
         // Alt+F4: the window's own close request, which each window answers
@@ -97,12 +106,14 @@ bool Window::PreviewKey(const MSG& msg) {
     try {
         return form->DialogKey(msg.wParam, repeat);
     } catch (...) {
+        win32::DebugLogCaughtException(L"a dialog key");
         return true;
     }
 }
 
-bool Window::CreateHandle(const wchar_t* className, DWORD style, DWORD exStyle, int left, int top, int width,
-                         int height, HWND parent) {
+bool Window::CreateHandle(const CreateOptions& options) {
+    const wchar_t* className = options.className;
+    enabledUnderModal_ = options.enabledUnderModal;
     HINSTANCE instance = Application.Instance() ? Application.Instance() : GetModuleHandleW(nullptr);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
@@ -116,8 +127,8 @@ bool Window::CreateHandle(const wchar_t* className, DWORD style, DWORD exStyle, 
         wc.lpszClassName = className;
         if (!RegisterClassExW(&wc)) return false;
     }
-    handle_ = CreateWindowExW(exStyle, className, Caption.c_str(), style, left, top, width, height, parent, nullptr,
-                              instance, this);
+    handle_ = CreateWindowExW(options.exStyle, className, Caption.c_str(), options.style, options.left, options.top,
+                              options.width, options.height, options.parent, nullptr, instance, this);
     return handle_ != nullptr;
 }
 
@@ -130,8 +141,70 @@ void Window::DestroyHandle() {
 }
 
 LRESULT Window::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    const Message outer = current_;
+    current_ = {msg, wParam, lParam};
+    struct Restore {
+        Message& slot;
+        Message saved;
+        ~Restore() { slot = saved; }
+    } restore{current_, outer};
+
+    const Point point = PointFromLParam(static_cast<std::uint32_t>(lParam));
+    switch (msg) {
+    case WM_PAINT:
+        OnPaint();
+        return 0;
+    case WM_ERASEBKGND:
+        return OnEraseBackground() ? 1 : 0;
+    case WM_NCHITTEST:
+        return OnNcHitTest(point);
+    case WM_CLOSE:
+        OnClose();
+        return 0;
+    case WM_TIMER:
+        OnTimer(static_cast<UINT_PTR>(wParam));
+        return 0;
+    case WM_MOUSEMOVE:
+        OnMouseMove(point);
+        return 0;
+    case WM_MOUSELEAVE:
+        OnMouseLeave();
+        return 0;
+    case WM_LBUTTONDOWN:
+        OnLeftButtonDown(point);
+        return 0;
+    case WM_LBUTTONUP:
+        OnLeftButtonUp(point);
+        return 0;
+    case WM_SETCURSOR:
+        return OnSetCursor(reinterpret_cast<HWND>(wParam), LOWORD(lParam)) ? TRUE : FALSE;
+    case WM_SETFOCUS:
+        OnSetFocus();
+        return 0;
+    case WM_COMMAND:
+        if (lParam != 0 && OnCommand(HIWORD(wParam), reinterpret_cast<HWND>(lParam))) return 0;
+        return DefaultHandling();
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+        if (HBRUSH brush = OnControlColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)))
+            return reinterpret_cast<LRESULT>(brush);
+        return DefaultHandling();
+    case WM_QUERYENDSESSION:
+        return OnQueryEndSession() ? TRUE : FALSE;
+    case WM_ENDSESSION:
+        OnEndSession(wParam != 0);
+        return 0;
+    default:
+        if (msg >= 0xC000 && msg <= 0xFFFF && OnRegisteredMessage(msg)) return 0;
+        return OnMessage(msg, wParam, lParam);
+    }
+}
+
+LRESULT Window::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(handle_, msg, wParam, lParam);
 }
+
+LRESULT Window::DefaultHandling() { return DefWindowProcW(handle_, current_.msg, current_.wParam, current_.lParam); }
 
 LRESULT CALLBACK Window::StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) {
@@ -150,6 +223,7 @@ LRESULT CALLBACK Window::StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARA
     try {
         return self->WndProc(msg, wParam, lParam);
     } catch (...) {
+        win32::DebugLogCaughtException(L"a window procedure");
         return DefWindowProcW(hwnd, msg, wParam, lParam);
     }
 }

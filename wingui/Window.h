@@ -7,12 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "wingui/Controls.h"
+
 namespace wingui {
 
-// Results of a modal showing.
-constexpr int mrNone = 0;
-constexpr int mrOk = 1;
-constexpr int mrCancel = 2;
+// How a modal showing of a window stands: Pending while its loop runs; the
+// windows have no OK of their own, every way out of them cancels.
+enum class ModalOutcome { Pending, Cancelled };
 
 class Window {
 public:
@@ -25,11 +26,12 @@ public:
     std::wstring Caption;
 
     // Shows the window and runs a message loop, through the application's
-    // HandleMessage so that its message hook sees every message, until
-    // ModalResult is set; the program's other visible windows take no input
-    // meanwhile. A terminated application ends the loop as if cancelled.
-    int ShowModal();
-    int ModalResult = mrNone;
+    // HandleMessage so that its message hook sees every message, until the
+    // window is closed. Meanwhile the program's other visible windows take
+    // no input, except those made enabledUnderModal (the tray icon's). A
+    // terminated application ends the loop as if cancelled.
+    ModalOutcome ShowModal();
+    ModalOutcome Outcome() const { return outcome_; }
     // Ends a modal showing as cancelled, or hides a window shown otherwise.
     void Close();
     // Destroys the form once the messages already queued have been handled,
@@ -42,16 +44,68 @@ public:
     // request (WM_CLOSE) of that window. True when the key was used: it is
     // then not dispatched.
     static bool PreviewKey(const MSG& msg);
+    // The object behind a window of this class of objects, or null.
+    static Window* FromHandle(HWND hwnd);
+    // False for a window made to take input under a modal window.
+    bool DisabledUnderModal() const { return !enabledUnderModal_; }
 
 protected:
+    // What the system window is made with.
+    struct CreateOptions {
+        const wchar_t* className = nullptr;
+        DWORD style = 0;
+        DWORD exStyle = 0;
+        int left = 0, top = 0, width = 0, height = 0;
+        HWND parent = nullptr;
+        // Takes input while another window of the program is shown
+        // modally (the tray icon's window, whose menu works meanwhile).
+        bool enabledUnderModal = false;
+    };
     // Creates the system window of the given class; the object receives its
     // messages through WndProc from then on.
-    bool CreateHandle(const wchar_t* className, DWORD style, DWORD exStyle, int left, int top, int width,
-                      int height, HWND parent = nullptr);
+    bool CreateHandle(const CreateOptions& options);
     void DestroyHandle();
 
-    // Messages of the window; the default passes them to DefWindowProcW.
+    // Every message of the window. The default cracks the parameters of the
+    // messages below and calls their typed hooks; any other goes to OnMessage.
     virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+
+    // Typed hooks. Each default does what the system does with the message
+    // (DefWindowProcW).
+    virtual void OnPaint() { DefaultHandling(); }
+    // True when the hook painted the background itself (or needs none).
+    virtual bool OnEraseBackground() { return DefaultHandling() != 0; }
+    // screen: the pointer in screen coordinates; returns the HT* code.
+    virtual LRESULT OnNcHitTest(Point /*screen*/) { return DefaultHandling(); }
+    // A close request: the close box, Alt+F4, another program's WM_CLOSE.
+    // The system's default destroys the window.
+    virtual void OnClose() { DefaultHandling(); }
+    virtual void OnTimer(UINT_PTR /*id*/) { DefaultHandling(); }
+    // Mouse input in client coordinates.
+    virtual void OnMouseMove(Point /*client*/) { DefaultHandling(); }
+    virtual void OnMouseLeave() { DefaultHandling(); }
+    virtual void OnLeftButtonDown(Point /*client*/) { DefaultHandling(); }
+    virtual void OnLeftButtonUp(Point /*client*/) { DefaultHandling(); }
+    // The pointer moved over the window (over: the window under it, which
+    // may be a child); true when the hook set the cursor.
+    virtual bool OnSetCursor(HWND /*over*/, UINT /*hitTest*/) { return DefaultHandling() != 0; }
+    virtual void OnSetFocus() { DefaultHandling(); }
+    // A child's notification (WM_COMMAND from a control): true when handled.
+    virtual bool OnCommand(UINT /*code*/, HWND /*control*/) { return false; }
+    // A static control or button about to draw (WM_CTLCOLORSTATIC,
+    // WM_CTLCOLORBTN): the brush of its background, or null for the default.
+    virtual HBRUSH OnControlColor(HDC /*dc*/, HWND /*control*/) { return nullptr; }
+    // The session asks to end, then ends (ending) or goes on.
+    virtual bool OnQueryEndSession() { return DefaultHandling() != 0; }
+    virtual void OnEndSession(bool /*ending*/) { DefaultHandling(); }
+    // A message registered by name (RegisterWindowMessageW, 0xC000 to
+    // 0xFFFF) whose parameters carry nothing: true when the window knows it.
+    virtual bool OnRegisteredMessage(UINT /*msg*/) { return false; }
+    // Any message without a typed hook; the default passes it to DefWindowProcW.
+    virtual LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    // The system's handling of the message being handled now, with its own
+    // parameters.
+    LRESULT DefaultHandling();
     // The dialog keys of the window, Esc, Enter, Tab and Space, wherever the
     // focus is inside it; repeat: the key is held down. True when the key
     // was used.
@@ -59,8 +113,16 @@ protected:
 
 private:
     static LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    struct Message {
+        UINT msg = 0;
+        WPARAM wParam = 0;
+        LPARAM lParam = 0;
+    };
+    Message current_;  // the message the hooks are handling, for DefaultHandling
     HWND handle_ = nullptr;
+    bool enabledUnderModal_ = false;
     bool modal_ = false;
+    ModalOutcome outcome_ = ModalOutcome::Pending;
 };
 
 }  // namespace wingui

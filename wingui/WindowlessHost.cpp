@@ -1,7 +1,5 @@
 #include "wingui/WindowlessHost.h"
 
-#include <windowsx.h>
-
 #include <algorithm>
 
 namespace wingui {
@@ -30,8 +28,8 @@ constexpr UINT kAccessiblePressMessage = WM_APP + 0x3F01;
 UINT TextFormat(const Label& label) {
     UINT format = DT_NOPREFIX;
     format |= label.WordWrap ? DT_WORDBREAK : DT_SINGLELINE;
-    if (label.Alignment == TAlignment::Center) format |= DT_CENTER;
-    if (label.Alignment == TAlignment::Right) format |= DT_RIGHT;
+    if (label.Alignment == TextAlign::Center) format |= DT_CENTER;
+    if (label.Alignment == TextAlign::Right) format |= DT_RIGHT;
     return format;
 }
 
@@ -145,50 +143,48 @@ bool WindowlessHost::SetCursorForClient() {
     POINT point;
     GetCursorPos(&point);
     ScreenToClient(Handle(), &point);
-    const bool hand = CursorAt(point.x, point.y) == TCursor::HandPoint;
+    const bool hand = CursorAt(point.x, point.y) == CursorShape::Hand;
     SetCursor(LoadCursorW(nullptr, hand ? IDC_HAND : IDC_ARROW));
     return true;
 }
 
-LRESULT WindowlessHost::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-    case WM_ERASEBKGND:
-        return 1;  // the paint covers everything
-    case WM_PAINT:
-        Paint();
-        return 0;
-    case WM_MOUSEMOVE:
-        TrackLeave();
-        MouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-        return 0;
-    case WM_MOUSELEAVE:
-        trackingLeave_ = false;
-        if (OnMouseLeave) OnMouseLeave();
-        return 0;
-    case WM_LBUTTONDOWN:
-        SetCapture(Handle());
-        MouseDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-        return 0;
-    case WM_LBUTTONUP:
-        if (GetCapture() == Handle()) ReleaseCapture();
-        MouseUp(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-        return 0;
-    case WM_SETFOCUS:
-        if (focus_.Focused() >= 0) ShowFocus();
-        return 0;
-    case kAccessiblePressMessage:
+void WindowlessHost::OnMouseMove(Point client) {
+    TrackLeave();
+    MouseMove(client.X, client.Y);
+}
+
+void WindowlessHost::OnMouseLeave() {
+    trackingLeave_ = false;
+    if (OnPointerLeft) OnPointerLeft();
+}
+
+void WindowlessHost::OnLeftButtonDown(Point client) {
+    SetCapture(Handle());
+    MouseDown(client.X, client.Y);
+}
+
+void WindowlessHost::OnLeftButtonUp(Point client) {
+    if (GetCapture() == Handle()) ReleaseCapture();
+    MouseUp(client.X, client.Y);
+}
+
+bool WindowlessHost::OnSetCursor(HWND over, UINT hitTest) {
+    if (over == Handle() && hitTest == HTCLIENT) return SetCursorForClient();
+    return Window::OnSetCursor(over, hitTest);
+}
+
+void WindowlessHost::OnSetFocus() {
+    if (focus_.Focused() >= 0) ShowFocus();
+}
+
+LRESULT WindowlessHost::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == kAccessiblePressMessage) {
         if (static_cast<unsigned>(lParam) == stopsGeneration_) PressStop(static_cast<int>(wParam));
         return 0;
-    case WM_GETOBJECT:
-        if (!focus_.Stops().empty())
-            if (LRESULT answer = accessible_.Answer(Handle(), wParam, lParam, *this)) return answer;
-        return Window::WndProc(msg, wParam, lParam);
-    case WM_SETCURSOR:
-        if (reinterpret_cast<HWND>(wParam) == Handle() && LOWORD(lParam) == HTCLIENT) return SetCursorForClient();
-        return Window::WndProc(msg, wParam, lParam);
-    default:
-        return Window::WndProc(msg, wParam, lParam);
     }
+    if (msg == WM_GETOBJECT && !focus_.Stops().empty())
+        if (LRESULT answer = accessible_.Answer(Handle(), wParam, lParam, *this)) return answer;
+    return Window::OnMessage(msg, wParam, lParam);
 }
 
 // ---------------------------------------------------------------- keyboard focus

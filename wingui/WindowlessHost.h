@@ -19,10 +19,10 @@ namespace wingui {
 
 class WindowlessHost : public Window, public ControlHost, private AccessibleSource {
 public:
-    TColor Color = RGBColor(240, 240, 240);
+    ColorRef Color = RGBColor(240, 240, 240);
     // The pointer left the window's own surface (for a child window or
     // elsewhere): what lights up under the pointer goes out.
-    std::function<void()> OnMouseLeave;
+    std::function<void()> OnPointerLeft;
 
     void InvalidateArea(const Rect& area) override;
     Size TextExtent(const Label& label) override;
@@ -43,7 +43,16 @@ public:
     bool PressFocused();
 
 protected:
-    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    bool OnEraseBackground() override { return true; }  // the paint covers everything
+    void OnPaint() override { Paint(); }
+    void OnMouseMove(Point client) override;
+    void OnMouseLeave() override;
+    void OnLeftButtonDown(Point client) override;
+    void OnLeftButtonUp(Point client) override;
+    bool OnSetCursor(HWND over, UINT hitTest) override;
+    void OnSetFocus() override;
+    // A screen reader's questions and its presses.
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     // Tab, Shift+Tab and Space for the focus stops.
     bool DialogKey(WPARAM key, bool repeat) override;
     // Draws every visible control, bottom first, into the given context.

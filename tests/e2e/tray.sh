@@ -4,7 +4,8 @@
 # analyzed yet" and offers Analyze; the menu greys out what does nothing
 # while the window shows; an analysis that finds nothing greys out Remove; a
 # second start shows the hidden window; and a Chrome profile made while the
-# program runs is found by the next analysis.
+# program runs is found by the next analysis. The menu also opens while the
+# About window is shown.
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/seed.sh"
@@ -71,6 +72,19 @@ echo "menu darkness, window hidden (About Help Wizard Clean Shutdown Close): $al
 read -r -a dark <<<"$all"
 [ ${#dark[@]} -eq 6 ] || fail "found ${#dark[@]} text lines in the menu instead of 6: $all"
 for i in 0 1 2 3 4 5; do [ "${dark[$i]}" -ge 80 ] || fail "menu line $((i + 1)) is greyed while the window is hidden: $all"; done
+
+# 1b. While the About window is shown modally the icon's menu still opens:
+# the icon's window is not disabled with the program's other windows.
+menu_pick 1
+wait_for 15 shown TForm3 || fail "the tray menu's About did not open the About window"
+open_menu 01b-menu-over-about
+over_about=$(menu_lines "$SHOTS/01b-menu-over-about.png" | wc -l)
+close_menu
+[ "$over_about" -eq 6 ] || fail "the menu opened over the About window shows $over_about text lines instead of 6"
+read -r about_left about_top _ _ < <(look rect TForm3)
+click_at $((about_left + 202)) $((about_top + 208))
+wait_for 10 gone TForm3 || fail "the About window's Close did not close it"
+echo "the tray menu opened while the About window was shown"
 
 # 2. A click on the icon: no analysis yet, and the rows say so.
 tray_click 1

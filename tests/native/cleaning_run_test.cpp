@@ -225,17 +225,17 @@ TEST(CleaningRunSequences, EachCallerWithACancelAtEachStep) {
         {"Shutdown, removal stopped", Sequence::Shutdown, CancelAt::Remove2,
          analysis + L" | " + removalTo2 + L" | Yes, cancel | log by Shutdown | power-off", L"3c* 2f 0f 4f 1f 5f 2f",
          L"Analyze"},
-        {"/AUTO", Sequence::Auto, CancelAt::Nothing, analysis + L" | " + removal + L" | log by /AUTO | exit code by C:\\log.txt"},
+        {"/AUTO", Sequence::Auto, CancelAt::Nothing, analysis + L" | " + removal + L" | log by /AUTO | exit code by C:\\log.txt", {}, {}},
         {"/AUTO, analysis stopped", Sequence::Auto, CancelAt::Scan3,
-         analysisTo3 + L" | " + removal + L" | log by /AUTO | exit code by C:\\log.txt"},
+         analysisTo3 + L" | " + removal + L" | log by /AUTO | exit code by C:\\log.txt", {}, {}},
         {"/AUTO, removal stopped", Sequence::Auto, CancelAt::Remove2,
-         analysis + L" | " + removalTo2 + L" | log by /AUTO | exit code by C:\\log.txt"},
+         analysis + L" | " + removalTo2 + L" | log by /AUTO | exit code by C:\\log.txt", {}, {}},
         {"/SHUTDOWN", Sequence::ShutdownSwitch, CancelAt::Nothing,
-         analysis + L" | " + removal + L" | log by /SHUTDOWN | exit code by C:\\log.txt | power-off"},
+         analysis + L" | " + removal + L" | log by /SHUTDOWN | exit code by C:\\log.txt | power-off", {}, {}},
         {"/SHUTDOWN, analysis stopped", Sequence::ShutdownSwitch, CancelAt::Scan3,
-         analysisTo3 + L" | " + removal + L" | log by /SHUTDOWN | exit code by C:\\log.txt | power-off"},
+         analysisTo3 + L" | " + removal + L" | log by /SHUTDOWN | exit code by C:\\log.txt | power-off", {}, {}},
         {"/SHUTDOWN, removal stopped", Sequence::ShutdownSwitch, CancelAt::Remove2,
-         analysis + L" | " + removalTo2 + L" | log by /SHUTDOWN | exit code by C:\\log.txt | power-off"},
+         analysis + L" | " + removalTo2 + L" | log by /SHUTDOWN | exit code by C:\\log.txt | power-off", {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -35,3 +35,9 @@ TEST(CmdSwitch, ParamStrGroupsQuotedBlanks) {
     EXPECT_EQ(ParamStr(L"\"C:\\a b\\x.exe\" one \"two three\"", 2), L"two three");
     EXPECT_EQ(ParamStr(L"x.exe one", 5), L"");
 }
+
+TEST(QuoteCommandPath, APathWithBlanksStaysOneArgument) {
+    const std::wstring path = L"C:\\Program Files\\Vesperlock\\Vesperlock.exe";
+    EXPECT_EQ(QuoteCommandPath(path), L"\"" + path + L"\"");
+    EXPECT_EQ(ParamStr(QuoteCommandPath(path) + L" /AUTO", 0), path);
+}

@@ -106,8 +106,8 @@ TEST_F(ThreeButtons, ClicksReachTheButtonFromEveryPartAndOnlyOnPressAndReleaseOv
     host.MouseDown(20, 20);  // pressed on the background, released on button 2
     host.MouseUp(200, 290);
     EXPECT_EQ(clicks, "113");
-    EXPECT_EQ(host.CursorAt(200, 290), wingui::TCursor::HandPoint);
-    EXPECT_EQ(host.CursorAt(20, 20), wingui::TCursor::Default);
+    EXPECT_EQ(host.CursorAt(200, 290), wingui::CursorShape::Hand);
+    EXPECT_EQ(host.CursorAt(20, 20), wingui::CursorShape::Arrow);
 }
 
 TEST_F(ThreeButtons, DisabledButtonTakesNoInputAndNeverLightsUp) {
@@ -123,7 +123,7 @@ TEST_F(ThreeButtons, DisabledButtonTakesNoInputAndNeverLightsUp) {
     host.MouseDown(200, 290);
     host.MouseUp(200, 290);
     EXPECT_EQ(clicks, "");
-    EXPECT_EQ(host.CursorAt(200, 290), wingui::TCursor::Default);
+    EXPECT_EQ(host.CursorAt(200, 290), wingui::CursorShape::Arrow);
 }
 
 TEST(Controls, HiddenControlsLetTheMouseThroughAndChangesRepaint) {

@@ -221,11 +221,11 @@ TEST(DragBand, CursorPositionIsReadAsSignedWords) {
     // A monitor left of and above the primary one gives negative positions.
     const std::uint32_t lParam = (static_cast<std::uint32_t>(static_cast<std::uint16_t>(-5)) << 16) |
                                  static_cast<std::uint16_t>(-1200);
-    EXPECT_EQ(skin::CursorX(lParam), -1200);
-    EXPECT_EQ(skin::CursorY(lParam), -5);
-    EXPECT_TRUE(skin::InDragBand(skin::CursorX(lParam), skin::CursorY(lParam), -1300, -30, {32, std::nullopt}));
-    EXPECT_EQ(skin::CursorX(0x7FFF0100u), 256);
-    EXPECT_EQ(skin::CursorY(0x7FFF0100u), 32767);
+    EXPECT_EQ(wingui::PointFromLParam(lParam).X, -1200);
+    EXPECT_EQ(wingui::PointFromLParam(lParam).Y, -5);
+    EXPECT_TRUE(skin::InDragBand(wingui::PointFromLParam(lParam).X, wingui::PointFromLParam(lParam).Y, -1300, -30, {32, std::nullopt}));
+    EXPECT_EQ(wingui::PointFromLParam(0x7FFF0100u).X, 256);
+    EXPECT_EQ(wingui::PointFromLParam(0x7FFF0100u).Y, 32767);
 }
 
 }  // namespace

@@ -79,3 +79,12 @@ TEST(WizardAutostart, ATickedBoxAlwaysWritesAClearedOneRemovesOnlyWhatExists) {
     EXPECT_EQ(wizard::AutostartFor(false, true), AutostartChange::Remove);
     EXPECT_EQ(wizard::AutostartFor(false, false), AutostartChange::Keep);
 }
+
+TEST(WizardSaving, AFailedWriteIsAlwaysToldASavingOnlyWhenReported) {
+    const std::optional<std::wstring> saved = L"Options are saved!";
+    const std::optional<std::wstring> failed = L"The options could not be saved.";
+    EXPECT_EQ(wizard::SavingMessage(true, true), saved);
+    EXPECT_EQ(wizard::SavingMessage(true, false), std::nullopt) << "page 3 saves silently when untouched";
+    EXPECT_EQ(wizard::SavingMessage(false, true), failed);
+    EXPECT_EQ(wizard::SavingMessage(false, false), failed);
+}

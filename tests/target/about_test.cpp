@@ -11,6 +11,7 @@
 #include "ui/AboutWindow.h"
 #include "ui/CategoryInfoWindow.h"
 #include "wingui/MessageLoop.h"
+#include "wingui/TrayIcon.h"
 #include "base/ExternalNames.h"
 
 namespace {
@@ -82,14 +83,14 @@ TEST_F(About, LayoutAndTexts) {
         {"Background", form.Background, 0, 0, 410, 235},
         {"CloseButton.highlighted", form.CloseButton.highlighted, 144, 196, 116, 26},
         {"VersionLabel", form.VersionLabel, 188, 60, 0, 0},
-        {"Label1b", form.Label1b, 104, 82, 241, 13},
-        {"Label3b", form.Label3b, 172, 130, 0, 0},
-        {"Label4b", form.Label4b, 172, 154, 0, 0},
+        {"CopyrightLabel", form.CopyrightLabel, 104, 82, 241, 13},
+        {"SiteLink", form.SiteLink, 172, 130, 0, 0},
+        {"EmailLink", form.EmailLink, 172, 154, 0, 0},
         {"ActionLabel", form.ActionLabel, 16, 4, 0, 0},
         {"CloseButton.normal", form.CloseButton.normal, 144, 196, 116, 26},
         {"CloseButton.caption", form.CloseButton.caption, 157, 201, 90, 14},
         {"LogoImage", form.LogoImage, 24, 64, 72, 72},
-        {"Label1a", form.Label1a, 120, 32, 0, 0},
+        {"NameLabel", form.NameLabel, 120, 32, 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.control.Left(), c.left) << c.name;
@@ -102,24 +103,24 @@ TEST_F(About, LayoutAndTexts) {
     }
     EXPECT_FALSE(form.CloseButton.highlighted.Visible());
     // The captions of the two links end where the links begin, less a gap.
-    EXPECT_EQ(form.Label3a.BoundsRect().Right, 164);
-    EXPECT_EQ(form.Label4a.BoundsRect().Right, 164);
-    EXPECT_EQ(form.Label3a.Alignment, wingui::TAlignment::Right);
+    EXPECT_EQ(form.SiteCaption.BoundsRect().Right, 164);
+    EXPECT_EQ(form.EmailCaption.BoundsRect().Right, 164);
+    EXPECT_EQ(form.SiteCaption.Alignment, wingui::TextAlign::Right);
 
     EXPECT_EQ(form.ActionLabel.Caption(), L"About");
-    EXPECT_EQ(form.Label1a.Caption(), L"Vesperlock");
+    EXPECT_EQ(form.NameLabel.Caption(), L"Vesperlock");
     EXPECT_EQ(form.VersionLabel.Caption(), L"Version 2.1");
-    EXPECT_EQ(form.Label3a.Caption(), L"Internet:");
-    EXPECT_EQ(form.Label4a.Caption(), L"E-mail:");
-    EXPECT_EQ(form.Label3b.Caption(), L"www.orrinvale.example");
-    EXPECT_EQ(form.Label4b.Caption(), L"support@orrinvale.example");
-    EXPECT_NE(form.Label1b.Caption().find(L"Orrinvale"), std::wstring::npos);
+    EXPECT_EQ(form.SiteCaption.Caption(), L"Internet:");
+    EXPECT_EQ(form.EmailCaption.Caption(), L"E-mail:");
+    EXPECT_EQ(form.SiteLink.Caption(), L"www.orrinvale.example");
+    EXPECT_EQ(form.EmailLink.Caption(), L"support@orrinvale.example");
+    EXPECT_NE(form.CopyrightLabel.Caption().find(L"Orrinvale"), std::wstring::npos);
     EXPECT_NE(form.LicenseLabel.Caption().find(L"MIT"), std::wstring::npos);
     EXPECT_EQ(form.CloseButton.caption.Caption(), L"Close");
-    for (const wingui::Label* link : {&form.Label3b, &form.Label4b}) {
+    for (const wingui::Label* link : {&form.SiteLink, &form.EmailLink}) {
         EXPECT_TRUE(link->Font.Underline);
-        EXPECT_EQ(link->Font.Color, wingui::clBlue);
-        EXPECT_EQ(link->Cursor, wingui::TCursor::HandPoint);
+        EXPECT_EQ(link->Font.Color, wingui::kBlue);
+        EXPECT_EQ(link->Cursor, wingui::CursorShape::Hand);
     }
 }
 
@@ -131,15 +132,15 @@ TEST_F(About, TheLinksOpenTheHomeAndSupportPagesThroughTheShell) {
         const wchar_t* url;
     };
     const Case cases[] = {
-        {"site address", form.Label3b, L"http://www.orrinvale.example/"},
+        {"site address", form.SiteLink, L"http://www.orrinvale.example/"},
         // The e-mail address opens the support page; no mail program starts.
-        {"e-mail address", form.Label4b, L"http://www.orrinvale.example/support/"},
+        {"e-mail address", form.EmailLink, L"http://www.orrinvale.example/support/"},
     };
     for (const Case& c : cases) {
         opened.clear();
         Click(form.Handle(), c.link.Left() + 5, c.link.Top() + 6);
         EXPECT_EQ(opened, std::vector<std::wstring>{Opened(form.Handle(), c.url)}) << c.what;
-        EXPECT_EQ(form.ModalResult, wingui::mrNone) << "the window stays";
+        EXPECT_EQ(form.Outcome(), wingui::ModalOutcome::Pending) << "the window stays";
     }
     opened.clear();
     Click(form.Handle(), 168, 136);  // between caption and link
@@ -217,6 +218,35 @@ TEST_F(About, TheOpenerShowsItModallyAndReleasesItOnClose) {
     wingui::Application.ProcessMessages();
     EXPECT_FALSE(IsWindow(seen)) << "released once the queued messages are handled";
     EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(About, WhileItIsShownTheTrayIconsWindowTakesInputAndOtherWindowsDoNot) {
+    wingui::TrayIcon tray;  // its window is a visible popup of no size
+    ASSERT_TRUE(IsWindowVisible(tray.Window()));
+    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                 nullptr, nullptr);
+    bool trayEnabled = false, otherEnabled = true;
+    steps = {
+        [&] {
+            trayEnabled = IsWindowEnabled(tray.Window()) != FALSE;
+            otherEnabled = IsWindowEnabled(other) != FALSE;
+            if (HWND about = FindWindowW(external::kAboutWindowClass, L"About")) PostMessageW(about, WM_CLOSE, 0, 0);
+        },
+        [] {
+            ADD_FAILURE() << "the About window did not close";
+            wingui::Application.Terminate();
+        },
+    };
+    nextStep = 0;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 40, &Tick);
+    ShowAbout(fakes);
+    KillTimer(nullptr, timer);
+    if (wingui::Application.Terminated()) wingui::Application.Initialize(GetModuleHandleW(nullptr));
+    EXPECT_TRUE(trayEnabled) << "the tray icon's menu would not open";
+    EXPECT_FALSE(otherEnabled) << "a visible window of the program took input beside the modal one";
+    EXPECT_TRUE(IsWindowEnabled(other)) << "enabled again afterwards";
+    DestroyWindow(other);
+    wingui::Application.ProcessMessages();
 }
 
 }  // namespace

@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "cleaning/SystemLocations.h"
-#include "settings/SettingsStore.h"
+#include "settings/Settings.h"
 #include "cleaning/Categories.h"
+#include "support/TestSupport.h"
 #include "ui/CleanerWindow.h"
 #include "ui/MessageWindow.h"
 #include "ui/SetupWizard.h"
@@ -150,9 +151,9 @@ TEST(ScreenReader, TheCleanerWindowReadsItsLinksAndButtonsByCaptionAndRole) {
     // One shortcut in a history of opened documents to find; category 3 is
     // switched off.
     Locations where;
-    where.RecentDir = GetEnv(L"TEMP") + L"\\vl-reader-recent\\";
-    MakeDirs(where.RecentDir);
-    WriteFile(where.RecentDir + L"report.lnk");
+    where.RecentDir = testsupport::GetEnv(L"TEMP") + L"\\vl-reader-recent\\";
+    testsupport::MakeDirs(where.RecentDir);
+    testsupport::WriteFile(where.RecentDir + L"report.lnk");
     Settings settings{.Mask = L"1101110", .StartWithWindows = false};
     settings.SaveMask();  // a showing loads the stored mask
     CleanerWindow window(where, settings, [where] { return where; });
@@ -177,7 +178,7 @@ TEST(ScreenReader, TheCleanerWindowReadsItsLinksAndButtonsByCaptionAndRole) {
     EXPECT_EQ(reader.At(kCategoryCount + 1), (Read{L"Remove", ROLE_SYSTEM_PUSHBUTTON, STATE_SYSTEM_FOCUSABLE |
                                                                                           STATE_SYSTEM_FOCUSED}));
     window.Hide();
-    RemoveTree(where.RecentDir);
+    testsupport::RemoveTree(where.RecentDir);
     Settings{.Mask = L"1111111", .StartWithWindows = false}.SaveMask();
 }
 
@@ -210,7 +211,8 @@ TEST(ScreenReader, TheWizardsCategoriesPageReadsBoxesLinksArrowsAndItsButton) {
     Settings settings{.Mask = L"1011111", .StartWithWindows = false};
     SetupWizard form(settings, where, WizardCalls{[](const std::wstring&) {},
                                                   [](int, const std::wstring&, const Locations&) {}});
-    form.OnWelcomeNext(form.NextButton.caption);
+    const MSG enter{form.Handle(), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+    ASSERT_TRUE(wingui::Window::PreviewKey(enter)) << "Enter presses Next";
     Reader reader(form.Handle());
     ASSERT_TRUE(reader.Ok()) << "no accessible object for the wizard: " << reader.Why();
 

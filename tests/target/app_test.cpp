@@ -5,10 +5,11 @@
 #include "app/TrayApp.h"
 #include "cleaning/CleaningLog.h"
 #include "cleaning/CleaningLogFile.h"
-#include "settings/SettingsStore.h"
+#include "settings/Settings.h"
 #include "support/TestSupport.h"
 #include "win32/FileSystem.h"
 #include "win32/Handles.h"
+#include "win32/RegistryKey.h"
 #include "base/ExternalNames.h"
 
 using namespace testsupport;
@@ -122,7 +123,7 @@ TEST_F(RunningCopy, UninstallRemovesTheRunValueAndPausesOnlyWhenACopyRuns) {
     EXPECT_TRUE(CopyEndsWithin(10000));
     EXPECT_EQ(CopyExitCode(), 0u);
     EXPECT_TRUE(ValueExists(HKEY_CURRENT_USER, kRun, L"Other"));
-    RegRemoveValue(HKEY_CURRENT_USER, RunKey, L"Other");
+    win32::RegRemoveValue(HKEY_CURRENT_USER, external::kRunKey, L"Other");
 }
 
 TEST_F(RunningCopy, TheUninstallSwitchEndsARunningCopyFromAnotherProcess) {

@@ -30,12 +30,12 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
     else KillTimer(nullptr, id);
 }
 
-int RunModal(wingui::Window& form, std::vector<std::function<void(HWND)>> script) {
+wingui::ModalOutcome RunModal(wingui::Window& form, std::vector<std::function<void(HWND)>> script) {
     steps = std::move(script);
     nextStep = 0;
     dialog = form.Handle();
     UINT_PTR timer = SetTimer(nullptr, 0, 40, &Tick);
-    int result = form.ShowModal();
+    const wingui::ModalOutcome result = form.ShowModal();
     KillTimer(nullptr, timer);
     return result;
 }
@@ -123,7 +123,7 @@ TEST(SkinnedDialogs, ModalLoopEndsOnCloseAndReleaseDestroysTheWindowOnceMessages
     wingui::Application.OnMessage = [&](MSG& msg, bool&) {
         if (msg.message == probe) ++hooked;
     };
-    int result = RunModal(*form, {
+    wingui::ModalOutcome result = RunModal(*form, {
                                      [&](HWND h) {
                                          EXPECT_TRUE(IsWindowVisible(h));
                                          PostMessageW(h, probe, 0, 0);
@@ -131,7 +131,7 @@ TEST(SkinnedDialogs, ModalLoopEndsOnCloseAndReleaseDestroysTheWindowOnceMessages
                                      [](HWND h) { Click(h, 175, 175); },  // "Ok"
                                  });
     wingui::Application.OnMessage = nullptr;
-    EXPECT_EQ(result, wingui::mrCancel);
+    EXPECT_EQ(result, wingui::ModalOutcome::Cancelled);
     EXPECT_EQ(hooked, 1) << "the modal loop passes every message by the application's hook";
     EXPECT_FALSE(IsWindowVisible(hwnd));
 
@@ -145,11 +145,11 @@ TEST(SkinnedDialogs, ATerminatedApplicationEndsTheModalLoopAsCancelled) {
     MessageWindow form;
     HWND other = CreateWindowExW(0, L"STATIC", L"opener", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr,
                                  nullptr, nullptr);
-    int result = RunModal(form, {[&](HWND) {
+    wingui::ModalOutcome result = RunModal(form, {[&](HWND) {
                                      EXPECT_FALSE(IsWindowEnabled(other)) << "other windows take no input";
                                      wingui::Application.Terminate();
                                  }});
-    EXPECT_EQ(result, wingui::mrCancel);
+    EXPECT_EQ(result, wingui::ModalOutcome::Cancelled);
     EXPECT_TRUE(wingui::Application.Terminated());
     EXPECT_TRUE(IsWindowEnabled(other));
     DestroyWindow(other);
@@ -217,7 +217,7 @@ TEST_F(InformationWindow, LinkPerModeWithEmptyLocationLists) {
         if (mode == 7) EXPECT_EQ(record.regedit, std::vector<std::wstring>{mru});
         else EXPECT_EQ(record.regedit, none) << "mode " << mode;
         EXPECT_TRUE(IsWindow(form.Handle()));
-        EXPECT_EQ(form.ModalResult, wingui::mrNone) << "the window stays";
+        EXPECT_EQ(form.Outcome(), wingui::ModalOutcome::Pending) << "the window stays";
     }
 }
 
@@ -235,8 +235,8 @@ TEST_F(InformationWindow, LinkOpensTheFirstFolderOfTheCategory) {
 TEST_F(InformationWindow, EscClosesItAndTheOpenerFillsTitleTextAndLink) {
     CategoryInfoWindow form(where_, fakes);
     form.ActionLabel.SetCaption(L"Chrome cache");
-    int result = RunModal(form, {[](HWND h) { PostMessageW(h, WM_KEYDOWN, VK_ESCAPE, 0); }});
-    EXPECT_EQ(result, wingui::mrCancel);
+    wingui::ModalOutcome result = RunModal(form, {[](HWND h) { PostMessageW(h, WM_KEYDOWN, VK_ESCAPE, 0); }});
+    EXPECT_EQ(result, wingui::ModalOutcome::Cancelled);
     EXPECT_EQ(form.ActionLabel.Caption(), L"Chrome cache");
     EXPECT_GT(form.ActionLabel.Width(), 40) << "the title is sized to its text";
     EXPECT_EQ(form.LinkLabel.Caption(), L"Open folder");
@@ -252,7 +252,7 @@ TEST_F(InformationWindow, EscClosesItAndTheOpenerFillsTitleTextAndLink) {
                                    ADD_FAILURE() << "Enter did not close the information window";
                                    Click(h, 175, 270);
                                }});
-    EXPECT_EQ(result, wingui::mrCancel);
+    EXPECT_EQ(result, wingui::ModalOutcome::Cancelled);
 }
 
 TEST_F(InformationWindow, RegistryEditorIsStartedByItsFullPathWhenNoneRuns) {
@@ -338,7 +338,7 @@ TEST(ItemListWindow, ListBeginsWithTheFirstItemAndKeepsTheItemsInOrder) {
     EXPECT_EQ(r.bottom - r.top, 505);
 
     // Esc in the list, which has the focus, closes the window as its button does.
-    int result = RunModal(form, {[box](HWND h) {
+    wingui::ModalOutcome result = RunModal(form, {[box](HWND h) {
                                      EXPECT_EQ(GetFocus(), GetWindow(h, GW_CHILD)) << "the list has the focus";
                                      PostMessageW(box, WM_KEYDOWN, VK_ESCAPE, 0);
                                  },
@@ -346,7 +346,7 @@ TEST(ItemListWindow, ListBeginsWithTheFirstItemAndKeepsTheItemsInOrder) {
                                      ADD_FAILURE() << "Esc did not close the item list";
                                      Click(h, 240, 570);
                                  }});
-    EXPECT_EQ(result, wingui::mrCancel);
+    EXPECT_EQ(result, wingui::ModalOutcome::Cancelled);
 }
 
 TEST(MessageWindow, ButtonLightsUnderTheMouseAndTheMessageIsShown) {

@@ -12,7 +12,7 @@
 
 #include "cleaning/Categories.h"
 #include "cleaning/StaleValues.h"
-#include "settings/SettingsStore.h"
+#include "settings/Settings.h"
 #include "support/TestSupport.h"
 #include "ui/AboutWindow.h"
 #include "ui/CategoryInfoWindow.h"
@@ -259,14 +259,14 @@ TEST_F(LabelFit, AboutWindow) {
     check_.Labels("About window", window,
                   {
                       {"ActionLabel", &window.ActionLabel, {}},
-                      {"Label1a", &window.Label1a, {}},
+                      {"NameLabel", &window.NameLabel, {}},
                       {"VersionLabel", &window.VersionLabel, {}},
-                      {"Label1b", &window.Label1b, {}},
+                      {"CopyrightLabel", &window.CopyrightLabel, {}},
                       {"LicenseLabel", &window.LicenseLabel, {}},
-                      {"Label3a", &window.Label3a, {}},
-                      {"Label3b", &window.Label3b, {}},
-                      {"Label4a", &window.Label4a, {}},
-                      {"Label4b", &window.Label4b, {}},
+                      {"SiteCaption", &window.SiteCaption, {}},
+                      {"SiteLink", &window.SiteLink, {}},
+                      {"EmailCaption", &window.EmailCaption, {}},
+                      {"EmailLink", &window.EmailLink, {}},
                       {"CloseButton", &window.CloseButton.caption, {}},
                   });
     check_.Report("About window");

@@ -250,7 +250,7 @@ TEST_F(RegScanTest, ValueTestsDecideWhatIsCollected) {
     ASSERT_EQ(Values().Script().Count(), 2 + 3 * Values().Count());
     for (int i = 0; i < Values().Count(); ++i) {
         EXPECT_EQ((Values().Script())[2 + 3 * i], L"[HKEY_CURRENT_USER" + kFixturePath + L"Values\\]");
-        const std::wstring& description = (Values().Found())[i];
+        const std::wstring description = (Values().Found())[i];
         const std::wstring name = description.substr(0, description.find(L" = ")).substr(
             (L"Missing program: HKEY_CURRENT_USER" + kFixturePath + L"Values\\").size());
         EXPECT_EQ((Values().Script())[3 + 3 * i], RegDeletionLine(name));
@@ -478,6 +478,78 @@ TEST_F(RegScanTest, ABackupThatCannotBeWrittenDeletesNothingAndSaysSo) {
     EXPECT_EQ(result.Removed, 0);
     EXPECT_NE(result.Message.find(RegBackupDir()), std::wstring::npos) << testing::PrintToString(result.Message);
     EXPECT_TRUE(Exists(HKEY_CURRENT_USER, Key(L"Stale"), L"Gone"));
+}
+
+// A value that still exists but cannot be read again before the import
+// stops the removal: it could be neither compared nor backed up.
+TEST_F(RegScanTest, AValueThatCannotBeReadAgainStopsTheRemovalAndSaysSo) {
+    Stale(HKEY_CURRENT_USER, Key(L"Unreadable"), L"Gone", L"C:\\Gone\\u.exe");
+    Stale(HKEY_CURRENT_USER, Key(L"Readable"), L"Gone", L"C:\\Gone\\r.exe");
+    Values().ScanKey(HKEY_CURRENT_USER, kFixturePath);
+    ASSERT_EQ(Values().Count(), 2);
+
+    CategoryReport report;
+    RegCommitResult result;
+    {
+        const KeyAccessRefused unreadable(HKEY_CURRENT_USER, Key(L"Unreadable"), KEY_QUERY_VALUE);
+        result = Values().Commit(&report);
+    }
+    EXPECT_EQ(result.Status, RegCommitStatus::ValuesNotReadAgain);
+    EXPECT_EQ(result.Message, L"The registry values could not be read again; nothing was removed.");
+    EXPECT_EQ(result.Removed, 0);
+    EXPECT_TRUE(Exists(HKEY_CURRENT_USER, Key(L"Unreadable"), L"Gone"));
+    EXPECT_TRUE(Exists(HKEY_CURRENT_USER, Key(L"Readable"), L"Gone"));
+    EXPECT_FALSE(IsFile(RegScriptPath(where_)));
+    EXPECT_TRUE(BackupFiles().empty());
+    EXPECT_TRUE(report.RemovedValues.empty());
+    EXPECT_EQ(report.NotRemoved.size(), 2u);
+}
+
+// reg.exe that cannot be started imports nothing, and each value says so
+// rather than "still present after the import".
+TEST_F(RegScanTest, AnImporterThatCannotBeStartedIsToldAsSuch) {
+    Stale(HKEY_CURRENT_USER, Key(L"Stale"), L"Gone", L"C:\\Gone\\g.exe");
+    Values().ScanKey(HKEY_CURRENT_USER, kFixturePath);
+    ASSERT_EQ(Values().Count(), 1);
+    where_.SysDir = ScratchDir(L"no-reg-exe") + L"\\";
+
+    CategoryReport report;
+    const RegCommitResult result = Values().Commit(&report);
+    EXPECT_EQ(result.Status, RegCommitStatus::Imported);
+    EXPECT_EQ(result.Import, RegImportRun::NotStarted);
+    EXPECT_EQ(result.Removed, 0);
+    ASSERT_EQ(result.Values.size(), 1u);
+    EXPECT_EQ(result.Values[0].Outcome, RegValueOutcome::ImportNotStarted);
+    EXPECT_TRUE(Exists(HKEY_CURRENT_USER, Key(L"Stale"), L"Gone"));
+    ASSERT_EQ(report.NotRemoved.size(), 1u);
+    EXPECT_EQ(report.NotRemoved[0].Reason, NotRemovedReason::ImporterNotStarted);
+    EXPECT_STREQ(ReasonText(report.NotRemoved[0].Reason), L"reg.exe could not be started");
+}
+
+// Copied as reg.exe, this program stands for an importer that does not end
+// within its wait: it sleeps and ends instead of running the tests.
+const bool kActsAsSlowImporter = [] {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    if (base::EndsWith(base::UpperAscii(path), L"\\REG.EXE")) {
+        Sleep(3000);
+        ExitProcess(0);
+    }
+    return false;
+}();
+
+TEST_F(RegScanTest, AnImporterThatDoesNotEndInTimeIsToldAsSuch) {
+    const std::wstring dir = ScratchDir(L"slow-reg-exe") + L"\\";
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    ASSERT_TRUE(CopyFileW(self, (dir + L"reg.exe").c_str(), FALSE));
+    const std::wstring script = dir + L"script.reg";
+    WriteFile(script, base::Utf16LeTextFile({kRegScriptHeader, L""}));
+
+    EXPECT_EQ(RunRegImport(dir, script, 300), RegImportRun::TimedOut);
+    EXPECT_EQ(RunRegImport(where_.SysDir, script), RegImportRun::Finished) << "the system's own ends at once";
+    EXPECT_EQ(RunRegImport(dir + L"gone\\", script), RegImportRun::NotStarted);
+    EXPECT_STREQ(ReasonText(NotRemovedReason::ImporterUnfinished), L"reg.exe did not finish in time");
 }
 
 namespace {
@@ -786,7 +858,7 @@ TEST_F(RegScanTest, TheScriptCannotBeSwappedBeforeTheImport) {
     attempt.spare = RegScriptPath(where_) + L".spare";
     std::vector<std::wstring> evil = {L"Windows Registry Editor Version 5.00", L"",
                                       L"[HKEY_CURRENT_USER\\" + injected + L"]", L"\"x\"=\"y\"", L""};
-    attempt.bytes = RegScriptFileBytes(evil);
+    attempt.bytes = base::Utf16LeTextFile(evil);
     WriteFile(attempt.spare, attempt.bytes);
     win32::KernelHandle thread(CreateThread(nullptr, 0, TrySwappingTheScript, &attempt, 0, nullptr));
     ASSERT_TRUE(thread);

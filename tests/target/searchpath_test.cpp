@@ -7,6 +7,7 @@
 #include "win32/FileSystem.h"
 #include "cleaning/SearchPath.h"
 #include "cleaning/SystemLocations.h"
+#include "win32/FsRedirection.h"
 #include "support/TestSupport.h"
 
 using namespace testsupport;
@@ -74,12 +75,11 @@ TEST_F(SearchPath, APassAnswersAsTheFileByFileChecks) {
     for (int round = 0; round < 3; ++round)
         for (const auto& path : cases) {
             const bool byFile = [&] {
-                SetFsRedirection(where_, true);  // FileExistsOnPath's view, checked file by file
+                const win32::FsRedirectionOff nativeView(where_.Wow64Mode);  // FileExistsOnPath's view, file by file
                 bool found = FileExists(path);
                 const std::wstring name =
                     path.find(L'\\') == std::wstring::npos ? path : path.substr(path.find_last_of(L"\\:") + 1);
                 for (const auto& dir : where_.SearchDirs.Items()) found = found || FileExists(dir + name);
-                SetFsRedirection(where_, false);
                 return found;
             }();
             EXPECT_EQ(FileExistsOnPath(path, where_, &pass), byFile) << round << " " << testing::PrintToString(path);
@@ -118,17 +118,25 @@ TEST_F(SearchPath, GoneFileFoundInTheSystemFolder) {
     EXPECT_TRUE(FileExistsOnPath(L"notepad.exe", where_));
 }
 
-TEST_F(SearchPath, SeesTheNativeSystemFolderAndSwitchesRedirectionBackOn) {
+TEST_F(SearchPath, SeesTheNativeSystemFolderAndPutsTheRedirectionBackAsItWas) {
     SKIP_UNLESS_32BIT_PROCESS();
     // A file that exists only in the 64-bit system folder.
     const std::wstring native = L"C:\\windows\\system32\\vl-native-only.txt";
-    ASSERT_TRUE(SetFsRedirection(where_, true));
-    WriteFile(native);
-    ASSERT_TRUE(SetFsRedirection(where_, false));
+    {
+        const win32::FsRedirectionOff off(true);
+        ASSERT_TRUE(off.Off());
+        WriteFile(native);
+    }
     ASSERT_FALSE(FileExists(native)) << "the 32-bit view shows the redirected folder";
 
     EXPECT_TRUE(FileExistsOnPath(native, where_));
     EXPECT_FALSE(FileExists(native)) << "redirection is on again afterwards";
+    {
+        const win32::FsRedirectionOff callersOwn(true);
+        EXPECT_TRUE(FileExistsOnPath(native, where_));
+        EXPECT_TRUE(FileExists(native)) << "a caller's own switch survives the look-up";
+    }
+    EXPECT_FALSE(FileExists(native));
     {
         FileCheckPass pass;  // both views kept apart in a pass
         EXPECT_FALSE(CheckFileExists(native, FileView::AsSeen, &pass));
@@ -139,11 +147,9 @@ TEST_F(SearchPath, SeesTheNativeSystemFolderAndSwitchesRedirectionBackOn) {
     }
 
     where_.Wow64Mode = false;  // on 32-bit Windows nothing is switched
-    EXPECT_FALSE(SetFsRedirection(where_, true));
     EXPECT_FALSE(FileExistsOnPath(native, where_));
-    where_.Wow64Mode = true;
+    EXPECT_FALSE(win32::FsRedirectionOff(false).Off());
 
-    SetFsRedirection(where_, true);
+    const win32::FsRedirectionOff off(true);
     DeleteFileW(native.c_str());
-    SetFsRedirection(where_, false);
 }

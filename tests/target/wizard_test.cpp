@@ -11,7 +11,7 @@
 
 #include "support/TestSupport.h"
 #include "cleaning/SystemLocations.h"
-#include "settings/SettingsStore.h"
+#include "settings/Settings.h"
 #include "ui/SetupWizard.h"
 #include "cleaning/Categories.h"
 #include "wingui/MessageLoop.h"
@@ -25,6 +25,7 @@ namespace {
 const std::wstring kSettings = L"SOFTWARE\\Orrinvale\\Vesperlock";
 const std::wstring kRun = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 const std::wstring kSaved = L"Options are saved!";
+const std::wstring kNotSaved = L"The options could not be saved.";
 
 // Places on a page, in page coordinates.
 constexpr POINT kButtonCaption{198, 338};
@@ -454,7 +455,50 @@ TEST_F(Wizard, Page3ApplySetsAutostartSavesPage2AsItStandsAndCloses) {
     }
 }
 
-TEST_F(Wizard, TheStartupBoxRaisesItsClickEventOnEveryChangeAlsoByCode) {
+// Keys that refuse writes: each "Apply" says the options were not saved,
+// page 3 even when it would have saved silently; the choices still hold in
+// memory.
+TEST_F(Wizard, AnApplyWhoseWritesAreRefusedSaysSo) {
+    struct Case {
+        const char* what;
+        const std::wstring& refusedKey;
+        int page;
+        int startupClicks;
+    };
+    const Case cases[] = {
+        {"page 2, settings refused", kSettings, 2, 0},
+        {"page 3 untouched, settings refused", kSettings, 3, 0},
+        {"page 3 ticked, Run key refused", kRun, 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteTree(HKEY_CURRENT_USER, kSettings);
+        SetString(HKEY_CURRENT_USER, kSettings, L"Wizard", L"seen");
+        SetString(HKEY_CURRENT_USER, kRun, L"Dusklatch", L"x");  // the Run key exists, without an entry
+        DeleteValue(kRun, L"Dusklatch");
+        settings.Mask = L"1111111";
+        settings.StartWithWindows = false;
+        messages.clear();
+        const KeyAccessRefused refused(HKEY_CURRENT_USER, c.refusedKey, KEY_SET_VALUE);
+        SetupWizard form(settings, where_, fakes);
+        ClosedByItself(form, {
+            [&] {
+                Click(form.WelcomePage.Handle(), kButtonCaption);
+                UserClick(form.CategoryBoxes[0]);
+                if (c.page == 3) Click(form.CategoriesPage.Handle(), kNextArrow);
+                for (int i = 0; i < c.startupClicks; ++i) UserClick(form.StartWithWindowsBox);
+                PostClick(c.page == 3 ? form.StartupPage.Handle() : form.CategoriesPage.Handle(), kButtonCaption);
+            },
+            [] {},
+        });
+        EXPECT_EQ(messages, std::vector<std::wstring>{kNotSaved});
+        EXPECT_EQ(settings.Mask, L"0111111") << "the choice holds in memory";
+        EXPECT_EQ(settings.StartWithWindows, c.startupClicks == 1);
+        EXPECT_FALSE(ValueExists(HKEY_CURRENT_USER, kRun, L"Dusklatch"));
+    }
+}
+
+TEST_F(Wizard, TheStartupChoiceChangesWithTheUsersClickAndWithThePresetThatTicksTheBox) {
     SetupWizard form(settings, where_, fakes);
     struct Case {
         const char* what;
@@ -477,9 +521,8 @@ TEST_F(Wizard, TheStartupBoxRaisesItsClickEventOnEveryChangeAlsoByCode) {
              Click(form.StartupPage.Handle(), kBackArrow);
              Click(form.CategoriesPage.Handle(), kNextArrow);
          }, true, false},
-        {"cleared by code", [&] { form.StartWithWindowsBox.SetChecked(false); }, false, true},
-        {"cleared again by code", [&] { form.StartWithWindowsBox.SetChecked(false); }, false, false},
-        {"clicked", [&] { UserClick(form.StartWithWindowsBox); }, true, true},
+        {"clicked", [&] { UserClick(form.StartWithWindowsBox); }, false, true},
+        {"clicked again", [&] { UserClick(form.StartWithWindowsBox); }, true, true},
     };
     for (const Case& c : cases) {
         form.StartupChanged = false;
@@ -557,10 +600,33 @@ TEST_F(Wizard, EachPageLightsItsOwnButtonAndTheBackgroundPutsItOut) {
         EXPECT_FALSE(pages[n].lit.Visible());
         EXPECT_TRUE(pages[n].normal.Visible());
     }
-    // The arrows and the close button never light up.
-    MouseMove(form.CategoriesPage.Handle(), kNextArrow);
-    MouseMove(form.CategoriesPage.Handle(), kBackArrow);
-    EXPECT_TRUE(form.CategoriesApplyButton.normal.Visible());
+}
+
+TEST_F(Wizard, TheArrowsAndTheCloseCrossNeverLightUp) {
+    SetupWizard form(settings, where_, fakes);
+    struct Picture {
+        const char* what;
+        wingui::WindowlessHost& host;
+        POINT at;
+        wingui::Image& image;
+    };
+    const Picture pictures[] = {
+        {"back arrow of page 2", form.CategoriesPage, kBackArrow, form.CategoriesBackArrow},
+        {"next arrow of page 2", form.CategoriesPage, kNextArrow, form.CategoriesNextArrow},
+        {"back arrow of page 3", form.StartupPage, kBackArrow, form.StartupBackArrow},
+        {"close cross", form, {381, 12}, form.CloseCross},
+    };
+    for (const Picture& p : pictures) {
+        const auto face = p.image.Picture();
+        ASSERT_NE(face, nullptr) << p.what;
+        ASSERT_EQ(p.host.ControlAt(p.at.x, p.at.y), &p.image) << p.what;
+        MouseMove(p.host.Handle(), p.at);
+        // The same picture, with nothing shown over it.
+        EXPECT_EQ(p.image.Picture(), face) << p.what;
+        EXPECT_EQ(p.host.ControlAt(p.at.x, p.at.y), &p.image) << p.what;
+        EXPECT_TRUE(form.CategoriesApplyButton.normal.Visible()) << p.what;
+        EXPECT_TRUE(form.StartupApplyButton.normal.Visible()) << p.what;
+    }
 }
 
 TEST_F(Wizard, EveryOpeningStartsAFreshWizardThatIsReleased) {
@@ -592,12 +658,18 @@ TEST_F(Wizard, EveryOpeningStartsAFreshWizardThatIsReleased) {
 
 // ---------------------------------------------------------------- check box
 
-TEST(CheckBox, ItsClickEventRunsWhenTheStateChangesByTheUserOrByCode) {
+TEST(CheckBox, ItsClickEventRunsForTheUsersClicksOnly) {
     HWND host = CreateWindowExW(0, L"STATIC", L"host", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
     wingui::PagePanel panel;
     ASSERT_TRUE(panel.Create(host, 0, 0, 200, 100));
     wingui::CheckBox box;
-    ASSERT_TRUE(box.Create(panel.Handle(), 10, 10, 150, 17, L"Start with Windows", panel.FontFor(wingui::FontStyle{})));
+    ASSERT_TRUE(box.Create({.parent = panel.Handle(),
+                            .left = 10,
+                            .top = 10,
+                            .width = 150,
+                            .height = 17,
+                            .caption = L"Start with Windows",
+                            .font = panel.FontFor(wingui::FontStyle{})}));
     int events = 0;
     box.OnClick = [&](wingui::CheckBox& sender) {
         EXPECT_EQ(&sender, &box);
@@ -610,15 +682,16 @@ TEST(CheckBox, ItsClickEventRunsWhenTheStateChangesByTheUserOrByCode) {
         int events;
     };
     const Case cases[] = {
-        {"ticked by code", [&] { box.SetChecked(true); }, true, 1},
-        {"ticked again by code", [&] { box.SetChecked(true); }, true, 1},
-        {"clicked", [&] { SendMessageW(box.Handle(), BM_CLICK, 0, 0); }, false, 2},
-        {"cleared by code", [&] { box.SetChecked(false); }, false, 2},
+        {"ticked by code", [&] { box.SetChecked(true); }, true, 0},
+        {"ticked again by code", [&] { box.SetChecked(true); }, true, 0},
+        {"clicked", [&] { SendMessageW(box.Handle(), BM_CLICK, 0, 0); }, false, 1},
+        {"cleared by code", [&] { box.SetChecked(false); }, false, 1},
         {"space bar", [&] {
              SendMessageW(box.Handle(), WM_KEYDOWN, VK_SPACE, 0);
              SendMessageW(box.Handle(), WM_KEYUP, VK_SPACE, 0xC0000001);
-         }, true, 3},
-        {"cleared by code", [&] { box.SetChecked(false); }, false, 4},
+         }, true, 2},
+        {"cleared by code", [&] { box.SetChecked(false); }, false, 2},
+        {"clicked again", [&] { SendMessageW(box.Handle(), BM_CLICK, 0, 0); }, true, 3},
     };
     for (const Case& c : cases) {
         c.act();

@@ -4,19 +4,6 @@
 
 namespace skin {
 
-PixelBuffer Lighten(const PixelBuffer& picture, int percent) {
-    PixelBuffer lit = picture;
-    const std::uint32_t background = picture.At(0, 0);
-    auto towardWhite = [percent](std::uint32_t channel) { return channel + (255 - channel) * percent / 100; };
-    for (int y = 0; y < picture.Height(); ++y)
-        for (int x = 0; x < picture.Width(); ++x) {
-            const std::uint32_t c = picture.At(x, y);
-            if (c == background) continue;
-            lit.Set(x, y, towardWhite((c >> 16) & 0xFF) << 16 | towardWhite((c >> 8) & 0xFF) << 8 | towardWhite(c & 0xFF));
-        }
-    return lit;
-}
-
 std::vector<Rect> KeyRuns(const PixelBuffer& picture, int left, int top, int right, int bottom) {
     std::vector<Rect> runs;
     const std::uint32_t key = picture.At(1, 1);
@@ -85,14 +72,12 @@ bool InDragBand(int screenX, int screenY, int windowLeft, int windowTop, const D
     return !band.xLimit || screenX < windowLeft + *band.xLimit;
 }
 
-int CursorX(std::uint32_t lParam) { return static_cast<std::int16_t>(lParam & 0xFFFFu); }
-int CursorY(std::uint32_t lParam) { return static_cast<std::int16_t>((lParam >> 16) & 0xFFFFu); }
 
-void BindPictureButton(const PictureButton& button, const wingui::TNotifyEvent& click,
-                       const wingui::TMouseMoveEvent& mouseMove) {
+void BindPictureButton(const PictureButton& button, const wingui::ClickHandler& click,
+                       const wingui::MouseMoveHandler& mouseMove) {
     wingui::Control* parts[] = {button.normal, button.highlighted, button.caption};
     for (wingui::Control* part : parts) {
-        part->Cursor = wingui::TCursor::HandPoint;
+        part->Cursor = wingui::CursorShape::Hand;
         part->OnClick = click;
         part->OnMouseMove = mouseMove;
     }

@@ -14,11 +14,6 @@ namespace skin {
 
 using wingui::PixelBuffer;
 
-// The lit face of a picture button drawn as one picture (the wizard's
-// arrows): every pixel but the background colour of the corner (0, 0) is
-// moved the given percentage of the way to white.
-PixelBuffer Lighten(const PixelBuffer& picture, int percent);
-
 // Rectangles exclude their right column and bottom row, as the region calls do.
 struct Rect {
     int left, top, right, bottom;
@@ -69,10 +64,6 @@ Rect FitInside(const Rect& window, const Rect& area);
 
 bool InDragBand(int screenX, int screenY, int windowLeft, int windowTop, const DragBand& band);
 
-// The cursor position carried by the hit-test message: two signed 16-bit values.
-int CursorX(std::uint32_t lParam);
-int CursorY(std::uint32_t lParam);
-
 // A push button drawn as two pictures and a caption at one place.
 struct PictureButton {
     wingui::Image* normal = nullptr;
@@ -90,8 +81,8 @@ struct ButtonControls {
 };
 
 // Gives all three parts the hand cursor and the button's handlers.
-void BindPictureButton(const PictureButton& button, const wingui::TNotifyEvent& click,
-                       const wingui::TMouseMoveEvent& mouseMove);
+void BindPictureButton(const PictureButton& button, const wingui::ClickHandler& click,
+                       const wingui::MouseMoveHandler& mouseMove);
 
 // Movement over button `index` of the group: it lights up, the others go out.
 void HoverButton(const std::vector<PictureButton>& group, std::size_t index);

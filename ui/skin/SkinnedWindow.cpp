@@ -36,7 +36,7 @@ void ApplySkinRegion(HWND window, const wingui::Bitmap& bitmap) {
     if (region && SetWindowRgn(window, region.get(), TRUE)) region.release();
 }
 
-wingui::FontStyle SkinFont(int height, bool bold, wingui::TColor color) {
+wingui::FontStyle SkinFont(int height, bool bold, wingui::ColorRef color) {
     wingui::FontStyle font;
     font.Height = height;
     font.Bold = bold;
@@ -53,7 +53,9 @@ bool SkinnedWindow::CreateSkinned(const wchar_t* className, const wchar_t* capti
     const int top = GetSystemMetrics(SM_YVIRTUALSCREEN) + (GetSystemMetrics(SM_CYVIRTUALSCREEN) - height) / 2;
     Caption = caption;
     // No border, no system menu, no sizing frame: the client area is the window.
-    if (!CreateHandle(className, WS_POPUP | WS_CLIPCHILDREN, 0, left, top, width, height)) return false;
+    if (!CreateHandle({.className = className, .style = WS_POPUP | WS_CLIPCHILDREN, .left = left, .top = top,
+                       .width = width, .height = height}))
+        return false;
     Background.SetBounds(0, 0, width, height);
     Background.SetPicture(skin_);
     AddControl(Background);
@@ -62,7 +64,7 @@ bool SkinnedWindow::CreateSkinned(const wchar_t* className, const wchar_t* capti
 
 void SkinnedWindow::AddActionLabel(int left, const wchar_t* text) {
     ActionLabel.SetBounds(left, 4, 0, 0);
-    ActionLabel.Font = SkinFont(12, true, wingui::clWhite);
+    ActionLabel.Font = SkinFont(12, true, wingui::kWhite);
     ActionLabel.VerticalCentre = true;
     ActionLabel.SetAutoSize(true);
     ActionLabel.SetCaption(text);
@@ -70,11 +72,11 @@ void SkinnedWindow::AddActionLabel(int left, const wchar_t* text) {
 }
 
 void SkinnedWindow::AddPictureButton(skin::ButtonControls& button, int left, int top, const wchar_t* text) {
-    ::AddPictureButton(*this, button, left, top, text);
+    ::AddPictureButton(*this, button, {.left = left, .top = top, .text = text});
 }
 
-void AddPictureButton(wingui::ControlHost& host, skin::ButtonControls& button, int left, int top, const wchar_t* text,
-                      int captionDx, int captionDy) {
+void AddPictureButton(wingui::ControlHost& host, skin::ButtonControls& button, const PictureButtonPlace& place) {
+    const int left = place.left, top = place.top;
     wingui::Image& normal = button.normal;
     wingui::Image& highlighted = button.highlighted;
     wingui::Label& caption = button.caption;
@@ -83,11 +85,11 @@ void AddPictureButton(wingui::ControlHost& host, skin::ButtonControls& button, i
     highlighted.SetVisible(false);
     normal.SetBounds(left, top, 116, 26);
     normal.SetPicture(wingui::Bitmap::FromResource(ART_BUTTON_NORMAL));
-    caption.SetBounds(left + captionDx, top + captionDy, 90, 14);
+    caption.SetBounds(left + place.captionDx, top + place.captionDy, 90, 14);
     caption.Font = SkinFont(12, true);
-    caption.Alignment = wingui::TAlignment::Center;
+    caption.Alignment = wingui::TextAlign::Center;
     caption.VerticalCentre = true;
-    caption.SetCaption(text);
+    caption.SetCaption(place.text);
     host.AddControl(highlighted);
     host.AddControl(normal);
     host.AddControl(caption);
@@ -97,47 +99,32 @@ void SkinnedWindow::CutOutline() {
     if (skin_) ApplySkinRegion(Handle(), *skin_);
 }
 
-LRESULT SkinnedWindow::WMNCHitTest(WPARAM wParam, LPARAM lParam) {
-    LRESULT result = WindowlessHost::WndProc(WM_NCHITTEST, wParam, lParam);
+LRESULT SkinnedWindow::OnNcHitTest(wingui::Point screen) {
+    LRESULT result = WindowlessHost::OnNcHitTest(screen);
     RECT window;
     GetWindowRect(Handle(), &window);
-    const auto position = static_cast<std::uint32_t>(lParam);
-    if (skin::InDragBand(skin::CursorX(position), skin::CursorY(position), window.left, window.top, band_))
-        result = HTCAPTION;
+    if (skin::InDragBand(screen.X, screen.Y, window.left, window.top, band_)) result = HTCAPTION;
     return result;
 }
 
-LRESULT SkinnedWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCHITTEST) return WMNCHitTest(wParam, lParam);
-    if (msg == WM_CLOSE) {
-        // Never the system's default, which would destroy the window under
-        // the object and its modal loop.
-        CloseRequest();
-        return 0;
-    }
-    return WindowlessHost::WndProc(msg, wParam, lParam);
-}
-
 void SkinnedWindow::BindButtons(std::vector<skin::PictureButton> buttons,
-                                const std::vector<wingui::TNotifyEvent>& clicks) {
+                                const std::vector<wingui::ClickHandler>& clicks) {
     buttons_ = std::move(buttons);
     for (size_t i = 0; i < buttons_.size(); ++i)
         skin::BindPictureButton(buttons_[i], clicks[i],
                                 [this, i](wingui::Control&, int, int) { skin::HoverButton(buttons_, i); });
     Background.OnMouseMove = [this](wingui::Control&, int, int) { skin::RestoreButtons(buttons_); };
-    OnMouseLeave = [this] { skin::RestoreButtons(buttons_); };
+    OnPointerLeft = [this] { skin::RestoreButtons(buttons_); };
 }
 
-void OneButtonWindow::BindCloseButtonAndCreate() {
-    BindButtons({CloseButton.Parts()}, {[this](wingui::Control& sender) { OnButton(sender); }});
-    CreateForm();
+void OneButtonWindow::BindCloseButtonAndCutOutline() {
+    BindButtons({CloseButton.Parts()}, {[this](wingui::Control&) { Close(); }});
+    CutOutline();
 }
-
-void OneButtonWindow::OnButton(wingui::Control&) { Close(); }
 
 bool OneButtonWindow::DialogKey(WPARAM key, bool repeat) {
     if (key != VK_ESCAPE && key != VK_RETURN) return SkinnedWindow::DialogKey(key, repeat);
-    if (!repeat) OnButton(CloseButton.caption);
+    if (!repeat) Close();
     return true;
 }
 

@@ -22,11 +22,19 @@ HRGN BandRegion(const wingui::Bitmap& bitmap, int left, int top, int right, int 
 // redrawing it. The system owns the region once it has taken it.
 void ApplySkinRegion(HWND window, const wingui::Bitmap& bitmap);
 
+// Where a picture button goes and what it says: the pictures' top left
+// corner, the caption captionDx right and captionDy below it (13 and 5 on
+// the windows, 14 and 4 on the wizard's pages).
+struct PictureButtonPlace {
+    int left = 0;
+    int top = 0;
+    const wchar_t* text = L"";
+    int captionDx = 13;
+    int captionDy = 5;
+};
 // A picture button on a window or page: highlighted picture below the normal
-// one, the caption on top, captionDx right and captionDy below the pictures'
-// corner (13 and 5 on the windows, 14 and 4 on the wizard's pages).
-void AddPictureButton(wingui::ControlHost& host, skin::ButtonControls& button, int left, int top, const wchar_t* text,
-                      int captionDx = 13, int captionDy = 5);
+// one, the caption on top.
+void AddPictureButton(wingui::ControlHost& host, skin::ButtonControls& button, const PictureButtonPlace& place);
 
 // Keyboard focus stops of the skinned windows' controls. A picture button
 // is pressed through its caption and framed inside its pictures.
@@ -61,15 +69,16 @@ protected:
 
     // The drag band: after the default hit-test, the band above the
     // window's threshold acts as a title bar.
-    LRESULT WMNCHitTest(WPARAM wParam, LPARAM lParam);
-    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
-    // A close request (Alt+F4): closes the window as its close button does.
-    virtual void CloseRequest() { Close(); }
+    LRESULT OnNcHitTest(wingui::Point screen) override;
+    // A close request (Alt+F4) closes the window as its close button does;
+    // never the system's default, which would destroy the window under the
+    // object and its modal loop.
+    void OnClose() override { Close(); }
 
     // Binds the window's picture buttons, placed by AddPictureButton: each
     // click to its handler; the pointer over one lights it, over the
     // background or off the window puts all back.
-    void BindButtons(std::vector<skin::PictureButton> buttons, const std::vector<wingui::TNotifyEvent>& clicks);
+    void BindButtons(std::vector<skin::PictureButton> buttons, const std::vector<wingui::ClickHandler>& clicks);
 
     skin::DragBand band_;
     std::vector<skin::PictureButton> buttons_;  // as BindButtons was given them
@@ -84,21 +93,16 @@ class OneButtonWindow : public SkinnedWindow {
 public:
     skin::ButtonControls CloseButton;
 
-    // Gives the window its outline.
-    void CreateForm() { CutOutline(); }
-    void OnButton(wingui::Control& sender);
-
 protected:
     using SkinnedWindow::SkinnedWindow;
     // Esc and Enter both press the one button, which closes the window.
     bool DialogKey(WPARAM key, bool repeat) override;
-    void CloseRequest() override { OnButton(CloseButton.caption); }
-    // Binds the button, then runs CreateForm.
-    void BindCloseButtonAndCreate();
+    // Binds the button to closing the window, then cuts the outline.
+    void BindCloseButtonAndCutOutline();
     // The focus stops: the given ones in reading order, then the button.
     // The focus starts on the button, or on the first stop when asked to.
     void SetStopsBeforeButton(std::vector<wingui::FocusStop> stops, bool focusFirst = false);
 };
 
 // Common fonts of the skinned windows, by character height.
-wingui::FontStyle SkinFont(int height, bool bold, wingui::TColor color = wingui::clBlack);
+wingui::FontStyle SkinFont(int height, bool bold, wingui::ColorRef color = wingui::kBlack);

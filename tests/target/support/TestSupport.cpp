@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sddl.h>
+
+#include <cwchar>
+
 #include "win32/Handles.h"
 #include "win32/RegistryKey.h"
 #include "base/ExternalNames.h"
@@ -58,6 +62,35 @@ bool ReadRawValue(HKEY root, const std::wstring& key, const std::wstring& name, 
     data.resize(size);
     return RegQueryValueExW(handle.get(), name.c_str(), nullptr, &type, data.data(), &size) == ERROR_SUCCESS &&
            (data.resize(size), true);
+}
+
+KeyAccessRefused::KeyAccessRefused(HKEY root, const std::wstring& key, DWORD refused, REGSAM view) {
+    const std::wstring path = win32::RelativeKeyPath(key);
+    if (RegOpenKeyExW(root, path.c_str(), 0, READ_CONTROL | WRITE_DAC | view, &key_) != ERROR_SUCCESS) {
+        key_ = nullptr;
+        ADD_FAILURE() << "the key to refuse access to cannot be opened";
+        return;
+    }
+    DWORD size = 0;
+    RegGetKeySecurity(key_, DACL_SECURITY_INFORMATION, nullptr, &size);
+    saved_.resize(size);
+    if (RegGetKeySecurity(key_, DACL_SECURITY_INFORMATION, saved_.data(), &size) != ERROR_SUCCESS) saved_.clear();
+    // Everyone: the refused rights denied, everything else allowed.
+    wchar_t sddl[64];
+    std::swprintf(sddl, 64, L"D:(D;;0x%lx;;;WD)(A;;KA;;;WD)", static_cast<unsigned long>(refused));
+    PSECURITY_DESCRIPTOR denying = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &denying, nullptr)) {
+        ADD_FAILURE() << "no security descriptor from " << testing::PrintToString(std::wstring(sddl));
+        return;
+    }
+    EXPECT_EQ(RegSetKeySecurity(key_, DACL_SECURITY_INFORMATION, denying), ERROR_SUCCESS);
+    LocalFree(denying);
+}
+
+KeyAccessRefused::~KeyAccessRefused() {
+    if (!key_) return;
+    if (!saved_.empty()) RegSetKeySecurity(key_, DACL_SECURITY_INFORMATION, saved_.data());
+    RegCloseKey(key_);
 }
 
 void DeleteTree(HKEY root, const std::wstring& key, REGSAM view) {

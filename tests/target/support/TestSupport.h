@@ -26,6 +26,21 @@ bool ReadRawValue(HKEY root, const std::wstring& key, const std::wstring& name, 
                   std::vector<BYTE>& data, REGSAM view = KEY_WOW64_64KEY);
 void DeleteTree(HKEY root, const std::wstring& key, REGSAM view = KEY_WOW64_64KEY);
 
+// Refuses the given rights on an existing key to everyone while it lives, by
+// an access list that denies them (Wine checks it as Windows does); the key's
+// own list comes back at its end.
+class KeyAccessRefused {
+public:
+    KeyAccessRefused(HKEY root, const std::wstring& key, DWORD refused, REGSAM view = KEY_WOW64_64KEY);
+    ~KeyAccessRefused();
+    KeyAccessRefused(const KeyAccessRefused&) = delete;
+    KeyAccessRefused& operator=(const KeyAccessRefused&) = delete;
+
+private:
+    HKEY key_ = nullptr;  // open with the right to change the list
+    std::vector<BYTE> saved_;  // the key's own list, as a security descriptor
+};
+
 // Files and folders.
 void MakeDirs(const std::wstring& path);
 void WriteFile(const std::wstring& path, const std::string& content = "x");

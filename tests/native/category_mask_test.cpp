@@ -1,6 +1,7 @@
+// The rules of the stored category mask.
 #include <gtest/gtest.h>
 
-#include "settings/Settings.h"
+#include "cleaning/Categories.h"
 
 namespace {
 
@@ -45,9 +46,4 @@ TEST(Mask, OnlyTheCharacterOneEnablesACategory) {
     for (int k = 1; k <= 7; ++k) EXPECT_EQ(CategoryEnabled(mask, k), expected[k - 1]) << k;
     EXPECT_FALSE(CategoryEnabled(mask, 0));
     EXPECT_FALSE(CategoryEnabled(mask, kCategoryCount + 1));
-}
-
-TEST(Autostart, TheEntryQuotesTheExecutablePath) {
-    EXPECT_EQ(QuoteCommandPath(L"C:\\Program Files\\Vesperlock\\Vesperlock.exe"),
-              L"\"C:\\Program Files\\Vesperlock\\Vesperlock.exe\"");
 }

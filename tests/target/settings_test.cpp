@@ -2,8 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "cleaning/SystemLocations.h"
-#include "settings/SettingsStore.h"
+#include "settings/Settings.h"
 #include "support/TestSupport.h"
+#include "win32/RegistryKey.h"
 #include "base/ExternalNames.h"
 
 using namespace testsupport;
@@ -86,40 +87,77 @@ TEST_F(SettingsStore, MaskTextEndsAtTheFirstNullInTheData) {
 TEST_F(SettingsStore, WritesReplaceTheValueWithTheirOwnType) {
     const DWORD number = 7;
     SetRawValue(HKEY_CURRENT_USER, kScratch + L"\\Deep\\Er", L"Name", REG_DWORD, &number, sizeof(number));
-    RegWriteString(HKEY_CURRENT_USER, L"\\" + kScratch + L"\\Deep\\Er", L"Name", L"text");
+    win32::RegWriteString(HKEY_CURRENT_USER, L"\\" + kScratch + L"\\Deep\\Er", L"Name", L"text");
     DWORD type = 0;
     std::vector<BYTE> data;
     ASSERT_TRUE(ReadRawValue(HKEY_CURRENT_USER, kScratch + L"\\Deep\\Er", L"Name", type, data));
     EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
     EXPECT_EQ(data.size(), 10u) << "four characters and one null";
 
-    RegWriteBool(HKEY_CURRENT_USER, L"\\" + kScratch + L"\\New\\Key", L"Flag", true);
+    win32::RegWriteBool(HKEY_CURRENT_USER, L"\\" + kScratch + L"\\New\\Key", L"Flag", true);
     ASSERT_TRUE(ReadRawValue(HKEY_CURRENT_USER, kScratch + L"\\New\\Key", L"Flag", type, data));
     EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
     ASSERT_EQ(data.size(), 4u);
     EXPECT_EQ(data[0], 1);
-    RegWriteBool(HKEY_CURRENT_USER, L"\\" + kScratch + L"\\New\\Key", L"Flag", false);
+    win32::RegWriteBool(HKEY_CURRENT_USER, L"\\" + kScratch + L"\\New\\Key", L"Flag", false);
     ASSERT_TRUE(ReadRawValue(HKEY_CURRENT_USER, kScratch + L"\\New\\Key", L"Flag", type, data));
     EXPECT_EQ(data[0], 0);
 
-    EXPECT_EQ(RegReadString(HKEY_CURRENT_USER, L"\\" + kScratch + L"\\New\\Key", L"Flag"), L"")
+    EXPECT_EQ(win32::RegReadString(HKEY_CURRENT_USER, L"\\" + kScratch + L"\\New\\Key", L"Flag"), L"")
         << "numbers are not read as text";
 }
 
-TEST_F(SettingsStore, ValueExistsCreatesTheKeyAndRemoveValueDoesNot) {
+TEST_F(SettingsStore, AskingAndRemovingNeverCreateTheKey) {
     ASSERT_FALSE(KeyExists(HKEY_CURRENT_USER, kSettings));
-    EXPECT_FALSE(RegRemoveValue(HKEY_CURRENT_USER, SettingsKey, external::kWizardSeenValueName));
+    EXPECT_FALSE(win32::RegRemoveValue(HKEY_CURRENT_USER, external::kSettingsKey, external::kWizardSeenValueName));
+    EXPECT_FALSE(win32::RegValueExists(HKEY_CURRENT_USER, external::kSettingsKey, external::kWizardSeenValueName));
+    EXPECT_FALSE(WizardSeen());
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kSettings));
-
-    EXPECT_FALSE(RegValueExists(HKEY_CURRENT_USER, SettingsKey, external::kWizardSeenValueName));
-    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, kSettings)) << "asking creates the key, empty";
 
     // Any type counts as present.
     SetString(HKEY_CURRENT_USER, kSettings, L"Wizard", L"yes");
-    EXPECT_TRUE(RegValueExists(HKEY_CURRENT_USER, SettingsKey, external::kWizardSeenValueName));
-    EXPECT_TRUE(RegRemoveValue(HKEY_CURRENT_USER, SettingsKey, external::kWizardSeenValueName));
+    EXPECT_TRUE(win32::RegValueExists(HKEY_CURRENT_USER, external::kSettingsKey, external::kWizardSeenValueName));
+    EXPECT_TRUE(win32::RegRemoveValue(HKEY_CURRENT_USER, external::kSettingsKey, external::kWizardSeenValueName));
     EXPECT_FALSE(ValueExists(HKEY_CURRENT_USER, kSettings, L"Wizard"));
-    EXPECT_FALSE(RegRemoveValue(HKEY_CURRENT_USER, SettingsKey, external::kWizardSeenValueName)) << "nothing left to delete";
+    EXPECT_FALSE(win32::RegRemoveValue(HKEY_CURRENT_USER, external::kSettingsKey, external::kWizardSeenValueName)) << "nothing left to delete";
+}
+
+// A key that refuses writes: every settings write says it failed, and the
+// reads still answer.
+TEST_F(SettingsStore, WritesTellWhetherTheyReachedTheRegistry) {
+    const std::wstring run = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+    Settings settings;
+    settings.Mask = L"1010101";
+    EXPECT_TRUE(settings.SaveMask());
+    EXPECT_TRUE(MarkWizardSeen());
+    EXPECT_TRUE(MarkWizardSeen()) << "already there";
+    EXPECT_TRUE(WriteAutostartEntry(L"C:\\Vesperlock\\Vesperlock.exe"));
+    EXPECT_TRUE(RemoveAutostartEntry());
+    EXPECT_TRUE(RemoveAutostartEntry()) << "no entry left";
+    EXPECT_TRUE(win32::RegWriteBool(HKEY_CURRENT_USER, L"\\" + kScratch, L"Flag", true));
+
+    DeleteTree(HKEY_CURRENT_USER, kSettings);
+    SetString(HKEY_CURRENT_USER, kSettings, L"Other", L"x");
+    SetString(HKEY_CURRENT_USER, run, L"Dusklatch", L"\"C:\\x.exe\"");
+    {
+        const KeyAccessRefused settingsKey(HKEY_CURRENT_USER, kSettings, KEY_SET_VALUE);
+        const KeyAccessRefused runKey(HKEY_CURRENT_USER, run, KEY_SET_VALUE);
+        const KeyAccessRefused scratchKey(HKEY_CURRENT_USER, kScratch, KEY_SET_VALUE);
+        settings.Mask = L"0101010";
+        EXPECT_FALSE(settings.SaveMask());
+        EXPECT_FALSE(MarkWizardSeen());
+        EXPECT_FALSE(WizardSeen());
+        EXPECT_FALSE(WriteAutostartEntry(L"C:\\Vesperlock\\Vesperlock.exe"));
+        EXPECT_FALSE(RemoveAutostartEntry());
+        EXPECT_TRUE(AutostartEntryExists()) << "reads still answer";
+        EXPECT_FALSE(win32::RegWriteString(HKEY_CURRENT_USER, L"\\" + kScratch, L"Name", L"text"));
+        EXPECT_FALSE(win32::RegWriteBool(HKEY_CURRENT_USER, L"\\" + kScratch, L"Flag", false));
+        settings.LoadMask();
+        EXPECT_EQ(settings.Mask, L"1111111");
+    }
+    EXPECT_EQ(win32::RegReadString(HKEY_CURRENT_USER, run, L"Dusklatch"), L"\"C:\\x.exe\"");
+    EXPECT_TRUE(RemoveAutostartEntry());
+    EXPECT_FALSE(ValueExists(HKEY_CURRENT_USER, kSettings, L"ItemsToDelete"));
 }
 
 TEST_F(SettingsStore, HelpersUseTheSixtyFourBitViewOfMachineKeysForReading) {
@@ -127,7 +165,7 @@ TEST_F(SettingsStore, HelpersUseTheSixtyFourBitViewOfMachineKeysForReading) {
     const std::wstring key = L"SOFTWARE\\VesperlockViewTest";
     SetString(HKEY_LOCAL_MACHINE, key, L"V", L"native", REG_SZ, KEY_WOW64_64KEY);
     SetString(HKEY_LOCAL_MACHINE, key, L"V", L"wow", REG_SZ, KEY_WOW64_32KEY);
-    EXPECT_EQ(RegReadString(HKEY_LOCAL_MACHINE, L"\\" + key, L"V"), L"native");
+    EXPECT_EQ(win32::RegReadString(HKEY_LOCAL_MACHINE, L"\\" + key, L"V"), L"native");
     DeleteTree(HKEY_LOCAL_MACHINE, key, KEY_WOW64_64KEY);
     DeleteTree(HKEY_LOCAL_MACHINE, key, KEY_WOW64_32KEY);
 }
