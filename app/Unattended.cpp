@@ -21,14 +21,6 @@ public:
     explicit UnattendedCaller(const Settings& settings) : settings_(settings) {}
 
     std::wstring Mask() override { return settings_.Mask; }
-    void AnalysisBegins(const std::wstring&, bool) override {}
-    void RemovalBegins(bool) override {}
-    void PassEnded(PassKind) override {}
-    void CategoryProgress(int, int) override {}
-    void CategoryFound(int, int) override {}
-    void CategoryCleaned(int, std::optional<int>) override {}
-    void LockWaitBegins() override {}
-    void LockWaitEnded() override {}
     bool ConfirmCancel() override { return false; }  // nobody to ask; nothing asks either
     // The cleaning log lists each value as not removed; this says why.
     void TellError(const std::wstring& message) override { win32::DebugLogText(L"registry cleaning: " + message); }

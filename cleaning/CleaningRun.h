@@ -60,23 +60,25 @@ public:
     // The category mask, read as each analysis begins.
     virtual std::wstring Mask() = 0;
 
+    // What a caller shows of the run; one with nothing on screen keeps
+    // these empty defaults.
     // A pass begins (the running flag is set) or has ended (cleared).
     // mask: the one this analysis uses; partOfShutdown: the power-off
     // follows the run.
-    virtual void AnalysisBegins(const std::wstring& mask, bool partOfShutdown) = 0;
-    virtual void RemovalBegins(bool partOfShutdown) = 0;
-    virtual void PassEnded(PassKind kind) = 0;
+    virtual void AnalysisBegins(const std::wstring& /*mask*/, bool /*partOfShutdown*/) {}
+    virtual void RemovalBegins(bool /*partOfShutdown*/) {}
+    virtual void PassEnded(PassKind /*kind*/) {}
     // During a category's work, at most every 250 ms: the items found so
     // far, or those the removal has still to go through.
-    virtual void CategoryProgress(int category, int items) = 0;
+    virtual void CategoryProgress(int /*category*/, int /*items*/) {}
     // A category's analysis is over (whether it was scanned or not).
-    virtual void CategoryFound(int category, int count) = 0;
+    virtual void CategoryFound(int /*category*/, int /*count*/) {}
     // A category's removal is over: the items removed, or nothing when it
     // removed no file (or imported no registry script).
-    virtual void CategoryCleaned(int category, std::optional<int> removed) = 0;
+    virtual void CategoryCleaned(int /*category*/, std::optional<int> /*removed*/) {}
     // "Shutdown" waits for another copy's pass to end, as a pass of its own.
-    virtual void LockWaitBegins() = 0;
-    virtual void LockWaitEnded() = 0;
+    virtual void LockWaitBegins() {}
+    virtual void LockWaitEnded() {}
 
     // The user asked to stop the pass: true when it is to stop.
     virtual bool ConfirmCancel() = 0;

@@ -114,14 +114,6 @@ class FakeUnattended : public CleaningRunCaller {
 public:
     explicit FakeUnattended(Trace& trace) : trace_(trace) {}
     std::wstring Mask() override { return L"1111111"; }
-    void AnalysisBegins(const std::wstring&, bool) override {}
-    void RemovalBegins(bool) override {}
-    void PassEnded(PassKind) override {}
-    void CategoryProgress(int, int) override {}
-    void CategoryFound(int, int) override {}
-    void CategoryCleaned(int, std::optional<int>) override {}
-    void LockWaitBegins() override {}
-    void LockWaitEnded() override {}
     bool ConfirmCancel() override { return false; }
     void TellError(const std::wstring& message) override { trace_.push_back(L"logged: " + message); }
     void TellOtherCopyCleaning() override { trace_.push_back(L"told: already cleaning"); }

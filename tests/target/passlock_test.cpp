@@ -92,14 +92,6 @@ class LockCaller : public CleaningRunCaller {
 public:
     int powerOffs = 0, told = 0;
     std::wstring Mask() override { return L"1111111"; }
-    void AnalysisBegins(const std::wstring&, bool) override {}
-    void RemovalBegins(bool) override {}
-    void PassEnded(PassKind) override {}
-    void CategoryProgress(int, int) override {}
-    void CategoryFound(int, int) override {}
-    void CategoryCleaned(int, std::optional<int>) override {}
-    void LockWaitBegins() override {}
-    void LockWaitEnded() override {}
     bool ConfirmCancel() override { return true; }
     void TellError(const std::wstring&) override {}
     void TellOtherCopyCleaning() override { ++told; }
