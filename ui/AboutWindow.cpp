@@ -21,38 +21,48 @@ AboutWindow::AboutWindow(ShellCalls shell) : OneButtonWindow({32, std::nullopt})
     CreateSkinned(external::kAboutWindowClass, L"About", ART_SKIN_ABOUT);
     // The button's three parts do not overlap the texts, so adding them
     // together keeps the drawing and hit-testing of the designed order.
-    AddPictureButton(CloseButton, 144, 196, L"Close");
+    AddPictureButton(closeButton_, 144, 196, L"Close");
     AddTexts();
     AddLinks();
     AddActionLabel(16, L"About");
 
-    LogoImage.SetBounds(24, 64, 72, 72);
-    LogoImage.SetPicture(wingui::Bitmap::FromResource(ART_LOGO));
-    AddControl(LogoImage);
+    logo_.SetBounds(24, 64, 72, 72);
+    logo_.SetPicture(wingui::Bitmap::FromResource(ART_LOGO));
+    AddControl(logo_);
 
-    NameLabel.SetBounds(120, 32, 0, 0);
-    NameLabel.Font = SkinFont(19, true);
-    NameLabel.SetAutoSize(true);
-    NameLabel.SetCaption(product::kName);
-    AddControl(NameLabel);
+    nameLabel_.SetBounds(120, 32, 0, 0);
+    nameLabel_.Font = SkinFont(19, true);
+    nameLabel_.SetAutoSize(true);
+    nameLabel_.SetCaption(product::kName);
+    AddControl(nameLabel_);
 
     BindCloseButtonAndCutOutline();
-    SetStopsBeforeButton({TextStop(NameLabel), LinkStop(SiteLink, L"Internet:"), LinkStop(EmailLink, L"E-mail:")});
+    SetStopsBeforeButton({TextStop(nameLabel_), LinkStop(siteLink_, L"Internet:"), LinkStop(emailLink_, L"E-mail:")});
 }
 
 AboutWindow::~AboutWindow() { DestroyHandle(); }
 
+SkinnedWindow::NamedLabels AboutWindow::Labels() {
+    return {
+        {"ActionLabel", &actionLabel_},     {"NameLabel", &nameLabel_},
+        {"VersionLabel", &versionLabel_},   {"CopyrightLabel", &copyrightLabel_},
+        {"LicenseLabel", &licenseLabel_},   {"SiteCaption", &siteCaption_},
+        {"SiteLink", &siteLink_},           {"EmailCaption", &emailCaption_},
+        {"EmailLink", &emailLink_},         {"CloseButton", &closeButton_.caption},
+    };
+}
+
 void AboutWindow::AddTexts() {
-    VersionLabel.SetBounds(188, 60, 0, 0);
-    VersionLabel.Font = WindowFont();
-    VersionLabel.Alignment = wingui::TextAlign::Center;
-    VersionLabel.VerticalCentre = true;
-    VersionLabel.SetAutoSize(true);
-    VersionLabel.SetCaption(product::kVersionText);
-    AddControl(VersionLabel);
+    versionLabel_.SetBounds(188, 60, 0, 0);
+    versionLabel_.Font = WindowFont();
+    versionLabel_.Alignment = wingui::TextAlign::Center;
+    versionLabel_.VerticalCentre = true;
+    versionLabel_.SetAutoSize(true);
+    versionLabel_.SetCaption(product::kVersionText);
+    AddControl(versionLabel_);
 
     // Copyright and licence share one centred column below the name.
-    wingui::Label* lines[] = {&CopyrightLabel, &LicenseLabel};
+    wingui::Label* lines[] = {&copyrightLabel_, &licenseLabel_};
     const wchar_t* texts[] = {product::kCopyright, product::kLicence};
     for (int i = 0; i < 2; ++i) {
         lines[i]->SetBounds(104, 82 + 18 * i, 241, 13);
@@ -74,8 +84,8 @@ void AboutWindow::AddLinks() {
         void (AboutWindow::*click)();
     };
     const Row rows[] = {
-        {SiteCaption, L"Internet:", SiteLink, product::kSiteHost, 130, &AboutWindow::OnSiteLinkClick},
-        {EmailCaption, L"E-mail:", EmailLink, product::kSupportEmail, 154, &AboutWindow::OnEmailLinkClick},
+        {siteCaption_, L"Internet:", siteLink_, product::kSiteHost, 130, &AboutWindow::OnSiteLinkClick},
+        {emailCaption_, L"E-mail:", emailLink_, product::kSupportEmail, 154, &AboutWindow::OnEmailLinkClick},
     };
     for (const Row& row : rows) {
         row.link.SetBounds(172, row.top, 0, 0);
@@ -95,8 +105,8 @@ void AboutWindow::AddLinks() {
         row.caption.VerticalCentre = true;
         row.caption.SetCaption(row.captionText);
     }
-    AddControl(EmailCaption);
-    AddControl(SiteCaption);
+    AddControl(emailCaption_);
+    AddControl(siteCaption_);
 }
 
 void AboutWindow::OpenPage(const wchar_t* url) {

@@ -11,16 +11,9 @@ public:
     explicit AboutWindow(ShellCalls shell = SystemShellCalls());
     ~AboutWindow() override;
 
-    wingui::Image LogoImage;
-    wingui::Label NameLabel;
-    wingui::Label VersionLabel;
-    wingui::Label CopyrightLabel;
-    wingui::Label LicenseLabel;
-    // "Internet:" with the site's address, "E-mail:" with the support address.
-    wingui::Label SiteCaption;
-    wingui::Label SiteLink;
-    wingui::Label EmailCaption;
-    wingui::Label EmailLink;
+    // Every label with its name, the button's caption included.
+    NamedLabels Labels();
+    const wingui::Image& Logo() const { return logo_; }
 
 private:
     void OnSiteLinkClick();
@@ -31,6 +24,16 @@ private:
     void OpenPage(const wchar_t* url);
 
     ShellCalls shell_;
+    wingui::Image logo_;
+    wingui::Label nameLabel_;
+    wingui::Label versionLabel_;
+    wingui::Label copyrightLabel_;
+    wingui::Label licenseLabel_;
+    // "Internet:" with the site's address, "E-mail:" with the support address.
+    wingui::Label siteCaption_;
+    wingui::Label siteLink_;
+    wingui::Label emailCaption_;
+    wingui::Label emailLink_;
 };
 
 // Creates the About window, shows it modally and releases it. The tray

@@ -20,33 +20,40 @@ CategoryInfoWindow::CategoryInfoWindow(const Locations& where, ShellCalls shell)
     CreateSkinned(external::kCategoryInfoWindowClass, L"Information", ART_SKIN_INFO);
     AddActionLabel(24, L"Information");
 
-    InfoLabel.SetBounds(24, 36, 300, 172);
-    InfoLabel.Font = SkinFont(11, true);
-    InfoLabel.Alignment = wingui::TextAlign::Center;
-    InfoLabel.VerticalCentre = true;
-    InfoLabel.WordWrap = true;
-    AddControl(InfoLabel);
+    infoLabel_.SetBounds(24, 36, 300, 172);
+    infoLabel_.Font = SkinFont(11, true);
+    infoLabel_.Alignment = wingui::TextAlign::Center;
+    infoLabel_.VerticalCentre = true;
+    infoLabel_.WordWrap = true;
+    AddControl(infoLabel_);
 
-    LinkLabel.SetBounds(24, 224, 300, 14);
-    LinkLabel.Font = SkinFont(11, true, wingui::kBlue);
-    LinkLabel.Font.Underline = true;
-    LinkLabel.Alignment = wingui::TextAlign::Center;
-    LinkLabel.Cursor = wingui::CursorShape::Hand;
-    LinkLabel.OnClick = [this](wingui::Control& sender) { LinkLabelClick(sender); };
-    AddControl(LinkLabel);
+    linkLabel_.SetBounds(24, 224, 300, 14);
+    linkLabel_.Font = SkinFont(11, true, wingui::kBlue);
+    linkLabel_.Font.Underline = true;
+    linkLabel_.Alignment = wingui::TextAlign::Center;
+    linkLabel_.Cursor = wingui::CursorShape::Hand;
+    linkLabel_.OnClick = [this](wingui::Control&) { OnLinkClick(); };
+    AddControl(linkLabel_);
     SetLinkText(L"Open folder");
 
-    AddPictureButton(CloseButton, 118, 258, L"Close");
+    AddPictureButton(closeButton_, 118, 258, L"Close");
     BindCloseButtonAndCutOutline();
-    SetStopsBeforeButton({TextStop(InfoLabel), LinkStop(LinkLabel)});
+    SetStopsBeforeButton({TextStop(infoLabel_), LinkStop(linkLabel_)});
 }
 
 CategoryInfoWindow::~CategoryInfoWindow() { DestroyHandle(); }
 
+SkinnedWindow::NamedLabels CategoryInfoWindow::Labels() {
+    return {{"ActionLabel", &actionLabel_},
+            {"InfoLabel", &infoLabel_},
+            {"LinkLabel", &linkLabel_},
+            {"CloseButton", &closeButton_.caption}};
+}
 
-void CategoryInfoWindow::LinkLabelClick(wingui::Control&) {
-    if (!categories::Exists(Category)) return;
-    const categories::Row& row = categories::Of(Category);
+
+void CategoryInfoWindow::OnLinkClick() {
+    if (!categories::Exists(category_)) return;
+    const categories::Row& row = categories::Of(category_);
     switch (row.linkOpens) {
     case categories::LinkOpens::RegistryEditor:
         shell_.OpenRegeditAt(row.linkTarget);
@@ -54,7 +61,7 @@ void CategoryInfoWindow::LinkLabelClick(wingui::Control&) {
     case categories::LinkOpens::FirstLocation: {
         // None when the browser is not installed or the location guard
         // refused every folder.
-        const std::vector<std::wstring> folders = categories::FoldersOf(where_, Category);
+        const std::vector<std::wstring> folders = categories::FoldersOf(where_, category_);
         if (!folders.empty()) Open(folders.front());
         return;
     }
@@ -72,20 +79,20 @@ void CategoryInfoWindow::Open(const std::wstring& place) {
 }
 
 void CategoryInfoWindow::SetCategory(int category, const std::wstring& title) {
-    ActionLabel.SetCaption(title);
-    InfoLabel.SetCaption(categories::Explanation(category));
+    actionLabel_.SetCaption(title);
+    infoLabel_.SetCaption(categories::Explanation(category));
     SetLinkText(categories::LinkText(category));
-    Category = static_cast<std::uint8_t>(category);
+    category_ = static_cast<std::uint8_t>(category);
 }
 
 void CategoryInfoWindow::SetLinkText(const std::wstring& text) {
     // As wide as its text and centred in the window: a link longer than the
     // explanation's column (the history of opened documents) reaches into
     // the margins beside it instead of losing its ends.
-    LinkLabel.SetAutoSize(true);
-    LinkLabel.SetCaption(text);
-    const int width = LinkLabel.Width();
-    LinkLabel.SetBounds((Background.Width() - width) / 2, LinkLabel.Top(), width, LinkLabel.Height());
+    linkLabel_.SetAutoSize(true);
+    linkLabel_.SetCaption(text);
+    const int width = linkLabel_.Width();
+    linkLabel_.SetBounds((background_.Width() - width) / 2, linkLabel_.Top(), width, linkLabel_.Height());
 }
 
 void ShowCategoryInfo(int category, const std::wstring& title, const Locations& where) {

@@ -28,24 +28,24 @@ public:
     explicit CategoryInfoWindow(const Locations& where, ShellCalls shell = SystemShellCalls());
     ~CategoryInfoWindow() override;
 
-    // The category shown; 0 until the opener sets it.
-    std::uint8_t Category = 0;
-
-    wingui::Label InfoLabel;
-    wingui::Label LinkLabel;
-
     // Shows the category under the title: its explanation, its link and
     // what the link opens (cleaning/Categories.h says what).
     void SetCategory(int category, const std::wstring& title);
 
-    void LinkLabelClick(wingui::Control& sender);
+    // Every label with its name, the button's caption included.
+    NamedLabels Labels();
 
 private:
+    // Opens what the category's link opens; nothing before a category is set.
+    void OnLinkClick();
     void SetLinkText(const std::wstring& text);
     void Open(const std::wstring& place);  // a folder or an address, through the shell
 
     const Locations& where_;
     ShellCalls shell_;
+    std::uint8_t category_ = 0;  // the category shown; 0 until the opener sets it
+    wingui::Label infoLabel_;
+    wingui::Label linkLabel_;
 };
 
 // Opens an information window for the category with the given title,

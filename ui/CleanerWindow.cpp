@@ -214,13 +214,9 @@ void CleanerWindow::OnDetailsLink(int category) {
         ShowItemList(ItemLinesOf(engine_.Found(), category));
 }
 
-LRESULT CleanerWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_CLOSE) {
-        // A close request hides the window, but never during a pass.
-        if (!run_.Working()) Hide();
-        return 0;
-    }
-    return SkinnedWindow::WndProc(msg, wParam, lParam);
+void CleanerWindow::OnClose() {
+    // A close request hides the window, but never during a pass.
+    if (!run_.Working()) Hide();
 }
 
 bool CleanerWindow::DialogKey(WPARAM key, bool repeat) {
@@ -274,9 +270,9 @@ void CleanerWindow::Render() {
     dotsTimer_.SetEnabled(view.dotsTimerEnabled);
 }
 
-std::vector<std::pair<std::string, wingui::Label*>> CleanerWindow::Labels() {
-    std::vector<std::pair<std::string, wingui::Label*>> labels = {
-        {"ActionLabel", &ActionLabel},
+SkinnedWindow::NamedLabels CleanerWindow::Labels() {
+    NamedLabels labels = {
+        {"ActionLabel", &actionLabel_},
         {"InfoLabel", &infoLabel_},
         {"ActionButton", &actionButton_.caption},
         {"ShutdownButton", &shutdownButton_.caption},

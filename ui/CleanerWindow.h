@@ -46,10 +46,12 @@ public:
     void Hide();
 
     // Every label with its name, for the check that each of its texts fits.
-    std::vector<std::pair<std::string, wingui::Label*>> Labels();
+    NamedLabels Labels();
 
 protected:
-    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    // A close request (Alt+F4, another program's WM_CLOSE) hides the
+    // window, as "Close" does; never during a pass.
+    void OnClose() override;
     // Enter presses the focused button or link (the main button, where the
     // focus starts), Esc acts as "Close"; Tab and Space work the focus.
     bool DialogKey(WPARAM key, bool repeat) override;

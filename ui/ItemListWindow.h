@@ -10,11 +10,16 @@ public:
     ItemListWindow();
     ~ItemListWindow() override;
 
-    wingui::ReadOnlyTextBox InfoList;
+    // Adds the items below those shown, one a line.
+    void AddItems(const base::StringList& items);
+    const wingui::ReadOnlyTextBox& List() const { return list_; }
 
 protected:
     // A read-only box keeps the white of a text box, not the grey of a label.
     HBRUSH OnControlColor(HDC dc, HWND control) override;
+
+private:
+    wingui::ReadOnlyTextBox list_;
 };
 
 // Opens an item-list window with the items, one a line from the first,

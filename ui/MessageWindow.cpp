@@ -6,24 +6,30 @@
 MessageWindow::MessageWindow() : OneButtonWindow({40, std::nullopt}) {
     CreateSkinned(external::kMessageWindowClass, L"Information", ART_SKIN_MESSAGE);
     AddActionLabel(24, L"Information");
-    InfoLabel.SetBounds(28, 42, 300, 80);
-    InfoLabel.Font = SkinFont(13, true, wingui::RGBColor(102, 102, 102));
-    InfoLabel.Alignment = wingui::TextAlign::Center;
-    InfoLabel.VerticalCentre = true;
-    InfoLabel.WordWrap = true;
-    AddControl(InfoLabel);
-    AddPictureButton(CloseButton, 118, 162, L"Ok");
+    infoLabel_.SetBounds(28, 42, 300, 80);
+    infoLabel_.Font = SkinFont(13, true, wingui::RGBColor(102, 102, 102));
+    infoLabel_.Alignment = wingui::TextAlign::Center;
+    infoLabel_.VerticalCentre = true;
+    infoLabel_.WordWrap = true;
+    AddControl(infoLabel_);
+    AddPictureButton(closeButton_, 118, 162, L"Ok");
 
     BindCloseButtonAndCutOutline();
-    SetStopsBeforeButton({TextStop(InfoLabel)});
+    SetStopsBeforeButton({TextStop(infoLabel_)});
 }
 
 MessageWindow::~MessageWindow() { DestroyHandle(); }
 
+void MessageWindow::SetMessage(const std::wstring& text) { infoLabel_.SetCaption(text); }
+
+SkinnedWindow::NamedLabels MessageWindow::Labels() {
+    return {{"ActionLabel", &actionLabel_}, {"InfoLabel", &infoLabel_}, {"CloseButton", &closeButton_.caption}};
+}
+
 
 void ShowMessageWindow(const std::wstring& text) {
     auto form = std::make_unique<MessageWindow>();
-    form->InfoLabel.SetCaption(text);
+    form->SetMessage(text);
     form->ShowModal();
     wingui::Window::Release(std::move(form));
 }

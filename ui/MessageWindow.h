@@ -10,7 +10,13 @@ public:
     MessageWindow();
     ~MessageWindow() override;
 
-    wingui::Label InfoLabel;
+    void SetMessage(const std::wstring& text);
+
+    // Every label with its name, the button's caption included.
+    NamedLabels Labels();
+
+private:
+    wingui::Label infoLabel_;
 };
 
 // Opens a message window with the text, shows it modally and releases it.

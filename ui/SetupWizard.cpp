@@ -66,20 +66,20 @@ SetupWizard::SetupWizard(Settings& settings, const Locations& where, WizardCalls
     CreateSkinned(external::kSetupWizardClass, L"Wizard", ART_SKIN_WIZARD);
     CentreOnScreen();
     AddActionLabel(24, L"Wizard");
-    CloseCross.SetBounds(kTopButtonLeft, 2, 22, 21);
-    CloseCross.SetPicture(wingui::Bitmap::FromResource(ART_CLOSE));
-    CloseCross.Cursor = wingui::CursorShape::Hand;
-    CloseCross.OnClick = [this](wingui::Control&) { Close(); };
-    AddControl(CloseCross);
+    closeCross_.SetBounds(kTopButtonLeft, 2, 22, 21);
+    closeCross_.SetPicture(wingui::Bitmap::FromResource(ART_CLOSE));
+    closeCross_.Cursor = wingui::CursorShape::Hand;
+    closeCross_.OnClick = [this](wingui::Control&) { Close(); };
+    AddControl(closeCross_);
 
     // Later panels lie above earlier ones: page 1 starts in front.
-    StartupPage.Create(Handle(), 0, kPageTop, kPageWidth, kPageHeight);
-    CategoriesPage.Create(Handle(), 0, kPageTop, kPageWidth, kPageHeight);
-    WelcomePage.Create(Handle(), 0, kPageTop, kPageWidth, kPageHeight);
+    startupPage_.Create(Handle(), 0, kPageTop, kPageWidth, kPageHeight);
+    categoriesPage_.Create(Handle(), 0, kPageTop, kPageWidth, kPageHeight);
+    welcomePage_.Create(Handle(), 0, kPageTop, kPageWidth, kPageHeight);
     BuildWelcomePage();
     BuildCategoriesPage();
     BuildStartupPage();
-    for (wingui::PagePanel* page : {&WelcomePage, &CategoriesPage, &StartupPage}) page->OnPointerLeft = [this] { RestoreAll(); };
+    for (wingui::PagePanel* page : {&welcomePage_, &categoriesPage_, &startupPage_}) page->OnPointerLeft = [this] { RestoreAll(); };
     CutOutline();
     ShowPage(wizard::Page::Welcome);
     // The first-run wizard counts as shown as soon as it exists, whatever
@@ -90,9 +90,9 @@ SetupWizard::SetupWizard(Settings& settings, const Locations& where, WizardCalls
 
 SetupWizard::~SetupWizard() {
     // The pages' windows go first, while the objects behind their controls live.
-    WelcomePage.Destroy();
-    CategoriesPage.Destroy();
-    StartupPage.Destroy();
+    welcomePage_.Destroy();
+    categoriesPage_.Destroy();
+    startupPage_.Destroy();
     DestroyHandle();
 }
 
@@ -104,34 +104,34 @@ void SetupWizard::CentreOnScreen() {
 }
 
 void SetupWizard::BuildWelcomePage() {
-    wingui::PagePanel& page = WelcomePage;
-    AddPicture(page, WelcomeBackground, 0, 0, kPageWidth, kPageHeight, ART_SKIN_PAGE);
-    AddPicture(page, WelcomeLogo, 24, 48, 72, 72, ART_LOGO);
-    AddLabel(page, WelcomeTitle, 40, 16, 0, 0, L"Welcome to the Vesperlock Wizard!", SkinFont(16, true));
-    AddLabel(page, WelcomeIntro, 112, 48, 265, 72,
+    wingui::PagePanel& page = welcomePage_;
+    AddPicture(page, welcomeBackground_, 0, 0, kPageWidth, kPageHeight, ART_SKIN_PAGE);
+    AddPicture(page, welcomeLogo_, 24, 48, 72, 72, ART_LOGO);
+    AddLabel(page, welcomeTitle_, 40, 16, 0, 0, L"Welcome to the Vesperlock Wizard!", SkinFont(16, true));
+    AddLabel(page, welcomeIntro_, 112, 48, 265, 72,
              L"Automatic shutdown is the best time to clean up your PC. You no longer need your temporary files "
              L"then, which means you can remove them and make your PC more efficient the next time you start it.",
              WindowFont());
-    AddLabel(page, WelcomePerformance, 24, 136, 361, 28,
+    AddLabel(page, welcomePerformance_, 24, 136, 361, 28,
              L"Want to improve PC performance by cleaning up your system during shutdown?", WindowFont());
-    AddLabel(page, WelcomePrivacy, 24, 176, 361, 28,
+    AddLabel(page, welcomePrivacy_, 24, 176, 361, 28,
              L"Want to protect your PC and your Internet privacy by cleaning up your usage traces?", WindowFont());
-    AddLabel(page, WelcomeQuickShutdown, 24, 216, 361, 28,
+    AddLabel(page, welcomeQuickShutdown_, 24, 216, 361, 28,
              L"Want to shut down your computer quickly, with two clicks instead of up to five?",
              WindowFont());
-    AddLabel(page, WelcomeClosing, 24, 256, 361, 28,
+    AddLabel(page, welcomeClosing_, 24, 256, 361, 28,
              L"Use Vesperlock, a simple and effective solution for these purposes!", WindowFont());
-    AddPageButton(page, WelcomeBackground, NextButton, welcomeButtons_, L"Next", wizard::Page::Welcome);
+    AddPageButton(page, welcomeBackground_, nextButton_, welcomeButtons_, L"Next", wizard::Page::Welcome);
 }
 
 void SetupWizard::BuildCategoriesPage() {
-    wingui::PagePanel& page = CategoriesPage;
-    AddPicture(page, CategoriesBackground, 0, 0, kPageWidth, kPageHeight, ART_SKIN_PAGE);
-    AddLabel(page, CategoriesInstruction, 16, 8, 361, 28,
+    wingui::PagePanel& page = categoriesPage_;
+    AddPicture(page, categoriesBackground_, 0, 0, kPageWidth, kPageHeight, ART_SKIN_PAGE);
+    AddLabel(page, categoriesInstruction_, 16, 8, 361, 28,
              L"Please tick the items that Vesperlock removes.", WindowFont());
 
     // The boxes lie on the plain body of the page: one colour for all.
-    const wingui::ColorRef boxColour = ColourAt(CategoriesBackground, 16, 48);
+    const wingui::ColorRef boxColour = ColourAt(categoriesBackground_, 16, 48);
     wingui::FontStyle linkFont = SkinFont(11, false, wingui::kWindowTextColor);
     linkFont.Underline = true;
     for (int k = 1; k <= kCategoryCount; ++k) {
@@ -156,44 +156,44 @@ void SetupWizard::BuildCategoriesPage() {
     wingui::FontStyle noteFont = SkinFont(11, false);
     noteFont.Italic = true;
     // Two lines that end above the strip of the buttons (y 310).
-    AddLabel(page, RemovalNote, 16, 280, 361, 28, L"The ticked items are removed when you click Remove, and before a Shutdown.",
+    AddLabel(page, removalNote_, 16, 280, 361, 28, L"The ticked items are removed when you click Remove, and before a Shutdown.",
              noteFont);
-    RemovalNote.Transparent = false;
-    RemovalNote.Color = ColourAt(CategoriesBackground, 16, 280);
-    AddPicture(page, CategoriesBackArrow, 8, 324, 30, 30, ART_ARROW_BACK, wingui::CursorShape::Hand);
-    CategoriesBackArrow.OnClick = [this](wingui::Control&) { Go(wizard::Move::Back); };
-    AddPicture(page, CategoriesNextArrow, 360, 324, 30, 30, ART_ARROW_NEXT, wingui::CursorShape::Hand);
-    CategoriesNextArrow.OnClick = [this](wingui::Control&) { Go(wizard::Move::Forward); };
-    AddPageButton(page, CategoriesBackground, CategoriesApplyButton, categoriesButtons_, L"Apply",
+    removalNote_.Transparent = false;
+    removalNote_.Color = ColourAt(categoriesBackground_, 16, 280);
+    AddPicture(page, categoriesBackArrow_, 8, 324, 30, 30, ART_ARROW_BACK, wingui::CursorShape::Hand);
+    categoriesBackArrow_.OnClick = [this](wingui::Control&) { Go(wizard::Move::Back); };
+    AddPicture(page, categoriesNextArrow_, 360, 324, 30, 30, ART_ARROW_NEXT, wingui::CursorShape::Hand);
+    categoriesNextArrow_.OnClick = [this](wingui::Control&) { Go(wizard::Move::Forward); };
+    AddPageButton(page, categoriesBackground_, categoriesApplyButton_, categoriesButtons_, L"Apply",
                   wizard::Page::Categories);
 }
 
 void SetupWizard::BuildStartupPage() {
-    wingui::PagePanel& page = StartupPage;
-    AddPicture(page, StartupBackground, 0, 0, kPageWidth, kPageHeight, ART_SKIN_PAGE);
-    AddLabel(page, StartupAdvice, 16, 8, 361, 42,
+    wingui::PagePanel& page = startupPage_;
+    AddPicture(page, startupBackground_, 0, 0, kPageWidth, kPageHeight, ART_SKIN_PAGE);
+    AddLabel(page, startupAdvice_, 16, 8, 361, 42,
              L"It is recommended to add Vesperlock to the startup list of your PC.", WindowFont());
-    StartWithWindowsBox.Color = ColourAt(StartupBackground, 120, 64);
-    StartWithWindowsBox.Create({.parent = page.Handle(),
+    startWithWindowsBox_.Color = ColourAt(startupBackground_, 120, 64);
+    startWithWindowsBox_.Create({.parent = page.Handle(),
                                 .left = 120,
                                 .top = 64,
                                 .width = 137,
                                 .height = 17,
                                 .caption = L"Start with Windows",
                                 .font = page.FontFor(WindowFont())});
-    StartWithWindowsBox.WidenToCaption();
-    StartWithWindowsBox.OnClick = [this](wingui::CheckBox&) { StartupChanged = true; };
-    AddPicture(page, StartupBackArrow, 8, 324, 30, 30, ART_ARROW_BACK, wingui::CursorShape::Hand);
-    StartupBackArrow.OnClick = [this](wingui::Control&) { Go(wizard::Move::Back); };
-    AddPageButton(page, StartupBackground, StartupApplyButton, startupButtons_, L"Apply", wizard::Page::Startup);
+    startWithWindowsBox_.WidenToCaption();
+    startWithWindowsBox_.OnClick = [this](wingui::CheckBox&) { StartupChanged = true; };
+    AddPicture(page, startupBackArrow_, 8, 324, 30, 30, ART_ARROW_BACK, wingui::CursorShape::Hand);
+    startupBackArrow_.OnClick = [this](wingui::Control&) { Go(wizard::Move::Back); };
+    AddPageButton(page, startupBackground_, startupApplyButton_, startupButtons_, L"Apply", wizard::Page::Startup);
 }
 
 wingui::CheckBox* SetupWizard::CategoryBox(int category) {
-    return category >= 1 && category <= kCategoryCount ? &CategoryBoxes[category - 1] : nullptr;
+    return category >= 1 && category <= kCategoryCount ? &categoryBoxes_[category - 1] : nullptr;
 }
 
 wingui::Label* SetupWizard::DetailsLink(int category) {
-    return category >= 1 && category <= kCategoryCount ? &DetailsLinks[category - 1] : nullptr;
+    return category >= 1 && category <= kCategoryCount ? &detailsLinks_[category - 1] : nullptr;
 }
 
 // ---------------------------------------------------------------- pages
@@ -201,29 +201,68 @@ wingui::Label* SetupWizard::DetailsLink(int category) {
 void SetupWizard::ShowPage(wizard::Page page) {
     // The button just clicked must not stay lit on the page it left.
     RestoreAll();
-    wingui::PagePanel& panel = page == wizard::Page::Welcome ? WelcomePage : page == wizard::Page::Categories ? CategoriesPage : StartupPage;
+    wingui::PagePanel& panel = page == wizard::Page::Welcome ? welcomePage_ : page == wizard::Page::Categories ? categoriesPage_ : startupPage_;
     panel.BringToFront();
     page_ = page;
     SetPageStops(page);
 }
 
 skin::ButtonControls& SetupWizard::PageButton(wizard::Page page) {
-    if (page == wizard::Page::Welcome) return NextButton;
-    return page == wizard::Page::Categories ? CategoriesApplyButton : StartupApplyButton;
+    if (page == wizard::Page::Welcome) return nextButton_;
+    return page == wizard::Page::Categories ? categoriesApplyButton_ : startupApplyButton_;
+}
+
+const skin::ButtonControls& SetupWizard::PageButton(wizard::Page page) const {
+    if (page == wizard::Page::Welcome) return nextButton_;
+    return page == wizard::Page::Categories ? categoriesApplyButton_ : startupApplyButton_;
+}
+
+wingui::PagePanel& SetupWizard::Panel(wizard::Page page) {
+    if (page == wizard::Page::Welcome) return welcomePage_;
+    return page == wizard::Page::Categories ? categoriesPage_ : startupPage_;
+}
+
+SkinnedWindow::NamedLabels SetupWizard::PageLabels(wizard::Page page) {
+    switch (page) {
+    case wizard::Page::Welcome:
+        return {{"WelcomeTitle", &welcomeTitle_},
+                {"WelcomeIntro", &welcomeIntro_},
+                {"WelcomePerformance", &welcomePerformance_},
+                {"WelcomePrivacy", &welcomePrivacy_},
+                {"WelcomeQuickShutdown", &welcomeQuickShutdown_},
+                {"WelcomeClosing", &welcomeClosing_},
+                {"NextButton", &nextButton_.caption}};
+    case wizard::Page::Categories: {
+        NamedLabels labels = {{"CategoriesInstruction", &categoriesInstruction_},
+                              {"RemovalNote", &removalNote_},
+                              {"CategoriesApplyButton", &categoriesApplyButton_.caption}};
+        for (int k = 1; k <= kCategoryCount; ++k)
+            labels.emplace_back("DetailsLinks[" + std::to_string(k - 1) + "]", &detailsLinks_[k - 1]);
+        return labels;
+    }
+    case wizard::Page::Startup:
+        return {{"StartupAdvice", &startupAdvice_}, {"StartupApplyButton", &startupApplyButton_.caption}};
+    }
+    return {};
+}
+
+const wingui::Image& SetupWizard::Arrow(wizard::Page page, wizard::Move move) const {
+    if (page == wizard::Page::Startup) return startupBackArrow_;
+    return move == wizard::Move::Back ? categoriesBackArrow_ : categoriesNextArrow_;
 }
 
 void SetupWizard::SetPageStops(wizard::Page page) {
     // Reading order as the page lists them: boxes, links, arrows, button.
     std::vector<wingui::FocusStop> stops;
     if (page == wizard::Page::Categories) {
-        for (wingui::CheckBox& box : CategoryBoxes)
-            stops.push_back(WindowStop(box.Handle(), wingui::AccessibleRole::CheckBox, {}, &CategoriesPage));
+        for (wingui::CheckBox& box : categoryBoxes_)
+            stops.push_back(WindowStop(box.Handle(), wingui::AccessibleRole::CheckBox, {}, &categoriesPage_));
         for (int k = 1; k <= kCategoryCount; ++k) stops.push_back(LinkStop(*DetailsLink(k), categories::Caption(k)));
-        stops.push_back(PictureStop(CategoriesBackArrow, L"Back"));
-        stops.push_back(PictureStop(CategoriesNextArrow, L"Next"));
+        stops.push_back(PictureStop(categoriesBackArrow_, L"Back"));
+        stops.push_back(PictureStop(categoriesNextArrow_, L"Next"));
     } else if (page == wizard::Page::Startup) {
-        stops.push_back(WindowStop(StartWithWindowsBox.Handle(), wingui::AccessibleRole::CheckBox, {}, &StartupPage));
-        stops.push_back(PictureStop(StartupBackArrow, L"Back"));
+        stops.push_back(WindowStop(startWithWindowsBox_.Handle(), wingui::AccessibleRole::CheckBox, {}, &startupPage_));
+        stops.push_back(PictureStop(startupBackArrow_, L"Back"));
     }
     stops.push_back(ButtonStop(PageButton(page)));
     const int button = static_cast<int>(stops.size()) - 1;
@@ -246,8 +285,8 @@ void SetupWizard::Go(wizard::Move move) {
 void SetupWizard::PresetStartWithWindowsBox() {
     // On the first entry to page 3, while the box is still cleared, this is
     // a change exactly when autostart is on.
-    if (StartWithWindowsBox.Checked() != settings_.StartWithWindows) StartupChanged = true;
-    StartWithWindowsBox.SetChecked(settings_.StartWithWindows);
+    if (startWithWindowsBox_.Checked() != settings_.StartWithWindows) StartupChanged = true;
+    startWithWindowsBox_.SetChecked(settings_.StartWithWindows);
 }
 
 bool SetupWizard::DialogKey(WPARAM key, bool repeat) {
@@ -284,7 +323,7 @@ bool SetupWizard::SaveCategoryBoxes() {
 }
 
 bool SetupWizard::SaveStartupChoice() {
-    settings_.StartWithWindows = StartWithWindowsBox.Checked();
+    settings_.StartWithWindows = startWithWindowsBox_.Checked();
     const bool entryExists = !settings_.StartWithWindows && AutostartEntryExists();
     switch (wizard::AutostartFor(settings_.StartWithWindows, entryExists)) {
     case wizard::AutostartChange::Write: return WriteAutostartEntry(win32::ModuleFilePath());

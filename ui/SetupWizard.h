@@ -33,41 +33,6 @@ public:
     SetupWizard(Settings& settings, const Locations& where, WizardCalls calls = SystemWizardCalls());
     ~SetupWizard() override;
 
-    wingui::Image CloseCross;  // the cross on the title band
-    // The pages lie on top of each other; the one in front is shown.
-    wingui::PagePanel StartupPage;
-    wingui::PagePanel CategoriesPage;
-    wingui::PagePanel WelcomePage;
-
-    // The welcome page.
-    wingui::Image WelcomeBackground;
-    wingui::Image WelcomeLogo;
-    wingui::Label WelcomeTitle;
-    wingui::Label WelcomeIntro;
-    wingui::Label WelcomePerformance;
-    wingui::Label WelcomePrivacy;
-    wingui::Label WelcomeQuickShutdown;
-    wingui::Label WelcomeClosing;
-    skin::ButtonControls NextButton;
-
-    // The categories page: a box and a "Details" link per category, index
-    // category - 1.
-    wingui::Image CategoriesBackground;
-    wingui::Label CategoriesInstruction;
-    std::array<wingui::CheckBox, kCategoryCount> CategoryBoxes;
-    std::array<wingui::Label, kCategoryCount> DetailsLinks;
-    wingui::Label RemovalNote;
-    wingui::Image CategoriesBackArrow;
-    wingui::Image CategoriesNextArrow;
-    skin::ButtonControls CategoriesApplyButton;
-
-    // The start-up page.
-    wingui::Image StartupBackground;
-    wingui::Label StartupAdvice;
-    wingui::CheckBox StartWithWindowsBox;
-    wingui::Image StartupBackArrow;
-    skin::ButtonControls StartupApplyButton;
-
     // False when the wizard is created, set when the "Start with Windows"
     // box changes state, by the user's click or by the preset of page 2's
     // next arrow: page 3's "Apply" then reports the saving.
@@ -77,6 +42,19 @@ public:
 
     // The page in front.
     wizard::Page ActivePage() const { return page_; }
+
+    // For the checks of layout, texts and light: the page's panel, its
+    // labels with their names (its button's caption included), the title's,
+    // the boxes and the pictures that act as buttons.
+    wingui::PagePanel& Panel(wizard::Page page);
+    NamedLabels PageLabels(wizard::Page page);
+    NamedLabels Labels() { return {{"ActionLabel", &actionLabel_}}; }
+    const skin::ButtonControls& PageButton(wizard::Page page) const;
+    const wingui::CheckBox& Box(int category) const { return categoryBoxes_.at(category - 1); }
+    const wingui::CheckBox& StartupBox() const { return startWithWindowsBox_; }
+    // The back arrow of page 2 or 3, the next arrow of page 2.
+    const wingui::Image& Arrow(wizard::Page page, wizard::Move move) const;
+    const wingui::Image& CloseCross() const { return closeCross_; }
 
 protected:
     // Esc closes the wizard as its close button does, Enter presses the
@@ -124,6 +102,41 @@ private:
 
     Settings& settings_;
     WizardCalls calls_;
+    wingui::Image closeCross_;  // the cross on the title band
+    // The pages lie on top of each other; the one in front is shown.
+    wingui::PagePanel startupPage_;
+    wingui::PagePanel categoriesPage_;
+    wingui::PagePanel welcomePage_;
+
+    // The welcome page.
+    wingui::Image welcomeBackground_;
+    wingui::Image welcomeLogo_;
+    wingui::Label welcomeTitle_;
+    wingui::Label welcomeIntro_;
+    wingui::Label welcomePerformance_;
+    wingui::Label welcomePrivacy_;
+    wingui::Label welcomeQuickShutdown_;
+    wingui::Label welcomeClosing_;
+    skin::ButtonControls nextButton_;
+
+    // The categories page: a box and a "Details" link per category, index
+    // category - 1.
+    wingui::Image categoriesBackground_;
+    wingui::Label categoriesInstruction_;
+    std::array<wingui::CheckBox, kCategoryCount> categoryBoxes_;
+    std::array<wingui::Label, kCategoryCount> detailsLinks_;
+    wingui::Label removalNote_;
+    wingui::Image categoriesBackArrow_;
+    wingui::Image categoriesNextArrow_;
+    skin::ButtonControls categoriesApplyButton_;
+
+    // The start-up page.
+    wingui::Image startupBackground_;
+    wingui::Label startupAdvice_;
+    wingui::CheckBox startWithWindowsBox_;
+    wingui::Image startupBackArrow_;
+    skin::ButtonControls startupApplyButton_;
+
     wizard::Page page_ = wizard::Page::Welcome;
     // One picture button per page, each its own highlight group.
     std::vector<skin::PictureButton> welcomeButtons_, categoriesButtons_, startupButtons_;

@@ -10,6 +10,7 @@
 
 #include "ui/AboutWindow.h"
 #include "ui/CategoryInfoWindow.h"
+#include "support/NamedLabel.h"
 #include "wingui/MessageLoop.h"
 #include "wingui/TrayIcon.h"
 #include "base/ExternalNames.h"
@@ -73,6 +74,8 @@ TEST_F(About, ABorderlessSkinnedWindowCentredOnTheDesktop) {
 
 TEST_F(About, LayoutAndTexts) {
     AboutWindow form(fakes);
+    auto label = [&form](const char* name) -> const wingui::Label& { return testsupport::NamedLabel(form, name); };
+    const skin::ButtonControls& button = form.Button();
     struct Case {
         const char* name;
         const wingui::Control& control;
@@ -80,17 +83,17 @@ TEST_F(About, LayoutAndTexts) {
         int width, height;  // 0: sized to its text, not checked
     };
     const Case cases[] = {
-        {"Background", form.Background, 0, 0, 410, 235},
-        {"CloseButton.highlighted", form.CloseButton.highlighted, 144, 196, 116, 26},
-        {"VersionLabel", form.VersionLabel, 188, 60, 0, 0},
-        {"CopyrightLabel", form.CopyrightLabel, 104, 82, 241, 13},
-        {"SiteLink", form.SiteLink, 172, 130, 0, 0},
-        {"EmailLink", form.EmailLink, 172, 154, 0, 0},
-        {"ActionLabel", form.ActionLabel, 16, 4, 0, 0},
-        {"CloseButton.normal", form.CloseButton.normal, 144, 196, 116, 26},
-        {"CloseButton.caption", form.CloseButton.caption, 157, 201, 90, 14},
-        {"LogoImage", form.LogoImage, 24, 64, 72, 72},
-        {"NameLabel", form.NameLabel, 120, 32, 0, 0},
+        {"Background", form.BackgroundPicture(), 0, 0, 410, 235},
+        {"CloseButton.highlighted", button.highlighted, 144, 196, 116, 26},
+        {"VersionLabel", label("VersionLabel"), 188, 60, 0, 0},
+        {"CopyrightLabel", label("CopyrightLabel"), 104, 82, 241, 13},
+        {"SiteLink", label("SiteLink"), 172, 130, 0, 0},
+        {"EmailLink", label("EmailLink"), 172, 154, 0, 0},
+        {"ActionLabel", label("ActionLabel"), 16, 4, 0, 0},
+        {"CloseButton.normal", button.normal, 144, 196, 116, 26},
+        {"CloseButton.caption", button.caption, 157, 201, 90, 14},
+        {"LogoImage", form.Logo(), 24, 64, 72, 72},
+        {"NameLabel", label("NameLabel"), 120, 32, 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.control.Left(), c.left) << c.name;
@@ -99,25 +102,25 @@ TEST_F(About, LayoutAndTexts) {
             EXPECT_EQ(c.control.Width(), c.width) << c.name;
             EXPECT_EQ(c.control.Height(), c.height) << c.name;
         }
-        EXPECT_TRUE(c.control.Visible() || &c.control == &form.CloseButton.highlighted) << c.name;
+        EXPECT_TRUE(c.control.Visible() || &c.control == &button.highlighted) << c.name;
     }
-    EXPECT_FALSE(form.CloseButton.highlighted.Visible());
+    EXPECT_FALSE(button.highlighted.Visible());
     // The captions of the two links end where the links begin, less a gap.
-    EXPECT_EQ(form.SiteCaption.BoundsRect().Right, 164);
-    EXPECT_EQ(form.EmailCaption.BoundsRect().Right, 164);
-    EXPECT_EQ(form.SiteCaption.Alignment, wingui::TextAlign::Right);
+    EXPECT_EQ(label("SiteCaption").BoundsRect().Right, 164);
+    EXPECT_EQ(label("EmailCaption").BoundsRect().Right, 164);
+    EXPECT_EQ(label("SiteCaption").Alignment, wingui::TextAlign::Right);
 
-    EXPECT_EQ(form.ActionLabel.Caption(), L"About");
-    EXPECT_EQ(form.NameLabel.Caption(), L"Vesperlock");
-    EXPECT_EQ(form.VersionLabel.Caption(), L"Version 2.1");
-    EXPECT_EQ(form.SiteCaption.Caption(), L"Internet:");
-    EXPECT_EQ(form.EmailCaption.Caption(), L"E-mail:");
-    EXPECT_EQ(form.SiteLink.Caption(), L"www.orrinvale.example");
-    EXPECT_EQ(form.EmailLink.Caption(), L"support@orrinvale.example");
-    EXPECT_NE(form.CopyrightLabel.Caption().find(L"Orrinvale"), std::wstring::npos);
-    EXPECT_NE(form.LicenseLabel.Caption().find(L"MIT"), std::wstring::npos);
-    EXPECT_EQ(form.CloseButton.caption.Caption(), L"Close");
-    for (const wingui::Label* link : {&form.SiteLink, &form.EmailLink}) {
+    EXPECT_EQ(label("ActionLabel").Caption(), L"About");
+    EXPECT_EQ(label("NameLabel").Caption(), L"Vesperlock");
+    EXPECT_EQ(label("VersionLabel").Caption(), L"Version 2.1");
+    EXPECT_EQ(label("SiteCaption").Caption(), L"Internet:");
+    EXPECT_EQ(label("EmailCaption").Caption(), L"E-mail:");
+    EXPECT_EQ(label("SiteLink").Caption(), L"www.orrinvale.example");
+    EXPECT_EQ(label("EmailLink").Caption(), L"support@orrinvale.example");
+    EXPECT_NE(label("CopyrightLabel").Caption().find(L"Orrinvale"), std::wstring::npos);
+    EXPECT_NE(label("LicenseLabel").Caption().find(L"MIT"), std::wstring::npos);
+    EXPECT_EQ(button.caption.Caption(), L"Close");
+    for (const wingui::Label* link : {&label("SiteLink"), &label("EmailLink")}) {
         EXPECT_TRUE(link->Font.Underline);
         EXPECT_EQ(link->Font.Color, wingui::kBlue);
         EXPECT_EQ(link->Cursor, wingui::CursorShape::Hand);
@@ -132,9 +135,9 @@ TEST_F(About, TheLinksOpenTheHomeAndSupportPagesThroughTheShell) {
         const wchar_t* url;
     };
     const Case cases[] = {
-        {"site address", form.SiteLink, L"http://www.orrinvale.example/"},
+        {"site address", testsupport::NamedLabel(form, "SiteLink"), L"http://www.orrinvale.example/"},
         // The e-mail address opens the support page; no mail program starts.
-        {"e-mail address", form.EmailLink, L"http://www.orrinvale.example/support/"},
+        {"e-mail address", testsupport::NamedLabel(form, "EmailLink"), L"http://www.orrinvale.example/support/"},
     };
     for (const Case& c : cases) {
         opened.clear();
@@ -179,8 +182,8 @@ TEST_F(About, TheCloseButtonLightsUnderThePointerAndTheBackgroundPutsItOut) {
     };
     for (const Case& c : cases) {
         SendMessageW(form.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(c.x, c.y));
-        EXPECT_EQ(form.CloseButton.highlighted.Visible(), c.lit) << c.over;
-        EXPECT_EQ(form.CloseButton.normal.Visible(), !c.lit) << c.over;
+        EXPECT_EQ(form.Button().highlighted.Visible(), c.lit) << c.over;
+        EXPECT_EQ(form.Button().normal.Visible(), !c.lit) << c.over;
     }
 }
 

@@ -309,11 +309,11 @@ TEST(Keyboard, TheWizardByKeysOnlyTicksABoxAndAppliesWithEnter) {
     ASSERT_EQ(form.ActivePage(), wizard::Page::Categories) << "Enter presses Next";
     Key(VK_TAB);
     Key(VK_TAB);
-    EXPECT_EQ(GetFocus(), form.CategoryBoxes[1].Handle()) << "Tab from Apply wraps to box 1, then box 2";
-    ASSERT_TRUE(form.CategoriesPage.FocusFrame().has_value()) << "the page frames its focused box";
-    EXPECT_EQ(form.CategoriesPage.FocusFrame()->Top, 48 + 24 - 1);
+    EXPECT_EQ(GetFocus(), form.Box(2).Handle()) << "Tab from Apply wraps to box 1, then box 2";
+    ASSERT_TRUE(form.Panel(wizard::Page::Categories).FocusFrame().has_value()) << "the page frames its focused box";
+    EXPECT_EQ(form.Panel(wizard::Page::Categories).FocusFrame()->Top, 48 + 24 - 1);
     Key(VK_SPACE);
-    EXPECT_FALSE(form.CategoryBoxes[1].Checked()) << "Space toggles the focused box";
+    EXPECT_FALSE(form.Box(2).Checked()) << "Space toggles the focused box";
     Key(VK_RETURN);
     EXPECT_EQ(settings.Mask, L"1011111") << "Enter presses Apply";
     EXPECT_EQ(messages, std::vector<std::wstring>{L"Options are saved!"});
@@ -341,7 +341,7 @@ void CALLBACK GiveUp(HWND, UINT, UINT_PTR id, DWORD) {
 
 TEST(Keyboard, AltF4ClosesAOneButtonWindowAsItsButtonDoes) {
     MessageWindow form;
-    form.InfoLabel.SetCaption(L"You have nothing to view");
+    form.SetMessage(L"You have nothing to view");
     openMessage = &form;
     timedOut = false;
     SetTimer(nullptr, 0, 200, &PressAltF4);

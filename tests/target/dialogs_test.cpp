@@ -14,6 +14,7 @@
 #include "ui/CategoryInfoWindow.h"
 #include "ui/MessageWindow.h"
 #include "wingui/MessageLoop.h"
+#include "support/NamedLabel.h"
 
 namespace {
 
@@ -44,6 +45,13 @@ void Click(HWND hwnd, int x, int y) {
     PostMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
     PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
     PostMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+// A click on the information window's link as the mouse makes it; the link
+// is centred, below the explanation.
+void ClickLink(CategoryInfoWindow& form) {
+    SendMessageW(form.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(174, 230));
+    SendMessageW(form.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(174, 230));
 }
 
 SIZE ClientSize(HWND hwnd) {
@@ -207,10 +215,9 @@ TEST_F(InformationWindow, LinkPerModeWithEmptyLocationLists) {
     for (int mode = 0; mode <= kCategoryCount + 1; ++mode) {
         record = ShellRecord{};
         CategoryInfoWindow form(where_, fakes);
-        form.Category = static_cast<std::uint8_t>(mode);
-        // A click on the link as the mouse makes it.
-        SendMessageW(form.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(174, 230));
-        SendMessageW(form.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(174, 230));
+        // Mode 0: no category set yet; one past the last: none that exists.
+        if (mode != 0) form.SetCategory(mode, categories::Caption(mode));
+        ClickLink(form);
         const std::vector<std::wstring> none;
         if (mode == 6) EXPECT_EQ(record.opened, std::vector<std::wstring>{Opened(form.Handle(), where_.RecentDir)});
         else EXPECT_EQ(record.opened, none) << "mode " << mode;
@@ -225,21 +232,22 @@ TEST_F(InformationWindow, LinkOpensTheFirstFolderOfTheCategory) {
     where_.FirefoxCacheDirs.Add(L"C:\\ff\\one\\");
     where_.FirefoxCacheDirs.Add(L"C:\\ff\\two\\");
     CategoryInfoWindow form(where_, fakes);
-    form.Category = 3;
-    form.LinkLabelClick(form.LinkLabel);
-    form.Category = 4;  // Chrome: still empty
-    form.LinkLabelClick(form.LinkLabel);
+    form.SetCategory(3, categories::Caption(3));
+    ClickLink(form);
+    form.SetCategory(4, categories::Caption(4));  // Chrome: still empty
+    ClickLink(form);
     EXPECT_EQ(record.opened, std::vector<std::wstring>{Opened(form.Handle(), L"C:\\ff\\one\\")});
 }
 
 TEST_F(InformationWindow, EscClosesItAndTheOpenerFillsTitleTextAndLink) {
     CategoryInfoWindow form(where_, fakes);
-    form.ActionLabel.SetCaption(L"Chrome cache");
+    form.SetCategory(4, L"Chrome cache");
     wingui::ModalOutcome result = RunModal(form, {[](HWND h) { PostMessageW(h, WM_KEYDOWN, VK_ESCAPE, 0); }});
     EXPECT_EQ(result, wingui::ModalOutcome::Cancelled);
-    EXPECT_EQ(form.ActionLabel.Caption(), L"Chrome cache");
-    EXPECT_GT(form.ActionLabel.Width(), 40) << "the title is sized to its text";
-    EXPECT_EQ(form.LinkLabel.Caption(), L"Open folder");
+    const wingui::Label& title = testsupport::NamedLabel(form, "ActionLabel");
+    EXPECT_EQ(title.Caption(), L"Chrome cache");
+    EXPECT_GT(title.Width(), 40) << "the title is sized to its text";
+    EXPECT_EQ(testsupport::NamedLabel(form, "LinkLabel").Caption(), L"Click here to see the Chrome cache");
 
     // Enter presses the one button; other keys leave the window open.
     CategoryInfoWindow second(where_, fakes);
@@ -311,10 +319,10 @@ TEST(ItemListWindow, ListBeginsWithTheFirstItemAndKeepsTheItemsInOrder) {
     items.Add(L"C:\\users\\root\\Temp\\b.tmp");
     items.Add(L"C:\\users\\root\\Temp\\a.tmp");
     ItemListWindow form;
-    EXPECT_EQ(form.InfoList.Text(), L"") << "nothing before the items";
-    form.InfoList.AddLines(items);
-    EXPECT_EQ(form.InfoList.Text(), L"C:\\users\\root\\Temp\\b.tmp\r\nC:\\users\\root\\Temp\\a.tmp\r\n");
-    HWND box = form.InfoList.Handle();
+    EXPECT_EQ(form.List().Text(), L"") << "nothing before the items";
+    form.AddItems(items);
+    EXPECT_EQ(form.List().Text(), L"C:\\users\\root\\Temp\\b.tmp\r\nC:\\users\\root\\Temp\\a.tmp\r\n");
+    HWND box = form.List().Handle();
     wchar_t line[64] = {};
     *reinterpret_cast<WORD*>(line) = 63;
     const LRESULT length = SendMessageW(box, EM_GETLINE, 0, reinterpret_cast<LPARAM>(line));
@@ -327,7 +335,7 @@ TEST(ItemListWindow, ListBeginsWithTheFirstItemAndKeepsTheItemsInOrder) {
     EXPECT_TRUE(style & ES_AUTOHSCROLL);
     base::StringList longLine;
     longLine.Add(std::wstring(120, L'x') + L" " + std::wstring(120, L'y') + L" " + std::wstring(120, L'z'));
-    form.InfoList.AddLines(longLine);
+    form.AddItems(longLine);
     EXPECT_EQ(SendMessageW(box, EM_GETLINECOUNT, 0, 0), 3 + 1) << "a long line stays one line and scrolls";
     RECT r;
     GetWindowRect(box, &r);
@@ -351,16 +359,16 @@ TEST(ItemListWindow, ListBeginsWithTheFirstItemAndKeepsTheItemsInOrder) {
 
 TEST(MessageWindow, ButtonLightsUnderTheMouseAndTheMessageIsShown) {
     MessageWindow form;
-    form.InfoLabel.SetCaption(L"You have nothing to view");
-    EXPECT_EQ(form.CloseButton.caption.Caption(), L"Ok");
-    EXPECT_EQ(form.InfoLabel.Width(), 300);
-    EXPECT_EQ(form.InfoLabel.Height(), 80);
+    form.SetMessage(L"You have nothing to view");
+    EXPECT_EQ(form.Button().caption.Caption(), L"Ok");
+    EXPECT_EQ(testsupport::NamedLabel(form, "InfoLabel").Width(), 300);
+    EXPECT_EQ(testsupport::NamedLabel(form, "InfoLabel").Height(), 80);
     SendMessageW(form.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(120, 165));
-    EXPECT_TRUE(form.CloseButton.highlighted.Visible());
-    EXPECT_FALSE(form.CloseButton.normal.Visible());
+    EXPECT_TRUE(form.Button().highlighted.Visible());
+    EXPECT_FALSE(form.Button().normal.Visible());
     SendMessageW(form.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(60, 140));
-    EXPECT_FALSE(form.CloseButton.highlighted.Visible());
-    EXPECT_TRUE(form.CloseButton.normal.Visible());
+    EXPECT_FALSE(form.Button().highlighted.Visible());
+    EXPECT_TRUE(form.Button().normal.Visible());
 }
 
 TEST(Fonts, SegoeUiFallsBackToTheSystemsUserInterfaceFont) {

@@ -58,6 +58,18 @@ struct LabelTexts {
     std::vector<std::wstring> others;
 };
 
+// A window's named labels, each with the texts it can show besides the one
+// it holds (by name; none for a label not named).
+std::vector<LabelTexts> Texts(const std::vector<std::pair<std::string, wingui::Label*>>& labels,
+                              const std::map<std::string, std::vector<std::wstring>>& others = {}) {
+    std::vector<LabelTexts> texts;
+    for (const auto& [name, label] : labels) {
+        const auto known = others.find(name);
+        texts.push_back({name, label, known != others.end() ? known->second : std::vector<std::wstring>{}});
+    }
+    return texts;
+}
+
 // Measures labels and check boxes and keeps every misfit, each naming the
 // window, the control, its text and both sizes.
 class FitCheck {
@@ -208,34 +220,17 @@ TEST_F(LabelFit, CleanerWindow) {
 }
 
 TEST_F(LabelFit, WizardPages) {
-    SetupWizard wizard(settings_, where_);
-    check_.Labels("wizard", wizard, {{"ActionLabel", &wizard.ActionLabel, {}}});
-    check_.Labels("wizard page 1", wizard.WelcomePage,
-                  {
-                      {"WelcomeTitle", &wizard.WelcomeTitle, {}},
-                      {"WelcomeIntro", &wizard.WelcomeIntro, {}},
-                      {"WelcomePerformance", &wizard.WelcomePerformance, {}},
-                      {"WelcomePrivacy", &wizard.WelcomePrivacy, {}},
-                      {"WelcomeQuickShutdown", &wizard.WelcomeQuickShutdown, {}},
-                      {"WelcomeClosing", &wizard.WelcomeClosing, {}},
-                      {"NextButton", &wizard.NextButton.caption, {}},
-                  });
-    std::vector<LabelTexts> categories = {
-        {"CategoriesInstruction", &wizard.CategoriesInstruction, {}},
-        {"RemovalNote", &wizard.RemovalNote, {}},
-        {"CategoriesApplyButton", &wizard.CategoriesApplyButton.caption, {}},
+    SetupWizard form(settings_, where_);
+    check_.Labels("wizard", form, Texts(form.Labels()));
+    auto page = [&](const char* surface, wizard::Page shown) {
+        check_.Labels(surface, form.Panel(shown), Texts(form.PageLabels(shown)));
     };
-    for (int k = 1; k <= kCategoryCount; ++k) {
-        categories.push_back({Indexed("DetailsLinks", k - 1), &wizard.DetailsLinks[k - 1], {}});
-        check_.Box("wizard page 2", Indexed("CategoryBoxes", k - 1), wizard.CategoryBoxes[k - 1]);
-    }
-    check_.Labels("wizard page 2", wizard.CategoriesPage, categories);
-    check_.Labels("wizard page 3", wizard.StartupPage,
-                  {
-                      {"StartupAdvice", &wizard.StartupAdvice, {}},
-                      {"StartupApplyButton", &wizard.StartupApplyButton.caption, {}},
-                  });
-    check_.Box("wizard page 3", "StartWithWindowsBox", wizard.StartWithWindowsBox);
+    page("wizard page 1", wizard::Page::Welcome);
+    page("wizard page 2", wizard::Page::Categories);
+    for (int k = 1; k <= kCategoryCount; ++k)
+        check_.Box("wizard page 2", Indexed("CategoryBoxes", k - 1), form.Box(k));
+    page("wizard page 3", wizard::Page::Startup);
+    check_.Box("wizard page 3", "StartWithWindowsBox", form.StartupBox());
     check_.Report("wizard");
 }
 
@@ -244,31 +239,14 @@ TEST_F(LabelFit, InformationWindowOfEachCategory) {
         CategoryInfoWindow window(where_);
         window.SetCategory(k, categories::Caption(k));
         check_.Labels("information window of \"" + Utf8(categories::Caption(k)) + "\"", window,
-                      {
-                          {"ActionLabel", &window.ActionLabel, {}},
-                          {"InfoLabel", &window.InfoLabel, {}},
-                          {"LinkLabel", &window.LinkLabel, {}},
-                          {"CloseButton", &window.CloseButton.caption, {}},
-                      });
+                      Texts(window.Labels()));
     }
     check_.Report("information windows");
 }
 
 TEST_F(LabelFit, AboutWindow) {
     AboutWindow window;
-    check_.Labels("About window", window,
-                  {
-                      {"ActionLabel", &window.ActionLabel, {}},
-                      {"NameLabel", &window.NameLabel, {}},
-                      {"VersionLabel", &window.VersionLabel, {}},
-                      {"CopyrightLabel", &window.CopyrightLabel, {}},
-                      {"LicenseLabel", &window.LicenseLabel, {}},
-                      {"SiteCaption", &window.SiteCaption, {}},
-                      {"SiteLink", &window.SiteLink, {}},
-                      {"EmailCaption", &window.EmailCaption, {}},
-                      {"EmailLink", &window.EmailLink, {}},
-                      {"CloseButton", &window.CloseButton.caption, {}},
-                  });
+    check_.Labels("About window", window, Texts(window.Labels()));
     check_.Report("About window");
 }
 
@@ -287,11 +265,6 @@ TEST_F(LabelFit, MessageWindowWithEachMessage) {
         L"The registry script in the temporary folder was changed by another program, so no registry value was "
         L"removed.",
     };
-    check_.Labels("message window", window,
-                  {
-                      {"ActionLabel", &window.ActionLabel, {}},
-                      {"InfoLabel", &window.InfoLabel, messages},
-                      {"CloseButton", &window.CloseButton.caption, {}},
-                  });
+    check_.Labels("message window", window, Texts(window.Labels(), {{"InfoLabel", messages}}));
     check_.Report("message window");
 }

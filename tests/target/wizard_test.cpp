@@ -58,7 +58,12 @@ void PostClick(HWND hwnd, POINT at) {
 }
 
 // The user clicks a check box: the system's button reports it to its parent.
-void UserClick(wingui::CheckBox& box) { SendMessageW(box.Handle(), BM_CLICK, 0, 0); }
+void UserClick(const wingui::CheckBox& box) { SendMessageW(box.Handle(), BM_CLICK, 0, 0); }
+
+// The window of each page.
+HWND WelcomePage(SetupWizard& form) { return form.Panel(wizard::Page::Welcome).Handle(); }
+HWND CategoriesPage(SetupWizard& form) { return form.Panel(wizard::Page::Categories).Handle(); }
+HWND StartupPage(SetupWizard& form) { return form.Panel(wizard::Page::Startup).Handle(); }
 
 // Steps run one per timer tick while a modal loop turns.
 std::vector<std::function<void()>> steps;
@@ -136,30 +141,25 @@ protected:
     static int FrontPage(SetupWizard& form) {
         POINT inside{200, 200};
         HWND front = ChildWindowFromPointEx(form.Handle(), inside, CWP_SKIPINVISIBLE);
-        const int page = front == form.WelcomePage.Handle() ? 1 : front == form.CategoriesPage.Handle() ? 2
-                       : front == form.StartupPage.Handle() ? 3 : 0;
+        const int page = front == WelcomePage(form) ? 1 : front == CategoriesPage(form) ? 2
+                       : front == StartupPage(form) ? 3 : 0;
         EXPECT_EQ(page, static_cast<int>(form.ActivePage())) << "the page the form believes in front";
         return page;
     }
 
     // Page 2's boxes as a mask, checking that each window shows its state.
     static std::wstring Boxes(SetupWizard& form) {
-        wingui::CheckBox* boxes[] = {&form.CategoryBoxes[0], &form.CategoryBoxes[1], &form.CategoryBoxes[2], &form.CategoryBoxes[3],
-                                   &form.CategoryBoxes[4], &form.CategoryBoxes[5], &form.CategoryBoxes[6]};
         std::wstring mask;
-        for (wingui::CheckBox* box : boxes) {
-            const LRESULT shown = SendMessageW(box->Handle(), BM_GETCHECK, 0, 0);
-            EXPECT_EQ(shown, box->Checked() ? BST_CHECKED : BST_UNCHECKED);
-            mask += box->Checked() ? L'1' : L'0';
+        for (int k = 1; k <= 7; ++k) {
+            const wingui::CheckBox& box = form.Box(k);
+            const LRESULT shown = SendMessageW(box.Handle(), BM_GETCHECK, 0, 0);
+            EXPECT_EQ(shown, box.Checked() ? BST_CHECKED : BST_UNCHECKED);
+            mask += box.Checked() ? L'1' : L'0';
         }
         return mask;
     }
 
-    static wingui::CheckBox& Box(SetupWizard& form, int category) {
-        wingui::CheckBox* boxes[] = {&form.CategoryBoxes[0], &form.CategoryBoxes[1], &form.CategoryBoxes[2], &form.CategoryBoxes[3],
-                                   &form.CategoryBoxes[4], &form.CategoryBoxes[5], &form.CategoryBoxes[6]};
-        return *boxes[category - 1];
-    }
+    static const wingui::CheckBox& Box(SetupWizard& form, int category) { return form.Box(category); }
 
     Settings settings{.Mask = L"1111111", .StartWithWindows = false};
     const WizardCalls fakes{&RecordMessage, &RecordInfo};
@@ -190,7 +190,8 @@ TEST_F(Wizard, ABorderlessSkinnedWindowWithThreeStackedPagesPage1InFront) {
     EXPECT_TRUE(PtInRegion(region, 200, 0));
     DeleteObject(region);
 
-    for (wingui::PagePanel* panel : {&form.WelcomePage, &form.CategoriesPage, &form.StartupPage}) {
+    for (wizard::Page page : {wizard::Page::Welcome, wizard::Page::Categories, wizard::Page::Startup}) {
+        const wingui::PagePanel* panel = &form.Panel(page);
         ASSERT_NE(panel->Handle(), nullptr);
         EXPECT_EQ(GetParent(panel->Handle()), hwnd);
         EXPECT_TRUE(GetWindowLongW(panel->Handle(), GWL_STYLE) & WS_CHILD);
@@ -208,7 +209,7 @@ TEST_F(Wizard, ABorderlessSkinnedWindowWithThreeStackedPagesPage1InFront) {
     for (int k = 1; k <= 7; ++k) {
         HWND box = Box(form, k).Handle();
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(GetParent(box), form.CategoriesPage.Handle());
+        EXPECT_EQ(GetParent(box), CategoriesPage(form));
         wchar_t text[64] = {};
         GetWindowTextW(box, text, 64);
         EXPECT_EQ(std::wstring(text), categories::Caption(k));
@@ -220,8 +221,8 @@ TEST_F(Wizard, ABorderlessSkinnedWindowWithThreeStackedPagesPage1InFront) {
         EXPECT_EQ(r.bottom - r.top, 17);
     }
     EXPECT_EQ(Boxes(form), L"0000000");
-    EXPECT_EQ(GetParent(form.StartWithWindowsBox.Handle()), form.StartupPage.Handle());
-    EXPECT_FALSE(form.StartWithWindowsBox.Checked());
+    EXPECT_EQ(GetParent(form.StartupBox().Handle()), StartupPage(form));
+    EXPECT_FALSE(form.StartupBox().Checked());
 }
 
 TEST_F(Wizard, CreationWritesTheFirstRunMarkerOnlyWhenItIsAbsent) {
@@ -263,13 +264,13 @@ TEST_F(Wizard, TheCloseButtonClosesOnAnyPageAndSavesNothing) {
         std::vector<std::function<void()>> script;
         if (page >= 2)
             script.push_back([&] {
-                Click(form.WelcomePage.Handle(), kButtonCaption);
-                UserClick(form.CategoryBoxes[1]);
+                Click(WelcomePage(form), kButtonCaption);
+                UserClick(form.Box(2));
             });
         if (page == 3)
             script.push_back([&] {
-                Click(form.CategoriesPage.Handle(), kNextArrow);
-                UserClick(form.StartWithWindowsBox);
+                Click(CategoriesPage(form), kNextArrow);
+                UserClick(form.StartupBox());
             });
         script.push_back([&] {
             EXPECT_EQ(FrontPage(form), page);
@@ -307,7 +308,7 @@ TEST_F(Wizard, TheDragBandIsTheTitleStripLeftOfTheCloseButton) {
     // From y 34 down the page in front takes the point and its own hit test.
     for (POINT at : {POINT{100, 34}, POINT{100, 39}}) {
         HWND child = ChildWindowFromPointEx(form.Handle(), at, CWP_SKIPINVISIBLE);
-        EXPECT_EQ(child, form.WelcomePage.Handle()) << at.y;
+        EXPECT_EQ(child, WelcomePage(form)) << at.y;
         EXPECT_EQ(SendMessageW(child, WM_NCHITTEST, 0, MAKELPARAM(r.left + at.x, r.top + at.y)), HTCLIENT) << at.y;
     }
 }
@@ -324,13 +325,13 @@ TEST_F(Wizard, NextAndBackArrowsKeepOrReloadTheBoxes) {
         const wchar_t* boxes;
     };
     const Case cases[] = {
-        {"Next on page 1", [&] { Click(form.WelcomePage.Handle(), kButtonCaption); }, 2, L"1001110"},
-        {"box 1 cleared", [&] { UserClick(form.CategoryBoxes[0]); }, 2, L"0001110"},
-        {"back arrow of page 2", [&] { Click(form.CategoriesPage.Handle(), kBackArrow); }, 1, L"0001110"},
-        {"Next again", [&] { Click(form.WelcomePage.Handle(), kButtonFace); }, 2, L"1001110"},
-        {"box 2 ticked", [&] { UserClick(form.CategoryBoxes[1]); }, 2, L"1101110"},
-        {"next arrow of page 2", [&] { Click(form.CategoriesPage.Handle(), kNextArrow); }, 3, L"1101110"},
-        {"back arrow of page 3", [&] { Click(form.StartupPage.Handle(), kBackArrow); }, 2, L"1001110"},
+        {"Next on page 1", [&] { Click(WelcomePage(form), kButtonCaption); }, 2, L"1001110"},
+        {"box 1 cleared", [&] { UserClick(form.Box(1)); }, 2, L"0001110"},
+        {"back arrow of page 2", [&] { Click(CategoriesPage(form), kBackArrow); }, 1, L"0001110"},
+        {"Next again", [&] { Click(WelcomePage(form), kButtonFace); }, 2, L"1001110"},
+        {"box 2 ticked", [&] { UserClick(form.Box(2)); }, 2, L"1101110"},
+        {"next arrow of page 2", [&] { Click(CategoriesPage(form), kNextArrow); }, 3, L"1101110"},
+        {"back arrow of page 3", [&] { Click(StartupPage(form), kBackArrow); }, 2, L"1001110"},
     };
     for (const Case& c : cases) {
         c.act();
@@ -361,11 +362,11 @@ TEST_F(Wizard, Page2ApplySavesTheMaskAndReportsOnceFromEveryPartOfItsButton) {
         messages.clear();
         SetupWizard form(settings, where_, fakes);
         std::vector<std::function<void()>> script{[&] {
-            Click(form.WelcomePage.Handle(), kButtonCaption);
+            Click(WelcomePage(form), kButtonCaption);
             for (int k : c.toggled) UserClick(Box(form, k));
-            if (c.litFirst) MouseMove(form.CategoriesPage.Handle(), kButtonCaption);
-            EXPECT_EQ(form.CategoriesApplyButton.highlighted.Visible(), c.litFirst);
-            PostClick(form.CategoriesPage.Handle(), c.at);
+            if (c.litFirst) MouseMove(CategoriesPage(form), kButtonCaption);
+            EXPECT_EQ(form.PageButton(wizard::Page::Categories).highlighted.Visible(), c.litFirst);
+            PostClick(CategoriesPage(form), c.at);
         }};
         script.push_back([&] {
             EXPECT_EQ(FrontPage(form), 2) << "the wizard stays on page 2";
@@ -386,8 +387,8 @@ TEST_F(Wizard, Page2ApplyShowsTheMessageWindowAndTheWizardStaysOpen) {
     SetupWizard form(settings, where_);
     bool messageShown = false;
     EXPECT_FALSE(ClosedByItself(form, {
-        [&] { Click(form.WelcomePage.Handle(), kButtonCaption); },
-        [&] { PostClick(form.CategoriesPage.Handle(), kButtonCaption); },
+        [&] { Click(WelcomePage(form), kButtonCaption); },
+        [&] { PostClick(CategoriesPage(form), kButtonCaption); },
         [&] {
             HWND message = FindWindowW(external::kMessageWindowClass, L"Information");
             messageShown = message && IsWindowVisible(message);
@@ -434,13 +435,13 @@ TEST_F(Wizard, Page3ApplySetsAutostartSavesPage2AsItStandsAndCloses) {
         SetupWizard form(settings, where_, fakes);
         EXPECT_TRUE(ClosedByItself(form, {
             [&] {
-                Click(form.WelcomePage.Handle(), kButtonCaption);
-                UserClick(form.CategoryBoxes[2]);  // unsaved on page 2, saved by page 3
-                Click(form.CategoriesPage.Handle(), kNextArrow);
-                EXPECT_EQ(form.StartWithWindowsBox.Checked(), c.autostartOn) << "preset from the autostart flag";
-                for (int i = 0; i < c.clicks; ++i) UserClick(form.StartWithWindowsBox);
+                Click(WelcomePage(form), kButtonCaption);
+                UserClick(form.Box(3));  // unsaved on page 2, saved by page 3
+                Click(CategoriesPage(form), kNextArrow);
+                EXPECT_EQ(form.StartupBox().Checked(), c.autostartOn) << "preset from the autostart flag";
+                for (int i = 0; i < c.clicks; ++i) UserClick(form.StartupBox());
                 EXPECT_EQ(FrontPage(form), 3);
-                PostClick(form.StartupPage.Handle(), kButtonCaption);
+                PostClick(StartupPage(form), kButtonCaption);
             },
         })) << "page 3's Apply closes the wizard";
         EXPECT_EQ(settings.StartWithWindows, c.ticked);
@@ -483,11 +484,11 @@ TEST_F(Wizard, AnApplyWhoseWritesAreRefusedSaysSo) {
         SetupWizard form(settings, where_, fakes);
         ClosedByItself(form, {
             [&] {
-                Click(form.WelcomePage.Handle(), kButtonCaption);
-                UserClick(form.CategoryBoxes[0]);
-                if (c.page == 3) Click(form.CategoriesPage.Handle(), kNextArrow);
-                for (int i = 0; i < c.startupClicks; ++i) UserClick(form.StartWithWindowsBox);
-                PostClick(c.page == 3 ? form.StartupPage.Handle() : form.CategoriesPage.Handle(), kButtonCaption);
+                Click(WelcomePage(form), kButtonCaption);
+                UserClick(form.Box(1));
+                if (c.page == 3) Click(CategoriesPage(form), kNextArrow);
+                for (int i = 0; i < c.startupClicks; ++i) UserClick(form.StartupBox());
+                PostClick(c.page == 3 ? StartupPage(form) : CategoriesPage(form), kButtonCaption);
             },
             [] {},
         });
@@ -509,26 +510,26 @@ TEST_F(Wizard, TheStartupChoiceChangesWithTheUsersClickAndWithThePresetThatTicks
     const Case cases[] = {
         {"to page 3 with autostart off", [&] {
              settings.StartWithWindows = false;
-             Click(form.WelcomePage.Handle(), kButtonCaption);
-             Click(form.CategoriesPage.Handle(), kNextArrow);
+             Click(WelcomePage(form), kButtonCaption);
+             Click(CategoriesPage(form), kNextArrow);
          }, false, false},
         {"again with autostart on", [&] {
-             Click(form.StartupPage.Handle(), kBackArrow);
+             Click(StartupPage(form), kBackArrow);
              settings.StartWithWindows = true;
-             Click(form.CategoriesPage.Handle(), kNextArrow);
+             Click(CategoriesPage(form), kNextArrow);
          }, true, true},
         {"again, the box already ticked", [&] {
-             Click(form.StartupPage.Handle(), kBackArrow);
-             Click(form.CategoriesPage.Handle(), kNextArrow);
+             Click(StartupPage(form), kBackArrow);
+             Click(CategoriesPage(form), kNextArrow);
          }, true, false},
-        {"clicked", [&] { UserClick(form.StartWithWindowsBox); }, false, true},
-        {"clicked again", [&] { UserClick(form.StartWithWindowsBox); }, true, true},
+        {"clicked", [&] { UserClick(form.StartupBox()); }, false, true},
+        {"clicked again", [&] { UserClick(form.StartupBox()); }, true, true},
     };
     for (const Case& c : cases) {
         form.StartupChanged = false;
         c.act();
-        EXPECT_EQ(form.StartWithWindowsBox.Checked(), c.ticked) << c.what;
-        EXPECT_EQ(SendMessageW(form.StartWithWindowsBox.Handle(), BM_GETCHECK, 0, 0), c.ticked ? BST_CHECKED : BST_UNCHECKED)
+        EXPECT_EQ(form.StartupBox().Checked(), c.ticked) << c.what;
+        EXPECT_EQ(SendMessageW(form.StartupBox().Handle(), BM_GETCHECK, 0, 0), c.ticked ? BST_CHECKED : BST_UNCHECKED)
             << c.what;
         EXPECT_EQ(form.StartupChanged, c.changed) << c.what;
     }
@@ -537,18 +538,18 @@ TEST_F(Wizard, TheStartupChoiceChangesWithTheUsersClickAndWithThePresetThatTicks
 TEST_F(Wizard, DetailsLinksOpenTheInformationOfTheirCategoryAndLeaveTheBoxes) {
     settings.Mask = L"1010011";
     SetupWizard form(settings, where_, fakes);
-    Click(form.WelcomePage.Handle(), kButtonCaption);
-    UserClick(form.CategoryBoxes[1]);
+    Click(WelcomePage(form), kButtonCaption);
+    UserClick(form.Box(2));
     for (int k = 1; k <= 7; ++k) {
         infos.clear();
-        Click(form.CategoriesPage.Handle(), DetailsLinkAt(k));
+        Click(CategoriesPage(form), DetailsLinkAt(k));
         const std::vector<std::pair<int, std::wstring>> expected{{k, categories::Caption(k)}};
         EXPECT_EQ(infos, expected) << "link " << k;
         EXPECT_EQ(FrontPage(form), 2);
         EXPECT_EQ(Boxes(form), L"1110011");
     }
     infos.clear();
-    Click(form.CategoriesPage.Handle(), {305, 50});  // beside the first link
+    Click(CategoriesPage(form), {305, 50});  // beside the first link
     EXPECT_TRUE(infos.empty());
     EXPECT_TRUE(messages.empty());
 }
@@ -557,8 +558,8 @@ TEST_F(Wizard, ADetailsLinkOpensTheRealInformationWindowModally) {
     SetupWizard form(settings, where_);
     bool infoShown = false;
     EXPECT_FALSE(ClosedByItself(form, {
-        [&] { Click(form.WelcomePage.Handle(), kButtonCaption); },
-        [&] { PostClick(form.CategoriesPage.Handle(), DetailsLinkAt(4)); },
+        [&] { Click(WelcomePage(form), kButtonCaption); },
+        [&] { PostClick(CategoriesPage(form), DetailsLinkAt(4)); },
         [&] {
             HWND info = FindWindowW(external::kCategoryInfoWindowClass, nullptr);
             infoShown = info && IsWindowVisible(info);
@@ -577,14 +578,13 @@ TEST_F(Wizard, EachPageLightsItsOwnButtonAndTheBackgroundPutsItOut) {
     SetupWizard form(settings, where_, fakes);
     struct Page {
         wingui::PagePanel& panel;
-        wingui::Image& normal;
-        wingui::Image& lit;
+        const wingui::Image& normal;
+        const wingui::Image& lit;
     };
-    const Page pages[] = {
-        {form.WelcomePage, form.NextButton.normal, form.NextButton.highlighted},
-        {form.CategoriesPage, form.CategoriesApplyButton.normal, form.CategoriesApplyButton.highlighted},
-        {form.StartupPage, form.StartupApplyButton.normal, form.StartupApplyButton.highlighted},
+    auto page = [&form](wizard::Page p) {
+        return Page{form.Panel(p), form.PageButton(p).normal, form.PageButton(p).highlighted};
     };
+    const Page pages[] = {page(wizard::Page::Welcome), page(wizard::Page::Categories), page(wizard::Page::Startup)};
     for (size_t n = 0; n < 3; ++n) {
         SCOPED_TRACE(testing::Message() << "page " << n + 1);
         MouseMove(pages[n].panel.Handle(), kButtonFace);
@@ -608,13 +608,15 @@ TEST_F(Wizard, TheArrowsAndTheCloseCrossNeverLightUp) {
         const char* what;
         wingui::WindowlessHost& host;
         POINT at;
-        wingui::Image& image;
+        const wingui::Image& image;
     };
+    wingui::PagePanel& categories = form.Panel(wizard::Page::Categories);
+    wingui::PagePanel& startup = form.Panel(wizard::Page::Startup);
     const Picture pictures[] = {
-        {"back arrow of page 2", form.CategoriesPage, kBackArrow, form.CategoriesBackArrow},
-        {"next arrow of page 2", form.CategoriesPage, kNextArrow, form.CategoriesNextArrow},
-        {"back arrow of page 3", form.StartupPage, kBackArrow, form.StartupBackArrow},
-        {"close cross", form, {381, 12}, form.CloseCross},
+        {"back arrow of page 2", categories, kBackArrow, form.Arrow(wizard::Page::Categories, wizard::Move::Back)},
+        {"next arrow of page 2", categories, kNextArrow, form.Arrow(wizard::Page::Categories, wizard::Move::Forward)},
+        {"back arrow of page 3", startup, kBackArrow, form.Arrow(wizard::Page::Startup, wizard::Move::Back)},
+        {"close cross", form, {381, 12}, form.CloseCross()},
     };
     for (const Picture& p : pictures) {
         const auto face = p.image.Picture();
@@ -624,8 +626,8 @@ TEST_F(Wizard, TheArrowsAndTheCloseCrossNeverLightUp) {
         // The same picture, with nothing shown over it.
         EXPECT_EQ(p.image.Picture(), face) << p.what;
         EXPECT_EQ(p.host.ControlAt(p.at.x, p.at.y), &p.image) << p.what;
-        EXPECT_TRUE(form.CategoriesApplyButton.normal.Visible()) << p.what;
-        EXPECT_TRUE(form.StartupApplyButton.normal.Visible()) << p.what;
+        EXPECT_TRUE(form.PageButton(wizard::Page::Categories).normal.Visible()) << p.what;
+        EXPECT_TRUE(form.PageButton(wizard::Page::Startup).normal.Visible()) << p.what;
     }
 }
 
@@ -639,10 +641,10 @@ TEST_F(Wizard, EveryOpeningStartsAFreshWizardThatIsReleased) {
                 HWND wizard = FindWindowW(external::kSetupWizardClass, L"Wizard");
                 ASSERT_NE(wizard, nullptr);
                 auto* form = static_cast<SetupWizard*>(reinterpret_cast<wingui::Window*>(GetWindowLongPtrW(wizard, GWLP_USERDATA)));
-                fresh = form->ActivePage() == wizard::Page::Welcome && !form->StartWithWindowsBox.Checked() &&
+                fresh = form->ActivePage() == wizard::Page::Welcome && !form->StartupBox().Checked() &&
                         !form->StartupChanged;
-                Click(form->WelcomePage.Handle(), kButtonCaption);
-                Click(form->CategoriesPage.Handle(), kNextArrow);  // ticks the box: autostart is on
+                Click(WelcomePage(*form), kButtonCaption);
+                Click(CategoriesPage(*form), kNextArrow);  // ticks the box: autostart is on
                 PostClick(wizard, {381, 12});
             },
         };

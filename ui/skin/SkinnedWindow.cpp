@@ -56,19 +56,19 @@ bool SkinnedWindow::CreateSkinned(const wchar_t* className, const wchar_t* capti
     if (!CreateHandle({.className = className, .style = WS_POPUP | WS_CLIPCHILDREN, .left = left, .top = top,
                        .width = width, .height = height}))
         return false;
-    Background.SetBounds(0, 0, width, height);
-    Background.SetPicture(skin_);
-    AddControl(Background);
+    background_.SetBounds(0, 0, width, height);
+    background_.SetPicture(skin_);
+    AddControl(background_);
     return true;
 }
 
 void SkinnedWindow::AddActionLabel(int left, const wchar_t* text) {
-    ActionLabel.SetBounds(left, 4, 0, 0);
-    ActionLabel.Font = SkinFont(12, true, wingui::kWhite);
-    ActionLabel.VerticalCentre = true;
-    ActionLabel.SetAutoSize(true);
-    ActionLabel.SetCaption(text);
-    AddControl(ActionLabel);
+    actionLabel_.SetBounds(left, 4, 0, 0);
+    actionLabel_.Font = SkinFont(12, true, wingui::kWhite);
+    actionLabel_.VerticalCentre = true;
+    actionLabel_.SetAutoSize(true);
+    actionLabel_.SetCaption(text);
+    AddControl(actionLabel_);
 }
 
 void SkinnedWindow::AddPictureButton(skin::ButtonControls& button, int left, int top, const wchar_t* text) {
@@ -113,12 +113,12 @@ void SkinnedWindow::BindButtons(std::vector<skin::PictureButton> buttons,
     for (size_t i = 0; i < buttons_.size(); ++i)
         skin::BindPictureButton(buttons_[i], clicks[i],
                                 [this, i](wingui::Control&, int, int) { skin::HoverButton(buttons_, i); });
-    Background.OnMouseMove = [this](wingui::Control&, int, int) { skin::RestoreButtons(buttons_); };
+    background_.OnMouseMove = [this](wingui::Control&, int, int) { skin::RestoreButtons(buttons_); };
     OnPointerLeft = [this] { skin::RestoreButtons(buttons_); };
 }
 
 void OneButtonWindow::BindCloseButtonAndCutOutline() {
-    BindButtons({CloseButton.Parts()}, {[this](wingui::Control&) { Close(); }});
+    BindButtons({closeButton_.Parts()}, {[this](wingui::Control&) { Close(); }});
     CutOutline();
 }
 
@@ -129,7 +129,7 @@ bool OneButtonWindow::DialogKey(WPARAM key, bool repeat) {
 }
 
 void OneButtonWindow::SetStopsBeforeButton(std::vector<wingui::FocusStop> stops, bool focusFirst) {
-    stops.push_back(ButtonStop(CloseButton));
+    stops.push_back(ButtonStop(closeButton_));
     const int focused = focusFirst ? 0 : static_cast<int>(stops.size()) - 1;
     SetFocusStops(std::move(stops), focused);
 }

@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/skin/SkinOutline.h"
@@ -51,8 +53,10 @@ wingui::FocusStop WindowStop(HWND window, wingui::AccessibleRole role, std::wstr
 // The shared part of every skinned window.
 class SkinnedWindow : public wingui::WindowlessHost {
 public:
-    wingui::Image Background;
-    wingui::Label ActionLabel;
+    // Labels with their names, for the checks of texts and layout.
+    using NamedLabels = std::vector<std::pair<std::string, wingui::Label*>>;
+
+    const wingui::Image& BackgroundPicture() const { return background_; }
 
 protected:
     explicit SkinnedWindow(skin::DragBand band) : band_(band) {}
@@ -80,6 +84,8 @@ protected:
     // background or off the window puts all back.
     void BindButtons(std::vector<skin::PictureButton> buttons, const std::vector<wingui::ClickHandler>& clicks);
 
+    wingui::Image background_;
+    wingui::Label actionLabel_;  // the title on the band
     skin::DragBand band_;
     std::vector<skin::PictureButton> buttons_;  // as BindButtons was given them
 
@@ -91,7 +97,8 @@ private:
 // item-list, message and About windows.
 class OneButtonWindow : public SkinnedWindow {
 public:
-    skin::ButtonControls CloseButton;
+    // The button's pictures, whose light the checks read.
+    const skin::ButtonControls& Button() const { return closeButton_; }
 
 protected:
     using SkinnedWindow::SkinnedWindow;
@@ -102,6 +109,8 @@ protected:
     // The focus stops: the given ones in reading order, then the button.
     // The focus starts on the button, or on the first stop when asked to.
     void SetStopsBeforeButton(std::vector<wingui::FocusStop> stops, bool focusFirst = false);
+
+    skin::ButtonControls closeButton_;
 };
 
 // Common fonts of the skinned windows, by character height.
