@@ -207,7 +207,7 @@ void SetupWizard::ShowPage(wizard::Page page) {
     SetPageStops(page);
 }
 
-skin::ButtonControls& SetupWizard::PageButton(wizard::Page page) {
+skin::ButtonControls& SetupWizard::ButtonOf(wizard::Page page) {
     if (page == wizard::Page::Welcome) return nextButton_;
     return page == wizard::Page::Categories ? categoriesApplyButton_ : startupApplyButton_;
 }
@@ -264,7 +264,7 @@ void SetupWizard::SetPageStops(wizard::Page page) {
         stops.push_back(WindowStop(startWithWindowsBox_.Handle(), wingui::AccessibleRole::CheckBox, {}, &startupPage_));
         stops.push_back(PictureStop(startupBackArrow_, L"Back"));
     }
-    stops.push_back(ButtonStop(PageButton(page)));
+    stops.push_back(ButtonStop(ButtonOf(page)));
     const int button = static_cast<int>(stops.size()) - 1;
     SetFocusStops(std::move(stops), button);
 }

@@ -83,7 +83,7 @@ private:
     void ShowPage(wizard::Page page);
     // The focus stops of the page in front, the focus on its button.
     void SetPageStops(wizard::Page page);
-    skin::ButtonControls& PageButton(wizard::Page page);
+    skin::ButtonControls& ButtonOf(wizard::Page page);  // the page's "Next" or "Apply"
     wingui::CheckBox* CategoryBox(int category);
     wingui::Label* DetailsLink(int category);
 
