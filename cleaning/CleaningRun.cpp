@@ -1,6 +1,27 @@
 #include "cleaning/CleaningRun.h"
 
+#include <utility>
+
 #include "cleaning/Categories.h"
+
+namespace {
+
+// Runs its action when the scope ends, also when an exception leaves it (a
+// window procedure stops it and the program goes on): a pass must never stay
+// running, nor the pass lock held, after its code has gone.
+template <class Action>
+class AtScopeEnd {
+public:
+    explicit AtScopeEnd(Action action) : action_(std::move(action)) {}
+    ~AtScopeEnd() { action_(); }
+    AtScopeEnd(const AtScopeEnd&) = delete;
+    AtScopeEnd& operator=(const AtScopeEnd&) = delete;
+
+private:
+    Action action_;
+};
+
+}  // namespace
 
 CleaningRun::~CleaningRun() {
     if (heldForRun_) engine_.ReleasePassLock();
@@ -12,14 +33,14 @@ void CleaningRun::OfferCancel() {
 
 void CleaningRun::Analyze() {
     if (Working() || !TakeLockForPass()) return;
+    const AtScopeEnd release([this] { ReleaseLockAfterPass(); });
     RunAnalysis(false);
-    ReleaseLockAfterPass();
 }
 
 void CleaningRun::Remove(const std::wstring& startedBy) {
     if (Working() || !TakeLockForPass()) return;
+    const AtScopeEnd release([this] { ReleaseLockAfterPass(); });
     RunRemoval(startedBy, false);
-    ReleaseLockAfterPass();
 }
 
 bool CleaningRun::HoldPassLock() {
@@ -38,11 +59,13 @@ void CleaningRun::CleanAndPowerOff(const std::wstring& startedBy) {
     if (Working() || !WaitForLock()) return;
     const bool heldBefore = lockHeld_;
     lockHeld_ = true;
+    const AtScopeEnd restore([this, heldBefore] {
+        lockHeld_ = heldBefore;
+        if (!heldBefore) engine_.ReleasePassLock();
+    });
     RunAnalysis(true);
     RunRemoval(startedBy, true);
     if (!Working()) caller_.PowerOff();
-    lockHeld_ = heldBefore;
-    if (!heldBefore) engine_.ReleasePassLock();
 }
 
 bool CleaningRun::TakeLockForPass() {
@@ -76,6 +99,7 @@ void CleaningRun::RunAnalysis(bool partOfShutdown) {
     PassControl& pass = engine_.Pass();
     engine_.BeginAnalysis();
     pass.Begin();
+    const AtScopeEnd stop([&pass] { pass.Stop(); });
     caller_.AnalysisBegins(mask, partOfShutdown);
 
     bool going = true;
@@ -108,6 +132,7 @@ void CleaningRun::RunRemoval(const std::wstring& startedBy, bool partOfShutdown)
     PassControl& pass = engine_.Pass();
     engine_.BeginRemoval();
     pass.Begin();
+    const AtScopeEnd stop([&pass] { pass.Stop(); });
     caller_.RemovalBegins(partOfShutdown);
 
     bool going = true;

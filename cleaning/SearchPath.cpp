@@ -5,7 +5,9 @@
 
 FileLookup LookUpOnPath(const std::wstring& path, const Locations& where, FileCheckPass& pass) {
     const win32::FsRedirectionOff nativeView(where.Wow64Mode);
-    const FileView view = where.Wow64Mode ? FileView::Native : FileView::AsSeen;
+    // Only a view really switched off is the native one: where the system
+    // refused, the answer is the redirected folder's and is cached as such.
+    const FileView view = nativeView.Off() ? FileView::Native : FileView::AsSeen;
     FileLookup found = pass.LookUp(path, view);
     bool unknown = found == FileLookup::Unknown;
     if (found != FileLookup::Present && where.SearchDirs.Count() > 0) {

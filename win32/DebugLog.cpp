@@ -20,16 +20,20 @@ void DebugLogRegistryOpen(const std::wstring& keyPath, LSTATUS status) {
 }
 
 void DebugLogCaughtException(const wchar_t* where) {
-    std::wstring what = L"not a standard exception";
+    // Called inside a catch at a window procedure: nothing may leave it.
     try {
-        throw;
-    } catch (const std::exception& e) {
-        const std::string text = e.what();
-        what.assign(text.begin(), text.end());  // the runtime's texts are ASCII
+        std::wstring what = L"not a standard exception";
+        try {
+            throw;
+        } catch (const std::exception& e) {
+            const std::string text = e.what();
+            what.assign(text.begin(), text.end());  // the runtime's texts are ASCII
+        } catch (...) {
+        }
+        const std::wstring line = L"Vesperlock: " + std::wstring(where) + L" stopped an exception: " + what + L"\n";
+        OutputDebugStringW(line.c_str());
     } catch (...) {
     }
-    const std::wstring line = L"Vesperlock: " + std::wstring(where) + L" stopped an exception: " + what + L"\n";
-    OutputDebugStringW(line.c_str());
 }
 
 void DebugLogShellExecute(const std::wstring& target, HINSTANCE result) {

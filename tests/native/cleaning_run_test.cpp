@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 #include "cleaning/CleaningRun.h"
@@ -681,6 +682,48 @@ TEST(RemoveButton, IsGreyedAfterAnAnalysisThatFoundNothing) {
 // most every 250 ms: the files found so far, then the files the removal has
 // still to go through; the end of the category gives the usual text, and a
 // category that lost nothing gets its analysis text back.
+// An exception out of a scan or a removal is stopped at the window procedure
+// and the program goes on: the pass must not stay running nor the lock held,
+// or the window could never close again and every scheduled run would find
+// "another copy cleaning".
+TEST(CleaningRunFault, AnExceptionEndsThePassAndLetsTheLockGo) {
+    struct Case {
+        const char* what;
+        bool inRemoval;
+        bool shutdown;
+    };
+    const Case cases[] = {
+        {"analysis", false, false},
+        {"removal", true, false},
+        {"Shutdown's analysis", false, true},
+        {"Shutdown's removal", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Trace trace;
+        FakeEngine engine(trace);
+        engine.lockTracing = true;
+        (c.inRemoval ? engine.onRemove : engine.onScan) = [](int k) {
+            if (k == 2) throw std::runtime_error("out of memory");
+        };
+        FakeUnattended caller(trace);
+        CleaningRun run(engine, caller);
+        if (c.inRemoval && !c.shutdown) run.Analyze();
+        const auto act = [&] {
+            if (c.shutdown) run.CleanAndPowerOff(L"Shutdown");
+            else if (c.inRemoval) run.Remove(L"the cleaner window");
+            else run.Analyze();
+        };
+        EXPECT_THROW(act(), std::runtime_error);
+        EXPECT_FALSE(run.Working());
+        EXPECT_EQ(trace.back(), L"unlock");
+        engine.onScan = engine.onRemove = nullptr;
+        trace.clear();
+        run.Analyze();  // the next pass starts and takes the lock again
+        EXPECT_EQ(trace.front(), L"lock");
+    }
+}
+
 TEST(PassProgress, RowFollowsTheCountAsItGrowsAndShrinks) {
     std::chrono::steady_clock::time_point now{};
     PassControl clocked{{}, [&] { return now; }};

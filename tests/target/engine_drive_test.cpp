@@ -37,8 +37,8 @@ protected:
         ASSERT_EQ(DiscoverFixedDrives().find(L'E'), std::wstring::npos);
     }
     static bool Lists(const CleanerEngine& engine, const std::wstring& name) {
-        const auto& found = engine.Found().Registry.Found().Items();
-        return std::any_of(found.begin(), found.end(), [&](const std::wstring& line) {
+        const base::StringList found = engine.Found().Registry.Found();  // built from the records: a copy
+        return std::any_of(found.Items().begin(), found.Items().end(), [&](const std::wstring& line) {
             return line.find(L"\\VesperlockDriveTests\\" + name + L" = ") != std::wstring::npos;
         });
     }
