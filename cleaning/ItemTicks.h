@@ -1,0 +1,27 @@
+// Which found items of one category the user left ticked in Details. All are
+// ticked after an analysis; the unticking holds for that analysis only.
+// Pure, UI-thread only.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+class ItemTicks {
+public:
+    // All ticked again, for a new analysis.
+    void Reset() { unticked_.clear(); untickedCount_ = 0; }
+    bool Ticked(int index) const {
+        return index < 0 || static_cast<size_t>(index) >= unticked_.size() || !unticked_[static_cast<size_t>(index)];
+    }
+    void Set(int index, bool ticked);
+    // Every one of count items ticked or unticked.
+    void SetAll(int count, bool ticked);
+    int UntickedCount() const { return untickedCount_; }
+    // The user changed a tick since the analysis.
+    bool Changed() const { return changed_; }
+
+private:
+    std::vector<bool> unticked_;
+    int untickedCount_ = 0;
+    bool changed_ = false;
+};

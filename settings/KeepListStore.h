@@ -1,0 +1,21 @@
+// The keep list as stored: one value per entry under the settings key's
+// "Keep" sub-key, the value's name the path (or Key\Name of a registry
+// value), its data the kind ("File", "Folder", "Value"). Registry value
+// names compare without regard to case, as Windows compares paths, so an
+// entry is stored once. Each call opens and closes its own key and never
+// throws.
+#pragma once
+
+#include <vector>
+
+#include "cleaning/KeepList.h"
+
+// The stored entries, in the order the registry lists them; none when the
+// key is missing. Values of another type or kind word are passed over.
+std::vector<KeepEntry> LoadKeepEntries();
+// The keep list of the stored entries, short names expanded by the system.
+KeepList LoadKeepList();
+// False when the entry could not be written.
+bool AddKeepEntry(const KeepEntry& entry);
+// True when no such entry is left.
+bool RemoveKeepEntry(const KeepEntry& entry);
