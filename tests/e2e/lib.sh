@@ -102,7 +102,6 @@ value_of() {
   reg_query "$key" /v "$name" "$@" | awk -v n="$name" '$1 == n && $2 ~ /^REG_/ {sub(/^ *[^ ]+ +[^ ]+ +/, ""); print}'
 }
 
-# Picks a tray menu item by position: About 1, Help 2, Wizard 3, Clean 4, Shutdown 5, Close 6.
 # The tray menu's items by name, as the arrow keys count them (separators
 # are passed over): menu_pick Close, or menu_pick 4.
 menu_item_number() {
