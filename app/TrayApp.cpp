@@ -8,6 +8,7 @@
 #include "ui/SetupWizard.h"
 #include "ui/CleanerWindow.h"
 #include "ui/AboutWindow.h"
+#include "ui/KeepListWindow.h"
 #include "ui/MessageWindow.h"
 #include "wingui/MessageLoop.h"
 #include "win32/DebugLog.h"
@@ -114,6 +115,8 @@ void TrayApp::BuildPopupMenu() {
     trayMenu_.Add(L"Clean", [this] { OnClean(); }, [this] { return CleanerCanBeShown(); });
     trayMenu_.Add(L"Shutdown", [this] { OnCleanAndPowerOff(); }, [this] { return CleanerCanBeShown(); });
     trayMenu_.AddSeparator();
+    trayMenu_.Add(L"Keep list\u2026", [this] { OnKeepList(); }, [this] { return !keepListOpen_; });
+    trayMenu_.AddSeparator();
     trayMenu_.Add(L"Close", [this] { OnCloseItem(); }, [this] { return CanClose(); });
 }
 
@@ -169,6 +172,13 @@ void TrayApp::OnAbout() {
     aboutOpen_ = true;
     ShowAbout();
     aboutOpen_ = false;
+}
+
+void TrayApp::OnKeepList() {
+    if (keepListOpen_) return;
+    keepListOpen_ = true;
+    ShowKeepList();
+    keepListOpen_ = false;
 }
 
 void TrayApp::OnHelp() {
