@@ -34,6 +34,13 @@ inline constexpr const wchar_t* kShowCleanerMessageName = L"Orrinvale.Vesperlock
 inline constexpr const wchar_t* kSettingsKey = L"\\SOFTWARE\\Orrinvale\\Vesperlock";
 inline constexpr const wchar_t* kMaskValueName = L"ItemsToDelete";
 inline constexpr const wchar_t* kWizardSeenValueName = L"Wizard";
+// The keep list: one value per entry, named by the path (or Key\Name of a
+// registry value), its data the kind word. The uninstaller exports and
+// removes it when the user asks to remove the settings.
+inline constexpr const wchar_t* kKeepListKey = L"\\SOFTWARE\\Orrinvale\\Vesperlock\\Keep";
+inline constexpr const wchar_t* kKeepFileWord = L"File";
+inline constexpr const wchar_t* kKeepFolderWord = L"Folder";
+inline constexpr const wchar_t* kKeepValueWord = L"Value";
 // The autostart entry; the uninstaller removes it by this name.
 inline constexpr const wchar_t* kRunKey = L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 inline constexpr const wchar_t* kRunValueName = L"Dusklatch";
