@@ -9,6 +9,7 @@
 #include "ui/CleanerWindow.h"
 #include "ui/AboutWindow.h"
 #include "ui/MessageWindow.h"
+#include "ui/RestoreWindow.h"
 #include "wingui/MessageLoop.h"
 #include "win32/DebugLog.h"
 #include "base/ExternalNames.h"
@@ -114,6 +115,8 @@ void TrayApp::BuildPopupMenu() {
     trayMenu_.Add(L"Clean", [this] { OnClean(); }, [this] { return CleanerCanBeShown(); });
     trayMenu_.Add(L"Shutdown", [this] { OnCleanAndPowerOff(); }, [this] { return CleanerCanBeShown(); });
     trayMenu_.AddSeparator();
+    trayMenu_.Add(L"Restore\u2026", [this] { OnRestore(); }, [this] { return !restoreOpen_ && !CleanerVisible(); });
+    trayMenu_.AddSeparator();
     trayMenu_.Add(L"Close", [this] { OnCloseItem(); }, [this] { return CanClose(); });
 }
 
@@ -169,6 +172,13 @@ void TrayApp::OnAbout() {
     aboutOpen_ = true;
     ShowAbout();
     aboutOpen_ = false;
+}
+
+void TrayApp::OnRestore() {
+    if (restoreOpen_ || CleanerVisible()) return;
+    restoreOpen_ = true;
+    ShowRestore(locations_);
+    restoreOpen_ = false;
 }
 
 void TrayApp::OnHelp() {

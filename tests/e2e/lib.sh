@@ -102,7 +102,7 @@ value_of() {
   reg_query "$key" /v "$name" "$@" | awk -v n="$name" '$1 == n && $2 ~ /^REG_/ {sub(/^ *[^ ]+ +[^ ]+ +/, ""); print}'
 }
 
-# Picks a tray menu item by position: About 1, Help 2, Wizard 3, Clean 4, Shutdown 5, Close 6.
+# Picks a tray menu item by position: About 1, Help 2, Wizard 3, Clean 4, Shutdown 5, Restore… 6, Close 7.
 menu_pick() {
   # A click on the empty desktop first gives it the keyboard, which a
   # window that closed may have taken along.
