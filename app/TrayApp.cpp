@@ -8,6 +8,7 @@
 #include "ui/SetupWizard.h"
 #include "ui/CleanerWindow.h"
 #include "ui/AboutWindow.h"
+#include "ui/KeepListWindow.h"
 #include "ui/MessageWindow.h"
 #include "ui/RestoreWindow.h"
 #include "wingui/MessageLoop.h"
@@ -116,6 +117,7 @@ void TrayApp::BuildPopupMenu() {
     trayMenu_.Add(L"Shutdown", [this] { OnCleanAndPowerOff(); }, [this] { return CleanerCanBeShown(); });
     trayMenu_.AddSeparator();
     trayMenu_.Add(L"Restore\u2026", [this] { OnRestore(); }, [this] { return !restoreOpen_ && !CleanerVisible(); });
+    trayMenu_.Add(L"Keep list\u2026", [this] { OnKeepList(); }, [this] { return !keepListOpen_; });
     trayMenu_.AddSeparator();
     trayMenu_.Add(L"Close", [this] { OnCloseItem(); }, [this] { return CanClose(); });
 }
@@ -179,6 +181,13 @@ void TrayApp::OnRestore() {
     restoreOpen_ = true;
     ShowRestore(locations_);
     restoreOpen_ = false;
+}
+
+void TrayApp::OnKeepList() {
+    if (keepListOpen_) return;
+    keepListOpen_ = true;
+    ShowKeepList();
+    keepListOpen_ = false;
 }
 
 void TrayApp::OnHelp() {

@@ -50,6 +50,7 @@ private:
     void OnClean();
     void OnCleanAndPowerOff();
     void OnRestore();
+    void OnKeepList();
     void OnCloseItem();
 
     // The main window's own messages: a close request, the end of the
@@ -92,6 +93,7 @@ private:
     UINT showCleanerMessageId_ = 0;  // the registered request of a second start
     bool aboutOpen_ = false;
     bool restoreOpen_ = false;
+    bool keepListOpen_ = false;
     bool wizardOpen_ = false;
     std::wstring lastLog_;  // the log the balloon notice opens
 };

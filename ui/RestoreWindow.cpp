@@ -70,7 +70,7 @@ RestoreWindow::RestoreWindow(RestoreCalls calls) : SkinnedWindow({32, std::nullo
     AddLinks();
 
     const HFONT font = FontFor(SkinFont(11, false));
-    backups_.Create(Handle(), kLeft, kBackupsTop, kWidth, 120, font);
+    backups_.Create(Handle(), kLeft, kBackupsTop, kWidth, 120, font, 0);
     values_.Create(Handle(), kLeft, kValuesTop, kWidth, 160, font);
     report_.Create(Handle(), kLeft, kReportTop, kWidth, 120, font);
 

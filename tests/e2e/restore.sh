@@ -37,7 +37,7 @@ wait_for 30 desktop_ready || true
 sleep 3
 
 # 1. Clean, then Remove: the values go and a backup is written.
-menu_pick 4
+menu_pick Clean
 wait_for 20 shown TForm2a || fail "Clean did not show the cleaner window"
 sleep 6
 drag_cleaner_to 300 150
@@ -56,7 +56,7 @@ wait_for 10 gone TForm2a || fail "the cleaner window did not hide"
 wine reg add "$AGAIN" /v Editor /d 'C:\New\editor.exe' /f >/dev/null 2>&1
 
 # 3. Restore… from the tray: the backup is listed and selected, its values below.
-menu_pick 6
+menu_pick Restore
 wait_for 15 shown TForm4c || fail "the tray menu's Restore… did not open the Restore window"
 sleep 1
 shot 01-listed

@@ -17,6 +17,8 @@
 //   winlook holdpass <s>     holds the copies' pass lock for s seconds: another copy in the middle of a pass
 //   winlook read <class>     what a screen reader reads of the visible window of that class: one line
 //                            "name, role" per control, "*" before the one with the focus
+//   winlook lines <class>    the lines of the list box of the visible window of that class, "*" before
+//                            the selected one; nothing when the list is hidden
 // Exit code 1 when the window asked about is not there.
 #include <windows.h>
 #include <oleacc.h>
@@ -233,6 +235,19 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
     if (command == L"read") return ReadAloud(hwnd);
+    if (command == L"lines") {
+        HWND list = FindWindowExW(hwnd, nullptr, L"ListBox", nullptr);
+        if (!list) return 1;
+        if (!IsWindowVisible(list)) return 0;
+        const auto count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+        const auto selected = static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            std::wstring line(static_cast<size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)), L'\0');
+            SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line.data()));
+            PrintUtf8((i == selected ? L"*" : L"") + line + L"\n");
+        }
+        return 0;
+    }
     if (command == L"text") {
         PrintUtf8(WindowText(hwnd) + L"\n");
         return 0;
