@@ -71,7 +71,7 @@ void KeepListWindow::AddTexts() {
     emptyLabel_.SetCaption(kKeepListEmptyText);
     AddControl(emptyLabel_);
 
-    hintLabel_.SetBounds(60, 170, 400, 48);
+    hintLabel_.SetBounds(40, 170, 440, 48);
     hintLabel_.Font = SkinFont(11, false, wingui::RGBColor(102, 102, 102));
     hintLabel_.Alignment = wingui::TextAlign::Center;
     hintLabel_.WordWrap = true;
