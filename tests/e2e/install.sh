@@ -103,7 +103,7 @@ seed_keep_list() {
 expect_keep_list() {
   local i
   for i in 0 1 2; do
-    expect "$1: keep entry ${KEEP_NAMES[$i]}" "$(value_of "$KEEP" "${KEEP_NAMES[$i]}")" "${KEEP_KINDS[$i]}"
+    expect "$1: keep entry ${KEEP_NAMES[$i]}" "$(string_of "$KEEP" "${KEEP_NAMES[$i]}")" "${KEEP_KINDS[$i]}"
   done
 }
 DOCS="$PREFIX/drive_c/users/$(prefix_user)/Documents"
