@@ -8,7 +8,9 @@
 #include "ui/SetupWizard.h"
 #include "ui/CleanerWindow.h"
 #include "ui/AboutWindow.h"
+#include "ui/KeepListWindow.h"
 #include "ui/MessageWindow.h"
+#include "ui/RestoreWindow.h"
 #include "wingui/MessageLoop.h"
 #include "win32/DebugLog.h"
 #include "base/ExternalNames.h"
@@ -114,6 +116,9 @@ void TrayApp::BuildPopupMenu() {
     trayMenu_.Add(L"Clean", [this] { OnClean(); }, [this] { return CleanerCanBeShown(); });
     trayMenu_.Add(L"Shutdown", [this] { OnCleanAndPowerOff(); }, [this] { return CleanerCanBeShown(); });
     trayMenu_.AddSeparator();
+    trayMenu_.Add(L"Restore\u2026", [this] { OnRestore(); }, [this] { return !restoreOpen_ && !CleanerVisible(); });
+    trayMenu_.Add(L"Keep list\u2026", [this] { OnKeepList(); }, [this] { return !keepListOpen_; });
+    trayMenu_.AddSeparator();
     trayMenu_.Add(L"Close", [this] { OnCloseItem(); }, [this] { return CanClose(); });
 }
 
@@ -169,6 +174,20 @@ void TrayApp::OnAbout() {
     aboutOpen_ = true;
     ShowAbout();
     aboutOpen_ = false;
+}
+
+void TrayApp::OnRestore() {
+    if (restoreOpen_ || CleanerVisible()) return;
+    restoreOpen_ = true;
+    ShowRestore(locations_);
+    restoreOpen_ = false;
+}
+
+void TrayApp::OnKeepList() {
+    if (keepListOpen_) return;
+    keepListOpen_ = true;
+    ShowKeepList();
+    keepListOpen_ = false;
 }
 
 void TrayApp::OnHelp() {

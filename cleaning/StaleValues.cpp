@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cleaning/FileCheckPass.h"
+#include "cleaning/RegImport.h"
 #include "win32/FileSystem.h"
 #include "cleaning/RegScriptText.h"
 #include "cleaning/SearchPath.h"
@@ -20,14 +21,8 @@
 
 namespace {
 
-// Every key is opened in the 64-bit view, by the walk and by the checks
-// after it, because reg.exe imports with /reg:64.
-constexpr REGSAM kView = KEY_WOW64_64KEY;
+constexpr REGSAM kView = kRegImportView;
 constexpr DWORD kPauseBeforeImportMs = 1000;
-// Another program that opens or replaces the script in the instant between
-// its writing and its hold makes that attempt fail; it is written again.
-constexpr int kScriptWriteAttempts = 5;
-constexpr DWORD kPauseBetweenScriptWritesMs = 20;
 constexpr size_t kBackupsKept = 10;
 
 }  // namespace
@@ -52,12 +47,7 @@ namespace {
 
 using StaleValueList = std::vector<StaleValue>;
 
-// A value's type and bytes, exactly as stored.
-struct RawValue {
-    DWORD Type = 0;
-    std::vector<uint8_t> Data;
-    bool operator==(const RawValue&) const = default;
-};
+using RawValue = RegRawValue;
 
 RegRoot RootOf(HKEY root) { return root == HKEY_LOCAL_MACHINE ? RegRoot::LocalMachine : RegRoot::CurrentUser; }
 
@@ -78,19 +68,6 @@ void AddScriptEntry(std::vector<std::wstring>& lines, const StaleValue& value, s
 }
 
 bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
-
-LSTATUS QueryRawValue(HKEY key, const std::wstring& name, RawValue& raw) {
-    DWORD size = 0;
-    LSTATUS status = RegQueryValueExW(key, name.c_str(), nullptr, &raw.Type, nullptr, &size);
-    while (status == ERROR_SUCCESS) {
-        raw.Data.resize(size);
-        status = RegQueryValueExW(key, name.c_str(), nullptr, &raw.Type, raw.Data.data(), &size);
-        if (status != ERROR_MORE_DATA) break;
-        status = ERROR_SUCCESS;  // it grew meanwhile; size holds the new length
-    }
-    raw.Data.resize(size);
-    return status;
-}
 
 // The text of string data up to its first null.
 std::wstring TextOf(const std::vector<uint8_t>& data) {
@@ -140,24 +117,11 @@ std::optional<std::wstring> StringValue(const win32::RegistryKey& reg, const Val
 
 // --- the values after the scan -------------------------------------------
 
-enum class ValueState { Present, Gone, Unknown };
+using ValueState = RegValueState;
 
-// Looks at a collected value as it is now, reading it when raw is given. Gone
-// only when the system says the key or the value does not exist; any other
-// failure is Unknown.
+// Looks at a collected value as it is now, reading it when raw is given.
 ValueState ReadCurrentValue(const StaleValue& value, RawValue* raw) {
-    win32::RegKey key;
-    const std::wstring path = win32::RelativeKeyPath(value.KeyPath);
-    LSTATUS status = RegOpenKeyExW(value.Root, path.c_str(), 0, KEY_QUERY_VALUE | kView, key.put());
-    if (status == ERROR_SUCCESS) {
-        status = raw ? QueryRawValue(key.get(), value.Name, *raw)
-                     : RegQueryValueExW(key.get(), value.Name.c_str(), nullptr, nullptr, nullptr, nullptr);
-    } else {
-        key.release();
-        win32::DebugLogRegistryOpen(path, status);
-    }
-    if (status == ERROR_SUCCESS) return ValueState::Present;
-    return status == ERROR_FILE_NOT_FOUND ? ValueState::Gone : ValueState::Unknown;
+    return ReadRegValue(value.Root, value.KeyPath, value.Name, raw);
 }
 
 // A collected value as it stands just before the removal.
@@ -218,49 +182,6 @@ int RecordImportOutcomes(const StaleValueList& values, const std::vector<Recheck
     }
     return removed;
 }
-
-// The registry script on disk, held open from its writing until the import
-// has finished, so that nobody can put other lines in its place: others may
-// read it, but not write, rename or delete it. It is written through a handle
-// of its own, then held with read access only, because an importer that lets
-// others read but not write could not open a file we still hold for writing.
-class HeldScript {
-public:
-    // Writes and holds the script, and checks through the hold that it holds
-    // these bytes; tried again when another program came in between.
-    bool WriteAndHold(const std::wstring& path, const std::string& bytes) {
-        for (int attempt = 0; attempt < kScriptWriteAttempts; ++attempt) {
-            if (attempt > 0) Sleep(kPauseBetweenScriptWritesMs);
-            if (Write(path, bytes) && StillHolds(bytes)) return true;
-            file_.reset();
-        }
-        return false;
-    }
-
-    // True when the file holds exactly these bytes, read back through the held handle.
-    bool StillHolds(const std::string& bytes) const {
-        LARGE_INTEGER size{};
-        if (!GetFileSizeEx(file_.get(), &size) || size.QuadPart != static_cast<LONGLONG>(bytes.size())) return false;
-        if (SetFilePointer(file_.get(), 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) return false;
-        std::string onDisk(bytes.size(), '\0');
-        DWORD read = 0;
-        return ReadFile(file_.get(), onDisk.data(), static_cast<DWORD>(onDisk.size()), &read, nullptr) &&
-               read == onDisk.size() && onDisk == bytes;
-    }
-
-private:
-    bool Write(const std::wstring& path, const std::string& bytes) {
-        // A new file, never one reached through a link of the same name.
-        if (!win32::SaveNewFile(path, bytes)) return false;
-        // Anything that slipped in between is caught by the check after the
-        // hold; a link put there is held itself, and holds none of the bytes.
-        file_.reset(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-        return static_cast<bool>(file_);
-    }
-
-    win32::FileHandle file_;
-};
 
 std::wstring KeyText(HKEY root, const std::wstring& keyPath) {
     std::wstring key = RegRootName(RootOf(root)) + keyPath;
@@ -379,7 +300,7 @@ void StaleValues::ExamineValue(const win32::RegistryKey& reg, HKEY root, const s
     // since. Short data came with the enumeration; long data is read again,
     // and a value that changed while it was examined is left alone.
     RawValue seen{value.Type, value.Bytes};
-    if (!value.HasText && (QueryRawValue(reg.CurrentKey(), value.Name, seen) != ERROR_SUCCESS ||
+    if (!value.HasText && (QueryRegRawValue(reg.CurrentKey(), value.Name, seen) != ERROR_SUCCESS ||
                            seen.Type != value.Type || TextOf(seen.Data) != *text))
         return;
     Add({root, keyPath, value.Name, seen.Type, std::move(seen.Data), *path});
@@ -465,19 +386,23 @@ RegCommitResult StaleValues::CommitValues(const StaleValueList& values) {
 
     const std::wstring script = RegScriptPath(where_);
     const auto kept = [&checks](size_t i) { return checks[i].Kept; };
-    const std::string bytes = win32::TextFileBytes(DeletionScript(values, kept), win32::TextEncoding::Utf16Le);
-    HeldScript held;
-    if (script.empty() || !held.WriteAndHold(script, bytes))
+    std::wstring backup;
+    const auto writeBackup = [&] {
+        backup = WriteUndoScript(BuildUndoScript(values, checks));
+        return !backup.empty();
+    };
+    const HeldImportResult import = ImportHeldScript(where_.SysDir, script, DeletionScript(values, kept), writeBackup);
+    if (import.Status == HeldImportStatus::NotWritten)
         return Failure(RegCommitStatus::ScriptNotWritten,
                        L"The registry script could not be saved in the temporary folder, so no registry value "
                        L"was removed.");
-    const std::wstring backup = WriteUndoScript(BuildUndoScript(values, checks));
-    if (backup.empty()) return Failure(RegCommitStatus::BackupNotWritten, BackupFailureMessage());
-    if (!held.StillHolds(bytes))
+    if (import.Status == HeldImportStatus::Stopped)
+        return Failure(RegCommitStatus::BackupNotWritten, BackupFailureMessage());
+    if (import.Status == HeldImportStatus::Changed)
         return Failure(RegCommitStatus::ScriptChanged,
                        L"The registry script in the temporary folder was changed by another program, so no registry "
                        L"value was removed.");
-    const RegImportRun run = RunRegImport(where_.SysDir, script);
+    const RegImportRun run = import.Run;
 
     RegCommitResult result;
     result.Status = RegCommitStatus::Imported;
@@ -503,27 +428,6 @@ RegCommitResult StaleValues::Commit(CategoryReport* report, const ItemTicks* tic
     ReportValues(report, chosen, result.Values);
     if (report) report->BackupPath = result.BackupPath;
     return result;
-}
-
-RegImportRun RunRegImport(const std::wstring& sysDir, const std::wstring& script, DWORD waitMs) {
-    const std::wstring program = sysDir + L"reg.exe";
-    std::wstring line = RegImportCommandLine(program, script);  // CreateProcessW may write into it
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_HIDE;
-    PROCESS_INFORMATION started = {};
-    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, HIGH_PRIORITY_CLASS | DETACHED_PROCESS,
-                        nullptr, nullptr, &startup, &started)) {
-        win32::DebugLog(L"starting " + program, GetLastError());
-        return RegImportRun::NotStarted;
-    }
-    win32::KernelHandle process(started.hProcess);
-    win32::KernelHandle thread(started.hThread);
-    // What it did is judged by querying the values afterwards.
-    if (WaitForSingleObject(process.get(), waitMs) == WAIT_OBJECT_0) return RegImportRun::Finished;
-    win32::DebugLog(L"waiting for " + program, WAIT_TIMEOUT);
-    return RegImportRun::TimedOut;
 }
 
 std::wstring RegBackupDir() { return win32::LocalAppDataPath(external::kBackupFolder); }

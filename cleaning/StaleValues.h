@@ -21,6 +21,7 @@
 #include "cleaning/KeepList.h"
 #include "cleaning/Locations.h"
 #include "cleaning/PassControl.h"
+#include "cleaning/RegImport.h"
 #include "cleaning/RegScriptText.h"
 #include "cleaning/RemovalReport.h"
 
@@ -52,13 +53,6 @@ enum class RegCommitStatus {
     ScriptChanged,       // the script no longer held what was written: nothing imported
     NothingLeft,         // every collected value changed or went since the analysis: nothing imported
     ValuesNotReadAgain,  // a collected value exists but could not be read again: nothing imported
-};
-
-// How reg.exe's run on the script went.
-enum class RegImportRun {
-    Finished,    // it ended within its wait
-    NotStarted,  // it could not be started: nothing was imported
-    TimedOut,    // it had not ended when its wait ran out; what it did by then counts
 };
 
 // What became of one collected value in a removal.
@@ -181,13 +175,6 @@ private:
     int kept_ = 0;
     const KeepList* scanKeep_ = nullptr;  // during ScanKey only
 };
-
-// How long the removal waits for reg.exe.
-inline constexpr DWORD kRegImportWaitMs = 10000;
-
-// Runs sysDir + "reg.exe" hidden and detached on the script (see
-// RegImportCommandLine), and waits for it at most waitMs.
-RegImportRun RunRegImport(const std::wstring& sysDir, const std::wstring& script, DWORD waitMs = kRegImportWaitMs);
 
 // Folder of the undo scripts: Orrinvale\Vesperlock\Backup under the user's
 // local application-data folder; empty when that folder is unknown. The ten

@@ -18,3 +18,4 @@
 #define ART_ARROW_NEXT 215
 #define ART_CLOSE 216
 #define ART_LOGO 217
+#define ART_SKIN_KEEPLIST 220

@@ -383,6 +383,7 @@ def artwork():
         "skin_wizard": wizard,
         "skin_info": skin(350, 300, 246, glyph=info_glyph, card=(16, 32, 334, 214)),
         "skin_message": skin(350, 200, 150, glyph=info_glyph, card=(20, 36, 330, 128)),
+        "skin_keeplist": skin(520, 380, 330),
     }
     for name, img in skins.items():
         check_skin(name, img)

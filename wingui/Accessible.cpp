@@ -12,6 +12,7 @@ long SystemRole(AccessibleRole role) {
     case AccessibleRole::Link: return ROLE_SYSTEM_LINK;
     case AccessibleRole::CheckBox: return ROLE_SYSTEM_CHECKBUTTON;
     case AccessibleRole::TextBox: return ROLE_SYSTEM_TEXT;
+    case AccessibleRole::List: return ROLE_SYSTEM_LIST;
     case AccessibleRole::Button:
     default: return ROLE_SYSTEM_PUSHBUTTON;
     }

@@ -14,7 +14,7 @@
 namespace wingui {
 
 // What a screen reader says a stop is.
-enum class AccessibleRole { Text, Button, Link, CheckBox, TextBox };
+enum class AccessibleRole { Text, Button, Link, CheckBox, TextBox, List };
 
 // One place the focus rests on: either a windowless control, which the
 // window frames and presses itself, or a child window of the system's (a

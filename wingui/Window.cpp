@@ -184,6 +184,8 @@ LRESULT Window::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         if (lParam != 0 && OnCommand(HIWORD(wParam), reinterpret_cast<HWND>(lParam))) return 0;
         return DefaultHandling();
+    case WM_VKEYTOITEM:
+        return OnListBoxKey(LOWORD(wParam), reinterpret_cast<HWND>(lParam)) ? -2 : -1;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
         if (HBRUSH brush = OnControlColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)))

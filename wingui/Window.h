@@ -92,6 +92,10 @@ protected:
     virtual void OnSetFocus() { DefaultHandling(); }
     // A child's notification (WM_COMMAND from a control): true when handled.
     virtual bool OnCommand(UINT /*code*/, HWND /*control*/) { return false; }
+    // A key pressed in a list box of the window that asks for its keys
+    // (WM_VKEYTOITEM): true when the hook used it, false for the list's own
+    // handling.
+    virtual bool OnListBoxKey(UINT /*key*/, HWND /*list*/) { return false; }
     // A static control or button about to draw (WM_CTLCOLORSTATIC,
     // WM_CTLCOLORBTN): the brush of its background, or null for the default.
     virtual HBRUSH OnControlColor(HDC /*dc*/, HWND /*control*/) { return nullptr; }

@@ -9,11 +9,14 @@ SetCompressor /SOLID lzma
 
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
+!include "LogicLib.nsh"
 
 !define PRODUCT "Vesperlock"
 !define MAKER "Orrinvale"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Vesperlock"
 !define SETTINGS_KEY "Software\Orrinvale\Vesperlock"
+; The user's keep list, one value per entry, below the settings.
+!define KEEP_KEY "${SETTINGS_KEY}\Keep"
 ; The cleaning logs and the registry backups, under the user's local application data.
 !define DATA_DIR "$LOCALAPPDATA\Orrinvale\Vesperlock"
 
@@ -38,8 +41,10 @@ VIAddVersionKey "LegalCopyright" "Copyright (c) 2026 ${MAKER}"
 !define MUI_FINISHPAGE_RUN_TEXT "Start ${PRODUCT} now"
 !define MUI_FINISHPAGE_RUN_FUNCTION StartAsUser
 
-; What the uninstaller's finish page says about the registry backups.
+; What the uninstaller's finish page says about the registry backups and
+; about the keep list it saved.
 Var BackupNote
+Var KeepListNote
 
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${VL_SOURCE}\LICENSE.txt"
@@ -141,12 +146,46 @@ SectionEnd
   !insertmacro SkipIfLink "${DATA_DIR}\${SUBFOLDER}" ${LABEL}
 !macroend
 
+; The keep list is the user's own work: before the settings go, it is
+; exported with the system's reg.exe to a new file in the user's Documents,
+; which imports it again after a reinstall. Sets $0 to "ok" when there was
+; nothing to export or the export is there, and $KeepListNote to what the
+; finish page says.
+Function un.ExportKeepList
+  StrCpy $0 "ok"
+  ClearErrors
+  EnumRegValue $1 HKCU "${KEEP_KEY}" 0
+  ${If} ${Errors}
+  ${OrIf} $1 == ""
+    Return
+  ${EndIf}
+  ; Never a file of the user's: the first free name.
+  StrCpy $2 "$DOCUMENTS\${PRODUCT} keep list.reg"
+  StrCpy $3 1
+  ${DoWhile} ${FileExists} "$2"
+    IntOp $3 $3 + 1
+    StrCpy $2 "$DOCUMENTS\${PRODUCT} keep list ($3).reg"
+  ${Loop}
+  nsExec::Exec '"$SYSDIR\reg.exe" export "HKCU\${KEEP_KEY}" "$2" /y'
+  Pop $4
+  ${If} $4 == 0
+  ${AndIf} ${FileExists} "$2"
+    StrCpy $KeepListNote "Your keep list was saved to $2. Double-click that file after installing ${PRODUCT} again to keep the same files, folders and registry values."
+    Return
+  ${EndIf}
+  StrCpy $0 "failed"
+  StrCpy $KeepListNote "Your keep list could not be saved to your Documents folder, so your settings and keep list were left in the registry."
+FunctionEnd
+
 Section /o "un.Remove my settings" UnSecSettings
-  DeleteRegKey HKCU "${SETTINGS_KEY}"
-  DeleteRegKey /ifempty HKCU "Software\${MAKER}"
+  SetShellVarContext current
+  Call un.ExportKeepList
+  ${If} $0 == "ok"
+    DeleteRegKey HKCU "${SETTINGS_KEY}"
+    DeleteRegKey /ifempty HKCU "Software\${MAKER}"
+  ${EndIf}
   ; Only the program's own logs: anything else in the folder stays, and
   ; the folder with it.
-  SetShellVarContext current
   !insertmacro SkipIfDataLink Logs logs_done
   Delete "${DATA_DIR}\Logs\clean-*.txt"
   RMDir "${DATA_DIR}\Logs"
@@ -177,10 +216,13 @@ Section "-un.Data folders"
   IfFileExists "${DATA_DIR}\Backup\registry-*.reg" 0 done
     StrCpy $BackupNote "$BackupNote$\r$\n$\r$\nThe backups of the registry values that Vesperlock removed are kept in ${DATA_DIR}\Backup. Double-click a backup to put its values back."
   done:
+  ${If} $KeepListNote != ""
+    StrCpy $BackupNote "$BackupNote$\r$\n$\r$\n$KeepListNote"
+  ${EndIf}
 SectionEnd
 
 !insertmacro MUI_UNFUNCTION_DESCRIPTION_BEGIN
-  !insertmacro MUI_DESCRIPTION_TEXT ${UnSecSettings} "Your options and the cleaning logs."
+  !insertmacro MUI_DESCRIPTION_TEXT ${UnSecSettings} "Your options, keep list and the cleaning logs. The keep list is saved to your Documents first."
   !insertmacro MUI_DESCRIPTION_TEXT ${UnSecBackups} "The backups of removed registry values, your way to undo a registry cleaning."
 !insertmacro MUI_UNFUNCTION_DESCRIPTION_END
 

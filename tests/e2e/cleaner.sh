@@ -70,7 +70,7 @@ shot 01-after-analysis
 # "Close" from the menu is refused while the window shows. The window lies
 # over the tray: move it away first, as a user would.
 drag_cleaner_to 300 150
-menu_pick 6
+menu_pick Close
 sleep 2
 app_running || fail "Close ended the program while the cleaner window was visible"
 shown TForm2a || fail "the cleaner window went away"

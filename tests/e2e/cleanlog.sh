@@ -223,7 +223,7 @@ diff <(log_items "$window_log") <(log_items "$auto_log") || fail "/AUTO and the 
 echo "/AUTO beside a running copy: same items as the window ($(basename "$auto_log"))"
 
 # 4. /AUTO alone.
-menu_pick 6
+menu_pick Close
 wait_for 20 app_gone || fail "Close did not end the program"
 plant
 keep_sizes

@@ -11,7 +11,11 @@
 # uninstaller's pages with "Remove my settings" (the logs go, the backups and
 # a file of the user's stay, the finish page says where the backups are); and
 # the silent uninstall that also removes the backups; and a logs folder that
-# is a link, through which nothing is deleted.
+# is a link, through which nothing is deleted. The keep list survives an
+# install over the installed program and an uninstall that keeps the
+# settings; "Remove my settings" exports it to a new file in Documents (never
+# over a file of the user's) that imports it again, and exports nothing when
+# there are no entries.
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/seed.sh"
@@ -66,6 +70,7 @@ LINK="$PREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Vesperlo
 UNINSTALL_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vesperlock'
 RUN='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 SETTINGS='HKCU\Software\Orrinvale\Vesperlock'
+KEEP="$SETTINGS\Keep"
 
 in_c() { (cd "$PREFIX/drive_c" && wine "$@") 2>/dev/null; }
 key_exists() { wine reg query "$@" >/dev/null 2>&1; }
@@ -82,6 +87,40 @@ installed_gone() { ! installed_running; }
 viewer_running() { [ -n "$(prefix_pids 'hh\.exe')" ]; }
 viewer_gone() { ! viewer_running; }
 nothing_installed() { [ ! -e "$DIR" ] && [ ! -e "$MAKER_DIR" ]; }
+
+# The keep list as the program stores it: one value per entry, its name the
+# path (or Key\Name), its data the kind.
+KEEP_NAMES=('C:\vltest\kept folder' 'C:\vltest\kept.txt' 'HKEY_CURRENT_USER\SOFTWARE\Tool\Last')
+KEEP_KINDS=(Folder File Value)
+seed_keep_list() {
+  local i
+  for i in 0 1 2; do
+    wine reg add "$KEEP" /v "${KEEP_NAMES[$i]}" /t REG_SZ /d "${KEEP_KINDS[$i]}" /f >/dev/null 2>&1 ||
+      fail "could not write the keep entry ${KEEP_NAMES[$i]}"
+  done
+}
+# Fails unless every entry is stored with its kind.
+expect_keep_list() {
+  local i
+  for i in 0 1 2; do
+    expect "$1: keep entry ${KEEP_NAMES[$i]}" "$(string_of "$KEEP" "${KEEP_NAMES[$i]}")" "${KEEP_KINDS[$i]}"
+  done
+}
+DOCS="$PREFIX/drive_c/users/$(prefix_user)/Documents"
+DOCS_WIN="C:\users\$(prefix_user)\Documents"
+exports() { ls "$DOCS" 2>/dev/null | grep -c '^Vesperlock keep list.*\.reg$'; }
+# An exported keep list: reg.exe's UTF-16 text with every entry and its kind.
+expect_exported() {
+  local file=$1 text i
+  [ -s "$file" ] || fail "no keep list exported to $file"
+  text=$(iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r') || fail "$file is not UTF-16 text"
+  grep -qF '[HKEY_CURRENT_USER\Software\Orrinvale\Vesperlock\Keep]' <<<"$text" ||
+    fail "$file does not name the keep list's key: $text"
+  for i in 0 1 2; do
+    grep -qF "\"${KEEP_NAMES[$i]//\\/\\\\}\"=\"${KEEP_KINDS[$i]}\"" <<<"$text" ||
+      fail "$file lacks the entry ${KEEP_NAMES[$i]}: $text"
+  done
+}
 
 
 # 1. Silent install, as the prefix's user.
@@ -112,6 +151,14 @@ disk_kb=$(($(cat "$DIR"/* | wc -c) / 1024))
 [ "$size_kb" -ge $((disk_kb * 9 / 10)) ] && [ "$size_kb" -le $((disk_kb * 11 / 10 + 8)) ] ||
   fail "EstimatedSize is $size_kb KB for $disk_kb KB of files"
 echo "installed into $DIR_WIN, $size_kb KB"
+
+# 1b. An install over the installed program, as an update: the keep list stays.
+echo "step 1b"
+mkdir -p "$DOCS"
+seed_keep_list
+in_c 'C:\vltest\Vesperlock-Setup.exe' /S || fail "the install over the installed program failed (exit code $?)"
+[ -s "$DIR/Vesperlock.exe" ] || fail "the install over the installed program left no Vesperlock.exe"
+expect_keep_list "after an update"
 
 # 2. The installed program, started through its Start-menu shortcut.
 echo "step 2"
@@ -177,6 +224,8 @@ key_exists "$UNINSTALL_KEY" "$OTHER_VIEW" && fail "an entry appeared in the othe
 expect "settings kept" "$(value_of "$SETTINGS" Wizard)" "0x0"
 expect "logs kept" "$(logs_left)" 2
 expect "backups kept" "$(backups_left)" 1
+expect_keep_list "after an uninstall that keeps the settings"
+expect "keep lists exported by an uninstall that keeps the settings" "$(exports)" 0
 
 # 5. The installer with its pages, as a user clicks through it: Next, I Agree,
 # Install, then Finish with "Start Vesperlock now" ticked, as it is by default.
@@ -203,6 +252,8 @@ expect "installed by the pages" "$(value_of "$UNINSTALL_KEY" InstallLocation $VI
 # where the backups are.
 # (The uninstaller's caption ends with a space.)
 echo "step 6"
+# A file of the user's with the name the export would take first.
+printf 'mine\r\n' >"$DOCS/Vesperlock keep list.reg"
 uninstaller_shown() { [[ "$(look text '#32770')" == "Vesperlock $version Uninstall"* ]]; }
 uninstaller_gone() { ! uninstaller_shown; }
 in_c "$DIR_WIN\Uninstall.exe" /REMOVESETTINGS || fail "the uninstaller with pages failed to start"
@@ -221,6 +272,9 @@ key_exists "$SETTINGS" && fail "Remove my settings left the settings key"
 expect "logs after Remove my settings" "$(logs_left)" 0
 [ -s "$DATA/Logs/notes.txt" ] || fail "Remove my settings removed a file of the user's among the logs"
 expect "backups after Remove my settings" "$(backups_left)" 1
+expect "the user's file in Documents" "$(cat "$DOCS/Vesperlock keep list.reg")" "$(printf 'mine\r')"
+expect_exported "$DOCS/Vesperlock keep list (2).reg"
+expect "keep lists exported" "$(exports)" 2
 
 # 7. Silent install, then the silent uninstall with both boxes' switches:
 # the logs and the backups go, and with them every empty data folder.
@@ -228,10 +282,15 @@ echo "step 7"
 rm "$DATA/Logs/notes.txt"
 seed_data
 in_c 'C:\vltest\Vesperlock-Setup.exe' /S || fail "the second silent install failed (exit code $?)"
+# After the reinstall the exported file brings the keep list back.
+key_exists "$KEEP" && fail "the keep list is there before its import"
+in_c reg import "$DOCS_WIN\Vesperlock keep list (2).reg" || fail "the exported keep list did not import"
+expect_keep_list "imported after a reinstall"
 in_c "$DIR_WIN\Uninstall.exe" /S /REMOVESETTINGS /REMOVEBACKUPS || fail "the silent uninstall failed to start"
 wait_for 60 nothing_installed || fail "the silent uninstall left files behind"
 wait_for 20 test ! -e "$DATA" || fail "the data folder is still there: $(find "$DATA" | tr '\n' ' ')"
 [ -e "$(dirname "$DATA")" ] && fail "the empty Orrinvale data folder is still there"
+expect_exported "$DOCS/Vesperlock keep list (3).reg"
 
 # 8. A logs folder that is a link: the uninstaller, with administrator rights,
 # deletes nothing through it.
@@ -248,5 +307,6 @@ uninstaller_ended() { [ -z "$(prefix_pids '~nsu')" ]; }
 wait_for 60 uninstaller_ended || fail "the silent uninstall did not end"
 key_exists "$SETTINGS" && fail "the silent uninstall left the settings key"
 [ -s "$elsewhere/clean-20261216-090000.txt" ] || fail "Remove my settings deleted a file through a linked logs folder"
+expect "keep lists exported without entries" "$(exports)" 3
 
 echo "PASS: screenshots in $SHOTS"

@@ -102,8 +102,28 @@ value_of() {
   reg_query "$key" /v "$name" "$@" | awk -v n="$name" '$1 == n && $2 ~ /^REG_/ {sub(/^ *[^ ]+ +[^ ]+ +/, ""); print}'
 }
 
-# Picks a tray menu item by position: About 1, Help 2, Wizard 3, Clean 4, Shutdown 5, Close 6.
+# The data of a string value of the key whose name may hold blanks and
+# backslashes, which value_of cannot take (a keep-list entry's path, say).
+string_of() {
+  local head="    $2    REG_SZ    " line
+  while IFS= read -r line; do
+    [[ "$line" == "$head"* ]] && { printf '%s\n' "${line#"$head"}"; return 0; }
+  done < <(reg_query "$1")
+  return 1
+}
+
+# The tray menu's items by name, as the arrow keys count them (separators
+# are passed over): menu_pick Close, or menu_pick 4.
+menu_item_number() {
+  case $1 in
+    About) echo 1 ;; Help) echo 2 ;; Wizard) echo 3 ;; Clean) echo 4 ;; Shutdown) echo 5 ;;
+    Restore) echo 6 ;; KeepList) echo 7 ;; Close) echo 8 ;;
+    *) echo "$1" ;;
+  esac
+}
 menu_pick() {
+  local n
+  n=$(menu_item_number "$1")
   # A click on the empty desktop first gives it the keyboard, which a
   # window that closed may have taken along.
   xdotool mousemove 600 80 click 1
@@ -112,7 +132,7 @@ menu_pick() {
   wait_for 10 shown '#32768' || fail "the tray menu did not open"
   sleep 0.5
   local i
-  for i in $(seq 1 "$1"); do xdotool key --delay 100 Down; done
+  for i in $(seq 1 "$n"); do xdotool key --delay 100 Down; done
   xdotool key --delay 100 Return
   wait_for 10 gone '#32768' || fail "the tray menu did not close"
 }

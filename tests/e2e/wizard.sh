@@ -67,7 +67,7 @@ wait_for 20 main_window_exists || fail "the start-up did not go on after the wiz
 expect "closed at once: only the marker" "$(values "$SETTINGS")" "Wizard REG_DWORD 0x0"
 [ -z "$(value_of "$RUN" Dusklatch)" ] || fail "closed at once: an autostart entry was written"
 
-menu_pick 6
+menu_pick Close
 wait_for 15 app_gone || fail "the tray menu's Close did not end the program"
 
 # ---------------------------------------------------------------- second start: no wizard

@@ -1,7 +1,7 @@
 // Every label of every window holds its text: the cleaner window, each page
 // of the wizard, the information window of each of the seven categories, the
-// About window and the message window, each label with every text it can
-// show, measured in the label's own font. Run once at 96 and once at 144
+// About window, the Restore window, the keep-list window and the message window, each label
+// with every text it can show, measured in the label's own font. Run once at 96 and once at 144
 // dots per inch (VL_TEST_DPI names the setting of the prefix).
 #include <gtest/gtest.h>
 
@@ -18,7 +18,9 @@
 #include "ui/CategoryInfoWindow.h"
 #include "ui/CleanerViewModel.h"
 #include "ui/CleanerWindow.h"
+#include "ui/KeepListWindow.h"
 #include "ui/MessageWindow.h"
+#include "ui/RestoreWindow.h"
 #include "ui/SetupWizard.h"
 #include "wingui/CheckBox.h"
 #include "wingui/WindowlessHost.h"
@@ -250,6 +252,22 @@ TEST_F(LabelFit, AboutWindow) {
     check_.Report("About window");
 }
 
+TEST_F(LabelFit, RestoreWindow) {
+    RestoreCalls calls;
+    calls.ListBackups = [] { return std::vector<RegBackup>{}; };
+    RestoreWindow window(calls);
+    check_.Labels("Restore window", window, Texts(window.Labels()));
+    check_.Report("Restore window");
+}
+
+TEST_F(LabelFit, KeepListWindowWithEntriesAndEmpty) {
+    const KeepListCalls none{[] { return std::vector<KeepEntry>{}; }, [](const KeepEntry&) { return true; },
+                             [](const std::wstring&) {}};
+    KeepListWindow window(none);
+    check_.Labels("keep-list window", window, Texts(window.Labels()));
+    check_.Report("keep-list window");
+}
+
 TEST_F(LabelFit, MessageWindowWithEachMessage) {
     MessageWindow window;
     // Every message the program shows in it; the registry messages name the
@@ -264,6 +282,7 @@ TEST_F(LabelFit, MessageWindowWithEachMessage) {
         L"The registry script could not be saved in the temporary folder, so no registry value was removed.",
         L"The registry script in the temporary folder was changed by another program, so no registry value was "
         L"removed.",
+        kKeepEntryNotRemovedText,
     };
     check_.Labels("message window", window, Texts(window.Labels(), {{"InfoLabel", messages}}));
     check_.Report("message window");

@@ -1,0 +1,112 @@
+#include "cleaning/RegImport.h"
+
+#include "cleaning/RegScriptText.h"
+#include "win32/DebugLog.h"
+#include "win32/RegistryKey.h"
+#include "win32/TextFiles.h"
+
+namespace {
+
+// Another program that opens or replaces the script in the instant between
+// its writing and its hold makes that attempt fail; it is written again.
+constexpr int kScriptWriteAttempts = 5;
+constexpr DWORD kPauseBetweenScriptWritesMs = 20;
+
+}  // namespace
+
+LSTATUS QueryRegRawValue(HKEY key, const std::wstring& name, RegRawValue& raw) {
+    DWORD size = 0;
+    LSTATUS status = RegQueryValueExW(key, name.c_str(), nullptr, &raw.Type, nullptr, &size);
+    while (status == ERROR_SUCCESS) {
+        raw.Data.resize(size);
+        status = RegQueryValueExW(key, name.c_str(), nullptr, &raw.Type, raw.Data.data(), &size);
+        if (status != ERROR_MORE_DATA) break;
+        status = ERROR_SUCCESS;  // it grew meanwhile; size holds the new length
+    }
+    raw.Data.resize(size);
+    return status;
+}
+
+RegValueState ReadRegValue(HKEY root, const std::wstring& keyPath, const std::wstring& name, RegRawValue* raw) {
+    win32::RegKey key;
+    const std::wstring path = win32::RelativeKeyPath(keyPath);
+    LSTATUS status = RegOpenKeyExW(root, path.c_str(), 0, KEY_QUERY_VALUE | kRegImportView, key.put());
+    if (status == ERROR_SUCCESS) {
+        status = raw ? QueryRegRawValue(key.get(), name, *raw)
+                     : RegQueryValueExW(key.get(), name.c_str(), nullptr, nullptr, nullptr, nullptr);
+    } else {
+        key.release();
+        win32::DebugLogRegistryOpen(path, status);
+    }
+    if (status == ERROR_SUCCESS) return RegValueState::Present;
+    return status == ERROR_FILE_NOT_FOUND ? RegValueState::Gone : RegValueState::Unknown;
+}
+
+RegImportRun RunRegImport(const std::wstring& sysDir, const std::wstring& script, DWORD waitMs) {
+    const std::wstring program = sysDir + L"reg.exe";
+    std::wstring line = RegImportCommandLine(program, script);  // CreateProcessW may write into it
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+    PROCESS_INFORMATION started = {};
+    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, HIGH_PRIORITY_CLASS | DETACHED_PROCESS,
+                        nullptr, nullptr, &startup, &started)) {
+        win32::DebugLog(L"starting " + program, GetLastError());
+        return RegImportRun::NotStarted;
+    }
+    win32::KernelHandle process(started.hProcess);
+    win32::KernelHandle thread(started.hThread);
+    // What it did is judged by querying the values afterwards.
+    if (WaitForSingleObject(process.get(), waitMs) == WAIT_OBJECT_0) return RegImportRun::Finished;
+    win32::DebugLog(L"waiting for " + program, WAIT_TIMEOUT);
+    return RegImportRun::TimedOut;
+}
+
+bool HeldScript::WriteAndHold(const std::wstring& path, const std::string& bytes) {
+    for (int attempt = 0; attempt < kScriptWriteAttempts; ++attempt) {
+        if (attempt > 0) Sleep(kPauseBetweenScriptWritesMs);
+        if (Write(path, bytes) && StillHolds(bytes)) return true;
+        file_.reset();
+    }
+    return false;
+}
+
+bool HeldScript::StillHolds(const std::string& bytes) const {
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file_.get(), &size) || size.QuadPart != static_cast<LONGLONG>(bytes.size())) return false;
+    if (SetFilePointer(file_.get(), 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) return false;
+    std::string onDisk(bytes.size(), '\0');
+    DWORD read = 0;
+    return ReadFile(file_.get(), onDisk.data(), static_cast<DWORD>(onDisk.size()), &read, nullptr) &&
+           read == onDisk.size() && onDisk == bytes;
+}
+
+bool HeldScript::Write(const std::wstring& path, const std::string& bytes) {
+    // A new file, never one reached through a link of the same name.
+    if (!win32::SaveNewFile(path, bytes)) return false;
+    // Anything that slipped in between is caught by the check after the
+    // hold; a link put there is held itself, and holds none of the bytes.
+    file_.reset(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    return static_cast<bool>(file_);
+}
+
+HeldImportResult ImportHeldScript(const std::wstring& sysDir, const std::wstring& path,
+                                  const std::vector<std::wstring>& lines, const std::function<bool()>& beforeImport) {
+    HeldImportResult result;
+    const std::string bytes = win32::TextFileBytes(lines, win32::TextEncoding::Utf16Le);
+    HeldScript held;
+    if (path.empty() || !held.WriteAndHold(path, bytes)) return result;
+    if (beforeImport && !beforeImport()) {
+        result.Status = HeldImportStatus::Stopped;
+        return result;
+    }
+    if (!held.StillHolds(bytes)) {
+        result.Status = HeldImportStatus::Changed;
+        return result;
+    }
+    result.Status = HeldImportStatus::Imported;
+    result.Run = RunRegImport(sysDir, path);
+    return result;
+}
