@@ -626,3 +626,49 @@ TEST_F(FolderScan, UntickedFilesSurviveTheRemoval) {
     EXPECT_TRUE(report.NotRemoved.empty());
     EXPECT_EQ(report.RemovedFiles.size(), 3u);
 }
+
+// The engine as a run drives it: the keep list handed to the analysis, the
+// count it kept in the removal report, the user's ticks honoured and reset by
+// the next analysis, the selection for the row.
+TEST_F(FolderScan, EngineAnalysisKeepsTheListsItemsAndRemovalTheTicks) {
+    Locations where;
+    where.RecentDir = Location(L"recent-keep");
+    WriteFile(where.RecentDir + L"a.lnk", std::string(100, 'a'));
+    WriteFile(where.RecentDir + L"b.lnk", std::string(200, 'b'));
+    WriteFile(where.RecentDir + L"c.lnk", std::string(400, 'c'));
+    WriteFile(where.RecentDir + L"d.lnk", std::string(800, 'd'));
+    CleanerEngine engine(where, AppMessagePump());
+
+    engine.BeginAnalysis(KeepList({{KeepKind::File, where.RecentDir + L"A.LNK"}}, &LongPathName));
+    engine.Pass().Begin();
+    engine.ScanCategory(6);
+    const FoundFiles& found = *engine.Found().FilesOf(6);
+    ASSERT_EQ(found.Count(), 3);
+    EXPECT_EQ(engine.FoundBytes(6), 1400u);
+    EXPECT_EQ(engine.Found().KeptCountOf(6), 1);
+
+    for (int i = 0; i < found.Count(); ++i)
+        if (found.Path(i) == where.RecentDir + L"b.lnk") engine.TicksOf(6).Set(i, false);
+    const CategorySelection selection = engine.SelectionOf(6);
+    EXPECT_EQ(selection.Ticked, 2);
+    EXPECT_EQ(selection.Total, 3);
+    EXPECT_EQ(selection.TickedBytes, std::optional<std::uint64_t>(1200));
+
+    engine.BeginRemoval();
+    EXPECT_EQ(engine.Report().Of(6).KeptByList, 1);
+    EXPECT_EQ(engine.RemoveCategory(6), 2);
+    EXPECT_TRUE(IsFile(where.RecentDir + L"a.lnk"));
+    EXPECT_TRUE(IsFile(where.RecentDir + L"b.lnk"));
+    EXPECT_FALSE(IsFile(where.RecentDir + L"c.lnk"));
+    EXPECT_FALSE(IsFile(where.RecentDir + L"d.lnk"));
+    EXPECT_EQ(engine.Report().Of(6).KeptByUser, std::vector<std::wstring>{where.RecentDir + L"b.lnk"});
+    EXPECT_EQ(engine.Report().Of(6).BytesFreed(), 1200u);
+
+    // The next analysis ticks everything again and takes its own keep list.
+    engine.BeginAnalysis(KeepList());
+    engine.ScanCategory(6);
+    EXPECT_EQ(engine.Found().FilesOf(6)->Count(), 2);
+    EXPECT_EQ(engine.TicksOf(6).UntickedCount(), 0);
+    EXPECT_EQ(engine.Found().KeptCountOf(6), 0);
+    engine.Pass().Stop();
+}
