@@ -10,6 +10,7 @@
 #include "ui/AboutWindow.h"
 #include "ui/KeepListWindow.h"
 #include "ui/MessageWindow.h"
+#include "ui/RestoreWindow.h"
 #include "wingui/MessageLoop.h"
 #include "win32/DebugLog.h"
 #include "base/ExternalNames.h"
@@ -115,6 +116,7 @@ void TrayApp::BuildPopupMenu() {
     trayMenu_.Add(L"Clean", [this] { OnClean(); }, [this] { return CleanerCanBeShown(); });
     trayMenu_.Add(L"Shutdown", [this] { OnCleanAndPowerOff(); }, [this] { return CleanerCanBeShown(); });
     trayMenu_.AddSeparator();
+    trayMenu_.Add(L"Restore\u2026", [this] { OnRestore(); }, [this] { return !restoreOpen_ && !CleanerVisible(); });
     trayMenu_.Add(L"Keep list\u2026", [this] { OnKeepList(); }, [this] { return !keepListOpen_; });
     trayMenu_.AddSeparator();
     trayMenu_.Add(L"Close", [this] { OnCloseItem(); }, [this] { return CanClose(); });
@@ -172,6 +174,13 @@ void TrayApp::OnAbout() {
     aboutOpen_ = true;
     ShowAbout();
     aboutOpen_ = false;
+}
+
+void TrayApp::OnRestore() {
+    if (restoreOpen_ || CleanerVisible()) return;
+    restoreOpen_ = true;
+    ShowRestore(locations_);
+    restoreOpen_ = false;
 }
 
 void TrayApp::OnKeepList() {

@@ -49,6 +49,7 @@ private:
     void OnWizard();
     void OnClean();
     void OnCleanAndPowerOff();
+    void OnRestore();
     void OnKeepList();
     void OnCloseItem();
 
@@ -91,6 +92,7 @@ private:
     UINT closeMessageId_ = 0;  // the registered close message
     UINT showCleanerMessageId_ = 0;  // the registered request of a second start
     bool aboutOpen_ = false;
+    bool restoreOpen_ = false;
     bool keepListOpen_ = false;
     bool wizardOpen_ = false;
     std::wstring lastLog_;  // the log the balloon notice opens

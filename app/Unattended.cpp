@@ -6,6 +6,7 @@
 #include "cleaning/CleaningRun.h"
 #include "cleaning/RunLocks.h"
 #include "cleaning/SystemLocations.h"
+#include "settings/KeepListStore.h"
 #include "settings/Settings.h"
 #include "win32/DebugLog.h"
 #include "win32/PowerOff.h"
@@ -21,6 +22,8 @@ public:
     explicit UnattendedCaller(const Settings& settings) : settings_(settings) {}
 
     std::wstring Mask() override { return settings_.Mask; }
+    // The same keep list as the window's: what the user keeps, no run removes.
+    KeepList Keep() override { return LoadKeepList(); }
     bool ConfirmCancel() override { return false; }  // nobody to ask; nothing asks either
     // The cleaning log lists each value as not removed; this says why.
     void TellError(const std::wstring& message) override { win32::DebugLogText(L"registry cleaning: " + message); }

@@ -17,6 +17,7 @@ inline constexpr const wchar_t* kAboutWindowClass = L"TForm3";
 inline constexpr const wchar_t* kSetupWizardClass = L"TForm4";
 inline constexpr const wchar_t* kCategoryInfoWindowClass = L"TForm4b";
 inline constexpr const wchar_t* kMessageWindowClass = L"TForm5a";
+inline constexpr const wchar_t* kRestoreWindowClass = L"TForm4c";
 inline constexpr const wchar_t* kKeepListWindowClass = L"TFormKeepList";
 
 // The registered message that asks the running copy to close (sent by the
@@ -34,6 +35,13 @@ inline constexpr const wchar_t* kShowCleanerMessageName = L"Orrinvale.Vesperlock
 inline constexpr const wchar_t* kSettingsKey = L"\\SOFTWARE\\Orrinvale\\Vesperlock";
 inline constexpr const wchar_t* kMaskValueName = L"ItemsToDelete";
 inline constexpr const wchar_t* kWizardSeenValueName = L"Wizard";
+// The keep list: one value per entry, named by the path (or Key\Name of a
+// registry value), its data the kind word. The uninstaller exports and
+// removes it when the user asks to remove the settings.
+inline constexpr const wchar_t* kKeepListKey = L"\\SOFTWARE\\Orrinvale\\Vesperlock\\Keep";
+inline constexpr const wchar_t* kKeepFileWord = L"File";
+inline constexpr const wchar_t* kKeepFolderWord = L"Folder";
+inline constexpr const wchar_t* kKeepValueWord = L"Value";
 // The autostart entry; the uninstaller removes it by this name.
 inline constexpr const wchar_t* kRunKey = L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 inline constexpr const wchar_t* kRunValueName = L"Dusklatch";

@@ -23,6 +23,21 @@ std::wstring UpperAscii(std::wstring_view text) {
     return out;
 }
 
+std::wstring UpperCase(std::wstring_view text) {
+    std::wstring out(text);
+    if (out.empty()) return out;
+#ifdef _WIN32
+    // The invariant mapping, not the user's: a name matches the same way in
+    // every language (no dotted capital I in Turkish, say).
+    const int length = static_cast<int>(out.size());
+    if (LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, text.data(), length, out.data(), length) == length)
+        return out;
+    out.assign(text);
+#endif
+    for (auto& ch : out) ch = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(ch)));
+    return out;
+}
+
 bool SameText(std::wstring_view a, std::wstring_view b) {
 #ifdef _WIN32
     if (a.empty() || b.empty()) return a.size() == b.size();

@@ -14,6 +14,10 @@ std::wstring Trim(std::wstring_view text);
 // Upper-cases the ASCII letters a to z only; every other character stays.
 std::wstring UpperAscii(std::wstring_view text);
 
+// Every letter upper-cased, for comparing names as the file system and the
+// registry do (without regard to case, whatever the user's language).
+std::wstring UpperCase(std::wstring_view text);
+
 // Case-insensitive equality, as the string list's look-up compares.
 bool SameText(std::wstring_view a, std::wstring_view b);
 

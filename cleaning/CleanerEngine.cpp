@@ -17,8 +17,9 @@ CleanerEngine::CleanerEngine(Locations initial, LocationSource discover, PassCon
 CleanerEngine::CleanerEngine(const Locations& where, PassControl::MessagePump pump)
     : CleanerEngine(where, [where] { return where; }, std::move(pump)) {}
 
-void CleanerEngine::BeginAnalysis() {
+void CleanerEngine::BeginAnalysis(KeepList keep) {
     found_.Clear();
+    keep_ = std::move(keep);
     where_ = discover_();
     passRules_.reset();
 }
@@ -34,29 +35,36 @@ void CleanerEngine::ScanCategory(int category) {
     for (const std::wstring& folder : categories::FoldersOf(where_, category)) {
         // A single folder (not a list's) is scanned only when it is there.
         if (rules.Allows(folder) && (source.list || DirectoryExists(folder)))
-            ScanFolder(*found, folder, source.recursive, pass_, source.files);
+            ScanFolder(*found, folder, source.recursive, pass_, source.files, &keep_);
     }
 }
 
 void CleanerEngine::ScanRegistry() {
     FileCheckPass fileChecks;  // folders are looked at once for both walks
-    found_.Registry.ScanKey(HKEY_CURRENT_USER, L"\\SOFTWARE\\", &fileChecks);
-    found_.Registry.ScanKey(HKEY_LOCAL_MACHINE, L"\\SOFTWARE\\", &fileChecks);
+    found_.Registry.ScanKey(HKEY_CURRENT_USER, L"\\SOFTWARE\\", &fileChecks, &keep_);
+    found_.Registry.ScanKey(HKEY_LOCAL_MACHINE, L"\\SOFTWARE\\", &fileChecks, &keep_);
 }
 
 int CleanerEngine::FoundCount(int category) const { return found_.CountOf(category); }
 
+void CleanerEngine::BeginRemoval() {
+    report_ = RemovalReport{};
+    for (int k = 1; k <= kCategoryCount; ++k) report_.Of(k).KeptByList = found_.KeptCountOf(k);
+}
+
 int CleanerEngine::RemoveCategory(int category) {
     const FoundFiles* found = found_.FilesOf(category);
     if (!found) return 0;
+    const ItemTicks& ticks = found_.TicksOf(category);
     if (categories::Of(category).where.removesEmptiedFolders)
         return RemoveFilesAndEmptiedFolders(*found, categories::FoldersOf(where_, category), pass_,
-                                            &report_.Of(category));
-    return RemoveFiles(*found, pass_, &report_.Of(category));
+                                            &report_.Of(category), &ticks);
+    return RemoveFiles(*found, pass_, &report_.Of(category), &ticks);
 }
 
 RegistryCommit CleanerEngine::CommitRegistry() {
-    const RegCommitResult result = found_.Registry.Commit(&report_.Of(kRegistryCategory));
+    const RegCommitResult result =
+        found_.Registry.Commit(&report_.Of(kRegistryCategory), &found_.TicksOf(kRegistryCategory));
     switch (result.Status) {
     case RegCommitStatus::Imported:
         return {result.Removed, {}};

@@ -35,16 +35,26 @@ public:
     const Locations& Where() const { return where_; }
     PassControl& Pass() override { return pass_; }
     const FoundItems& Found() const { return found_; }
+    // The ticks of a category's found items, which Details changes; a
+    // removal deletes only the ticked ones.
+    ItemTicks& TicksOf(int category) { return found_.TicksOf(category); }
+    const ItemTicks& TicksOf(int category) const { return found_.TicksOf(category); }
+    // Ticked and total items of a category, for its row after Details.
+    CategorySelection SelectionOf(int category) const { return found_.SelectionOf(category); }
+    // The keep list of the last analysis.
+    const KeepList& Keep() const { return keep_; }
 
     // As each analysis begins: empties the found lists and takes the
-    // locations afresh, each judged by the location rules again.
-    void BeginAnalysis() override;
+    // locations afresh, each judged by the location rules again; the scans
+    // leave out what keep keeps.
+    void BeginAnalysis(KeepList keep) override;
     void ScanCategory(int category) override;  // a file category: every location of it
     void ScanRegistry() override;              // the registry category
     int FoundCount(int category) const override;
+    std::uint64_t FoundBytes(int category) const override { return found_.BytesOf(category); }
 
-    void BeginRemoval() override { report_ = RemovalReport{}; }
-    int RemoveCategory(int category) override;  // a file category: files deleted
+    void BeginRemoval() override;
+    int RemoveCategory(int category) override;  // a file category: the ticked files deleted
     // Imported: the values really gone; none left to import: 0; a fault
     // that kept the script from being imported: its sentence.
     RegistryCommit CommitRegistry() override;
@@ -68,6 +78,7 @@ private:
     std::optional<LocationRules> passRules_;  // of this analysis, made at its first scan
     PassControl pass_;
     FoundItems found_;
+    KeepList keep_;  // of this analysis
     RemovalReport report_;
     std::unique_ptr<NamedLock> passLock_;
 };

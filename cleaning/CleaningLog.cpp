@@ -58,7 +58,8 @@ std::wstring TimeText(const LogStamp& t) {
 
 void AddSection(std::vector<std::wstring>& lines, int category, const CategoryReport& report) {
     lines.push_back(L"[" + std::to_wstring(category) + L"] " + categories::Caption(category));
-    if (report.RemovedCount() == 0 && report.NotRemoved.empty()) lines.push_back(L"  Nothing to remove.");
+    if (report.RemovedCount() == 0 && report.NotRemoved.empty() && report.KeptByUser.empty())
+        lines.push_back(L"  Nothing to remove.");
     if (report.RemovedCount() > 0) {
         lines.push_back(L"  Removed:");
         for (const auto& file : report.RemovedFiles)
@@ -72,17 +73,28 @@ void AddSection(std::vector<std::wstring>& lines, int category, const CategoryRe
         for (const auto& item : report.NotRemoved)
             lines.push_back(L"    " + OneLine(item.What) + L"  (" + ReasonText(item.Reason) + L")");
     }
+    if (!report.KeptByUser.empty()) {
+        lines.push_back(L"  Kept:");
+        for (const auto& what : report.KeptByUser) lines.push_back(L"    " + OneLine(what) + L"  (kept by you)");
+    }
+    if (report.KeptByList > 0)
+        lines.push_back(L"  " + KeptByListText(report.KeptByList));
     if (report.EmptyFoldersRemoved > 0)
         lines.push_back(L"  " + Count(static_cast<std::uint64_t>(report.EmptyFoldersRemoved), L"empty folder removed",
                                       L"empty folders removed"));
     std::wstring totals = L"  Category total: " + Count(report.RemovedCount(), L"item", L"items") + L" removed";
     if (!report.RemovedFiles.empty()) totals += L", " + SizeText(report.BytesFreed()) + L" freed";
     if (!report.NotRemoved.empty()) totals += L", " + std::to_wstring(report.NotRemoved.size()) + L" not removed";
+    if (report.KeptCount() > 0) totals += L", " + std::to_wstring(report.KeptCount()) + L" kept";
     lines.push_back(totals);
     lines.push_back(L"");
 }
 
 }  // namespace
+
+std::wstring KeptByListText(int count) {
+    return Count(static_cast<std::uint64_t>(count < 0 ? 0 : count), L"item", L"items") + L" kept by your keep list";
+}
 
 std::wstring ShortSizeText(std::uint64_t bytes) {
     return bytes < kKB ? Count(bytes, L"byte", L"bytes") : UnitText(bytes);
@@ -120,9 +132,15 @@ std::vector<std::wstring> BuildLogLines(const LogHeader& header, const RemovalRe
     lines.push_back(L"");
     for (int k = 1; k <= static_cast<int>(report.Categories.size()); ++k) AddSection(lines, k, report.Of(k));
     int notRemoved = 0;
-    for (const auto& category : report.Categories) notRemoved += static_cast<int>(category.NotRemoved.size());
-    lines.push_back(L"Total: " + Count(report.RemovedCount(), L"item", L"items") + L" removed, " +
-                    SizeText(report.BytesFreed()) + L" freed, " + std::to_wstring(notRemoved) + L" not removed");
+    int kept = 0;
+    for (const auto& category : report.Categories) {
+        notRemoved += static_cast<int>(category.NotRemoved.size());
+        kept += category.KeptCount();
+    }
+    std::wstring total = L"Total: " + Count(report.RemovedCount(), L"item", L"items") + L" removed, " +
+                         SizeText(report.BytesFreed()) + L" freed, " + std::to_wstring(notRemoved) + L" not removed";
+    if (kept > 0) total += L", " + std::to_wstring(kept) + L" kept";
+    lines.push_back(total);
     return lines;
 }
 

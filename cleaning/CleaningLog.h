@@ -44,5 +44,8 @@ struct LogHeader {
 // the header, one section per category in the window's order, the totals.
 std::vector<std::wstring> BuildLogLines(const LogHeader& header, const RemovalReport& report);
 
+// "23 items kept by your keep list", "1 item kept by your keep list".
+std::wstring KeptByListText(int count);
+
 // "<n> items cleaned, <size> freed", with "item" for one.
 std::wstring BalloonText(int items, std::uint64_t bytes);

@@ -97,7 +97,7 @@ bool CleaningRun::WaitForLock() {
 void CleaningRun::RunAnalysis(bool partOfShutdown) {
     const std::wstring mask = caller_.Mask();
     PassControl& pass = engine_.Pass();
-    engine_.BeginAnalysis();
+    engine_.BeginAnalysis(caller_.Keep());
     pass.Begin();
     const AtScopeEnd stop([&pass] { pass.Stop(); });
     caller_.AnalysisBegins(mask, partOfShutdown);
@@ -110,7 +110,7 @@ void CleaningRun::RunAnalysis(bool partOfShutdown) {
             engine_.ScanCategory(k);
             pass.ShowProgressIn(nullptr);
         }
-        caller_.CategoryFound(k, engine_.FoundCount(k));
+        caller_.CategoryFound(k, engine_.FoundCount(k), engine_.FoundBytes(k));
         going = StillWorking();
     }
     if (going) {
@@ -119,7 +119,7 @@ void CleaningRun::RunAnalysis(bool partOfShutdown) {
             engine_.ScanRegistry();
             pass.ShowProgressIn(nullptr);
         }
-        caller_.CategoryFound(kRegistryCategory, engine_.FoundCount(kRegistryCategory));
+        caller_.CategoryFound(kRegistryCategory, engine_.FoundCount(kRegistryCategory), std::nullopt);
     }
 
     pass.Stop();
@@ -141,13 +141,16 @@ void CleaningRun::RunRemoval(const std::wstring& startedBy, bool partOfShutdown)
         ShowProgressIn(k);
         const int removed = engine_.RemoveCategory(k);
         pass.ShowProgressIn(nullptr);
-        caller_.CategoryCleaned(k, removed > 0 ? std::optional<int>(removed) : std::nullopt);
+        if (removed > 0)
+            caller_.CategoryCleaned(k, removed, engine_.Report().Of(k).BytesFreed());
+        else
+            caller_.CategoryCleaned(k, std::nullopt, std::nullopt);
         going = StillWorking();
     }
     if (going) {
         const RegistryCommit commit = engine_.CommitRegistry();
         if (!commit.Error.empty()) caller_.TellError(commit.Error);
-        if (commit.Cleaned) caller_.CategoryCleaned(kRegistryCategory, commit.Cleaned);
+        if (commit.Cleaned) caller_.CategoryCleaned(kRegistryCategory, commit.Cleaned, std::nullopt);
     }
 
     pass.Stop();

@@ -5,9 +5,11 @@
 // run reaches them only through it. Pure: the system is behind RunEngine.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
+#include "cleaning/KeepList.h"
 #include "cleaning/PassControl.h"
 #include "cleaning/RemovalReport.h"
 
@@ -28,13 +30,18 @@ public:
     virtual ~RunEngine() = default;
     // The running flag and the pump the scans and removals use.
     virtual PassControl& Pass() = 0;
-    // Empties the found lists and takes the locations afresh.
-    virtual void BeginAnalysis() = 0;
+    // Empties the found lists (every item ticked again) and takes the
+    // locations afresh; the scans that follow leave out what keep keeps.
+    virtual void BeginAnalysis(KeepList keep) = 0;
     virtual void ScanCategory(int category) = 0;  // a file category: every location of it
     virtual void ScanRegistry() = 0;              // kRegistryCategory
     virtual int FoundCount(int category) const = 0;
-    virtual void BeginRemoval() = 0;              // a new removal report
-    virtual int RemoveCategory(int category) = 0;  // a file category: files deleted
+    // The sizes of a file category's found files together.
+    virtual std::uint64_t FoundBytes(int category) const = 0;
+    // A new removal report, with the counts the keep list kept.
+    virtual void BeginRemoval() = 0;
+    // A file category: the files deleted (those the user left ticked).
+    virtual int RemoveCategory(int category) = 0;
     virtual RegistryCommit CommitRegistry() = 0;
     virtual const RemovalReport& Report() const = 0;
     // Writes the log of the last removal; its path, or empty when it could
@@ -59,6 +66,8 @@ public:
 
     // The category mask, read as each analysis begins.
     virtual std::wstring Mask() = 0;
+    // The user's keep list, read as each analysis begins (after the mask).
+    virtual KeepList Keep() = 0;
 
     // What a caller shows of the run; one with nothing on screen keeps
     // these empty defaults.
@@ -71,11 +80,14 @@ public:
     // During a category's work, at most every 250 ms: the items found so
     // far, or those the removal has still to go through.
     virtual void CategoryProgress(int /*category*/, int /*items*/) {}
-    // A category's analysis is over (whether it was scanned or not).
-    virtual void CategoryFound(int /*category*/, int /*count*/) {}
+    // A category's analysis is over (whether it was scanned or not): the
+    // items found and, for a file category, their sizes together.
+    virtual void CategoryFound(int /*category*/, int /*count*/, std::optional<std::uint64_t> /*bytes*/) {}
     // A category's removal is over: the items removed, or nothing when it
-    // removed no file (or imported no registry script).
-    virtual void CategoryCleaned(int /*category*/, std::optional<int> /*removed*/) {}
+    // removed no file (or imported no registry script); for a file category
+    // the bytes freed.
+    virtual void CategoryCleaned(int /*category*/, std::optional<int> /*removed*/,
+                                 std::optional<std::uint64_t> /*freed*/) {}
     // "Shutdown" waits for another copy's pass to end, as a pass of its own.
     virtual void LockWaitBegins() {}
     virtual void LockWaitEnded() {}

@@ -21,6 +21,7 @@ struct Scan {
     int locationLength;  // stored with every entry for the removal
     bool recursive;
     ScanFiles which;
+    const KeepList* keep;  // none: nothing is kept
     // Read from the location's own handle: the scan enters no link or mount
     // point, so every folder it lists is on that volume.
     std::optional<uint32_t> volumeSerial;
@@ -34,6 +35,7 @@ struct FolderInScan {
     const std::wstring& exactPath;
     FileIdentity identity;
     std::optional<uint32_t> number;
+    KeptInFolder kept;  // what the keep list keeps of its files
 };
 
 void ScanTree(Scan& scan, const std::wstring& folder, const std::wstring& exactFolder);
@@ -53,6 +55,10 @@ void EnterSubFolder(Scan& scan, const FolderInScan& folder, std::wstring_view na
 void CollectFile(Scan& scan, FolderInScan& folder, std::wstring_view name, const WIN32_FIND_DATAW& entry) {
     if (!IsCollectable(name, entry.dwFileAttributes)) return;
     if (scan.which == ScanFiles::ShortcutsOnly && !IsShortcutName(name)) return;
+    if (folder.kept.Keeps(name)) {
+        scan.found.CountKept();
+        return;
+    }
     if (!folder.number) folder.number = scan.found.AddFolder(folder.path, scan.locationLength, folder.identity);
     const uint64_t size = static_cast<uint64_t>(entry.nFileSizeHigh) << 32 | entry.nFileSizeLow;
     scan.found.AddFile(*folder.number, name, size);
@@ -89,7 +95,8 @@ void ScanTree(Scan& scan, const std::wstring& folder, const std::wstring& exactF
     WIN32_FIND_DATAW entry;
     win32::FindHandle find(FindFirstFileW((exactFolder + L"*.*").c_str(), &entry));
     if (!find) return;  // missing, unreadable or empty: nothing to collect
-    FolderInScan current{folder, exactFolder, FileIdentity{*scan.volumeSerial, *index}, std::nullopt};
+    FolderInScan current{folder, exactFolder, FileIdentity{*scan.volumeSerial, *index}, std::nullopt, {}};
+    if (scan.keep) current.kept = scan.keep->ForFolder(folder);
     do {
         ScanEntry(scan, current, entry);
     } while (FindNextFileW(find.get(), &entry));
@@ -267,22 +274,28 @@ private:
 
 }  // namespace
 
-void ScanFolder(FoundFiles& found, const std::wstring& folder, bool recursive, PassControl& pass, ScanFiles which) {
+void ScanFolder(FoundFiles& found, const std::wstring& folder, bool recursive, PassControl& pass, ScanFiles which,
+                const KeepList* keep) {
     if (!pass.Working()) return;
-    Scan scan{found, pass, static_cast<int>(folder.size()), recursive, which, std::nullopt};
+    if (keep && keep->Empty()) keep = nullptr;
+    Scan scan{found, pass, static_cast<int>(folder.size()), recursive, which, keep, std::nullopt};
     ScanTree(scan, folder, win32::ExactPath(folder, folder.size()));
 }
 
 namespace {
 
-int RemoveListed(const FoundFiles& list, PassControl& pass, CategoryReport* report,
+int RemoveListed(const FoundFiles& list, PassControl& pass, CategoryReport* report, const ItemTicks* ticks,
                  std::vector<uint32_t>* deletedFrom) {
     const int count = list.Count();  // taken once
     Removal removal(list, report);
     for (int i = 0; i < count; ++i) {
         pass.Pump();
         if (!pass.Working()) continue;  // the rest is still run through, one pump each
-        removal.Remove(i);
+        if (ticks && !ticks->Ticked(i)) {
+            if (report) report->KeptByUser.push_back(list.Path(i));
+        } else {
+            removal.Remove(i);
+        }
         pass.Progress(count - i - 1);
     }
     const int deleted = removal.Finish();
@@ -292,14 +305,14 @@ int RemoveListed(const FoundFiles& list, PassControl& pass, CategoryReport* repo
 
 }  // namespace
 
-int RemoveFiles(const FoundFiles& list, PassControl& pass, CategoryReport* report) {
-    return RemoveListed(list, pass, report, nullptr);
+int RemoveFiles(const FoundFiles& list, PassControl& pass, CategoryReport* report, const ItemTicks* ticks) {
+    return RemoveListed(list, pass, report, ticks, nullptr);
 }
 
 int RemoveFilesAndEmptiedFolders(const FoundFiles& list, const std::vector<std::wstring>& locations,
-                                 PassControl& pass, CategoryReport* report) {
+                                 PassControl& pass, CategoryReport* report, const ItemTicks* ticks) {
     std::vector<uint32_t> deletedFrom;
-    const int deleted = RemoveListed(list, pass, report, &deletedFrom);
+    const int deleted = RemoveListed(list, pass, report, ticks, &deletedFrom);
     const int folders = RemoveEmptiedFolders(list, deletedFrom, locations, pass);
     if (report) report->EmptyFoldersRemoved += folders;
     return deleted;

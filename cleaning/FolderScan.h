@@ -6,6 +6,8 @@
 
 #include "cleaning/FolderScanRules.h"
 #include "cleaning/FoundFiles.h"
+#include "cleaning/ItemTicks.h"
+#include "cleaning/KeepList.h"
 #include "cleaning/PassControl.h"
 #include "cleaning/RemovalReport.h"
 
@@ -16,8 +18,11 @@
 // to know where the scanned location ends. Each folder is held open while it
 // is listed, and its identity kept with its files. Does nothing unless the
 // pass is working; stops collecting as soon as it is cancelled.
+// With a keep list, asked once for each folder listed, the files it keeps
+// are counted in found (CountKept) instead of collected; a kept folder is
+// still walked, so that every file below it is counted.
 void ScanFolder(FoundFiles& found, const std::wstring& folder, bool recursive, PassControl& pass,
-                ScanFiles which = ScanFiles::All);
+                ScanFiles which = ScanFiles::All, const KeepList* keep = nullptr);
 
 // Deletes the files that list names, while the pass is working, and returns
 // how many were deleted. Each folder is opened once and its files deleted by
@@ -25,12 +30,15 @@ void ScanFolder(FoundFiles& found, const std::wstring& folder, bool recursive, P
 // scan saw (same identity, not a link). The list itself is not changed. With a report, each
 // file deleted is added to it with its size from the analysis, and each file
 // not deleted with its reason; files the cancellation passed over are in
-// neither.
-int RemoveFiles(const FoundFiles& list, PassControl& pass, CategoryReport* report = nullptr);
+// neither. With ticks, a file the user unticked is not touched; the report
+// lists it as kept by the user.
+int RemoveFiles(const FoundFiles& list, PassControl& pass, CategoryReport* report = nullptr,
+                const ItemTicks* ticks = nullptr);
 
 // RemoveFiles, then the sub-folders that its deletions left empty (see
 // RemoveEmptiedFolders; never one of locations, the list's locations). Not
 // after a cancellation. With a report, the number of folders removed is
 // added to its EmptyFoldersRemoved.
 int RemoveFilesAndEmptiedFolders(const FoundFiles& list, const std::vector<std::wstring>& locations,
-                                 PassControl& pass, CategoryReport* report = nullptr);
+                                 PassControl& pass, CategoryReport* report = nullptr,
+                                 const ItemTicks* ticks = nullptr);

@@ -64,6 +64,7 @@ bool FoundFiles::AddFile(uint32_t folder, std::wstring_view name, uint64_t size)
     if (count_ % kEntriesPerBlock == 0) entryBlocks_.push_back(std::make_unique<Entry[]>(kEntriesPerBlock));
     entryBlocks_.back()[count_ % kEntriesPerBlock] = Entry{folder, StoreName(name), size};
     ++count_;
+    totalSize_ += size;
     return true;
 }
 
@@ -85,6 +86,8 @@ void FoundFiles::Clear() {
     std::vector<std::unique_ptr<uint8_t[]>>().swap(nameBlocks_);
     nameBlockUsed_ = kNameBlockBytes;
     count_ = 0;
+    totalSize_ = 0;
+    kept_ = 0;
 }
 
 const FoundFiles::Entry& FoundFiles::EntryAt(int index) const {

@@ -37,6 +37,12 @@ public:
     void Clear();
 
     int Count() const { return static_cast<int>(count_); }
+    // The sum of the sizes of every entry.
+    uint64_t TotalSize() const { return totalSize_; }
+    // The files the scan found but the user's keep list keeps: counted, not
+    // listed.
+    void CountKept() { ++kept_; }
+    int KeptCount() const { return kept_; }
     // The full path of entry index (0 to Count() - 1).
     std::wstring Path(int index) const;
     // Writes the full path of entry index into path, reusing its storage.
@@ -88,4 +94,6 @@ private:
     std::vector<std::unique_ptr<uint8_t[]>> nameBlocks_;
     size_t nameBlockUsed_ = kNameBlockBytes;  // of the last name block; full: none yet
     size_t count_ = 0;
+    uint64_t totalSize_ = 0;
+    int kept_ = 0;
 };

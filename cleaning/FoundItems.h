@@ -9,6 +9,7 @@
 
 #include "cleaning/Categories.h"
 #include "cleaning/FoundFiles.h"
+#include "cleaning/ItemTicks.h"
 #include "cleaning/Locations.h"
 #include "cleaning/PassControl.h"
 #include "cleaning/StaleValues.h"
@@ -27,7 +28,18 @@ public:
     // How many items the analysis found in a category; 0 for any other
     // number.
     int CountOf(int category) const;
-    // Empties the file lists, then the stale values.
+    // The sizes of a file category's found files together; 0 for any other
+    // number.
+    std::uint64_t BytesOf(int category) const;
+    // How many items of a category the keep list kept out of the analysis.
+    int KeptCountOf(int category) const;
+    // The user's ticks of a category's found items (Details), by the index in
+    // its found list; any other number has an empty set of its own.
+    ItemTicks& TicksOf(int category);
+    const ItemTicks& TicksOf(int category) const;
+    // Ticked and total items of a category, and the ticked files' sizes.
+    CategorySelection SelectionOf(int category) const;
+    // Empties the file lists, then the stale values; every item ticked again.
     void Clear();
 
     StaleValues Registry;  // the registry category's
@@ -35,4 +47,6 @@ public:
 private:
     // Index category - 1; the registry category's list stays empty.
     std::array<FoundFiles, kCategoryCount> files_;
+    // Index category - 1, the registry's too; the last one for any other number.
+    std::array<ItemTicks, kCategoryCount + 1> ticks_;
 };

@@ -4,12 +4,18 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 class ItemTicks {
 public:
     // All ticked again, for a new analysis.
-    void Reset() { unticked_.clear(); untickedCount_ = 0; }
+    void Reset() {
+        unticked_.clear();
+        untickedCount_ = 0;
+        changed_ = false;
+    }
     bool Ticked(int index) const {
         return index < 0 || static_cast<size_t>(index) >= unticked_.size() || !unticked_[static_cast<size_t>(index)];
     }
@@ -17,6 +23,8 @@ public:
     // Every one of count items ticked or unticked.
     void SetAll(int count, bool ticked);
     int UntickedCount() const { return untickedCount_; }
+    // Of a list of count items.
+    int TickedCount(int count) const { return count - untickedCount_; }
     // The user changed a tick since the analysis.
     bool Changed() const { return changed_; }
 
@@ -24,4 +32,11 @@ private:
     std::vector<bool> unticked_;
     int untickedCount_ = 0;
     bool changed_ = false;
+};
+
+// What the user left ticked of one category's found items, for its row.
+struct CategorySelection {
+    int Ticked = 0;
+    int Total = 0;
+    std::optional<std::uint64_t> TickedBytes;  // file categories only
 };

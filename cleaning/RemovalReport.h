@@ -52,8 +52,15 @@ struct CategoryReport {
     std::wstring BackupPath;  // undo script of the registry values; empty when none
     std::vector<NotRemovedItem> NotRemoved;
     int EmptyFoldersRemoved = 0;  // sub-folders the file removal left empty
+    // Found items the user unticked in Details: a file's full path, or a
+    // value as Key\Name. Left alone on purpose, so not "not removed".
+    std::vector<std::wstring> KeptByUser;
+    // Items the analysis left out for the user's keep list.
+    int KeptByList = 0;
 
     int RemovedCount() const { return static_cast<int>(RemovedFiles.size() + RemovedValues.size()); }
+    // Kept by the user and by the keep list together.
+    int KeptCount() const { return static_cast<int>(KeptByUser.size()) + KeptByList; }
     std::uint64_t BytesFreed() const;
 };
 

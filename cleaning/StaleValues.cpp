@@ -183,11 +183,13 @@ int RecordImportOutcomes(const StaleValueList& values, const std::vector<Recheck
     return removed;
 }
 
-std::wstring KeyText(const StaleValue& value) {
-    std::wstring key = RegRootName(RootOf(value.Root)) + value.KeyPath;
+std::wstring KeyText(HKEY root, const std::wstring& keyPath) {
+    std::wstring key = RegRootName(RootOf(root)) + keyPath;
     if (!key.empty() && key.back() == L'\\') key.pop_back();
     return key;
 }
+
+std::wstring KeyText(const StaleValue& value) { return KeyText(value.Root, value.KeyPath); }
 
 NotRemovedReason ReasonOf(RegValueOutcome outcome) {
     switch (outcome) {
@@ -290,6 +292,10 @@ void StaleValues::ExamineValue(const win32::RegistryKey& reg, HKEY root, const s
     const std::optional<std::wstring> path = StalePath(*text, rules);
     if (!path) return;
     if (BreaksScriptLine(value.Name) || BreaksScriptLine(keyPath)) return;
+    if (scanKeep_ && scanKeep_->KeepsValue(RegistryValueText(KeyText(root, keyPath), value.Name))) {
+        ++kept_;
+        return;
+    }
     // The exact bytes judged, so that the removal can tell a value changed
     // since. Short data came with the enumeration; long data is read again,
     // and a value that changed while it was examined is left alone.
@@ -313,7 +319,16 @@ StaleValues::StaleValues(const Locations& where, PassControl& pass, FixedDriveSo
 
 StaleValues::~StaleValues() = default;
 
-void StaleValues::Reset() { values_.clear(); }
+void StaleValues::Reset() {
+    values_.clear();
+    kept_ = 0;
+}
+
+std::wstring StaleValues::ValueText(int index) const {
+    if (index < 0 || index >= Count()) return {};
+    const StaleValue& value = values_[static_cast<size_t>(index)];
+    return RegistryValueText(KeyText(value), value.Name);
+}
 
 base::StringList StaleValues::Found() const {
     base::StringList lines;
@@ -327,10 +342,12 @@ base::StringList StaleValues::Script() const {
     return lines;
 }
 
-void StaleValues::ScanKey(HKEY root, const std::wstring& keyPath, FileCheckPass* checks) {
+void StaleValues::ScanKey(HKEY root, const std::wstring& keyPath, FileCheckPass* checks, const KeepList* keep) {
     if (!pass_.Working()) return;
     FileCheckPass ownChecks(calls_);
+    scanKeep_ = keep && !keep->Empty() ? keep : nullptr;
     Walk(root, keyPath, RulesNow(checks ? *checks : ownChecks));
+    scanKeep_ = nullptr;
 }
 
 void StaleValues::Walk(HKEY root, const std::wstring& keyPath, const StaleValueRules& rules) {
@@ -351,14 +368,14 @@ void StaleValues::Walk(HKEY root, const std::wstring& keyPath, const StaleValueR
     }
 }
 
-RegCommitResult StaleValues::CommitCollectedValues() {
-    if (values_.empty()) return {};
+RegCommitResult StaleValues::CommitValues(const StaleValueList& values) {
+    if (values.empty()) return {};
     Sleep(kPauseBeforeImportMs);
 
     std::vector<Recheck> checks;
     std::vector<RegValueResult> outcomes;
     FileCheckPass freshChecks(calls_);  // the files as they are now, not as the analysis listed them
-    if (!RecheckValues(values_, RulesNow(freshChecks), checks, outcomes))
+    if (!RecheckValues(values, RulesNow(freshChecks), checks, outcomes))
         return Failure(RegCommitStatus::ValuesNotReadAgain,
                        L"The registry values could not be read again; nothing was removed.");
     if (std::none_of(checks.begin(), checks.end(), [](const Recheck& c) { return c.Kept; })) {
@@ -371,10 +388,10 @@ RegCommitResult StaleValues::CommitCollectedValues() {
     const auto kept = [&checks](size_t i) { return checks[i].Kept; };
     std::wstring backup;
     const auto writeBackup = [&] {
-        backup = WriteUndoScript(BuildUndoScript(values_, checks));
+        backup = WriteUndoScript(BuildUndoScript(values, checks));
         return !backup.empty();
     };
-    const HeldImportResult import = ImportHeldScript(where_.SysDir, script, DeletionScript(values_, kept), writeBackup);
+    const HeldImportResult import = ImportHeldScript(where_.SysDir, script, DeletionScript(values, kept), writeBackup);
     if (import.Status == HeldImportStatus::NotWritten)
         return Failure(RegCommitStatus::ScriptNotWritten,
                        L"The registry script could not be saved in the temporary folder, so no registry value "
@@ -390,15 +407,25 @@ RegCommitResult StaleValues::CommitCollectedValues() {
     RegCommitResult result;
     result.Status = RegCommitStatus::Imported;
     result.Import = run;
-    result.Removed = RecordImportOutcomes(values_, checks, run, outcomes);
+    result.Removed = RecordImportOutcomes(values, checks, run, outcomes);
     result.Values = std::move(outcomes);
     result.BackupPath = backup;
     return result;
 }
 
-RegCommitResult StaleValues::Commit(CategoryReport* report) {
-    RegCommitResult result = CommitCollectedValues();
-    ReportValues(report, values_, result.Values);
+RegCommitResult StaleValues::Commit(CategoryReport* report, const ItemTicks* ticks) {
+    // The values the user unticked go nowhere: not into the script, nor the
+    // undo script.
+    StaleValueList chosen;
+    chosen.reserve(values_.size());
+    for (int i = 0; i < Count(); ++i) {
+        if (!ticks || ticks->Ticked(i))
+            chosen.push_back(values_[static_cast<size_t>(i)]);
+        else if (report)
+            report->KeptByUser.push_back(ValueText(i));
+    }
+    RegCommitResult result = CommitValues(chosen);
+    ReportValues(report, chosen, result.Values);
     if (report) report->BackupPath = result.BackupPath;
     return result;
 }

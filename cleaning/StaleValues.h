@@ -17,6 +17,8 @@
 
 #include "base/StringList.h"
 #include "cleaning/FileCheckPass.h"
+#include "cleaning/ItemTicks.h"
+#include "cleaning/KeepList.h"
 #include "cleaning/Locations.h"
 #include "cleaning/PassControl.h"
 #include "cleaning/RegImport.h"
@@ -86,7 +88,9 @@ struct RegCommitResult {
     int Removed = 0;
     std::wstring Message;     // empty unless nothing could be imported for a fault
     std::wstring BackupPath;  // the undo script of this import; empty unless Imported
-    std::vector<RegValueResult> Values;  // one per collected value, in the order found, once re-read
+    // One per value handed to the removal (the collected values the user left
+    // ticked), in the order found, once re-read.
+    std::vector<RegValueResult> Values;
 };
 
 // The upper-case letters of the fixed drives as they are when asked: a
@@ -107,8 +111,9 @@ public:
     StaleValues& operator=(const StaleValues&) = delete;
     ~StaleValues();
 
-    // Forgets the values collected so far, which leaves the script with its
-    // two header lines. Called at the start of every analysis pass.
+    // Forgets the values collected so far (and the count of those kept),
+    // which leaves the script with its two header lines. Called at the start
+    // of every analysis pass.
     void Reset();
 
     // Walks the key at keyPath (beginning and ending with a backslash) below
@@ -117,8 +122,11 @@ public:
     // message queue once per value name and once per sub-key name; once the
     // pass is cancelled nothing more is examined, but what was collected stays. With a file-check pass (the analysis holds
     // one around its two walks) each folder named by values costs one look,
-    // not one per value; without one, the walk holds its own.
-    void ScanKey(HKEY root, const std::wstring& keyPath, FileCheckPass* checks = nullptr);
+    // not one per value; without one, the walk holds its own. A stale value
+    // that the keep list keeps (as RegistryValueText names it) is counted in
+    // KeptCount, not collected.
+    void ScanKey(HKEY root, const std::wstring& keyPath, FileCheckPass* checks = nullptr,
+                 const KeepList* keep = nullptr);
 
     // The removal of category 7. After a second's pause, reads every collected
     // value again (one that exists but cannot be read stops the removal) and
@@ -133,12 +141,18 @@ public:
     // Does not pump: the thread blocks for the pause and the import.
     // With a report, each collected value is added to it as removed (with the
     // data the analysis read) or not removed with its reason, and the undo
-    // script's path.
-    RegCommitResult Commit(CategoryReport* report = nullptr);
+    // script's path. With ticks, the values the user unticked are left out of
+    // the script and the undo script, and reported as kept by the user.
+    RegCommitResult Commit(CategoryReport* report = nullptr, const ItemTicks* ticks = nullptr);
 
     // One description line per collected value, in the order found.
     base::StringList Found() const;
     int Count() const { return static_cast<int>(values_.size()); }
+    // Stale values the keep list kept out of this analysis.
+    int KeptCount() const { return kept_; }
+    // Value index as Key\Name (RegistryValueText), the form of a keep-list
+    // entry; empty for an index out of range.
+    std::wstring ValueText(int index) const;
     // The lines of the registry script that deletes every collected value:
     // its two header lines, then three lines per value.
     base::StringList Script() const;
@@ -151,13 +165,15 @@ private:
     void ExamineValue(const win32::RegistryKey& reg, HKEY root, const std::wstring& keyPath,
                       const stale::ValueEntry& value, const StaleValueRules& rules);
     void Add(StaleValue value);
-    RegCommitResult CommitCollectedValues();
+    RegCommitResult CommitValues(const std::vector<StaleValue>& values);
 
     const Locations& where_;
     PassControl& pass_;
     FixedDriveSource fixedDrives_;
     const FileSystemCalls& calls_;
     std::vector<StaleValue> values_;  // in the order found
+    int kept_ = 0;
+    const KeepList* scanKeep_ = nullptr;  // during ScanKey only
 };
 
 // Folder of the undo scripts: Orrinvale\Vesperlock\Backup under the user's

@@ -3,7 +3,7 @@
 find_program(VL_CHMCMD chmcmd)
 find_program(VL_MAKENSIS makensis)
 
-set(VL_HELP_SOURCES index.html categories.html cleaning.html wizard.html registry.html uninstall.html schedule.html keeping.html style.css
+set(VL_HELP_SOURCES index.html categories.html cleaning.html wizard.html registry.html restore.html uninstall.html schedule.html keeping.html style.css
     toc.hhc Vesperlock.hhp)
 set(VL_HELP_DIR ${CMAKE_BINARY_DIR}/help)
 set(VL_CHM ${CMAKE_BINARY_DIR}/Vesperlock.chm)

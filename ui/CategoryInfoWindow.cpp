@@ -2,9 +2,16 @@
 
 #include "cleaning/Categories.h"
 #include "resources/Art.h"
+#include "ui/RestoreWindow.h"
 #include "win32/DebugLog.h"
 #include "win32/Handles.h"
 #include "base/ExternalNames.h"
+
+namespace {
+constexpr int kLinkTop = 224;
+constexpr int kFirstOfTwoLinksTop = 214;
+constexpr int kSecondLinkTop = 234;
+}  // namespace
 
 ShellCalls SystemShellCalls() {
     ShellCalls calls{};
@@ -27,7 +34,7 @@ CategoryInfoWindow::CategoryInfoWindow(const Locations& where, ShellCalls shell)
     infoLabel_.WordWrap = true;
     AddControl(infoLabel_);
 
-    linkLabel_.SetBounds(24, 224, 300, 14);
+    linkLabel_.SetBounds(24, kLinkTop, 300, 14);
     linkLabel_.Font = SkinFont(11, true, wingui::kBlue);
     linkLabel_.Font.Underline = true;
     linkLabel_.Alignment = wingui::TextAlign::Center;
@@ -36,9 +43,19 @@ CategoryInfoWindow::CategoryInfoWindow(const Locations& where, ShellCalls shell)
     AddControl(linkLabel_);
     SetLinkText(L"Open folder");
 
+    restoreLink_.SetBounds(24, kSecondLinkTop, 0, 0);
+    restoreLink_.Font = linkLabel_.Font;
+    restoreLink_.Cursor = wingui::CursorShape::Hand;
+    restoreLink_.SetAutoSize(true);
+    restoreLink_.SetCaption(L"Restore removed values\u2026");
+    restoreLink_.SetBounds((background_.Width() - restoreLink_.Width()) / 2, kSecondLinkTop, restoreLink_.Width(),
+                           restoreLink_.Height());
+    restoreLink_.OnClick = [this](wingui::Control&) { ShowRestore(where_); };
+    AddControl(restoreLink_);
+
     AddPictureButton(closeButton_, 118, 258, L"Close");
     BindCloseButtonAndCutOutline();
-    SetStopsBeforeButton({TextStop(infoLabel_), LinkStop(linkLabel_)});
+    ShowRestoreLink(false);
 }
 
 CategoryInfoWindow::~CategoryInfoWindow() { DestroyHandle(); }
@@ -47,6 +64,7 @@ SkinnedWindow::NamedLabels CategoryInfoWindow::Labels() {
     return {{"ActionLabel", &actionLabel_},
             {"InfoLabel", &infoLabel_},
             {"LinkLabel", &linkLabel_},
+            {"RestoreLink", &restoreLink_},
             {"CloseButton", &closeButton_.caption}};
 }
 
@@ -83,6 +101,17 @@ void CategoryInfoWindow::SetCategory(int category, const std::wstring& title) {
     infoLabel_.SetCaption(categories::Explanation(category));
     SetLinkText(categories::LinkText(category));
     category_ = static_cast<std::uint8_t>(category);
+    ShowRestoreLink(categories::Exists(category) && categories::Of(category).registry);
+}
+
+void CategoryInfoWindow::ShowRestoreLink(bool shown) {
+    // With two links the first moves up, so that both stay above the button.
+    linkLabel_.SetBounds(linkLabel_.Left(), shown ? kFirstOfTwoLinksTop : kLinkTop, linkLabel_.Width(),
+                         linkLabel_.Height());
+    restoreLink_.SetVisible(shown);
+    std::vector<wingui::FocusStop> stops = {TextStop(infoLabel_), LinkStop(linkLabel_)};
+    if (shown) stops.push_back(LinkStop(restoreLink_));
+    SetStopsBeforeButton(std::move(stops));
 }
 
 void CategoryInfoWindow::SetLinkText(const std::wstring& text) {

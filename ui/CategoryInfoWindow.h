@@ -39,6 +39,8 @@ private:
     // Opens what the category's link opens; nothing before a category is set.
     void OnLinkClick();
     void SetLinkText(const std::wstring& text);
+    // The registry category's second link, to the Restore window; hidden for the others.
+    void ShowRestoreLink(bool shown);
     void Open(const std::wstring& place);  // a folder or an address, through the shell
 
     const Locations& where_;
@@ -46,6 +48,7 @@ private:
     std::uint8_t category_ = 0;  // the category shown; 0 until the opener sets it
     wingui::Label infoLabel_;
     wingui::Label linkLabel_;
+    wingui::Label restoreLink_;
 };
 
 // Opens an information window for the category with the given title,

@@ -1,7 +1,37 @@
 #include "ui/CleanerViewModel.h"
 
+#include "cleaning/CleaningLog.h"
+
+std::wstring GroupedNumber(std::uint64_t n) {
+    const std::wstring digits = std::to_wstring(n);
+    std::wstring out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += L',';
+        out += digits[i];
+    }
+    return out;
+}
+
 std::wstring CountText(int count, const wchar_t* verb) {
-    return std::to_wstring(count) + (count == 1 ? L" item " : L" items ") + verb;
+    const std::uint64_t shown = count < 0 ? 0 : static_cast<std::uint64_t>(count);
+    return GroupedNumber(shown) + (count == 1 ? L" item " : L" items ") + verb;
+}
+
+std::wstring FoundText(int count, std::optional<std::uint64_t> bytes) {
+    std::wstring text = CountText(count, L"found");
+    if (bytes && count > 0) text += L", " + ShortSizeText(*bytes);
+    return text;
+}
+
+std::wstring CleanedText(int removed, std::optional<std::uint64_t> freed) {
+    std::wstring text = CountText(removed, L"cleaned");
+    if (freed) text += L", " + ShortSizeText(*freed) + L" freed";
+    return text;
+}
+
+std::wstring SelectionText(const CategorySelection& selection) {
+    return GroupedNumber(selection.Ticked < 0 ? 0 : static_cast<std::uint64_t>(selection.Ticked)) + L" of " +
+           CountText(selection.Total, L"selected");
 }
 
 void CleanerViewModel::Shown(const std::wstring& mask) {
@@ -97,17 +127,25 @@ void CleanerViewModel::CategoryProgress(int category, int items) {
     ViewChanged();
 }
 
-void CleanerViewModel::CategoryFound(int category, int count) {
-    SetCount(category, count, L"found", false);
+void CleanerViewModel::CategoryFound(int category, int count, std::optional<std::uint64_t> bytes) {
+    SetText(category, FoundText(count, bytes), false);
+    foundTexts_[category - 1] = View.rows[category - 1].countText;
     foundAnything_ = foundAnything_ || count > 0;
     ViewChanged();
 }
 
-void CleanerViewModel::CategoryCleaned(int category, std::optional<int> removed) {
+void CleanerViewModel::CategoryCleaned(int category, std::optional<int> removed, std::optional<std::uint64_t> freed) {
     if (removed)
-        SetCount(category, *removed, L"cleaned", *removed > 0);
+        SetText(category, CleanedText(*removed, freed), *removed > 0);
     else
         View.rows[category - 1].countText = textsBeforeRemoval_[category - 1];
+    ViewChanged();
+}
+
+void CleanerViewModel::SelectionChanged(int category, const CategorySelection& selection) {
+    if (category < 1 || category > kCategoryCount) return;
+    const bool allTicked = selection.Ticked == selection.Total && !foundTexts_[category - 1].empty();
+    SetText(category, allTicked ? foundTexts_[category - 1] : SelectionText(selection), false);
     ViewChanged();
 }
 
@@ -139,8 +177,12 @@ void CleanerViewModel::EnableCommands(const wchar_t* caption) {
 }
 
 void CleanerViewModel::SetCount(int category, int count, const wchar_t* verb, bool green) {
+    SetText(category, CountText(count, verb), green);
+}
+
+void CleanerViewModel::SetText(int category, std::wstring text, bool green) {
     CategoryRow& row = View.rows[category - 1];
-    row.countText = CountText(count, verb);
+    row.countText = std::move(text);
     row.green = green;
 }
 

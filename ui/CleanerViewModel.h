@@ -6,11 +6,13 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "cleaning/Categories.h"
 #include "cleaning/CleaningRun.h"
+#include "cleaning/ItemTicks.h"
 
 // What a row's count says before the window has analyzed anything.
 inline constexpr const wchar_t* kNotAnalyzedText = L"Not analyzed yet";
@@ -56,8 +58,19 @@ inline constexpr const wchar_t* kShutdownStartedBy = L"Shutdown";
 inline constexpr const wchar_t* kOtherCopyCleaningText =
     L"Vesperlock is already cleaning in the background. Try again when it has finished.";
 
-// "0 items found", "1 item found", "2 items cleaned": the count of a row.
+// "0 items found", "1 item found", "1,210 items cleaned": the count of a row.
 std::wstring CountText(int count, const wchar_t* verb);
+// A count with a comma between groups of three digits: "1,210".
+std::wstring GroupedNumber(std::uint64_t n);
+// A row after an analysis: "352 items found, 8.1 MB" for a file category
+// (bytes given) that found something, "12 items found" otherwise.
+std::wstring FoundText(int count, std::optional<std::uint64_t> bytes);
+// A row after a removal: "352 items cleaned, 8.1 MB freed" for a file
+// category (freed given), "12 items cleaned" otherwise.
+std::wstring CleanedText(int removed, std::optional<std::uint64_t> freed);
+// A row after the user changed ticks in Details: "1,204 of 1,210 items
+// selected".
+std::wstring SelectionText(const CategorySelection& selection);
 
 // The view half of the cleaner window's CleaningRunCaller. Mask() is the mask
 // in use (the links of the enabled categories open after a pass);
@@ -90,8 +103,13 @@ public:
     void RemovalBegins(bool partOfShutdown) override;
     void PassEnded(PassKind kind) override;
     void CategoryProgress(int category, int items) override;
-    void CategoryFound(int category, int count) override;
-    void CategoryCleaned(int category, std::optional<int> removed) override;
+    void CategoryFound(int category, int count, std::optional<std::uint64_t> bytes) override;
+    void CategoryCleaned(int category, std::optional<int> removed, std::optional<std::uint64_t> freed) override;
+
+    // The user may have changed the ticks of a category in Details
+    // (CleanerEngine::SelectionOf gives the selection): its row shows ticked
+    // of total, or again what the analysis found while every item is ticked.
+    void SelectionChanged(int category, const CategorySelection& selection);
     void LockWaitBegins() override;
     void LockWaitEnded() override;
 
@@ -103,6 +121,7 @@ private:
     void DisableCommands();
     void EnableCommands(const wchar_t* caption);
     void SetCount(int category, int count, const wchar_t* verb, bool green);
+    void SetText(int category, std::wstring text, bool green);
     void ShowDots(bool unlit, bool lit);
 
     int passCounter_ = 0;
@@ -112,5 +131,7 @@ private:
     // The rows' texts as the removal found them: a category that loses
     // nothing keeps the text of its analysis.
     std::array<std::wstring, kCategoryCount> textsBeforeRemoval_;
+    // What each row said when its analysis ended.
+    std::array<std::wstring, kCategoryCount> foundTexts_;
     std::wstring captionBeforeWait_;
 };

@@ -14,6 +14,7 @@
 #include "cleaning/CleanerEngine.h"
 #include "cleaning/CleaningRun.h"
 #include "cleaning/SystemLocations.h"
+#include "settings/KeepListStore.h"
 #include "settings/Settings.h"
 #include "ui/CleanerViewModel.h"
 #include "ui/ItemListWindow.h"
@@ -78,6 +79,7 @@ private:
 
     // CleaningRunCaller, beyond what the view model shows
     std::wstring Mask() override { return settings_.Mask; }
+    KeepList Keep() override { return LoadKeepList(); }
     void ViewChanged() override { Render(); }
     bool ConfirmCancel() override;
     void TellError(const std::wstring& message) override;

@@ -71,7 +71,7 @@ void KeepListWindow::AddTexts() {
     emptyLabel_.SetCaption(kKeepListEmptyText);
     AddControl(emptyLabel_);
 
-    hintLabel_.SetBounds(60, 170, 400, 48);
+    hintLabel_.SetBounds(40, 170, 440, 48);
     hintLabel_.Font = SkinFont(11, false, wingui::RGBColor(102, 102, 102));
     hintLabel_.Alignment = wingui::TextAlign::Center;
     hintLabel_.WordWrap = true;
@@ -83,6 +83,13 @@ void KeepListWindow::AddTexts() {
 
 void KeepListWindow::ShowListOrEmptyState() {
     const bool empty = entries_.empty();
+    if (empty) {
+        // The focus leaves the list and the button about to be greyed for
+        // Close; a hidden list would keep the keyboard and lose every key.
+        const int focused = Focus().Focused();
+        if (focused == kListStop || focused == kRemoveStop) SetFocusStops(Focus().Stops(), kCloseStop);
+        if (GetFocus() == list_.Handle()) SetFocus(Handle());
+    }
     ShowWindow(list_.Handle(), empty ? SW_HIDE : SW_SHOW);
     emptyLabel_.SetVisible(empty);
     hintLabel_.SetVisible(empty);
@@ -91,12 +98,7 @@ void KeepListWindow::ShowListOrEmptyState() {
                                   static_cast<wingui::Control*>(&removeButton_.caption)})
         part->SetEnabled(!empty);
     // A greyed button is not lit, even under the pointer that pressed it.
-    if (empty) {
-        skin::RestoreButtons({removeButton_.Parts()});
-        // The focus leaves the hidden list and the greyed button for Close.
-        const int focused = Focus().Focused();
-        if (focused == kListStop || focused == kRemoveStop) SetFocusStops(Focus().Stops(), kCloseStop);
-    }
+    if (empty) skin::RestoreButtons({removeButton_.Parts()});
 }
 
 void KeepListWindow::RemoveSelected() {

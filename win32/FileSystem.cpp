@@ -163,3 +163,17 @@ std::vector<std::wstring> FileNamesIn(const std::wstring& dir, const std::wstrin
     } while (FindNextFileW(find.get(), &data));
     return names;
 }
+
+std::wstring LongPathName(const std::wstring& path) {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const DWORD length = GetLongPathNameW(path.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) return {};
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            return buffer;
+        }
+        buffer.resize(length);  // the size it needs, with the null
+    }
+    return {};
+}

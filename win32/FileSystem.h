@@ -33,6 +33,11 @@ const FileSystemCalls& SystemFileCalls();
 FileLookup LookUpFile(const std::wstring& path);
 FileLookup LookUpFile(const std::wstring& path, const FileSystemCalls& calls);
 
+// The long form of a path whose parts may be short (8.3) names, as
+// GetLongPathNameW gives it; empty when the system cannot give one (the path
+// is not there, say).
+std::wstring LongPathName(const std::wstring& path);
+
 // Creates a folder and every missing folder above it; true when it exists afterwards.
 bool MakeFolders(const std::wstring& path);
 

@@ -31,6 +31,8 @@ public:
     int Selected() const;
     // Selects the line and scrolls it into view; -1 clears the selection.
     void Select(int index);
+    // True for the parent's WM_COMMAND by which the list says the user chose another line.
+    bool IsSelectionChange(UINT code, HWND control) const { return control == Handle() && code == LBN_SELCHANGE; }
 
 private:
     // The width the sideways scroll bar covers: the widest line.

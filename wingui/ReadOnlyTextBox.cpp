@@ -26,6 +26,11 @@ void ReadOnlyTextBox::AddLines(const base::StringList& lines) {
     ShowLines();
 }
 
+void ReadOnlyTextBox::SetLines(const base::StringList& lines) {
+    lines_.Clear();
+    AddLines(lines);
+}
+
 void ReadOnlyTextBox::ShowLines() {
     if (Handle()) SetWindowTextW(Handle(), lines_.Text().c_str());
 }

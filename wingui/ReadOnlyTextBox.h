@@ -24,6 +24,8 @@ public:
     const base::StringList& Lines() const { return lines_; }
     // Appends the lines in order and shows the result in one go.
     void AddLines(const base::StringList& lines);
+    // Shows these lines instead of those shown.
+    void SetLines(const base::StringList& lines);
     // What the box shows, as its window text.
     std::wstring Text() const;
 

@@ -103,11 +103,11 @@ seed_keep_list() {
 expect_keep_list() {
   local i
   for i in 0 1 2; do
-    expect "$1: keep entry ${KEEP_NAMES[$i]}" "$(value_of "$KEEP" "${KEEP_NAMES[$i]}")" "${KEEP_KINDS[$i]}"
+    expect "$1: keep entry ${KEEP_NAMES[$i]}" "$(string_of "$KEEP" "${KEEP_NAMES[$i]}")" "${KEEP_KINDS[$i]}"
   done
 }
 DOCS="$PREFIX/drive_c/users/$(prefix_user)/Documents"
-DOCS_WIN="C:\users\$(prefix_user)\Documents"
+DOCS_WIN="C:\\users\\$(prefix_user)\\Documents"
 exports() { ls "$DOCS" 2>/dev/null | grep -c '^Vesperlock keep list.*\.reg$'; }
 # An exported keep list: reg.exe's UTF-16 text with every entry and its kind.
 expect_exported() {

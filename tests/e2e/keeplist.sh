@@ -18,7 +18,7 @@ folder="$home\\Temp\\keep"
 file="$home\\AppData\\Local\\Tool\\settings-cache.dat"
 value='HKEY_CURRENT_USER\SOFTWARE\Tool\Recent\Last'
 keep() { wine reg add "$KEEP" /v "$1" /t REG_SZ /d "$2" /f >/dev/null 2>&1 || fail "could not store $1"; }
-kept() { [ -n "$(value_of "$KEEP" "$1")" ]; }
+kept() { string_of "$KEEP" "$1" >/dev/null; }
 lines() { look lines TFormKeepList; }
 keep_list_rect() { read -r LEFT TOP _ _ < <(look rect TFormKeepList) || fail "no keep-list window"; }
 

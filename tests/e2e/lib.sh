@@ -102,12 +102,22 @@ value_of() {
   reg_query "$key" /v "$name" "$@" | awk -v n="$name" '$1 == n && $2 ~ /^REG_/ {sub(/^ *[^ ]+ +[^ ]+ +/, ""); print}'
 }
 
+# The data of a string value of the key whose name may hold blanks and
+# backslashes, which value_of cannot take (a keep-list entry's path, say).
+string_of() {
+  local head="    $2    REG_SZ    " line
+  while IFS= read -r line; do
+    [[ "$line" == "$head"* ]] && { printf '%s\n' "${line#"$head"}"; return 0; }
+  done < <(reg_query "$1")
+  return 1
+}
+
 # The tray menu's items by name, as the arrow keys count them (separators
 # are passed over): menu_pick Close, or menu_pick 4.
 menu_item_number() {
   case $1 in
     About) echo 1 ;; Help) echo 2 ;; Wizard) echo 3 ;; Clean) echo 4 ;; Shutdown) echo 5 ;;
-    KeepList) echo 6 ;; Close) echo 7 ;;
+    Restore) echo 6 ;; KeepList) echo 7 ;; Close) echo 8 ;;
     *) echo "$1" ;;
   esac
 }

@@ -12,6 +12,9 @@
 //   winlook text <class>     the caption of the visible window of that class
 //   winlook workarea <class> left top right bottom of the work area of the monitor holding that window
 //   winlook hscroll          1 when the item-list window's list keeps a line to one line and scrolls sideways
+//   winlook texts <class>    the lines of the system's text boxes and list boxes of the visible window of
+//                            that class, each box after a line "[Edit]" or "[ListBox]", the selected
+//                            line of a list box after "* "
 //   winlook tips             the texts of the visible tool tips and balloon notices, one a line
 //   winlook hold <file> <s>  keeps the file open (no sharing of deletion) for s seconds: a file in use
 //   winlook holdpass <s>     holds the copies' pass lock for s seconds: another copy in the middle of a pass
@@ -25,6 +28,7 @@
 #include <oleacc.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -280,6 +284,28 @@ int wmain(int argc, wchar_t** argv) {
             ClientToScreen(list, &at);
         }
         std::printf("%ld %ld\n", at.x, at.y);
+        return 0;
+    }
+    if (command == L"texts" && argc >= 3) {
+        HWND window = VisibleWindow(argv[2]);
+        if (!window) return 1;
+        for (HWND child = FindWindowExW(window, nullptr, nullptr, nullptr); child;
+             child = FindWindowExW(window, child, nullptr, nullptr)) {
+            wchar_t kind[32] = {};
+            GetClassNameW(child, kind, 32);
+            if (_wcsicmp(kind, L"Edit") == 0) {
+                PrintUtf8(L"[Edit]\n" + WindowText(child) + L"\n");
+            } else if (_wcsicmp(kind, L"ListBox") == 0) {
+                PrintUtf8(L"[ListBox]\n");
+                const LRESULT count = SendMessageW(child, LB_GETCOUNT, 0, 0);
+                const LRESULT selected = SendMessageW(child, LB_GETCURSEL, 0, 0);
+                for (LRESULT i = 0; i < count; ++i) {
+                    std::vector<wchar_t> line(static_cast<size_t>(SendMessageW(child, LB_GETTEXTLEN, i, 0)) + 1);
+                    SendMessageW(child, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line.data()));
+                    PrintUtf8((i == selected ? L"* " : L"") + std::wstring(line.data()) + L"\n");
+                }
+            }
+        }
         return 0;
     }
     if (command == L"tips") {

@@ -125,6 +125,52 @@ TEST(CleaningLog, SectionsItemsReasonsAndTotals) {
     EXPECT_EQ(lines.back(), L"Total: 4 items removed, 2058 bytes (2.0 KB) freed, 3 not removed");
 }
 
+// What the user kept: the items unticked in Details listed "kept by you",
+// never as "not removed" (that means a failure); the keep list's items
+// counted once per category.
+TEST(CleaningLog, ItemsKeptByTheUserAndByTheKeepList) {
+    RemovalReport report;
+    report.Of(1).RemovedFiles = {{L"C:\\T\\a.tmp", 1024}};
+    report.Of(1).KeptByUser = {L"C:\\T\\mine.tmp", L"C:\\T\\also\nmine.tmp"};
+    report.Of(1).KeptByList = 23;
+    report.Of(2).KeptByList = 1;
+    report.Of(7).KeptByUser = {L"HKEY_CURRENT_USER\\SOFTWARE\\V\\Tool\\(default)"};
+
+    const auto lines = BuildLogLines({{2024, 1, 2, 3, 4, 5}, L"Version 2.1", L"the cleaner window"}, report);
+    auto at = [&](const std::wstring& line) { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
+    const std::vector<std::wstring> category1 = {
+        L"[1] Files in temporary folders",
+        L"  Removed:",
+        L"    C:\\T\\a.tmp  1024 bytes (1.0 KB)",
+        L"  Kept:",
+        L"    C:\\T\\mine.tmp  (kept by you)",
+        L"    C:\\T\\also\\x0Amine.tmp  (kept by you)",
+        L"  23 items kept by your keep list",
+        L"  Category total: 1 item removed, 1024 bytes (1.0 KB) freed, 25 kept",
+    };
+    const auto first = at(category1.front());
+    ASSERT_LT(first, static_cast<long>(lines.size()));
+    EXPECT_EQ(std::vector<std::wstring>(lines.begin() + first, lines.begin() + first + category1.size()), category1);
+
+    // Only the keep list's: nothing was there to remove.
+    const auto second = at(L"[2] Internet Explorer cache");
+    ASSERT_LT(second + 3, static_cast<long>(lines.size()));
+    EXPECT_EQ(lines[second + 1], L"  Nothing to remove.");
+    EXPECT_EQ(lines[second + 2], L"  1 item kept by your keep list");
+    EXPECT_EQ(lines[second + 3], L"  Category total: 0 items removed, 1 kept");
+
+    const auto registry = at(L"[7] Temporary registry values");
+    ASSERT_LT(registry + 2, static_cast<long>(lines.size()));
+    EXPECT_EQ(lines[registry + 1], L"  Kept:");
+    EXPECT_EQ(lines[registry + 2], L"    HKEY_CURRENT_USER\\SOFTWARE\\V\\Tool\\(default)  (kept by you)");
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::wstring& line) { return line.find(L"not removed") != std::wstring::npos; }),
+              1)
+        << "only the total counts failures, and there are none";
+    EXPECT_EQ(lines.back(), L"Total: 1 item removed, 1024 bytes (1.0 KB) freed, 0 not removed, 27 kept");
+    EXPECT_EQ(KeptByListText(0), L"0 items kept by your keep list");
+}
+
 // An item's text cannot start a line of its own or forge one: control
 // characters of paths, names and values are written as \xNN.
 TEST(CleaningLog, ControlCharactersOfItemsAreEscapedSoEachItemKeepsItsLine) {

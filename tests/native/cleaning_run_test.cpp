@@ -33,9 +33,11 @@ public:
     bool lockTracing = false;                             // the lock calls go into the trace
     PassControl pass;
     PassControl* passInUse = &pass;  // a test's own, with its clock
+    KeepList keepOfAnalysis;         // as the last analysis was handed it
 
     PassControl& Pass() override { return *passInUse; }
-    void BeginAnalysis() override {
+    void BeginAnalysis(KeepList keep) override {
+        keepOfAnalysis = std::move(keep);
         found.fill(0);
         trace_.push_back(L"clear");
     }
@@ -50,11 +52,18 @@ public:
         if (onScan) onScan(7);
     }
     int FoundCount(int k) const override { return found[k]; }
-    void BeginRemoval() override { trace_.push_back(L"removal"); }
+    // Every found file takes 1 KB.
+    std::uint64_t FoundBytes(int k) const override { return static_cast<std::uint64_t>(found[k]) * 1024; }
+    void BeginRemoval() override {
+        trace_.push_back(L"removal");
+        report_ = RemovalReport{};
+    }
     int RemoveCategory(int k) override {
         trace_.push_back(L"remove" + std::to_wstring(k));
         if (onRemove) onRemove(k);
-        return std::min(found[k], deletable[k]);
+        const int removed = std::min(found[k], deletable[k]);
+        for (int i = 0; i < removed; ++i) report_.Of(k).RemovedFiles.push_back({L"C:\f" + std::to_wstring(i), 1024});
+        return removed;
     }
     RegistryCommit CommitRegistry() override {
         trace_.push_back(L"commit");
@@ -90,8 +99,14 @@ public:
     std::wstring mask = L"1111111";
     bool confirm = true;
     std::function<void()> onViewChanged;
+    std::vector<KeepEntry> keep;  // the stored keep list
+    int keepReads = 0;
 
     std::wstring Mask() override { return mask; }
+    KeepList Keep() override {
+        ++keepReads;
+        return KeepList(keep, nullptr);
+    }
     void ViewChanged() override {
         if (onViewChanged) onViewChanged();
     }
@@ -115,6 +130,7 @@ class FakeUnattended : public CleaningRunCaller {
 public:
     explicit FakeUnattended(Trace& trace) : trace_(trace) {}
     std::wstring Mask() override { return L"1111111"; }
+    KeepList Keep() override { return KeepList({{KeepKind::Folder, L"C:\\Kept"}}, nullptr); }
     bool ConfirmCancel() override { return false; }
     void TellError(const std::wstring& message) override { trace_.push_back(L"logged: " + message); }
     void TellOtherCopyCleaning() override { trace_.push_back(L"told: already cleaning"); }
@@ -295,8 +311,9 @@ TEST_F(Passes, AnalysisThenRemovalWithEveryCategoryEnabled) {
     EXPECT_EQ(window.View.mainCaption, L"Remove");
     EXPECT_FALSE(run.Working());
     EXPECT_EQ(window.PassCounter(), 2);
-    const wchar_t* afterScan[] = {L"3 items found", L"2 items found", L"0 items found", L"4 items found",
-                                  L"1 item found", L"5 items found", L"2 items found"};
+    const wchar_t* afterScan[] = {L"3 items found, 3.0 KB", L"2 items found, 2.0 KB", L"0 items found",
+                                  L"4 items found, 4.0 KB", L"1 item found, 1.0 KB",  L"5 items found, 5.0 KB",
+                                  L"2 items found"};
     for (int k = 1; k <= kCategoryCount; ++k) {
         EXPECT_EQ(Row(k).countText, afterScan[k - 1]) << k;
         EXPECT_FALSE(Row(k).green);
@@ -310,8 +327,12 @@ TEST_F(Passes, AnalysisThenRemovalWithEveryCategoryEnabled) {
     EXPECT_EQ(window.PassCounter(), 3);
     // Categories with deletions turn green with the number deleted; the
     // others keep the analysis text in black.
-    const wchar_t* afterRemoval[] = {L"3 items cleaned", L"2 items found", L"0 items found", L"4 items cleaned",
-                                     L"1 item cleaned", L"2 items cleaned", L"2 items cleaned"};
+    const wchar_t* afterRemoval[] = {L"3 items cleaned, 3.0 KB freed", L"2 items found, 2.0 KB",
+                                     L"0 items found",
+                                     L"4 items cleaned, 4.0 KB freed",
+                                     L"1 item cleaned, 1.0 KB freed",
+                                     L"2 items cleaned, 2.0 KB freed",
+                                     L"2 items cleaned"};
     const bool green[] = {true, false, false, true, true, true, true};
     for (int k = 1; k <= kCategoryCount; ++k) {
         EXPECT_EQ(Row(k).countText, afterRemoval[k - 1]) << k;
@@ -437,7 +458,7 @@ TEST_F(Passes, ShowingAgainKeepsCaptionAndCountsButAnalyzesNext) {
     Press();
     Show();
     EXPECT_EQ(window.View.mainCaption, L"Remove");
-    EXPECT_EQ(Row(1).countText, L"3 items found");
+    EXPECT_EQ(Row(1).countText, L"3 items found, 3.0 KB");
     EXPECT_EQ(window.PassCounter(), 1);
     Press();
     EXPECT_EQ(Count(L"clear"), 2u);
@@ -628,7 +649,7 @@ TEST_F(Passes, RowsSayNotAnalyzedYetUntilTheFirstAnalysis) {
 
     engine.otherCopyCleaning = false;
     Press();
-    EXPECT_EQ(Row(1).countText, L"3 items found");
+    EXPECT_EQ(Row(1).countText, L"3 items found, 3.0 KB");
     EXPECT_EQ(Row(3).countText, L"0 items found") << "a category the mask leaves out was analyzed as empty";
 }
 
@@ -768,8 +789,77 @@ TEST(PassProgress, RowFollowsTheCountAsItGrowsAndShrinks) {
     window.PressMainButton(run);
 
     EXPECT_EQ(texts[1], (Trace{L"Not analyzed yet", L"0 items found", L"3 items found", L"6 items found",
-                               L"9 items found", L"10 items found", L"7 items left", L"4 items left", L"1 item left",
-                               L"10 items cleaned"}));
-    EXPECT_EQ(texts[2], (Trace{L"Not analyzed yet", L"0 items found", L"3 items found", L"4 items found",
-                               L"1 item left", L"4 items found"}));
+                               L"9 items found", L"10 items found, 10.0 KB", L"7 items left", L"4 items left",
+                               L"1 item left", L"10 items cleaned, 10.0 KB freed"}));
+    EXPECT_EQ(texts[2], (Trace{L"Not analyzed yet", L"0 items found", L"3 items found", L"4 items found, 4.0 KB",
+                               L"1 item left", L"4 items found, 4.0 KB"}));
+}
+
+// The keep list comes from the caller as each analysis begins, never from
+// the one before: an entry the user removed offers its items again.
+TEST_F(Passes, EachAnalysisReadsTheKeepListAfresh) {
+    window.keep = {{KeepKind::File, L"C:\\Temp\\a.txt"}};
+    Show();
+    Press();
+    EXPECT_EQ(window.keepReads, 1);
+    EXPECT_TRUE(engine.keepOfAnalysis.KeepsFile(L"C:\\Temp\\a.txt"));
+    window.keep = {{KeepKind::Value, L"HKEY_CURRENT_USER\\SOFTWARE\\T\\N"}};
+    Press();  // the removal reads nothing
+    EXPECT_EQ(window.keepReads, 1);
+    Press();
+    EXPECT_EQ(window.keepReads, 2);
+    EXPECT_FALSE(engine.keepOfAnalysis.KeepsFile(L"C:\\Temp\\a.txt"));
+    EXPECT_TRUE(engine.keepOfAnalysis.KeepsValue(L"HKEY_CURRENT_USER\\SOFTWARE\\T\\N"));
+}
+
+TEST(CleaningRunKeepList, TheUnattendedRunAnalyzesWithItsCallersList) {
+    Trace trace;
+    FakeEngine engine(trace);
+    FakeUnattended caller(trace);
+    CleaningRun run(engine, caller);
+    run.Clean(L"/AUTO");
+    EXPECT_TRUE(engine.keepOfAnalysis.KeepsFile(L"C:\\Kept\\x.tmp"));
+}
+
+// After Details, a row shows what stays ticked; all ticked again, it says
+// what the analysis found.
+TEST_F(Passes, RowShowsTheSelectionMadeInDetails) {
+    Show();
+    Press();
+    window.SelectionChanged(1, {2, 3, 2048});
+    EXPECT_EQ(Row(1).countText, L"2 of 3 items selected");
+    EXPECT_FALSE(Row(1).green);
+    window.SelectionChanged(7, {0, 2, std::nullopt});
+    EXPECT_EQ(Row(7).countText, L"0 of 2 items selected");
+    window.SelectionChanged(1, {3, 3, 3072});
+    EXPECT_EQ(Row(1).countText, L"3 items found, 3.0 KB");
+    window.SelectionChanged(9, {1, 2, 0});  // no such row: nothing happens
+    Press();
+    EXPECT_EQ(Row(1).countText, L"3 items cleaned, 3.0 KB freed");
+}
+
+TEST(RowTexts, CountsSizesAndSelections) {
+    constexpr std::uint64_t k81MB = 8493466;  // 8.1 MB
+    struct Case {
+        std::wstring text, expected;
+    };
+    const Case cases[] = {
+        {FoundText(352, k81MB), L"352 items found, 8.1 MB"},
+        {FoundText(1, 512), L"1 item found, 512 bytes"},
+        {FoundText(0, 0), L"0 items found"},
+        {FoundText(12, std::nullopt), L"12 items found"},
+        {FoundText(1210, 1536), L"1,210 items found, 1.5 KB"},
+        {CleanedText(352, k81MB), L"352 items cleaned, 8.1 MB freed"},
+        {CleanedText(12, std::nullopt), L"12 items cleaned"},
+        {CleanedText(1234567, 1073636966), L"1,234,567 items cleaned, 1023.9 MB freed"},
+        {CountText(999, L"found"), L"999 items found"},
+        {CountText(1000, L"found"), L"1,000 items found"},
+        {CountText(1234567, L"left"), L"1,234,567 items left"},
+        {SelectionText({1204, 1210, std::nullopt}), L"1,204 of 1,210 items selected"},
+        {SelectionText({0, 1, 0}), L"0 of 1 item selected"},
+        {GroupedNumber(0), L"0"},
+        {GroupedNumber(100000), L"100,000"},
+        {GroupedNumber(4294967296), L"4,294,967,296"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.text, c.expected);
 }

@@ -9,6 +9,9 @@
 
 #include "base/StringList.h"
 #include "cleaning/FolderScan.h"
+#include "cleaning/ItemTicks.h"
+#include "cleaning/KeepList.h"
+#include "win32/FileSystem.h"
 #include "cleaning/PassControl.h"
 #include "support/TestSupport.h"
 #include "cleaning/CleanerEngine.h"
@@ -540,3 +543,86 @@ TEST_F(FolderScan, RemovalTakesTheFoldersItLeftEmptyAndNothingElse) {
     EXPECT_EQ(report.EmptyFoldersRemoved, 4);
 }
 
+
+namespace {
+
+std::wstring ShortPath(const std::wstring& path) {
+    wchar_t buffer[MAX_PATH];
+    const DWORD length = GetShortPathNameW(path.c_str(), buffer, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::wstring(buffer, length) : path;
+}
+
+std::vector<std::wstring> Sorted(std::vector<std::wstring> paths) {
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+}  // namespace
+
+// The keep list on a real folder tree: a kept file (another letter case), a
+// kept folder with everything below it (entry with a trailing backslash), a
+// folder given by its short name; a folder whose name only begins like a kept
+// one is not kept. Kept files are counted, not listed.
+TEST_F(FolderScan, KeepListLeavesKeptFilesAndFoldersOutAndCountsThem) {
+    const std::wstring location = Location(L"keep");
+    for (const wchar_t* name : {L"a.tmp", L"Keep.TMP", L"kept\\x.tmp", L"kept\\deep\\y.tmp", L"kept\\deep\\z.dll",
+                                L"keptx\\w.tmp", L"other\\v.tmp", L"long folder name\\u.tmp",
+                                L"long folder name\\t.tmp"})
+        WriteFile(location + name);
+    const std::wstring shortFolder = ShortPath(location + L"long folder name");
+    const KeepList keep({{KeepKind::File, location + L"keep.tmp"},
+                         {KeepKind::Folder, location + L"KEPT\\"},
+                         {KeepKind::Folder, shortFolder}},
+                        &LongPathName);
+
+    ScanFolder(1, location, true, &keep);
+
+    EXPECT_EQ(Sorted(Entries(Found(1))),
+              Sorted({location + L"a.tmp", location + L"keptx\\w.tmp", location + L"other\\v.tmp"}))
+        << "short form of the long-named folder: " << testing::PrintToString(shortFolder);
+    EXPECT_EQ(Found(1).KeptCount(), 5) << "keep.tmp, two below kept\\ (the .dll is never collected), two below the "
+                                          "long-named folder";
+
+    // The same location reached by its short name: its folders are expanded.
+    ScanFolder(2, ShortPath(location.substr(0, location.size() - 1)) + L"\\", true, &keep);
+    EXPECT_EQ(Found(2).Count(), 3);
+    EXPECT_EQ(Found(2).KeptCount(), 5);
+
+    // Without a keep list everything is collected.
+    ScanFolder(3, location, true);
+    EXPECT_EQ(Found(3).Count(), 8);
+    EXPECT_EQ(Found(3).KeptCount(), 0);
+}
+
+// Files the user unticked in Details stay where they are and are reported as
+// kept by the user, not as failures; their folder is not removed as emptied.
+TEST_F(FolderScan, UntickedFilesSurviveTheRemoval) {
+    const std::wstring location = Location(L"ticks");
+    for (const wchar_t* name : {L"a.tmp", L"b.tmp", L"c.tmp", L"sub\\d.tmp", L"gone\\e.tmp"})
+        WriteFile(location + name);
+    ScanFolder(1, location, true);
+    ASSERT_EQ(Found(1).Count(), 5);
+    ItemTicks ticks;
+    std::vector<std::wstring> unticked;
+    for (int i = 0; i < Found(1).Count(); ++i) {
+        const std::wstring path = Found(1).Path(i);
+        if (path == location + L"b.tmp" || path == location + L"sub\\d.tmp") {
+            ticks.Set(i, false);
+            unticked.push_back(path);
+        }
+    }
+    ASSERT_EQ(ticks.UntickedCount(), 2);
+
+    CategoryReport report;
+    EXPECT_EQ(RemoveFilesAndEmptiedFolders(Found(1), {location}, &report, &ticks), 3);
+
+    EXPECT_TRUE(IsFile(location + L"b.tmp"));
+    EXPECT_TRUE(IsFile(location + L"sub\\d.tmp"));
+    EXPECT_FALSE(IsFile(location + L"a.tmp"));
+    EXPECT_FALSE(IsFile(location + L"c.tmp"));
+    EXPECT_TRUE(IsFolder(location + L"sub")) << "a folder that still holds a kept file stays";
+    EXPECT_FALSE(IsFolder(location + L"gone")) << "an emptied folder still goes";
+    EXPECT_EQ(Sorted(report.KeptByUser), Sorted(unticked));
+    EXPECT_TRUE(report.NotRemoved.empty());
+    EXPECT_EQ(report.RemovedFiles.size(), 3u);
+}

@@ -253,7 +253,9 @@ TEST_F(KeepListWindowTest, AScreenReaderReadsTheListAndBothButtons) {
         VARIANT state;
         VariantInit(&state);
         object->get_accState(id, &state);
-        if (child == 2) EXPECT_TRUE(state.lVal & STATE_SYSTEM_UNAVAILABLE) << "the empty state's text is hidden";
+        if (child == 2) {
+            EXPECT_TRUE(state.lVal & STATE_SYSTEM_UNAVAILABLE) << "the empty state's text is hidden";
+        }
     }
     object->Release();
     CoUninitialize();

@@ -1,7 +1,7 @@
 // Every label of every window holds its text: the cleaner window, each page
 // of the wizard, the information window of each of the seven categories, the
-// About window, the keep-list window and the message window, each label with
-// every text it can show, measured in the label's own font. Run once at 96 and once at 144
+// About window, the Restore window, the keep-list window and the message window, each label
+// with every text it can show, measured in the label's own font. Run once at 96 and once at 144
 // dots per inch (VL_TEST_DPI names the setting of the prefix).
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include "ui/CleanerWindow.h"
 #include "ui/KeepListWindow.h"
 #include "ui/MessageWindow.h"
+#include "ui/RestoreWindow.h"
 #include "ui/SetupWizard.h"
 #include "wingui/CheckBox.h"
 #include "wingui/WindowlessHost.h"
@@ -249,6 +250,14 @@ TEST_F(LabelFit, AboutWindow) {
     AboutWindow window;
     check_.Labels("About window", window, Texts(window.Labels()));
     check_.Report("About window");
+}
+
+TEST_F(LabelFit, RestoreWindow) {
+    RestoreCalls calls;
+    calls.ListBackups = [] { return std::vector<RegBackup>{}; };
+    RestoreWindow window(calls);
+    check_.Labels("Restore window", window, Texts(window.Labels()));
+    check_.Report("Restore window");
 }
 
 TEST_F(LabelFit, KeepListWindowWithEntriesAndEmpty) {

@@ -66,13 +66,14 @@ public:
     bool lockFreeDuringScan = true;
 
     PassControl& Pass() override { return engine_.Pass(); }
-    void BeginAnalysis() override {}
+    void BeginAnalysis(KeepList) override {}
     void ScanCategory(int) override {
         ++scans;
         lockFreeDuringScan = lockFreeDuringScan && FreeForAnotherThread();
     }
     void ScanRegistry() override {}
     int FoundCount(int) const override { return 0; }
+    std::uint64_t FoundBytes(int) const override { return 0; }
     void BeginRemoval() override {}
     int RemoveCategory(int) override { return 0; }
     RegistryCommit CommitRegistry() override { return {}; }
@@ -92,6 +93,7 @@ class LockCaller : public CleaningRunCaller {
 public:
     int powerOffs = 0, told = 0;
     std::wstring Mask() override { return L"1111111"; }
+    KeepList Keep() override { return {}; }
     bool ConfirmCancel() override { return true; }
     void TellError(const std::wstring&) override {}
     void TellOtherCopyCleaning() override { ++told; }

@@ -1,0 +1,109 @@
+#include "cleaning/BackupRestore.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "cleaning/RegImport.h"
+#include "win32/FileSystem.h"
+#include "win32/FreshFile.h"
+#include "win32/Handles.h"
+
+namespace {
+
+// A backup holds at most a few thousand short values; a bigger file is none of ours.
+constexpr LONGLONG kLargestBackupBytes = 16 * 1024 * 1024;
+
+std::optional<std::string> FileBytes(const std::wstring& path) {
+    win32::FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER size{};
+    if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart > kLargestBackupBytes) return std::nullopt;
+    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
+    DWORD read = 0;
+    if (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) || read != bytes.size())
+        return std::nullopt;
+    return bytes;
+}
+
+HKEY RootKeyOf(RegRoot root) { return root == RegRoot::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER; }
+
+RegValueState ReadNow(const BackupValue& value, RegRawValue& now) {
+    return ReadRegValue(RootKeyOf(value.Root), value.KeyPath, value.Name, &now);
+}
+
+bool SameAsBackup(const RegRawValue& now, const BackupValue& value) {
+    return now.Type == value.Type && now.Data == value.Data;
+}
+
+RestoreImport ImportOf(const HeldImportResult& held) {
+    switch (held.Status) {
+    case HeldImportStatus::NotWritten: return RestoreImport::NotWritten;
+    case HeldImportStatus::Stopped:
+    case HeldImportStatus::Changed: return RestoreImport::ScriptChanged;
+    case HeldImportStatus::Imported: break;
+    }
+    switch (held.Run) {
+    case RegImportRun::NotStarted: return RestoreImport::NotStarted;
+    case RegImportRun::TimedOut: return RestoreImport::TimedOut;
+    case RegImportRun::Finished: break;
+    }
+    return RestoreImport::Finished;
+}
+
+}  // namespace
+
+std::optional<std::vector<BackupValue>> ReadRegBackup(const std::wstring& path) {
+    const std::optional<std::string> bytes = FileBytes(path);
+    if (!bytes) return std::nullopt;
+    const std::optional<std::wstring> text = DecodeBackupBytes(*bytes);
+    if (!text) return std::nullopt;
+    return ParseRegBackup(*text);
+}
+
+std::vector<RegBackup> ListRegBackups(const std::wstring& dir) {
+    std::vector<RegBackup> backups;
+    if (dir.empty()) return backups;
+    for (const std::wstring& name : RegBackupsNewestFirst(FileNamesIn(dir, RegBackupWildcard()))) {
+        const std::wstring path = dir + L"\\" + name;
+        backups.push_back({path, *RegBackupStamp(name), ReadRegBackup(path)});
+    }
+    return backups;
+}
+
+size_t RestoreResult::Count(RestoreOutcome outcome) const {
+    return static_cast<size_t>(
+        std::count_if(Values.begin(), Values.end(), [&](const RestoredValue& v) { return v.Outcome == outcome; }));
+}
+
+RestoreResult RestoreValues(const std::vector<BackupValue>& values, const std::wstring& sysDir,
+                            const std::wstring& scriptPath) {
+    RestoreResult result;
+    std::vector<BackupValue> absent;
+    for (const BackupValue& value : values) {
+        RegRawValue now;
+        RestoreOutcome outcome = RestoreOutcome::NotRestored;  // absent: imported below
+        switch (ReadNow(value, now)) {
+        case RegValueState::Present:
+            outcome = SameAsBackup(now, value) ? RestoreOutcome::AlreadyThere : RestoreOutcome::OtherData;
+            break;
+        case RegValueState::Unknown: outcome = RestoreOutcome::NotReadable; break;
+        case RegValueState::Gone: absent.push_back(value); break;
+        }
+        result.Values.push_back({value, outcome});
+    }
+    if (absent.empty()) return result;
+
+    // Our own script of the absent values only, never a copy of the backup's text.
+    const HeldImportResult held = ImportHeldScript(sysDir, scriptPath, RegBackupScript(absent));
+    if (held.Status != HeldImportStatus::NotWritten) DeleteOwnFile(scriptPath);
+    result.Import = ImportOf(held);
+    if (held.Status != HeldImportStatus::Imported || held.Run == RegImportRun::NotStarted) return result;
+    for (RestoredValue& restored : result.Values) {
+        if (restored.Outcome != RestoreOutcome::NotRestored) continue;
+        RegRawValue now;
+        if (ReadNow(restored.Value, now) == RegValueState::Present && SameAsBackup(now, restored.Value))
+            restored.Outcome = RestoreOutcome::Restored;
+    }
+    return result;
+}

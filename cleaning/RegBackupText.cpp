@@ -1,0 +1,302 @@
+#include "cleaning/RegBackupText.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+#include "base/ExternalNames.h"
+#include "base/Text.h"
+
+namespace {
+
+constexpr uint32_t kRegSz = 1;        // REG_SZ, as the system numbers it
+constexpr uint32_t kRegExpandSz = 2;  // REG_EXPAND_SZ
+
+// A line being read from left to right.
+class LineReader {
+public:
+    explicit LineReader(std::wstring_view line) : rest_(line) {}
+
+    bool AtEnd() const { return rest_.empty(); }
+    bool Take(std::wstring_view part) {
+        if (rest_.substr(0, part.size()) != part) return false;
+        rest_.remove_prefix(part.size());
+        return true;
+    }
+    // A quoted text as QuotedRegName writes it, after its opening quote: a
+    // backslash escapes only a backslash or a double quote.
+    std::optional<std::wstring> QuotedText() {
+        std::wstring text;
+        while (!rest_.empty()) {
+            const wchar_t ch = rest_.front();
+            rest_.remove_prefix(1);
+            if (ch == L'"') return text;
+            if (ch == L'\\') {
+                if (rest_.empty() || (rest_.front() != L'\\' && rest_.front() != L'"')) return std::nullopt;
+                text += rest_.front();
+                rest_.remove_prefix(1);
+            } else {
+                text += ch;
+            }
+        }
+        return std::nullopt;  // no closing quote
+    }
+    // Lower-case hex digits without a leading zero, as the type tag has them.
+    std::optional<uint32_t> TypeNumber() {
+        size_t digits = 0;
+        uint32_t number = 0;
+        while (digits < rest_.size() && digits < 8 && HexDigit(rest_[digits]) >= 0)
+            number = number * 16 + static_cast<uint32_t>(HexDigit(rest_[digits++]));
+        if (digits == 0 || (digits > 1 && rest_[0] == L'0')) return std::nullopt;
+        rest_.remove_prefix(digits);
+        return number;
+    }
+    // Two lower-case hex digits per byte, separated by commas, to the end of the line.
+    std::optional<std::vector<uint8_t>> HexBytes() {
+        std::vector<uint8_t> bytes;
+        while (!rest_.empty()) {
+            if (!bytes.empty() && !Take(L",")) return std::nullopt;
+            if (rest_.size() < 2 || HexDigit(rest_[0]) < 0 || HexDigit(rest_[1]) < 0) return std::nullopt;
+            bytes.push_back(static_cast<uint8_t>(HexDigit(rest_[0]) * 16 + HexDigit(rest_[1])));
+            rest_.remove_prefix(2);
+        }
+        return bytes;
+    }
+
+private:
+    static int HexDigit(wchar_t ch) {
+        if (ch >= L'0' && ch <= L'9') return ch - L'0';
+        if (ch >= L'a' && ch <= L'f') return ch - L'a' + 10;
+        return -1;
+    }
+
+    std::wstring_view rest_;
+};
+
+// "[HKEY_...\key\path\]": its root and key path; nothing for any other line.
+std::optional<std::pair<RegRoot, std::wstring>> KeyLine(std::wstring_view line) {
+    if (line.size() < 2 || line.front() != L'[' || line.back() != L']') return std::nullopt;
+    const std::wstring_view inner = line.substr(1, line.size() - 2);
+    for (const RegRoot root : {RegRoot::CurrentUser, RegRoot::LocalMachine}) {
+        const std::wstring name = RegRootName(root);
+        const std::wstring_view path = inner.substr(std::min(name.size(), inner.size()));
+        if (inner.substr(0, name.size()) != name || path.size() < 3 || path.front() != L'\\' ||
+            path.back() != L'\\' || path.find(L"\\\\") != std::wstring_view::npos)
+            continue;
+        return std::make_pair(root, std::wstring(path));
+    }
+    return std::nullopt;
+}
+
+std::vector<uint8_t> StringData(std::wstring_view text) {
+    std::vector<uint8_t> data;
+    data.reserve(text.size() * 2 + 2);
+    for (const wchar_t ch : text) {
+        data.push_back(static_cast<uint8_t>(ch & 0xFF));
+        data.push_back(static_cast<uint8_t>((static_cast<uint32_t>(ch) >> 8) & 0xFF));
+    }
+    data.push_back(0);
+    data.push_back(0);
+    return data;
+}
+
+// A value line under the key given: "@=" or "\"name\"=", then "\"text\"" or
+// "hex(type):bytes". Nothing for anything else (a deletion "=-" among them).
+std::optional<BackupValue> ValueLine(std::wstring_view line, RegRoot root, const std::wstring& keyPath) {
+    LineReader reader(line);
+    BackupValue value{root, keyPath, {}, 0, {}};
+    if (!reader.Take(L"@")) {
+        if (!reader.Take(L"\"")) return std::nullopt;
+        auto name = reader.QuotedText();
+        if (!name || name->empty()) return std::nullopt;  // the default value is written "@"
+        value.Name = std::move(*name);
+    }
+    if (!reader.Take(L"=")) return std::nullopt;
+    if (reader.Take(L"\"")) {
+        const auto text = reader.QuotedText();
+        if (!text || !reader.AtEnd()) return std::nullopt;
+        value.Type = kRegSz;
+        value.Data = StringData(*text);
+        return value;
+    }
+    if (!reader.Take(L"hex(")) return std::nullopt;
+    const auto type = reader.TypeNumber();
+    if (!type || !reader.Take(L"):")) return std::nullopt;
+    auto bytes = reader.HexBytes();
+    if (!bytes) return std::nullopt;
+    value.Type = *type;
+    value.Data = std::move(*bytes);
+    return value;
+}
+
+const wchar_t* const kMonths[] = {L"Jan", L"Feb", L"Mar", L"Apr", L"May", L"Jun",
+                                  L"Jul", L"Aug", L"Sep", L"Oct", L"Nov", L"Dec"};
+
+std::wstring Count(size_t count, const wchar_t* one, const wchar_t* many) {
+    return std::to_wstring(count) + L" " + (count == 1 ? one : many);
+}
+
+std::wstring DataText(const BackupValue& value) {
+    if (value.Type == kRegSz || value.Type == kRegExpandSz) {
+        std::wstring text;
+        for (size_t i = 0; i + 1 < value.Data.size(); i += 2) {
+            const wchar_t ch = static_cast<wchar_t>(value.Data[i] | (value.Data[i + 1] << 8));
+            if (ch == L'\0') break;
+            text += ch;
+        }
+        return text;
+    }
+    static const wchar_t digits[] = L"0123456789abcdef";
+    std::wstring text;
+    for (size_t i = 0; i < value.Data.size(); ++i) {
+        if (i) text += L',';
+        text += digits[value.Data[i] >> 4];
+        text += digits[value.Data[i] & 0xF];
+    }
+    return text;
+}
+
+}  // namespace
+
+std::optional<std::wstring> DecodeBackupBytes(std::string_view bytes) {
+    if (bytes.size() < 2 || bytes.size() % 2 != 0) return std::nullopt;
+    if (static_cast<uint8_t>(bytes[0]) != 0xFF || static_cast<uint8_t>(bytes[1]) != 0xFE) return std::nullopt;
+    std::wstring text((bytes.size() - 2) / 2, L'\0');
+    for (size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<wchar_t>(static_cast<uint8_t>(bytes[2 + 2 * i]) |
+                                       (static_cast<uint8_t>(bytes[3 + 2 * i]) << 8));
+    return text;
+}
+
+std::optional<std::vector<BackupValue>> ParseRegBackup(std::wstring_view text) {
+    // Every line, the last one too, ends with CR LF.
+    if (text.size() < 2 || text.substr(text.size() - 2) != L"\r\n") return std::nullopt;
+    std::vector<std::wstring_view> lines;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = text.find(L"\r\n", start);
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    if (lines.front() != kRegScriptHeader) return std::nullopt;
+
+    std::vector<BackupValue> values;
+    std::set<std::wstring> seen;  // root, key and name, upper-cased: the registry ignores their case
+    std::optional<std::pair<RegRoot, std::wstring>> key;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const std::wstring_view line = lines[i];
+        if (line.find_first_of(std::wstring_view(L"\r\n\0", 3)) != std::wstring_view::npos) return std::nullopt;
+        if (line.empty()) continue;
+        if (line.front() == L'[') {
+            key = KeyLine(line);
+            if (!key) return std::nullopt;
+            continue;
+        }
+        if (!key) return std::nullopt;
+        auto value = ValueLine(line, key->first, key->second);
+        if (!value) return std::nullopt;
+        const std::wstring identity = base::UpperAscii(RegRootName(value->Root) + value->KeyPath + L"\"" + value->Name);
+        if (!seen.insert(identity).second) return std::nullopt;
+        values.push_back(std::move(*value));
+    }
+    return values;
+}
+
+std::vector<std::wstring> RegBackupScript(const std::vector<BackupValue>& values) {
+    std::vector<std::wstring> lines = {kRegScriptHeader, L""};
+    for (const BackupValue& value : values) {
+        lines.push_back(RegKeyHeaderLine(value.Root, value.KeyPath));
+        lines.push_back(RegRestoreLine(value.Name, value.Type, value.Data));
+        lines.push_back(L"");
+    }
+    return lines;
+}
+
+std::optional<BackupStamp> RegBackupStamp(std::wstring_view fileName) {
+    if (!IsRegBackupFileName(fileName)) return std::nullopt;
+    const std::wstring_view digits = fileName.substr(std::wstring_view(external::kBackupFilePrefix).size());
+    const auto number = [&](size_t at, size_t count) {
+        int n = 0;
+        for (size_t i = at; i < at + count; ++i) n = n * 10 + (digits[i] - L'0');
+        return n;
+    };
+    const BackupStamp stamp{number(0, 4), number(4, 2), number(6, 2), number(9, 2), number(11, 2), number(13, 2)};
+    if (stamp.Month < 1 || stamp.Month > 12 || stamp.Day < 1 || stamp.Day > 31 || stamp.Hour > 23 ||
+        stamp.Minute > 59 || stamp.Second > 60)
+        return std::nullopt;
+    return stamp;
+}
+
+std::vector<std::wstring> RegBackupsNewestFirst(std::vector<std::wstring> names) {
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const std::wstring& name) { return !RegBackupStamp(name); }),
+                names.end());
+    std::stable_sort(names.begin(), names.end(), [](const std::wstring& a, const std::wstring& b) {
+        return *RegBackupStamp(a) > *RegBackupStamp(b);
+    });
+    return names;
+}
+
+std::wstring BackupWhenText(const BackupStamp& stamp) {
+    const bool knownMonth = stamp.Month >= 1 && stamp.Month <= 12;
+    wchar_t time[16];
+    std::swprintf(time, 16, L" at %02d:%02d", stamp.Hour, stamp.Minute);
+    return std::to_wstring(stamp.Day) + L" " + (knownMonth ? kMonths[stamp.Month - 1] : L"?") + L" " +
+           std::to_wstring(stamp.Year) + time;
+}
+
+std::wstring BackupListLine(const BackupStamp& stamp, std::optional<size_t> valueCount) {
+    wchar_t seconds[8];
+    std::swprintf(seconds, 8, L":%02d", stamp.Second);
+    const std::wstring what = valueCount ? Count(*valueCount, L"value", L"values") : L"cannot be read";
+    return BackupWhenText(stamp) + seconds + L" - " + what;
+}
+
+std::wstring BackupValuePlace(const BackupValue& value) {
+    return RegRootName(value.Root) + value.KeyPath + (value.Name.empty() ? L"(Default)" : value.Name);
+}
+
+std::wstring BackupValueLine(const BackupValue& value) { return BackupValuePlace(value) + L" = " + DataText(value); }
+
+std::wstring RestoreQuestion(size_t valueCount, const BackupStamp& stamp) {
+    return L"Put back " + Count(valueCount, L"registry value", L"registry values") + L" removed on " +
+           BackupWhenText(stamp) + L"?";
+}
+
+std::vector<std::wstring> RestoreReportLines(const std::vector<RestoredValue>& values, RestoreImport import) {
+    const auto count = [&](RestoreOutcome outcome) {
+        return static_cast<size_t>(std::count_if(values.begin(), values.end(),
+                                                 [&](const RestoredValue& v) { return v.Outcome == outcome; }));
+    };
+    const auto places = [&](RestoreOutcome outcome, std::vector<std::wstring>& lines) {
+        for (const RestoredValue& v : values)
+            if (v.Outcome == outcome) lines.push_back(L"    " + BackupValuePlace(v.Value));
+    };
+    std::vector<std::wstring> lines;
+    const size_t restored = count(RestoreOutcome::Restored);
+    lines.push_back(restored == 0 ? L"No registry value was restored."
+                                  : Count(restored, L"registry value", L"registry values") + L" restored.");
+    if (const size_t there = count(RestoreOutcome::AlreadyThere))
+        lines.push_back(Count(there, L"value was", L"values were") + L" already there with the same data.");
+    if (const size_t other = count(RestoreOutcome::OtherData)) {
+        lines.push_back(L"Skipped, " + Count(other, L"value exists", L"values exist") +
+                        L" again with other data and " + (other == 1 ? L"was" : L"were") + L" left as is:");
+        places(RestoreOutcome::OtherData, lines);
+    }
+    if (const size_t unreadable = count(RestoreOutcome::NotReadable)) {
+        lines.push_back(L"Could not be read, so left alone:");
+        places(RestoreOutcome::NotReadable, lines);
+    }
+    if (const size_t failed = count(RestoreOutcome::NotRestored)) {
+        const wchar_t* why = L"reg.exe did not put them back";
+        switch (import) {
+        case RestoreImport::NotWritten: why = L"the script could not be saved in the temporary folder"; break;
+        case RestoreImport::ScriptChanged: why = L"another program changed the script before the import"; break;
+        case RestoreImport::NotStarted: why = L"reg.exe could not be started"; break;
+        case RestoreImport::TimedOut: why = L"reg.exe did not finish in time"; break;
+        default: break;
+        }
+        lines.push_back(Count(failed, L"value", L"values") + L" not restored: " + why + L".");
+        places(RestoreOutcome::NotRestored, lines);
+    }
+    return lines;
+}

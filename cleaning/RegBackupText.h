@@ -1,0 +1,103 @@
+// The undo backups as the restore reads them, and the texts the Restore
+// window shows about them. Pure: the files are read and the registry is
+// touched elsewhere (cleaning/BackupRestore).
+//
+// Only the form the removal writes is read (see BuildUndoScript in
+// cleaning/StaleValues and RegRestoreLine): UTF-16LE with a byte-order mark
+// and CRLF lines; the header line; key lines "[HKEY_CURRENT_USER\...\]" or
+// "[HKEY_LOCAL_MACHINE\...\]"; value lines that set a value ("@" or a quoted
+// name, then a quoted string or hex(type): bytes); blank lines. Anything else
+// (a deletion, another root, a value before any key, a line the writer does
+// not make) makes the whole backup unreadable: it can be listed but nothing
+// is restored from it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cleaning/RegScriptText.h"
+
+// One value a backup sets back.
+struct BackupValue {
+    RegRoot Root = RegRoot::CurrentUser;
+    std::wstring KeyPath;  // with its leading and trailing backslash, as the writer has it
+    std::wstring Name;     // empty for the default value
+    uint32_t Type = 0;
+    std::vector<uint8_t> Data;  // exactly as it was stored
+    bool operator==(const BackupValue&) const = default;
+};
+
+// The text of a backup file's bytes: UTF-16LE after a byte-order mark, an
+// even number of bytes. Nothing for anything else.
+std::optional<std::wstring> DecodeBackupBytes(std::string_view bytes);
+
+// The values of a backup's text, in the file's order; nothing when the text
+// is not entirely of the form the removal writes, or names a value twice.
+std::optional<std::vector<BackupValue>> ParseRegBackup(std::wstring_view text);
+
+// The lines of a script that sets these values, in the writer's own form
+// (header, then key line, value line and a blank line per value).
+std::vector<std::wstring> RegBackupScript(const std::vector<BackupValue>& values);
+
+// The local time in a backup's name.
+struct BackupStamp {
+    int Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
+    auto operator<=>(const BackupStamp&) const = default;
+};
+
+// The time in a name IsRegBackupFileName accepts; nothing for other names
+// and for a month, day or time of day that cannot be.
+std::optional<BackupStamp> RegBackupStamp(std::wstring_view fileName);
+
+// The backup names among these, newest first by the stamp in the name.
+std::vector<std::wstring> RegBackupsNewestFirst(std::vector<std::wstring> names);
+
+// "15 Dec 2026 at 18:42".
+std::wstring BackupWhenText(const BackupStamp& stamp);
+
+// A line of the backup list: "15 Dec 2026 at 18:42:07 - 12 values", "... - 1
+// value", or "... - cannot be read" for an unreadable backup.
+std::wstring BackupListLine(const BackupStamp& stamp, std::optional<size_t> valueCount);
+
+// "HKEY_CURRENT_USER\Software\Key\Name": where a value lives; "(Default)"
+// stands for the unnamed value.
+std::wstring BackupValuePlace(const BackupValue& value);
+
+// A value as the window lists it: its place, " = " and its data (the text of
+// a string, up to its first null; two hex digits per byte otherwise).
+std::wstring BackupValueLine(const BackupValue& value);
+
+// The question before a restore: "Put back 12 registry values removed on 15
+// Dec 2026 at 18:42?" (one value: "Put back 1 registry value removed on ...").
+std::wstring RestoreQuestion(size_t valueCount, const BackupStamp& stamp);
+
+// What became of one value of a backup in a restore.
+enum class RestoreOutcome {
+    Restored,      // absent before, imported, and read back with the backup's type and bytes
+    AlreadyThere,  // present with the backup's type and bytes: nothing to do
+    OtherData,     // present with other type or data: left as it is, never overwritten
+    NotReadable,   // its key or value could not be looked at: left alone
+    NotRestored,   // imported, but not there with the backup's data afterwards (see the import)
+};
+
+// How the import of a restore went, for the values handed to it.
+enum class RestoreImport {
+    NotNeeded,       // no value was absent: nothing imported
+    Finished,        // reg.exe ended
+    NotWritten,      // the filtered script could not be written in the temporary folder
+    ScriptChanged,   // another program changed the script before the import
+    NotStarted,      // reg.exe could not be started
+    TimedOut,        // reg.exe had not ended within its wait
+};
+
+struct RestoredValue {
+    BackupValue Value;
+    RestoreOutcome Outcome = RestoreOutcome::NotRestored;
+};
+
+// The window's account of a restore: how many were restored, the ones
+// skipped because they exist again with other data, and why others were not.
+std::vector<std::wstring> RestoreReportLines(const std::vector<RestoredValue>& values, RestoreImport import);

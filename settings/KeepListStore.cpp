@@ -1,0 +1,67 @@
+#include "settings/KeepListStore.h"
+
+#include <windows.h>
+
+#include <optional>
+
+#include "base/ExternalNames.h"
+#include "base/Text.h"
+#include "win32/FileSystem.h"
+#include "win32/RegistryKey.h"
+
+namespace {
+
+const wchar_t* KindWord(KeepKind kind) {
+    switch (kind) {
+    case KeepKind::File: return external::kKeepFileWord;
+    case KeepKind::Folder: return external::kKeepFolderWord;
+    case KeepKind::Value: return external::kKeepValueWord;
+    }
+    return external::kKeepFileWord;
+}
+
+std::optional<KeepKind> KindOf(const std::wstring& word) {
+    for (KeepKind kind : {KeepKind::File, KeepKind::Folder, KeepKind::Value})
+        if (base::UpperAscii(word) == base::UpperAscii(KindWord(kind))) return kind;
+    return std::nullopt;
+}
+
+// HKEY_CURRENT_USER\Software is one key for both registry views.
+win32::RegistryKey KeepKey() {
+    win32::RegistryKey reg(KEY_ALL_ACCESS | KEY_WOW64_64KEY);
+    reg.RootKey = HKEY_CURRENT_USER;
+    return reg;
+}
+
+bool IsPlainString(HKEY key, const std::wstring& name) {
+    DWORD type = REG_NONE;
+    return RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, nullptr) == ERROR_SUCCESS && type == REG_SZ;
+}
+
+}  // namespace
+
+std::vector<KeepEntry> LoadKeepEntries() {
+    std::vector<KeepEntry> entries;
+    win32::RegistryKey reg = KeepKey();
+    if (!reg.OpenKeyReadOnly(external::kKeepListKey)) return entries;
+    for (const std::wstring& name : reg.GetValueNames()) {
+        if (name.empty() || !IsPlainString(reg.CurrentKey(), name)) continue;
+        const std::optional<std::wstring> word = reg.ReadString(name);
+        const std::optional<KeepKind> kind = word ? KindOf(base::Trim(*word)) : std::nullopt;
+        if (kind) entries.push_back({*kind, name});
+    }
+    return entries;
+}
+
+KeepList LoadKeepList() { return KeepList(LoadKeepEntries(), &LongPathName); }
+
+bool AddKeepEntry(const KeepEntry& entry) {
+    if (entry.What.empty()) return false;  // the default value names no entry
+    return win32::RegWriteString(HKEY_CURRENT_USER, external::kKeepListKey, entry.What, KindWord(entry.Kind));
+}
+
+bool RemoveKeepEntry(const KeepEntry& entry) {
+    if (entry.What.empty()) return true;
+    return win32::RegRemoveValue(HKEY_CURRENT_USER, external::kKeepListKey, entry.What) ||
+           !win32::RegValueExists(HKEY_CURRENT_USER, external::kKeepListKey, entry.What);
+}

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Restore, end to end. A registry cleaning from the window removes three stale
+# values and writes its backup; the program that owned one of them writes it
+# again with other data; "Restore…" from the tray lists the backup newest
+# first with its values, asks once, puts back the two others byte for byte
+# (an export of their key equals the one taken before the cleaning) and shows
+# the re-created one as skipped, leaving its new data alone. The backup file
+# is unchanged, and the window's links reach the Logs folder and the newest
+# log. Screenshots: 01-listed, 02-question, 03-restored.
+set -uo pipefail
+. "$(dirname "$0")/lib.sh"
+usage="usage: restore.sh <Vesperlock.exe> <winlook.exe>"
+e2e_setup restore "${1:?$usage}"
+install_winlook "${2:?$usage}"
+
+home="$PREFIX/drive_c/users/$(prefix_user)"
+backups="$home/AppData/Local/Orrinvale/Vesperlock/Backup"
+TOOL='HKCU\Software\VlRestore\Tool'
+AGAIN='HKCU\Software\VlRestore\Again'
+
+mark_wizard_seen
+# The registry category alone: the test is about its backup.
+mask=$(printf '0%.0s' $(seq 1 "$CATEGORY_COUNT"))
+mask="${mask:0:$((REGISTRY_CATEGORY - 1))}1${mask:$REGISTRY_CATEGORY}"
+wine reg add 'HKCU\Software\Orrinvale\Vesperlock' /v ItemsToDelete /t REG_SZ /d "$mask" /f >/dev/null 2>&1
+# Stale values: their files are gone.
+wine reg add "$TOOL" /v Player /d 'C:\Old\player.exe' /f >/dev/null 2>&1
+wine reg add "$TOOL" /ve /t REG_EXPAND_SZ /d 'C:\Gone\viewer.exe' /f >/dev/null 2>&1
+wine reg add "$AGAIN" /v Editor /d 'C:\Gone\editor.exe' /f >/dev/null 2>&1
+export_key() { rm -f "$PREFIX/drive_c/$2"; wine regedit /e "C:\\$2" "$1" >/dev/null 2>&1; cat "$PREFIX/drive_c/$2"; }
+before=$(export_key 'HKEY_CURRENT_USER\Software\VlRestore\Tool' tool-before.reg | md5sum)
+[ -n "$(value_of "$TOOL" Player)" ] || fail "the stale values were not planted"
+
+app_start
+wait_for 30 app_running || fail "Vesperlock did not start"
+wait_for 30 desktop_ready || true
+sleep 3
+
+# 1. Clean, then Remove: the values go and a backup is written.
+menu_pick Clean
+wait_for 20 shown TForm2a || fail "Clean did not show the cleaner window"
+sleep 6
+drag_cleaner_to 300 150
+click_at $((LEFT + 100)) $((TOP + 295))  # Remove
+backup_written() { compgen -G "$backups/registry-*.reg" >/dev/null; }
+wait_for 30 backup_written || fail "the registry cleaning wrote no backup"
+gone_values() { [ -z "$(value_of "$TOOL" Player)" ] && [ -z "$(value_of "$AGAIN" Editor)" ]; }
+wait_for 20 gone_values || fail "the stale values were not removed"
+backup=$(ls "$backups"/registry-*.reg | head -1)
+backup_sum=$(md5sum <"$backup")
+echo "backup: $(basename "$backup")"
+tray_click 1  # hides the cleaner window
+wait_for 10 gone TForm2a || fail "the cleaner window did not hide"
+
+# 2. The owner of "Editor" writes it again, with other data.
+wine reg add "$AGAIN" /v Editor /d 'C:\New\editor.exe' /f >/dev/null 2>&1
+
+# 3. Restore… from the tray: the backup is listed and selected, its values below.
+menu_pick Restore
+wait_for 15 shown TForm4c || fail "the tray menu's Restore… did not open the Restore window"
+sleep 1
+shot 01-listed
+texts=$(look texts TForm4c)
+echo "$texts" | sed 's/^/    /'
+stamp=$(basename "$backup" .reg)
+stamp=${stamp#registry-}
+echo "$texts" | grep -q '^\* .* - 3 values$' || fail "the backup is not listed and selected with its 3 values"
+echo "$texts" | grep -qF 'HKEY_CURRENT_USER\Software\VlRestore\Tool\Player = C:\Old\player.exe' ||
+  fail "the values of the backup are not shown"
+echo "$texts" | grep -qF 'HKEY_CURRENT_USER\Software\VlRestore\Tool\(Default) = C:\Gone\viewer.exe' ||
+  fail "the default value is not shown"
+look read TForm4c | head -1 | grep -q '^\*Backups, list$' || fail "the focus does not start on the list of backups"
+
+# 4. Enter in the list presses Restore: one question, then the values come back.
+xdotool key Return
+wait_for 10 shown '#32770' || fail "Restore asked nothing"
+question=$(look text '#32770')
+shot 02-question
+xdotool key Return  # Yes
+wait_for 10 gone '#32770' || fail "the question did not close"
+sleep 2
+shot 03-restored
+texts=$(look texts TForm4c)
+echo "$texts" | grep -qx '2 registry values restored.' || fail "the window does not say that two were restored: $texts"
+echo "$texts" | grep -qF 'HKEY_CURRENT_USER\Software\VlRestore\Again\Editor' ||
+  fail "the window does not name the skipped value"
+echo "$texts" | grep -q 'again with other data' || fail "the window does not say why it was skipped"
+after=$(export_key 'HKEY_CURRENT_USER\Software\VlRestore\Tool' tool-after.reg | md5sum)
+expect "the restored key, exported" "$after" "$before"
+expect "the re-created value" "$(value_of "$AGAIN" Editor)" 'C:\New\editor.exe'
+expect "the backup file" "$(md5sum <"$backup")" "$backup_sum"
+[ -e "$home/Temp/Dusklatch.reg" ] && fail "the filtered script was left in the temporary folder"
+echo "restored: Player and (Default) byte for byte; Editor skipped and kept"
+
+# 5. Esc closes the window.
+xdotool key Escape
+wait_for 10 gone TForm4c || fail "Esc did not close the Restore window"
+app_running || fail "the program ended with the Restore window"
+echo "PASS"

@@ -1,0 +1,189 @@
+// The keep list's matching, as Windows compares file names, and the ticks of
+// Details.
+#include <gtest/gtest.h>
+
+#include <cwctype>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cleaning/ItemTicks.h"
+#include "cleaning/KeepList.h"
+
+namespace {
+
+std::wstring Upper(std::wstring text) {
+    for (wchar_t& c : text) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+    return text;
+}
+
+// The short names of a small disk: what GetLongPathNameW would give (it
+// compares without regard to case, too).
+std::wstring ExpandShortNames(const std::wstring& path) {
+    static const std::map<std::wstring, std::wstring> kLong = {
+        {L"C:\\DOCUME~1", L"C:\\Documents and Settings"},
+        {L"C:\\DOCUME~1\\ROOT~1", L"C:\\Documents and Settings\\root.home"},
+        {L"C:\\DOCUME~1\\ROOT~1\\Temp", L"C:\\Documents and Settings\\root.home\\Temp"},
+        {L"C:\\DOCUME~1\\ROOT~1\\Temp\\REPORT~1.DOC", L"C:\\Documents and Settings\\root.home\\Temp\\report final.doc"},
+        {L"C:\\Temp\\LONGFO~1", L"C:\\Temp\\Long folder name"},
+    };
+    for (const auto& [shortForm, longForm] : kLong)
+        if (Upper(shortForm) == Upper(path)) return longForm;
+    return std::wstring();  // gone or not short: nothing to give
+}
+
+KeepList Sample() {
+    return KeepList({{KeepKind::File, L"C:\\Temp\\notes.txt"},
+                     {KeepKind::File, L"C:\\DOCUME~1\\ROOT~1\\Temp\\REPORT~1.DOC"},
+                     {KeepKind::Folder, L"C:\\Temp\\a\\"},
+                     {KeepKind::Folder, L"c:\\temp\\LONGFO~1"},
+                     {KeepKind::Folder, L"C:\\Cache\\Keep"},
+                     {KeepKind::Value, L"HKEY_CURRENT_USER\\SOFTWARE\\Tool\\Path"},
+                     {KeepKind::Value, L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Tool\\(default)"}},
+                    &ExpandShortNames);
+}
+
+struct FileCase {
+    const wchar_t* path;
+    bool kept;
+    const char* why;
+};
+
+// One table: a file's full path, and whether the list keeps it.
+const FileCase kFileCases[] = {
+    {L"C:\\Temp\\notes.txt", true, "the entry itself"},
+    {L"c:\\TEMP\\NOTES.TXT", true, "letter case does not matter"},
+    {L"C:\\Temp\\notes.txt.bak", false, "a longer name is another file"},
+    {L"C:\\Temp\\otes.txt", false, "a shorter name is another file"},
+    {L"C:\\Temp\\sub\\notes.txt", false, "the same name in another folder"},
+    {L"C:\\Temp\\a\\x.tmp", true, "a file of a kept folder (entry with trailing backslash)"},
+    {L"C:\\Temp\\A\\deep\\deeper\\x.tmp", true, "everything below a kept folder"},
+    {L"C:\\Temp\\ab\\x.tmp", false, "C:\\Temp\\ab is not below C:\\Temp\\a"},
+    {L"C:\\Temp\\a.tmp", false, "a file beside the kept folder with its name as a prefix"},
+    {L"C:\\Cache\\Keep\\f", true, "entry without trailing backslash"},
+    {L"C:\\Cache\\Keeper\\f", false, "a folder whose name only begins like the entry"},
+    {L"C:\\Cache\\f", false, "the kept folder's parent is not kept"},
+    {L"C:\\Temp\\Long folder name\\f.log", true, "a folder entry given by its short name"},
+    {L"C:\\Temp\\LONGFO~1\\f.log", true, "a scanned folder given by its short name"},
+    {L"C:\\Documents and Settings\\root.home\\Temp\\report final.doc", true, "a file entry given by short names"},
+    {L"C:\\DOCUME~1\\ROOT~1\\Temp\\report final.doc", true, "both in short form"},
+    {L"C:\\Documents and Settings\\root.home\\Temp\\REPORT~1.DOC", false,
+     "a listed short name is not expanded: folders list long names"},
+    {L"C:\\Temp/notes.txt", true, "a forward slash separates like a backslash"},
+    {L"notes.txt", false, "no folder: no full path"},
+};
+
+TEST(KeepList, MatchesFilesAsWindowsComparesNames) {
+    const KeepList keep = Sample();
+    for (const FileCase& c : kFileCases) EXPECT_EQ(keep.KeepsFile(c.path), c.kept) << c.why;
+}
+
+TEST(KeepList, ForFolderTellsWholeFoldersAndSingleNames) {
+    const KeepList keep = Sample();
+    EXPECT_TRUE(keep.ForFolder(L"C:\\Temp\\a\\").All());
+    EXPECT_TRUE(keep.ForFolder(L"C:\\TEMP\\A").All());
+    EXPECT_TRUE(keep.ForFolder(L"C:\\Temp\\a\\b\\").All());
+    EXPECT_FALSE(keep.ForFolder(L"C:\\Temp\\ab\\").All());
+    const KeptInFolder temp = keep.ForFolder(L"C:\\Temp\\");
+    EXPECT_FALSE(temp.All());
+    EXPECT_TRUE(temp.Keeps(L"NOTES.txt"));
+    EXPECT_FALSE(temp.Keeps(L"other.txt"));
+    EXPECT_FALSE(temp.Keeps(L"a")) << "a kept folder's own name is not a kept file";
+}
+
+TEST(KeepList, EachPathIsExpandedOnceWhereItIsGiven) {
+    int calls = 0;
+    const KeepList keep({{KeepKind::File, L"C:\\Temp\\x"}, {KeepKind::Folder, L"C:\\Temp\\y"},
+                         {KeepKind::Value, L"HKEY_CURRENT_USER\\SOFTWARE\\V\\N"}},
+                        [&calls](const std::wstring& path) {
+                            ++calls;
+                            return path;
+                        });
+    EXPECT_EQ(calls, 2) << "files and folders at construction, values never";
+    const KeptInFolder kept = keep.ForFolder(L"C:\\Temp\\");
+    kept.Keeps(L"x");
+    kept.Keeps(L"z");
+    EXPECT_EQ(calls, 3) << "the folder once, its names not at all";
+}
+
+TEST(KeepList, EmptyListAsksNothing) {
+    int calls = 0;
+    const KeepList keep({{KeepKind::Value, L"HKEY_CURRENT_USER\\SOFTWARE\\V\\N"}}, [&calls](const std::wstring& p) {
+        ++calls;
+        return p;
+    });
+    EXPECT_FALSE(keep.ForFolder(L"C:\\Temp\\").All());
+    EXPECT_FALSE(keep.KeepsFile(L"C:\\Temp\\x"));
+    EXPECT_EQ(calls, 0) << "no file or folder entry: the system is not asked";
+    EXPECT_TRUE(KeepList().Empty());
+    EXPECT_FALSE(KeepList().KeepsFile(L"C:\\x"));
+}
+
+TEST(KeepList, AWholeDriveKeepsEverythingOnIt) {
+    const KeepList keep({{KeepKind::Folder, L"D:\\"}}, [](const std::wstring& path) {
+        EXPECT_NE(path, L"D:") << "a bare drive letter names its current folder";
+        return path;
+    });
+    EXPECT_TRUE(keep.KeepsFile(L"D:\\x"));
+    EXPECT_TRUE(keep.KeepsFile(L"d:\\a\\b\\c"));
+    EXPECT_FALSE(keep.KeepsFile(L"C:\\x"));
+}
+
+TEST(KeepList, EntriesThatNameNothingKeepNothing) {
+    const KeepList keep({{KeepKind::Folder, L""}, {KeepKind::Folder, L"\\"}, {KeepKind::File, L""}}, nullptr);
+    EXPECT_FALSE(keep.KeepsFile(L"C:\\Temp\\x"));
+    EXPECT_FALSE(keep.ForFolder(L"C:\\").All());
+}
+
+struct ValueCase {
+    const wchar_t* value;
+    bool kept;
+};
+
+TEST(KeepList, MatchesRegistryValuesWithoutRegardToCase) {
+    const KeepList keep = Sample();
+    const ValueCase cases[] = {
+        {L"HKEY_CURRENT_USER\\SOFTWARE\\Tool\\Path", true},
+        {L"hkey_current_user\\software\\tool\\PATH", true},
+        {L"HKEY_CURRENT_USER\\SOFTWARE\\Tool\\Path2", false},
+        {L"HKEY_CURRENT_USER\\SOFTWARE\\Tool", false},
+        {L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Tool\\Path", false},
+        {L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Tool\\(default)", true},
+        {L"HKEY_CURRENT_USER\\SOFTWARE\\Tool\\Path\\", false},
+    };
+    for (const ValueCase& c : cases) EXPECT_EQ(keep.KeepsValue(c.value), c.kept) << std::string(c.value, c.value + wcslen(c.value));
+    EXPECT_FALSE(keep.KeepsFile(L"HKEY_CURRENT_USER\\SOFTWARE\\Tool\\Path")) << "a value entry keeps no file";
+}
+
+TEST(ItemTicks, CountsUntickedOnceAndResets) {
+    ItemTicks ticks;
+    EXPECT_TRUE(ticks.Ticked(0));
+    EXPECT_FALSE(ticks.Changed());
+    ticks.Set(5, false);
+    ticks.Set(5, false);
+    ticks.Set(2, false);
+    EXPECT_EQ(ticks.UntickedCount(), 2);
+    EXPECT_EQ(ticks.TickedCount(10), 8);
+    EXPECT_FALSE(ticks.Ticked(5));
+    EXPECT_TRUE(ticks.Ticked(4));
+    EXPECT_TRUE(ticks.Ticked(99)) << "beyond what was touched, ticked";
+    ticks.Set(5, true);
+    ticks.Set(50, true);
+    EXPECT_EQ(ticks.UntickedCount(), 1);
+    EXPECT_TRUE(ticks.Changed());
+    ticks.SetAll(4, false);
+    EXPECT_EQ(ticks.UntickedCount(), 4);
+    EXPECT_FALSE(ticks.Ticked(3));
+    ticks.SetAll(4, true);
+    EXPECT_EQ(ticks.UntickedCount(), 0);
+    EXPECT_TRUE(ticks.Ticked(3));
+    ticks.Set(1, false);
+    ticks.Reset();
+    EXPECT_TRUE(ticks.Ticked(1));
+    EXPECT_EQ(ticks.UntickedCount(), 0);
+    EXPECT_FALSE(ticks.Changed());
+    ticks.Set(-1, false);
+    EXPECT_EQ(ticks.UntickedCount(), 0) << "no such item";
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+// Reading the undo backups back, and the texts of the Restore window.
+#include <gtest/gtest.h>
+
+#include "base/Text.h"
+#include "cleaning/RegBackupText.h"
+
+namespace {
+
+constexpr uint32_t kSz = 1, kExpandSz = 2, kBinary = 3, kDword = 4, kMultiSz = 7;
+
+std::vector<uint8_t> Utf16(std::wstring_view text, bool terminated = true) {
+    std::vector<uint8_t> data;
+    for (wchar_t ch : text) {
+        data.push_back(static_cast<uint8_t>(ch & 0xFF));
+        data.push_back(static_cast<uint8_t>(ch >> 8));
+    }
+    if (terminated) data.insert(data.end(), {0, 0});
+    return data;
+}
+
+BackupValue Value(std::wstring name, uint32_t type, std::vector<uint8_t> data,
+                  RegRoot root = RegRoot::CurrentUser, std::wstring key = L"\\Software\\Fabrikam\\Tool\\") {
+    return {root, std::move(key), std::move(name), type, std::move(data)};
+}
+
+// The bytes of a backup file as the removal writes it.
+std::string FileOf(const std::vector<BackupValue>& values) {
+    return base::Utf16LeTextFile(RegBackupScript(values));
+}
+
+std::optional<std::vector<BackupValue>> ParseFile(const std::string& bytes) {
+    const auto text = DecodeBackupBytes(bytes);
+    if (!text) return std::nullopt;
+    return ParseRegBackup(*text);
+}
+
+std::optional<std::vector<BackupValue>> ParseLines(const std::vector<std::wstring>& lines) {
+    return ParseFile(base::Utf16LeTextFile(lines));
+}
+
+TEST(RegBackupText, EveryValueKindTheWriterMakesComesBackAsWritten) {
+    const std::vector<BackupValue> cases = {
+        Value(L"Path", kSz, Utf16(L"C:\\Program Files\\Old\\old.exe")),
+        Value(L"", kSz, Utf16(L"C:\\Old\\default.exe")),                         // the default value, "@"
+        Value(L"say \"hi\" \\ there", kSz, Utf16(L"C:\\a \"b\"\\c.exe")),         // escapes in name and text
+        Value(L"=[x]", kSz, Utf16(L"=\"=")),                                    // '=' and brackets inside quotes
+        Value(L"Expand", kExpandSz, Utf16(L"%ProgramFiles%\\Old\\old.exe")),    // hex(2)
+        Value(L"NoNull", kSz, Utf16(L"C:\\x.exe", false)),                      // odd string: hex(1)
+        Value(L"TwoNulls", kSz, Utf16(std::wstring(L"C:\\x.exe\0", 9))),        // hex(1) too
+        Value(L"OddBytes", kSz, {0x43, 0x00, 0x3A}),
+        Value(L"Lines", kSz, Utf16(L"C:\\a\r\nb.exe")),                         // a line break: hex(1)
+        Value(L"Blob", kBinary, {0x00, 0xff, 0x10, 0xab}),
+        Value(L"Number", kDword, {0x78, 0x56, 0x34, 0x12}),
+        Value(L"Multi", kMultiSz, Utf16(std::wstring(L"a\0b\0", 4))),
+        Value(L"Empty", kSz, {}),                                               // "hex(1):" with no bytes
+        Value(L"None", 0, {}),                                                  // hex(0):
+        Value(L"Custom", 0x20000, {1, 2, 3}),                                   // a type of its own
+        Value(L"Unicode \u00e9\u4e2d", kSz, Utf16(L"C:\\\u00dcbel\\\u4e2d.exe")),
+        Value(L"Machine", kSz, Utf16(L"C:\\m.exe"), RegRoot::LocalMachine, L"\\SOFTWARE\\Wow6432Node\\V\\"),
+        Value(L"Path", kSz, Utf16(L"C:\\other.exe"), RegRoot::CurrentUser, L"\\Software\\Other key [1]\\"),
+    };
+    for (const BackupValue& value : cases) {
+        SCOPED_TRACE(testing::PrintToString(RegBackupScript({value})[3]));
+        const auto parsed = ParseFile(FileOf({value}));
+        ASSERT_TRUE(parsed);
+        ASSERT_EQ(parsed->size(), 1u);
+        EXPECT_EQ(parsed->front(), value);
+    }
+    const auto all = ParseFile(FileOf(cases));
+    ASSERT_TRUE(all);
+    EXPECT_EQ(*all, cases) << "all in one file, in the file's order";
+}
+
+TEST(RegBackupText, AHeaderWithoutValuesIsAnEmptyBackup) {
+    const auto parsed = ParseLines({L"Windows Registry Editor Version 5.00", L""});
+    ASSERT_TRUE(parsed);
+    EXPECT_TRUE(parsed->empty());
+}
+
+TEST(RegBackupText, AnythingTheWriterDoesNotMakeRefusesTheWholeBackup) {
+    const std::wstring header = L"Windows Registry Editor Version 5.00";
+    const std::wstring key = L"[HKEY_CURRENT_USER\\Software\\Fabrikam\\]";
+    const std::wstring good = L"\"Path\"=\"C:\\\\old.exe\"";
+    struct Case {
+        const char* what;
+        std::vector<std::wstring> lines;
+    };
+    const std::vector<Case> cases = {
+        {"a deletion line", {header, L"", key, good, L"", key, L"\"Other\"=-", L""}},
+        {"the default value's deletion", {header, L"", key, L"@=-", L""}},
+        {"a key deletion", {header, L"", L"[-HKEY_CURRENT_USER\\Software\\Fabrikam\\]", L""}},
+        {"another root", {header, L"", L"[HKEY_CLASSES_ROOT\\exefile\\]", good, L""}},
+        {"a root's short name", {header, L"", L"[HKCU\\Software\\Fabrikam\\]", good, L""}},
+        {"a root without a key", {header, L"", L"[HKEY_CURRENT_USER\\]", good, L""}},
+        {"a key without its trailing backslash", {header, L"", L"[HKEY_CURRENT_USER\\Software\\Fabrikam]", good}},
+        {"an empty key name", {header, L"", L"[HKEY_CURRENT_USER\\Software\\\\Fabrikam\\]", good}},
+        {"an unclosed key line", {header, L"", L"[HKEY_CURRENT_USER\\Software\\", good}},
+        {"a value before any key", {header, L"", good, L""}},
+        {"no header", {key, good, L""}},
+        {"another header", {L"REGEDIT4", L"", key, good, L""}},
+        {"a comment", {header, L"", L"; made by hand", key, good, L""}},
+        {"dword form", {header, L"", key, L"\"N\"=dword:00000001", L""}},
+        {"plain hex form", {header, L"", key, L"\"N\"=hex:01,02", L""}},
+        {"upper-case hex", {header, L"", key, L"\"N\"=hex(3):0A", L""}},
+        {"a type with a leading zero", {header, L"", key, L"\"N\"=hex(03):0a", L""}},
+        {"a one-digit byte", {header, L"", key, L"\"N\"=hex(3):a,0b", L""}},
+        {"a trailing comma", {header, L"", key, L"\"N\"=hex(3):0a,", L""}},
+        {"a continuation line", {header, L"", key, L"\"N\"=hex(3):0a,\\", L"  0b", L""}},
+        {"spaces between bytes", {header, L"", key, L"\"N\"=hex(3):0a, 0b", L""}},
+        {"an unclosed name", {header, L"", key, L"\"N=\"x\"", L""}},
+        {"an unclosed text", {header, L"", key, L"\"N\"=\"C:\\\\x.exe", L""}},
+        {"an escape the writer does not make", {header, L"", key, L"\"N\"=\"a\\nb\"", L""}},
+        {"text after the string", {header, L"", key, L"\"N\"=\"a\" ", L""}},
+        {"an empty quoted name", {header, L"", key, L"\"\"=\"a\"", L""}},
+        {"no '='", {header, L"", key, L"\"N\" \"a\"", L""}},
+        {"a bare word", {header, L"", key, L"N=\"a\"", L""}},
+        {"the same value twice", {header, L"", key, good, L"", key, L"\"PATH\"=\"C:\\\\new.exe\"", L""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(ParseLines(c.lines));
+    }
+}
+
+TEST(RegBackupText, OnlyTheWritersBytesAreText) {
+    const std::string file = FileOf({Value(L"Path", kSz, Utf16(L"C:\\old.exe"))});
+    ASSERT_TRUE(ParseFile(file));
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    std::string bareLineFeeds = file;
+    for (size_t i = 0; i + 3 < bareLineFeeds.size(); i += 2)
+        if (bareLineFeeds.compare(i, 4, std::string("\r\0\n\0", 4)) == 0) bareLineFeeds.erase(i, 2);
+    const std::vector<Case> cases = {
+        {"no byte-order mark", file.substr(2)},
+        {"a UTF-8 byte-order mark", "\xEF\xBB\xBF" + file.substr(2)},
+        {"an odd number of bytes", file + "x"},
+        {"no line end after the last line", file.substr(0, file.size() - 8)},  // the value line, without its blank line
+        {"lines ended by line feeds only", bareLineFeeds},
+        {"a null in the last line", file.substr(0, file.size() - 4) + std::string(2, '\0') + file.substr(file.size() - 4)},
+        {"empty", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(ParseFile(c.bytes));
+    }
+}
+
+TEST(RegBackupText, StampsComeFromTheNameAndSortNewestFirst) {
+    const auto stamp = RegBackupStamp(L"registry-20261215-184207.reg");
+    ASSERT_TRUE(stamp);
+    EXPECT_EQ(*stamp, (BackupStamp{2026, 12, 15, 18, 42, 7}));
+    EXPECT_TRUE(RegBackupStamp(L"REGISTRY-20261215-184207.REG")) << "names in any case, as the pruning has them";
+    for (const wchar_t* name : {L"registry-20261315-184207.reg", L"registry-20261200-184207.reg",
+                                L"registry-20261215-244207.reg", L"registry-20261215-186007.reg",
+                                L"registry-2026121-1842070.reg", L"clean-20261215-184207.txt", L"registry-.reg"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
+        EXPECT_FALSE(RegBackupStamp(name));
+    }
+    EXPECT_EQ(RegBackupsNewestFirst({L"registry-20251231-235959.reg", L"notes.txt", L"registry-20261215-184207.reg",
+                                     L"registry-20261215-090000.reg", L"registry-20261399-000000.reg",
+                                     L"registry-20260101-000000.reg"}),
+              (std::vector<std::wstring>{L"registry-20261215-184207.reg", L"registry-20261215-090000.reg",
+                                         L"registry-20260101-000000.reg", L"registry-20251231-235959.reg"}));
+}
+
+TEST(RegBackupText, WindowTexts) {
+    const BackupStamp stamp{2026, 12, 15, 18, 42, 7};
+    EXPECT_EQ(RestoreQuestion(12, stamp), L"Put back 12 registry values removed on 15 Dec 2026 at 18:42?");
+    EXPECT_EQ(RestoreQuestion(1, {2027, 1, 5, 8, 3, 0}), L"Put back 1 registry value removed on 5 Jan 2027 at 08:03?");
+    EXPECT_EQ(BackupListLine(stamp, 12), L"15 Dec 2026 at 18:42:07 - 12 values");
+    EXPECT_EQ(BackupListLine(stamp, 1), L"15 Dec 2026 at 18:42:07 - 1 value");
+    EXPECT_EQ(BackupListLine(stamp, std::nullopt), L"15 Dec 2026 at 18:42:07 - cannot be read");
+    EXPECT_EQ(BackupValueLine(Value(L"Path", kSz, Utf16(L"C:\\old.exe"))),
+              L"HKEY_CURRENT_USER\\Software\\Fabrikam\\Tool\\Path = C:\\old.exe");
+    EXPECT_EQ(BackupValueLine(Value(L"", kExpandSz, Utf16(std::wstring(L"%A%\\b.exe\0junk", 14)))),
+              L"HKEY_CURRENT_USER\\Software\\Fabrikam\\Tool\\(Default) = %A%\\b.exe");
+    EXPECT_EQ(BackupValueLine(Value(L"Blob", kBinary, {0x00, 0xab}, RegRoot::LocalMachine, L"\\SOFTWARE\\V\\")),
+              L"HKEY_LOCAL_MACHINE\\SOFTWARE\\V\\Blob = 00,ab");
+}
+
+TEST(RegBackupText, TheReportCountsAndNamesWhatWasLeftAlone) {
+    const BackupValue a = Value(L"A", kSz, Utf16(L"C:\\a.exe"));
+    const BackupValue b = Value(L"B", kSz, Utf16(L"C:\\b.exe"));
+    const BackupValue c = Value(L"C", kSz, Utf16(L"C:\\c.exe"));
+    const std::wstring place = L"    HKEY_CURRENT_USER\\Software\\Fabrikam\\Tool\\";
+    EXPECT_EQ(RestoreReportLines({{a, RestoreOutcome::Restored}, {b, RestoreOutcome::Restored},
+                                  {c, RestoreOutcome::OtherData}},
+                                 RestoreImport::Finished),
+              (std::vector<std::wstring>{L"2 registry values restored.",
+                                         L"Skipped, 1 value exists again with other data and was left as is:",
+                                         place + L"C"}));
+    EXPECT_EQ(RestoreReportLines({{a, RestoreOutcome::AlreadyThere}, {b, RestoreOutcome::NotRestored},
+                                  {c, RestoreOutcome::NotReadable}},
+                                 RestoreImport::NotStarted),
+              (std::vector<std::wstring>{L"No registry value was restored.",
+                                         L"1 value was already there with the same data.",
+                                         L"Could not be read, so left alone:", place + L"C",
+                                         L"1 value not restored: reg.exe could not be started.", place + L"B"}));
+    EXPECT_EQ(RestoreReportLines({{a, RestoreOutcome::Restored}}, RestoreImport::Finished),
+              (std::vector<std::wstring>{L"1 registry value restored."}));
+}
+
+}  // namespace

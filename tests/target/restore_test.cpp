@@ -1,0 +1,256 @@
+// The restore of the undo backups on the prefix's registry: a real removal
+// writes the backup, the restore puts back what is absent, byte for byte,
+// and never overwrites a value that exists again. Fixtures live under keys
+// of their own.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+
+#include "base/Text.h"
+#include "cleaning/BackupRestore.h"
+#include "cleaning/PassControl.h"
+#include "cleaning/RegScriptText.h"
+#include "cleaning/StaleValues.h"
+#include "cleaning/SystemLocations.h"
+#include "support/TestSupport.h"
+#include "ui/RestoreWindow.h"
+#include "win32/Handles.h"
+
+using namespace testsupport;
+using namespace std::literals;
+
+namespace {
+
+// Key names here must not contain any excluded key word.
+const std::wstring kFixture = L"SOFTWARE\\VesperlockRestoreTests";
+const std::wstring kFixturePath = L"\\" + kFixture + L"\\";
+const std::wstring kFixture32Path = L"\\SOFTWARE\\Wow6432Node\\VesperlockRestoreTests\\";
+
+std::wstring Key(const std::wstring& sub) { return kFixture + L"\\" + sub; }
+
+struct Raw {
+    DWORD type = 0;
+    std::vector<BYTE> data;
+    bool operator==(const Raw&) const = default;
+};
+
+std::string FileBytes(const std::wstring& path) {
+    std::string bytes;
+    win32::FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    char chunk[4096];
+    DWORD read = 0;
+    while (file && ReadFile(file.get(), chunk, sizeof(chunk), &read, nullptr) && read) bytes.append(chunk, read);
+    return bytes;
+}
+
+void WriteBackup(const std::wstring& name, const std::vector<std::wstring>& lines) {
+    MakeDirs(RegBackupDir());
+    WriteFile(RegBackupDir() + L"\\" + name, base::Utf16LeTextFile(lines));
+}
+
+struct Fixture {
+    HKEY root;
+    std::wstring key;
+    REGSAM view;
+    std::wstring name;
+    DWORD type;
+    std::wstring units;  // the raw data as UTF-16 units, nulls included
+};
+
+class RestoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        where_ = DiscoverLocations();
+        where_.SearchDirs.Clear();
+        where_.WinDir = L"C:\\Windows\\";
+        pass_.Begin();
+        RemoveFixtures();
+        DeleteFileW(RegScriptPath(where_).c_str());
+        RemoveTree(RegBackupDir());
+    }
+    void TearDown() override {
+        RemoveFixtures();
+        RemoveTree(RegBackupDir());
+    }
+    static void RemoveFixtures() {
+        for (REGSAM view : {REGSAM(KEY_WOW64_64KEY), REGSAM(KEY_WOW64_32KEY)}) {
+            DeleteTree(HKEY_CURRENT_USER, kFixture, view);
+            DeleteTree(HKEY_LOCAL_MACHINE, kFixture, view);
+        }
+    }
+    static Raw Read(HKEY root, const std::wstring& key, const std::wstring& name, REGSAM view = KEY_WOW64_64KEY) {
+        Raw raw;
+        EXPECT_TRUE(ReadRawValue(root, key, name, raw.type, raw.data, view)) << testing::PrintToString(name);
+        return raw;
+    }
+    static void Set(const Fixture& f) {
+        SetRawValue(f.root, f.key, f.name, f.type, f.units.data(), static_cast<DWORD>(f.units.size() * 2), f.view);
+    }
+
+    // A real removal of the fixtures' stale values: the path of its backup.
+    std::wstring RemoveStaleValues() {
+        StaleValues values(where_, pass_, [] { return std::wstring(L"C"); });
+        values.ScanKey(HKEY_CURRENT_USER, kFixturePath);
+        values.ScanKey(HKEY_LOCAL_MACHINE, kFixture32Path);
+        const RegCommitResult result = values.Commit();
+        EXPECT_EQ(result.Status, RegCommitStatus::Imported);
+        EXPECT_EQ(result.Removed, values.Count());
+        return result.BackupPath;
+    }
+
+    RestoreResult Restore(const std::vector<BackupValue>& values) {
+        return RestoreValues(values, where_.SysDir, RegScriptPath(where_));
+    }
+
+    Locations where_;
+    PassControl pass_{AppMessagePump()};
+};
+
+const std::vector<Fixture>& Fixtures() {
+    static const std::wstring odd = Key(L"Values\\\x03A9 key [x]");
+    static const std::vector<Fixture> fixtures = {
+        {HKEY_CURRENT_USER, Key(L"Values"), KEY_WOW64_64KEY, L"Plain", REG_SZ, L"C:\\Old\\plain.exe\0"s},
+        {HKEY_CURRENT_USER, Key(L"Values"), KEY_WOW64_64KEY, L"say \"q\" \\ name", REG_SZ, L"C:\\Old\\a\"b\".exe\0"s},
+        {HKEY_CURRENT_USER, Key(L"Values"), KEY_WOW64_64KEY, L"", REG_EXPAND_SZ, L"C:\\Old\\%VLNOPE%\\e.exe\0"s},
+        {HKEY_CURRENT_USER, Key(L"Values"), KEY_WOW64_64KEY, L"After null", REG_SZ, L"C:\\Old\\n.exe\0junk\0"s},
+        {HKEY_CURRENT_USER, Key(L"Values"), KEY_WOW64_64KEY, L"No null", REG_SZ, L"C:\\Old\\nonull.exe"s},
+        {HKEY_CURRENT_USER, Key(L"Values"), KEY_WOW64_64KEY, L"Recreated", REG_SZ, L"C:\\Old\\again.exe\0"s},
+        {HKEY_CURRENT_USER, odd, KEY_WOW64_64KEY, L"\x00e9t\x00e9 \x2713", REG_SZ, L"C:\\Old\\\x00fc.exe\0"s},
+        {HKEY_LOCAL_MACHINE, Key(L"Values"), KEY_WOW64_32KEY, L"Machine32", REG_SZ, L"C:\\Old\\m.exe\0"s},
+    };
+    return fixtures;
+}
+
+}  // namespace
+
+TEST_F(RestoreTest, RemovedValuesComeBackByteForByteAndOneThatExistsAgainIsSkipped) {
+    std::vector<Raw> before;
+    for (const Fixture& f : Fixtures()) {
+        Set(f);
+        before.push_back(Read(f.root, f.key, f.name, f.view));
+    }
+    const std::wstring backupPath = RemoveStaleValues();
+    for (const Fixture& f : Fixtures()) ASSERT_FALSE(ValueExists(f.root, f.key, f.name, f.view));
+    // The program that wrote "Recreated" put it back, with other data.
+    SetString(HKEY_CURRENT_USER, Key(L"Values"), L"Recreated", L"C:\\New\\again.exe");
+    const Raw recreated = Read(HKEY_CURRENT_USER, Key(L"Values"), L"Recreated");
+
+    const std::vector<RegBackup> backups = ListRegBackups(RegBackupDir());
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(backups[0].Path, backupPath);
+    ASSERT_TRUE(backups[0].Values);
+    ASSERT_EQ(backups[0].Values->size(), Fixtures().size());
+    const std::string backupBytes = FileBytes(backupPath);
+
+    const RestoreResult result = Restore(*backups[0].Values);
+    EXPECT_EQ(result.Import, RestoreImport::Finished);
+    EXPECT_EQ(result.Count(RestoreOutcome::Restored), Fixtures().size() - 1);
+    ASSERT_EQ(result.Values.size(), Fixtures().size());
+    for (size_t i = 0; i < Fixtures().size(); ++i) {
+        const Fixture& f = Fixtures()[i];
+        SCOPED_TRACE(testing::PrintToString(f.name));
+        if (f.name == L"Recreated") {
+            EXPECT_EQ(result.Values[i].Outcome, RestoreOutcome::OtherData);
+            EXPECT_EQ(Read(f.root, f.key, f.name, f.view), recreated) << "never overwritten";
+            continue;
+        }
+        EXPECT_EQ(result.Values[i].Outcome, RestoreOutcome::Restored);
+        ASSERT_TRUE(ValueExists(f.root, f.key, f.name, f.view));
+        EXPECT_EQ(Read(f.root, f.key, f.name, f.view), before[i]);
+    }
+    EXPECT_FALSE(ValueExists(HKEY_LOCAL_MACHINE, Key(L"Values"), L"Machine32", KEY_WOW64_64KEY))
+        << "put back in its own view";
+    const std::vector<std::wstring> report = RestoreReportLines(result.Values, result.Import);
+    ASSERT_GE(report.size(), 3u);
+    EXPECT_EQ(report[0], std::to_wstring(Fixtures().size() - 1) + L" registry values restored.");
+    EXPECT_EQ(report.back(), L"    HKEY_CURRENT_USER\\" + Key(L"Values\\Recreated"));
+
+    EXPECT_EQ(FileBytes(backupPath), backupBytes) << "the backup itself is never changed";
+    EXPECT_FALSE(IsFile(RegScriptPath(where_))) << "the filtered copy is deleted after the import";
+
+    // Once more: everything is there now, so nothing is imported.
+    const RestoreResult again = Restore(*backups[0].Values);
+    EXPECT_EQ(again.Import, RestoreImport::NotNeeded);
+    EXPECT_EQ(again.Count(RestoreOutcome::AlreadyThere), Fixtures().size() - 1);
+    EXPECT_EQ(again.Count(RestoreOutcome::OtherData), 1u);
+}
+
+TEST_F(RestoreTest, ABackupWithALineTheWriterDoesNotMakeImportsNothing) {
+    SetString(HKEY_CURRENT_USER, Key(L"Kept"), L"Present", L"C:\\Here\\present.exe");
+    const std::wstring header = L"Windows Registry Editor Version 5.00";
+    const std::wstring key = L"[HKEY_CURRENT_USER\\" + kFixture + L"\\Kept\\]";
+    const std::wstring absentLine = L"\"Absent\"=\"C:\\\\Old\\\\absent.exe\"";
+    WriteBackup(L"registry-20261215-184207.reg", {header, L"", key, absentLine, L"", key, L"\"Present\"=-", L""});
+    WriteBackup(L"registry-20261214-100000.reg",
+                {header, L"", key, absentLine, L"", L"[HKEY_CLASSES_ROOT\\VesperlockRestoreTests\\]",
+                 L"\"Other\"=\"C:\\\\x.exe\"", L""});
+    WriteBackup(L"registry-20261216-090000.reg", {header, L"", key, absentLine, L""});
+
+    const std::vector<RegBackup> backups = ListRegBackups(RegBackupDir());
+    ASSERT_EQ(backups.size(), 3u);
+    EXPECT_EQ(backups[0].Stamp, (BackupStamp{2026, 12, 16, 9, 0, 0})) << "newest first";
+    EXPECT_TRUE(backups[0].Values);
+    EXPECT_FALSE(backups[1].Values) << "a deletion line";
+    EXPECT_FALSE(backups[2].Values) << "another root";
+
+    // The window's Restore on each unreadable one: nothing is asked, nothing imported.
+    RestoreCalls calls = SystemRestoreCalls(where_);
+    int asked = 0;
+    calls.Ask = [&](HWND, const std::wstring&) { return ++asked > 0; };
+    RestoreWindow window(calls);
+    ASSERT_EQ(window.Backups().Lines().size(), 3u);
+    EXPECT_EQ(window.Backups().Lines()[1], L"15 Dec 2026 at 18:42:07 - cannot be read");
+    for (int unreadable : {1, 2}) {
+        window.SelectBackup(unreadable);
+        window.OnRestoreButton();
+        EXPECT_EQ(window.Report().Lines().Items(),
+                  std::vector<std::wstring>{L"This backup cannot be read, so nothing was restored."});
+    }
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(ValueExists(HKEY_CURRENT_USER, Key(L"Kept"), L"Present"));
+    EXPECT_FALSE(ValueExists(HKEY_CURRENT_USER, Key(L"Kept"), L"Absent"));
+
+    // The readable one, through the window: asked once, then put back.
+    window.SelectBackup(0);
+    window.OnRestoreButton();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(window.Report().Lines().Items(), std::vector<std::wstring>{L"1 registry value restored."});
+    EXPECT_TRUE(ValueExists(HKEY_CURRENT_USER, Key(L"Kept"), L"Absent"));
+}
+
+TEST_F(RestoreTest, NoAnswerYesRestoresNothing) {
+    const std::wstring key = L"[HKEY_CURRENT_USER\\" + kFixture + L"\\Asked\\]";
+    WriteBackup(L"registry-20261215-184207.reg",
+                {L"Windows Registry Editor Version 5.00", L"", key, L"\"A\"=\"C:\\\\a.exe\"", L"", key,
+                 L"\"B\"=hex(2):43,00,00,00", L""});
+    RestoreCalls calls = SystemRestoreCalls(where_);
+    std::vector<std::wstring> questions;
+    calls.Ask = [&](HWND, const std::wstring& question) {
+        questions.push_back(question);
+        return false;
+    };
+    RestoreWindow window(calls);
+    window.OnRestoreButton();
+    EXPECT_EQ(questions, std::vector<std::wstring>{L"Put back 2 registry values removed on 15 Dec 2026 at 18:42?"});
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, Key(L"Asked")));
+}
+
+TEST_F(RestoreTest, WhenRegExeCannotBeStartedTheWindowSaysSoAndNothingCounts) {
+    const BackupValue value{RegRoot::CurrentUser, kFixturePath + L"NoImporter\\", L"A", REG_SZ,
+                            {L'C', 0, L':', 0, 0, 0}};
+    const RestoreResult result = RestoreValues({value}, L"C:\\vltests\\no such folder\\", RegScriptPath(where_));
+    EXPECT_EQ(result.Import, RestoreImport::NotStarted);
+    ASSERT_EQ(result.Values.size(), 1u);
+    EXPECT_EQ(result.Values[0].Outcome, RestoreOutcome::NotRestored);
+    EXPECT_EQ(RestoreReportLines(result.Values, result.Import)[1], L"1 value not restored: reg.exe could not be started.");
+    EXPECT_FALSE(ValueExists(HKEY_CURRENT_USER, Key(L"NoImporter"), L"A"));
+    EXPECT_FALSE(IsFile(RegScriptPath(where_)));
+}
+
+TEST_F(RestoreTest, WithoutBackupsTheWindowSaysSo) {
+    RestoreWindow window(SystemRestoreCalls(where_));
+    EXPECT_TRUE(window.Backups().Lines().empty());
+    ASSERT_FALSE(window.Report().Lines().Items().empty());
+    EXPECT_EQ(window.Report().Lines().Items()[0], L"There are no backups of removed registry values yet.");
+}
