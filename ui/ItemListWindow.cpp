@@ -7,6 +7,7 @@
 #include "resources/Art.h"
 #include "settings/KeepListStore.h"
 #include "ui/MessageWindow.h"
+#include "win32/FileSystem.h"
 #include "base/ExternalNames.h"
 
 namespace {
@@ -19,27 +20,19 @@ std::wstring FolderOf(const std::wstring& path) {
     return slash == std::wstring::npos ? path : path.substr(0, slash);
 }
 
-std::wstring SystemLongPath(const std::wstring& path) {
-    const DWORD needed = GetLongPathNameW(path.c_str(), nullptr, 0);
-    if (needed == 0) return path;
-    std::wstring longPath(needed, L'\0');
-    const DWORD length = GetLongPathNameW(path.c_str(), longPath.data(), needed);
-    if (length == 0 || length >= needed) return path;
-    longPath.resize(length);
-    return longPath;
-}
-
 }  // namespace
 
-KeepCalls SystemKeepCalls() { return {&AddKeepEntry, &SystemLongPath}; }
+// Short names expanded as the stored keep list expands them.
+KeepCalls SystemKeepCalls() { return {&AddKeepEntry, &LongPathName}; }
 
 ItemListWindow::ItemListWindow(ItemListSource& items, KeepCalls keep)
     : OneButtonWindow({kInfoListTop, std::nullopt}), items_(items), keep_(std::move(keep)) {
     CreateSkinned(external::kItemListWindowClass, L"Details", ART_SKIN_DETAILS);
     AddActionLabel(16, L"Details");
-    // The sizes' column fits the widest size text there is.
+    // The sizes' column is sized by a text wider than any size text
+    // ("1023 bytes", "1023.9 MB").
     list_.Create(Handle(), 14, kInfoListTop, 470, 505, FontFor(SkinFont(11, false)), *this,
-                 items_.Values() ? std::wstring() : L"1023.9 MB");
+                 items_.Values() ? std::wstring() : L"1023.9 bytes");
     AddPictureButton(closeButton_, 190, 562, L"Close");
 
     BindCloseButtonAndCutOutline();
