@@ -4,6 +4,7 @@ void ItemTicks::Set(int index, bool ticked) {
     if (index < 0) return;
     const size_t at = static_cast<size_t>(index);
     changed_ = true;
+    if (ticked && at < kept_.size() && kept_[at]) return;
     if (at >= unticked_.size()) {
         if (ticked) return;  // beyond the list every item is ticked already
         unticked_.resize(at + 1, false);
@@ -17,7 +18,20 @@ void ItemTicks::SetAll(int count, bool ticked) {
     changed_ = true;
     unticked_.clear();
     untickedCount_ = 0;
-    if (ticked || count <= 0) return;
+    if (ticked || count <= 0) {
+        // What the keep list keeps stays unticked.
+        for (size_t at = 0; at < kept_.size(); ++at)
+            if (kept_[at]) Set(static_cast<int>(at), false);
+        return;
+    }
     unticked_.assign(static_cast<size_t>(count), true);
     untickedCount_ = count;
+}
+
+void ItemTicks::Keep(int index) {
+    if (index < 0) return;
+    const size_t at = static_cast<size_t>(index);
+    if (at >= kept_.size()) kept_.resize(at + 1, false);
+    kept_[at] = true;
+    Set(index, false);
 }

@@ -13,6 +13,7 @@ public:
     // All ticked again, for a new analysis.
     void Reset() {
         unticked_.clear();
+        kept_.clear();
         untickedCount_ = 0;
         changed_ = false;
     }
@@ -22,6 +23,9 @@ public:
     void Set(int index, bool ticked);
     // Every one of count items ticked or unticked.
     void SetAll(int count, bool ticked);
+    // Unticks an item the user just put on the keep list: no tick of this
+    // analysis (Set, SetAll) brings it back, so no removal takes it.
+    void Keep(int index);
     int UntickedCount() const { return untickedCount_; }
     // Of a list of count items.
     int TickedCount(int count) const { return count - untickedCount_; }
@@ -30,6 +34,7 @@ public:
 
 private:
     std::vector<bool> unticked_;
+    std::vector<bool> kept_;  // by Keep, unticked for good
     int untickedCount_ = 0;
     bool changed_ = false;
 };

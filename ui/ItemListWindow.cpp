@@ -70,9 +70,9 @@ void ItemListWindow::AlwaysKeep(int line, KeepKind kind) {
     const KeepList kept({std::move(entry)}, keep_.expand);
     ItemTicks& ticks = items_.Ticks();
     for (int i = 0; i < items_.Count(); ++i) {
-        if (!ticks.Ticked(i)) continue;
+        // Unticked ones too: no later tick may bring a kept item back.
         const std::wstring item = items_.KeepName(i);
-        if (items_.Values() ? kept.KeepsValue(item) : kept.KeepsFile(item)) ticks.Set(i, false);
+        if (items_.Values() ? kept.KeepsValue(item) : kept.KeepsFile(item)) ticks.Keep(i);
     }
     list_.Redraw();
 }

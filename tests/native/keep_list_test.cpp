@@ -186,4 +186,27 @@ TEST(ItemTicks, CountsUntickedOnceAndResets) {
     EXPECT_EQ(ticks.UntickedCount(), 0) << "no such item";
 }
 
+// "Always keep" unticks for good: ticking all again, or the item itself,
+// must not hand a kept item to the removal.
+TEST(ItemTicks, AKeptItemStaysUntickedWhateverIsTickedAfter) {
+    ItemTicks ticks;
+    ticks.Set(1, false);
+    ticks.Keep(1);  // unticked before it was kept
+    ticks.Keep(3);
+    EXPECT_EQ(ticks.TickedCount(5), 3);
+    ticks.SetAll(5, true);
+    EXPECT_FALSE(ticks.Ticked(1));
+    EXPECT_FALSE(ticks.Ticked(3));
+    EXPECT_TRUE(ticks.Ticked(0));
+    EXPECT_EQ(ticks.TickedCount(5), 3);
+    ticks.Set(3, true);
+    EXPECT_FALSE(ticks.Ticked(3)) << "its own box does not tick it either";
+    ticks.SetAll(5, false);
+    EXPECT_EQ(ticks.TickedCount(5), 0);
+    ticks.SetAll(5, true);
+    EXPECT_EQ(ticks.TickedCount(5), 3);
+    ticks.Reset();
+    EXPECT_TRUE(ticks.Ticked(3)) << "a new analysis leaves kept items out itself";
+}
+
 }  // namespace

@@ -379,6 +379,17 @@ TEST(ItemList, AlwaysKeepSavesTheEntryAndUnticksEveryLineItKeeps) {
     }
 }
 
+TEST(ItemList, NeitherCtrlANorItsBoxTicksAKeptLineAgain) {
+    PlainItems items = SomeFiles();
+    KeepRecord record;
+    ItemListWindow form(items, record.Calls());
+    form.List().Toggle(3);  // unticked first, then kept with its folder
+    form.MenuFor(2).Items().at(1).onClick();
+    form.List().TickAll(true);
+    form.List().Toggle(2);
+    EXPECT_EQ(Ticks(items), (std::vector<bool>{true, true, false, false, true}));
+}
+
 TEST(ItemList, AKeepListThatCannotBeSavedSaysSoAndUnticksNothing) {
     PlainItems items = SomeFiles();
     KeepRecord record;
