@@ -101,7 +101,7 @@ done
 shot 03-removed
 
 # 2. "Always keep this folder" from a line's context menu.
-for f in a1 a4; do seed_file "$temp/$f.tmp"; done
+for f in a1.tmp a4.tmp projectile.tmp project/p1.tmp project/deep/p2.log; do seed_file "$temp/$f"; done
 click_main_button  # Analyze: the unticking held for the last analysis only
 wait_idle
 open_details 1
