@@ -17,8 +17,9 @@ MAY_USE = {
     'win32': {'base'},
     'base': set(),
 }
-# settings may use only the category rules of the cleaning layer.
-ONLY_FILES = {('settings', 'cleaning'): {'cleaning/Categories.h'}}
+# settings may use only the category rules and the keep list's entries of the
+# cleaning layer.
+ONLY_FILES = {('settings', 'cleaning'): {'cleaning/Categories.h', 'cleaning/KeepList.h'}}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 

@@ -9,6 +9,9 @@
 
 #include "base/StringList.h"
 #include "cleaning/FolderScan.h"
+#include "cleaning/ItemTicks.h"
+#include "cleaning/KeepList.h"
+#include "win32/FileSystem.h"
 #include "cleaning/PassControl.h"
 #include "support/TestSupport.h"
 #include "cleaning/CleanerEngine.h"
@@ -540,3 +543,132 @@ TEST_F(FolderScan, RemovalTakesTheFoldersItLeftEmptyAndNothingElse) {
     EXPECT_EQ(report.EmptyFoldersRemoved, 4);
 }
 
+
+namespace {
+
+std::wstring ShortPath(const std::wstring& path) {
+    wchar_t buffer[MAX_PATH];
+    const DWORD length = GetShortPathNameW(path.c_str(), buffer, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::wstring(buffer, length) : path;
+}
+
+std::vector<std::wstring> Sorted(std::vector<std::wstring> paths) {
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+}  // namespace
+
+// The keep list on a real folder tree: a kept file (another letter case), a
+// kept folder with everything below it (entry with a trailing backslash), a
+// folder given by its short name; a folder whose name only begins like a kept
+// one is not kept. Kept files are counted, not listed.
+TEST_F(FolderScan, KeepListLeavesKeptFilesAndFoldersOutAndCountsThem) {
+    const std::wstring location = Location(L"keep");
+    for (const wchar_t* name : {L"a.tmp", L"Keep.TMP", L"kept\\x.tmp", L"kept\\deep\\y.tmp", L"kept\\deep\\z.dll",
+                                L"keptx\\w.tmp", L"other\\v.tmp", L"long folder name\\u.tmp",
+                                L"long folder name\\t.tmp"})
+        WriteFile(location + name);
+    const std::wstring shortFolder = ShortPath(location + L"long folder name");
+    const KeepList keep({{KeepKind::File, location + L"keep.tmp"},
+                         {KeepKind::Folder, location + L"KEPT\\"},
+                         {KeepKind::Folder, shortFolder}},
+                        &LongPathName);
+
+    ScanFolder(1, location, true, &keep);
+
+    EXPECT_EQ(Sorted(Entries(Found(1))),
+              Sorted({location + L"a.tmp", location + L"keptx\\w.tmp", location + L"other\\v.tmp"}))
+        << "short form of the long-named folder: " << testing::PrintToString(shortFolder);
+    EXPECT_EQ(Found(1).KeptCount(), 5) << "keep.tmp, two below kept\\ (the .dll is never collected), two below the "
+                                          "long-named folder";
+
+    // The same location reached by its short name: its folders are expanded.
+    ScanFolder(2, ShortPath(location.substr(0, location.size() - 1)) + L"\\", true, &keep);
+    EXPECT_EQ(Found(2).Count(), 3);
+    EXPECT_EQ(Found(2).KeptCount(), 5);
+
+    // Without a keep list everything is collected.
+    ScanFolder(3, location, true);
+    EXPECT_EQ(Found(3).Count(), 8);
+    EXPECT_EQ(Found(3).KeptCount(), 0);
+}
+
+// Files the user unticked in Details stay where they are and are reported as
+// kept by the user, not as failures; their folder is not removed as emptied.
+TEST_F(FolderScan, UntickedFilesSurviveTheRemoval) {
+    const std::wstring location = Location(L"ticks");
+    for (const wchar_t* name : {L"a.tmp", L"b.tmp", L"c.tmp", L"sub\\d.tmp", L"gone\\e.tmp"})
+        WriteFile(location + name);
+    ScanFolder(1, location, true);
+    ASSERT_EQ(Found(1).Count(), 5);
+    ItemTicks ticks;
+    std::vector<std::wstring> unticked;
+    for (int i = 0; i < Found(1).Count(); ++i) {
+        const std::wstring path = Found(1).Path(i);
+        if (path == location + L"b.tmp" || path == location + L"sub\\d.tmp") {
+            ticks.Set(i, false);
+            unticked.push_back(path);
+        }
+    }
+    ASSERT_EQ(ticks.UntickedCount(), 2);
+
+    CategoryReport report;
+    EXPECT_EQ(RemoveFilesAndEmptiedFolders(Found(1), {location}, &report, &ticks), 3);
+
+    EXPECT_TRUE(IsFile(location + L"b.tmp"));
+    EXPECT_TRUE(IsFile(location + L"sub\\d.tmp"));
+    EXPECT_FALSE(IsFile(location + L"a.tmp"));
+    EXPECT_FALSE(IsFile(location + L"c.tmp"));
+    EXPECT_TRUE(IsFolder(location + L"sub")) << "a folder that still holds a kept file stays";
+    EXPECT_FALSE(IsFolder(location + L"gone")) << "an emptied folder still goes";
+    EXPECT_EQ(Sorted(report.KeptByUser), Sorted(unticked));
+    EXPECT_TRUE(report.NotRemoved.empty());
+    EXPECT_EQ(report.RemovedFiles.size(), 3u);
+}
+
+// The engine as a run drives it: the keep list handed to the analysis, the
+// count it kept in the removal report, the user's ticks honoured and reset by
+// the next analysis, the selection for the row.
+TEST_F(FolderScan, EngineAnalysisKeepsTheListsItemsAndRemovalTheTicks) {
+    Locations where;
+    where.RecentDir = Location(L"recent-keep");
+    WriteFile(where.RecentDir + L"a.lnk", std::string(100, 'a'));
+    WriteFile(where.RecentDir + L"b.lnk", std::string(200, 'b'));
+    WriteFile(where.RecentDir + L"c.lnk", std::string(400, 'c'));
+    WriteFile(where.RecentDir + L"d.lnk", std::string(800, 'd'));
+    CleanerEngine engine(where, AppMessagePump());
+
+    engine.BeginAnalysis(KeepList({{KeepKind::File, where.RecentDir + L"A.LNK"}}, &LongPathName));
+    engine.Pass().Begin();
+    engine.ScanCategory(6);
+    const FoundFiles& found = *engine.Found().FilesOf(6);
+    ASSERT_EQ(found.Count(), 3);
+    EXPECT_EQ(engine.FoundBytes(6), 1400u);
+    EXPECT_EQ(engine.Found().KeptCountOf(6), 1);
+
+    for (int i = 0; i < found.Count(); ++i)
+        if (found.Path(i) == where.RecentDir + L"b.lnk") engine.TicksOf(6).Set(i, false);
+    const CategorySelection selection = engine.SelectionOf(6);
+    EXPECT_EQ(selection.Ticked, 2);
+    EXPECT_EQ(selection.Total, 3);
+    EXPECT_EQ(selection.TickedBytes, std::optional<std::uint64_t>(1200));
+
+    engine.BeginRemoval();
+    EXPECT_EQ(engine.Report().Of(6).KeptByList, 1);
+    EXPECT_EQ(engine.RemoveCategory(6), 2);
+    EXPECT_TRUE(IsFile(where.RecentDir + L"a.lnk"));
+    EXPECT_TRUE(IsFile(where.RecentDir + L"b.lnk"));
+    EXPECT_FALSE(IsFile(where.RecentDir + L"c.lnk"));
+    EXPECT_FALSE(IsFile(where.RecentDir + L"d.lnk"));
+    EXPECT_EQ(engine.Report().Of(6).KeptByUser, std::vector<std::wstring>{where.RecentDir + L"b.lnk"});
+    EXPECT_EQ(engine.Report().Of(6).BytesFreed(), 1200u);
+
+    // The next analysis ticks everything again and takes its own keep list.
+    engine.BeginAnalysis(KeepList());
+    engine.ScanCategory(6);
+    EXPECT_EQ(engine.Found().FilesOf(6)->Count(), 2);
+    EXPECT_EQ(engine.TicksOf(6).UntickedCount(), 0);
+    EXPECT_EQ(engine.Found().KeptCountOf(6), 0);
+    engine.Pass().Stop();
+}

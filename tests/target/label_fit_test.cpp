@@ -5,7 +5,9 @@
 // dots per inch (VL_TEST_DPI names the setting of the prefix).
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -207,8 +209,18 @@ TEST_F(LabelFit, CleanerWindow) {
         {"ActionButton", {L"Analyze", L"Remove", L"Stop"}},
     };
     // Counts of a large cleaning as well as of an empty one.
-    const std::vector<std::wstring> counts = {CountText(1, L"found"), CountText(1234567, L"found"),
-                                              CountText(1234567, L"cleaned")};
+    // The widest sizes of each unit: 1023.9 of one, 1024.0 just below the next.
+    constexpr std::uint64_t kMB = 1024 * 1024;
+    const std::uint64_t widest[] = {1023, 1048575, 1073636966, 1073741823, 1099511627775ull};
+    std::vector<std::wstring> counts = {CountText(1, L"found"), CountText(1234567, L"found"),
+                                        CountText(1234567, L"cleaned"), CountText(1234567, L"left"),
+                                        FoundText(12, std::nullopt), CleanedText(1234567, std::nullopt),
+                                        SelectionText({1234567, 1234568, 1023 * kMB}),
+                                        SelectionText({0, 1, 0})};
+    for (const std::uint64_t bytes : widest) {
+        counts.push_back(FoundText(1234567, bytes));
+        counts.push_back(CleanedText(1234567, bytes));
+    }
     std::vector<LabelTexts> labels;
     for (const auto& [name, label] : window.Labels()) {
         std::vector<std::wstring> texts;

@@ -11,11 +11,14 @@
 #include <map>
 
 #include "cleaning/FileCheckPass.h"
+#include "cleaning/ItemTicks.h"
+#include "cleaning/KeepList.h"
 #include "cleaning/PassControl.h"
 #include "cleaning/StaleValues.h"
 #include "cleaning/RegScriptText.h"
 #include "cleaning/SystemLocations.h"
 #include "support/TestSupport.h"
+#include "win32/FileSystem.h"
 #include "win32/FileSystemCalls.h"
 #include "win32/Handles.h"
 #include "base/Text.h"
@@ -1061,4 +1064,77 @@ TEST_F(RegScanTest, OnlyValuesOfProgramsSurelyGoneAreCollected) {
     EXPECT_EQ(result.Removed, static_cast<int>(expected.size()));
     for (const auto& c : cases)
         EXPECT_EQ(Exists(HKEY_CURRENT_USER, Key(L"Trust"), c.name), c.path.empty()) << testing::PrintToString(std::wstring(c.name));
+}
+
+// A stale value on the keep list (its Key\Name in any letter case) is not
+// collected but counted; the others are. A new scan counts afresh.
+TEST_F(RegScanTest, KeptValuesAreLeftOutAndCounted) {
+    Stale(HKEY_CURRENT_USER, Key(L"Tool"), L"Player", L"C:\\Gone\\player.exe");
+    Stale(HKEY_CURRENT_USER, Key(L"Tool"), L"", L"C:\\Gone\\default.exe");
+    Stale(HKEY_CURRENT_USER, Key(L"Tool"), L"Viewer", L"C:\\Gone\\viewer.exe");
+    Stale(HKEY_CURRENT_USER, Key(L"Tool\\Sub"), L"Player", L"C:\\Gone\\player.exe");
+    const std::wstring tool = L"HKEY_CURRENT_USER" + kFixturePath + L"Tool";
+    const KeepList keep({{KeepKind::Value, base::UpperAscii(tool) + L"\\player"},
+                         {KeepKind::Value, tool + L"\\(default)"},
+                         {KeepKind::Folder, L"C:\\Gone"}},  // keeps files, not the values naming them
+                        &LongPathName);
+
+    Values().ScanKey(HKEY_CURRENT_USER, kFixturePath, nullptr, &keep);
+
+    EXPECT_EQ(Values().KeptCount(), 2);
+    std::vector<std::wstring> found;
+    for (int i = 0; i < Values().Count(); ++i) found.push_back(Values().ValueText(i));
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::wstring>{tool + L"\\Sub\\Player", tool + L"\\Viewer"}));
+    EXPECT_EQ(Values().ValueText(Values().Count()), L"");
+
+    Values().Reset();
+    EXPECT_EQ(Values().KeptCount(), 0);
+    Values().ScanKey(HKEY_CURRENT_USER, kFixturePath);
+    EXPECT_EQ(Values().Count(), 4) << "without a keep list every stale value is collected";
+}
+
+// Values the user unticked stay, are in neither the script nor the undo
+// backup, and are reported as kept by the user.
+TEST_F(RegScanTest, UntickedValuesSurviveTheCommitAndStayOutOfTheBackup) {
+    Stale(HKEY_CURRENT_USER, Key(L"Tool"), L"Mine", L"C:\\Gone\\mine.exe");
+    Stale(HKEY_CURRENT_USER, Key(L"Tool"), L"Gone", L"C:\\Gone\\gone.exe");
+    Values().ScanKey(HKEY_CURRENT_USER, kFixturePath);
+    ASSERT_EQ(Values().Count(), 2);
+    const std::wstring mine = L"HKEY_CURRENT_USER" + kFixturePath + L"Tool\\Mine";
+    ItemTicks ticks;
+    for (int i = 0; i < Values().Count(); ++i)
+        if (Values().ValueText(i) == mine) ticks.Set(i, false);
+    ASSERT_EQ(ticks.UntickedCount(), 1);
+
+    CategoryReport report;
+    const RegCommitResult result = Values().Commit(&report, &ticks);
+
+    EXPECT_EQ(result.Status, RegCommitStatus::Imported);
+    EXPECT_EQ(result.Removed, 1);
+    EXPECT_TRUE(Exists(HKEY_CURRENT_USER, Key(L"Tool"), L"Mine"));
+    EXPECT_FALSE(Exists(HKEY_CURRENT_USER, Key(L"Tool"), L"Gone"));
+    EXPECT_EQ(report.KeptByUser, std::vector<std::wstring>{mine});
+    EXPECT_TRUE(report.NotRemoved.empty());
+    ASSERT_EQ(report.RemovedValues.size(), 1u);
+    EXPECT_EQ(report.RemovedValues[0].Name, L"Gone");
+    for (const std::wstring& line : ReadUtf16Lines(result.BackupPath))
+        EXPECT_EQ(line.find(L"Mine"), std::wstring::npos) << "the undo backup holds only what was removed";
+    for (const std::wstring& line : ReadUtf16Lines(RegScriptPath(where_)))
+        EXPECT_EQ(line.find(L"Mine"), std::wstring::npos) << "the script deletes only what stayed ticked";
+
+    // Everything unticked: nothing is imported and no backup is written.
+    RemoveTree(RegBackupDir());
+    DeleteFileW(RegScriptPath(where_).c_str());
+    Values().Reset();
+    Values().ScanKey(HKEY_CURRENT_USER, kFixturePath);
+    ASSERT_EQ(Values().Count(), 1);
+    ItemTicks none;
+    none.SetAll(Values().Count(), false);
+    CategoryReport untouched;
+    const RegCommitResult nothing = Values().Commit(&untouched, &none);
+    EXPECT_EQ(nothing.Status, RegCommitStatus::NothingFound);
+    EXPECT_TRUE(Exists(HKEY_CURRENT_USER, Key(L"Tool"), L"Mine"));
+    EXPECT_EQ(untouched.KeptByUser, std::vector<std::wstring>{mine});
+    EXPECT_TRUE(BackupFiles().empty());
 }

@@ -1,11 +1,15 @@
 // The registry helpers and the settings they hold, on the prefix's registry.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "cleaning/SystemLocations.h"
+#include "settings/KeepListStore.h"
 #include "settings/Settings.h"
 #include "support/TestSupport.h"
 #include "win32/RegistryKey.h"
 #include "base/ExternalNames.h"
+#include "base/Text.h"
 
 using namespace testsupport;
 
@@ -173,4 +177,41 @@ TEST_F(SettingsStore, HelpersUseTheSixtyFourBitViewOfMachineKeysForReading) {
 TEST_F(SettingsStore, AutostartEntryIsTheQuotedExecutablePath) {
     EXPECT_EQ(AutostartCommand(L"C:\\Program Files (x86)\\Vesperlock\\Vesperlock.exe"),
               L"\"C:\\Program Files (x86)\\Vesperlock\\Vesperlock.exe\"");
+}
+
+// The keep list as stored: one value per entry under the settings key's
+// "Keep", named by the path or Key\Name, its data the kind word.
+TEST_F(SettingsStore, KeepListEntriesRoundTripOncePerName) {
+    const std::wstring keepKey = kSettings + L"\\Keep";
+    EXPECT_TRUE(LoadKeepEntries().empty()) << "no key, no entries";
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, keepKey)) << "reading creates nothing";
+
+    ASSERT_TRUE(AddKeepEntry({KeepKind::File, L"C:\\Temp\\notes.txt"}));
+    ASSERT_TRUE(AddKeepEntry({KeepKind::Folder, L"C:\\Temp\\project\\"}));
+    ASSERT_TRUE(AddKeepEntry({KeepKind::Value, L"HKEY_CURRENT_USER\\SOFTWARE\\Tool\\(default)"}));
+    ASSERT_TRUE(AddKeepEntry({KeepKind::File, L"c:\\temp\\NOTES.TXT"})) << "the same entry again";
+    EXPECT_FALSE(AddKeepEntry({KeepKind::File, L""}));
+
+    std::map<std::wstring, KeepKind> stored;
+    for (const KeepEntry& entry : LoadKeepEntries()) stored[base::UpperCase(entry.What)] = entry.Kind;
+    EXPECT_EQ(stored.size(), 3u) << "names compare without regard to case: stored once";
+    EXPECT_EQ(stored[L"C:\\TEMP\\NOTES.TXT"], KeepKind::File);
+    EXPECT_EQ(stored[L"C:\\TEMP\\PROJECT\\"], KeepKind::Folder);
+    EXPECT_EQ(stored[L"HKEY_CURRENT_USER\\SOFTWARE\\TOOL\\(DEFAULT)"], KeepKind::Value);
+    EXPECT_EQ(win32::RegReadString(HKEY_CURRENT_USER, keepKey, L"C:\\Temp\\project\\"), L"Folder");
+
+    // Values another program put there are passed over, not guessed at.
+    SetString(HKEY_CURRENT_USER, keepKey, L"C:\\odd kind", L"Everything");
+    const DWORD number = 1;
+    SetRawValue(HKEY_CURRENT_USER, keepKey, L"C:\\a number", REG_DWORD, &number, sizeof(number));
+    SetString(HKEY_CURRENT_USER, keepKey, L"", L"Folder");  // the default value names nothing
+    EXPECT_EQ(LoadKeepEntries().size(), 3u);
+
+    const KeepList list = LoadKeepList();
+    EXPECT_TRUE(list.KeepsFile(L"C:\\Temp\\project\\sub\\x.tmp"));
+    EXPECT_TRUE(list.KeepsValue(L"HKEY_CURRENT_USER\\SOFTWARE\\Tool\\(default)"));
+
+    EXPECT_TRUE(RemoveKeepEntry({KeepKind::File, L"C:\\TEMP\\notes.txt"}));
+    EXPECT_TRUE(RemoveKeepEntry({KeepKind::File, L"C:\\Temp\\never there"})) << "no such entry is left";
+    EXPECT_EQ(LoadKeepEntries().size(), 2u);
 }

@@ -80,16 +80,16 @@ PassControl::MessagePump AppMessagePump();
 class FileCategoryScans {
 protected:
     FoundFiles& Found(int category) { return found_[category - 1]; }
-    void ScanFolder(int category, const std::wstring& folder, bool recursive) {
-        ::ScanFolder(Found(category), folder, recursive, pass_);
+    void ScanFolder(int category, const std::wstring& folder, bool recursive, const KeepList* keep = nullptr) {
+        ::ScanFolder(Found(category), folder, recursive, pass_, ScanFiles::All, keep);
     }
-    int RemoveFiles(const FoundFiles& list, CategoryReport* report = nullptr) {
-        return ::RemoveFiles(list, pass_, report);
+    int RemoveFiles(const FoundFiles& list, CategoryReport* report = nullptr, const ItemTicks* ticks = nullptr) {
+        return ::RemoveFiles(list, pass_, report, ticks);
     }
     // As the removal of the temporary files: the folders it empties go too.
     int RemoveFilesAndEmptiedFolders(const FoundFiles& list, const std::vector<std::wstring>& locations,
-                                     CategoryReport* report) {
-        return ::RemoveFilesAndEmptiedFolders(list, locations, pass_, report);
+                                     CategoryReport* report, const ItemTicks* ticks = nullptr) {
+        return ::RemoveFilesAndEmptiedFolders(list, locations, pass_, report, ticks);
     }
 
     PassControl pass_{AppMessagePump()};
