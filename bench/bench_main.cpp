@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bench/bench_details.h"
 #include "bench/bench_discovery.h"
 #include "bench/bench_files.h"
 #include "bench/bench_registry.h"
@@ -18,7 +19,7 @@ bool InThrowAwayPrefix() { return GetLogicalDrives() == (1u << 2); }
 
 }  // namespace
 
-// Every half, or only the one named: "files", "registry" or "discovery".
+// Every half, or only the one named: "files", "registry", "discovery" or "details".
 int main(int argc, char** argv) {
     if (!InThrowAwayPrefix()) {
         std::printf("refusing to run: drives other than C: are present (use run-bench.sh)\n");
@@ -31,5 +32,7 @@ int main(int argc, char** argv) {
     if (!*only || std::strcmp(only, "registry") == 0) failures += BenchRegistry() != 0;
     std::fflush(stdout);
     if (!*only || std::strcmp(only, "discovery") == 0) failures += BenchDiscovery() != 0;
+    std::fflush(stdout);
+    if (!*only || std::strcmp(only, "details") == 0) failures += BenchDetails() != 0;
     return failures;
 }

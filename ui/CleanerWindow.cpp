@@ -6,6 +6,7 @@
 #include "win32/FileSystem.h"
 #include "win32/PowerOff.h"
 #include "cleaning/Categories.h"
+#include "ui/ItemListSource.h"
 #include "ui/ItemListWindow.h"
 #include "ui/CategoryInfoWindow.h"
 #include "ui/CategoryRows.h"
@@ -23,16 +24,6 @@ using category_rows::CleanerRowTop;
 
 // The focus stops: the categories' links, then the main button, Shutdown, Close.
 constexpr int kMainButtonStop = kCategoryCount;
-
-// The lines of the item list: the description lines of the registry values,
-// the full paths of a file category (built only now).
-base::StringList ItemLinesOf(const FoundItems& found, int category) {
-    if (category == kRegistryCategory) return found.Registry.Found();
-    base::StringList lines;
-    if (const FoundFiles* files = found.FilesOf(category))
-        files->ForEach([&](const std::wstring& path, uint64_t) { lines.Add(path); });
-    return lines;
-}
 
 // The program's one message loop keeps the windows alive during a pass.
 void ProcessAppMessages() { wingui::Application.ProcessMessages(); }
@@ -153,6 +144,7 @@ void CleanerWindow::Hide() {
     // window calls off its automatic action rather than run it unseen.
     View.autoActionTimerEnabled = false;
     autoActionTimer_.SetEnabled(false);
+    if (openDetails_) openDetails_->Close();
     ShowWindow(Handle(), SW_HIDE);
 }
 
@@ -211,8 +203,28 @@ void CleanerWindow::OnDetailsLink(int category) {
     }
     if (engine_.FoundCount(category) == 0)
         ShowMessageWindow(L"You have nothing to view");
+    else if (ShowDetails(category))
+        SelectionChanged(category, engine_.SelectionOf(category));
+}
+
+bool CleanerWindow::ShowDetails(int category) {
+    ItemTicks& ticks = engine_.TicksOf(category);
+    std::unique_ptr<ItemListSource> items;
+    if (category == kRegistryCategory)
+        items = std::make_unique<StaleValuesSource>(engine_.Found().Registry, ticks);
+    else if (const FoundFiles* files = engine_.Found().FilesOf(category))
+        items = std::make_unique<FoundFilesSource>(*files, ticks);
     else
-        ShowItemList(ItemLinesOf(engine_.Found(), category));
+        return false;
+    // The list reads the engine's found items while it shows: it closes when
+    // this window hides, before a new analysis can change them.
+    auto details = std::make_unique<ItemListWindow>(*items);
+    openDetails_ = details.get();
+    details->ShowModal();
+    openDetails_ = nullptr;
+    // Gone before the items it reads; no handler of its is running now.
+    details.reset();
+    return ticks.Changed();
 }
 
 void CleanerWindow::OnClose() {

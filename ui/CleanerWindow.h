@@ -17,6 +17,7 @@
 #include "settings/KeepListStore.h"
 #include "settings/Settings.h"
 #include "ui/CleanerViewModel.h"
+#include "ui/ItemListWindow.h"
 #include "ui/skin/SkinnedWindow.h"
 #include "wingui/Timer.h"
 
@@ -72,6 +73,9 @@ private:
     void OnShutdownButton();
     void OnCloseButton();
     void OnDetailsLink(int category);
+    // Shows the category's items in the item-list window; true when the
+    // user has changed their ticks since the analysis.
+    bool ShowDetails(int category);
 
     // CleaningRunCaller, beyond what the view model shows
     std::wstring Mask() override { return settings_.Mask; }
@@ -95,4 +99,5 @@ private:
     std::array<wingui::Image, 5> unlitDots_, litDots_;
     skin::ButtonControls actionButton_, shutdownButton_, closeButton_;  // "Analyze"/"Remove"/"Stop", "Shutdown", "Close"
     wingui::Timer autoActionTimer_, dotsTimer_;
+    ItemListWindow* openDetails_ = nullptr;  // while the item list shows
 };

@@ -1,38 +1,117 @@
 #include "ui/ItemListWindow.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "cleaning/CleaningLog.h"
 #include "resources/Art.h"
+#include "settings/KeepListStore.h"
+#include "ui/MessageWindow.h"
+#include "win32/FileSystem.h"
 #include "base/ExternalNames.h"
 
 namespace {
+
 constexpr int kInfoListTop = 32;
+
+// The folder of a full path: all before its last backslash.
+std::wstring FolderOf(const std::wstring& path) {
+    const size_t slash = path.find_last_of(L'\\');
+    return slash == std::wstring::npos ? path : path.substr(0, slash);
 }
 
-ItemListWindow::ItemListWindow() : OneButtonWindow({kInfoListTop, std::nullopt}) {
+}  // namespace
+
+// Short names expanded as the stored keep list expands them.
+KeepCalls SystemKeepCalls() { return {&AddKeepEntry, &LongPathName}; }
+
+ItemListWindow::ItemListWindow(ItemListSource& items, KeepCalls keep)
+    : OneButtonWindow({kInfoListTop, std::nullopt}), items_(items), keep_(std::move(keep)) {
     CreateSkinned(external::kItemListWindowClass, L"Details", ART_SKIN_DETAILS);
     AddActionLabel(16, L"Details");
-    list_.Create(Handle(), 14, kInfoListTop, 470, 505, FontFor(SkinFont(11, false)));
+    // The sizes' column is sized by a text wider than any size text
+    // ("1023 bytes", "1023.9 MB").
+    list_.Create(Handle(), 14, kInfoListTop, 470, 505, FontFor(SkinFont(11, false)), *this,
+                 items_.Values() ? std::wstring() : L"1023.9 bytes");
     AddPictureButton(closeButton_, 190, 562, L"Close");
 
     BindCloseButtonAndCutOutline();
     // The list is where the focus starts, as it holds what the window is for.
-    SetStopsBeforeButton({WindowStop(list_.Handle(), wingui::AccessibleRole::TextBox, L"Details")}, true);
+    SetStopsBeforeButton({WindowStop(list_.Handle(), wingui::AccessibleRole::List, L"Details")}, true);
 }
 
 ItemListWindow::~ItemListWindow() { DestroyHandle(); }
 
-void ItemListWindow::AddItems(const base::StringList& items) { list_.AddLines(items); }
-
-
-HBRUSH ItemListWindow::OnControlColor(HDC dc, HWND control) {
-    if (control != list_.Handle()) return SkinnedWindow::OnControlColor(dc, control);
-    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-    return GetSysColorBrush(COLOR_WINDOW);
+void ItemListWindow::Note(int index, std::wstring& text) const {
+    const std::optional<std::uint64_t> size = items_.Size(index);
+    text = size ? ShortSizeText(*size) : std::wstring();
 }
 
-void ShowItemList(const base::StringList& items) {
-    auto form = std::make_unique<ItemListWindow>();
-    form->AddItems(items);
-    form->ShowModal();
-    wingui::Window::Release(std::move(form));
+wingui::PopupMenu ItemListWindow::MenuFor(int line) {
+    wingui::PopupMenu menu;
+    if (line < 0 || line >= items_.Count()) return menu;
+    if (items_.Values()) {
+        menu.Add(L"Always keep this value", [this, line] { AlwaysKeep(line, KeepKind::Value); });
+    } else {
+        menu.Add(L"Always keep this file", [this, line] { AlwaysKeep(line, KeepKind::File); });
+        menu.Add(L"Always keep this folder", [this, line] { AlwaysKeep(line, KeepKind::Folder); });
+    }
+    return menu;
+}
+
+void ItemListWindow::AlwaysKeep(int line, KeepKind kind) {
+    const std::wstring name = items_.KeepName(line);
+    KeepEntry entry{kind, kind == KeepKind::Folder ? FolderOf(name) : name};
+    if (!keep_.add || !keep_.add(entry)) {
+        ShowMessageWindow(L"The keep list could not be saved.");
+        return;
+    }
+    // What the entry keeps, no removal of this analysis may take either.
+    const KeepList kept({std::move(entry)}, keep_.expand);
+    ItemTicks& ticks = items_.Ticks();
+    for (int i = 0; i < items_.Count(); ++i) {
+        if (!ticks.Ticked(i)) continue;
+        const std::wstring item = items_.KeepName(i);
+        if (items_.Values() ? kept.KeepsValue(item) : kept.KeepsFile(item)) ticks.Set(i, false);
+    }
+    list_.Redraw();
+}
+
+bool ItemListWindow::DialogKey(WPARAM key, bool repeat) {
+    if (key == VK_SPACE && list_.Handle() && GetFocus() == list_.Handle()) {
+        // A held Space flips once.
+        if (!repeat) list_.ToggleSelected();
+        return true;
+    }
+    return OneButtonWindow::DialogKey(key, repeat);
+}
+
+bool ItemListWindow::OnNotify(const NMHDR& header, LRESULT& result) { return list_.Notify(header, result); }
+
+bool ItemListWindow::OnContextMenu(HWND over, std::optional<wingui::Point> screen) {
+    if (!list_.Handle() || over != list_.Handle()) return false;
+    int line = -1;
+    POINT at{};
+    if (screen) {
+        at = {screen->X, screen->Y};
+        line = list_.LineAt(at);
+    } else {
+        line = list_.FocusedLine();
+        const std::vector<int> selected = list_.Selected();
+        if ((line < 0 || std::find(selected.begin(), selected.end(), line) == selected.end()) && !selected.empty())
+            line = selected.front();
+        if (line >= 0) at = list_.BelowLine(line);
+    }
+    if (line >= 0) MenuFor(line).Popup(Handle(), at);
+    return true;
+}
+
+bool ShowItemList(ItemListSource& items, KeepCalls keep) {
+    {
+        // Gone before the caller's items it reads; no handler of its is
+        // running once its modal showing has ended.
+        ItemListWindow form(items, std::move(keep));
+        form.ShowModal();
+    }
+    return items.Ticks().Changed();
 }

@@ -1,27 +1,62 @@
-// The item-list window: the found items of one category in a read-only box.
+// The item-list window ("Details"): the found items of one category, a line
+// each with its tick and, for files, the size at its end. The user unticks
+// what a removal is to leave, and puts an item or its folder on the keep list
+// from the line's context menu.
 #pragma once
 
-#include "ui/skin/SkinnedWindow.h"
-#include "wingui/ReadOnlyTextBox.h"
-#include "base/StringList.h"
+#include <functional>
+#include <optional>
 
-class ItemListWindow : public OneButtonWindow {
+#include "cleaning/KeepList.h"
+#include "ui/ItemListSource.h"
+#include "ui/skin/SkinnedWindow.h"
+#include "wingui/PopupMenu.h"
+#include "wingui/TickList.h"
+
+// How a keep entry is saved, and how short names are expanded for matching
+// it; the system's by default, a test's fakes otherwise.
+struct KeepCalls {
+    std::function<bool(const KeepEntry&)> add;
+    LongPathExpander expand;
+};
+KeepCalls SystemKeepCalls();
+
+class ItemListWindow : public OneButtonWindow, private wingui::TickListModel {
 public:
-    ItemListWindow();
+    explicit ItemListWindow(ItemListSource& items, KeepCalls keep = SystemKeepCalls());
     ~ItemListWindow() override;
 
-    // Adds the items below those shown, one a line.
-    void AddItems(const base::StringList& items);
-    const wingui::ReadOnlyTextBox& List() const { return list_; }
+    const wingui::TickList& List() const { return list_; }
+    wingui::TickList& List() { return list_; }
+    // The context menu of a line: "Always keep this file" and "... folder"
+    // for files, "Always keep this value" for registry values.
+    wingui::PopupMenu MenuFor(int line);
 
 protected:
-    // A read-only box keeps the white of a text box, not the grey of a label.
-    HBRUSH OnControlColor(HDC dc, HWND control) override;
+    // Space on the list flips the ticks of the selected lines; Esc and Enter
+    // close the window.
+    bool DialogKey(WPARAM key, bool repeat) override;
+    bool OnNotify(const NMHDR& header, LRESULT& result) override;
+    // Right click, the Apps key, Shift+F10 on the list.
+    bool OnContextMenu(HWND over, std::optional<wingui::Point> screen) override;
 
 private:
-    wingui::ReadOnlyTextBox list_;
+    // Saves the entry of the line and unticks every line it keeps.
+    void AlwaysKeep(int line, KeepKind kind);
+
+    // The list's lines and ticks, from the source.
+    int Count() const override { return items_.Count(); }
+    void Line(int index, std::wstring& text) const override { items_.Line(index, text); }
+    void Note(int index, std::wstring& text) const override;
+    bool Ticked(int index) const override { return items_.Ticks().Ticked(index); }
+    void SetTicked(int index, bool ticked) override { items_.Ticks().Set(index, ticked); }
+    void SetAllTicked(bool ticked) override { items_.Ticks().SetAll(items_.Count(), ticked); }
+
+    ItemListSource& items_;
+    KeepCalls keep_;
+    wingui::TickList list_;
 };
 
-// Opens an item-list window with the items, one a line from the first,
-// shows it modally and releases it.
-void ShowItemList(const base::StringList& items);
+// Shows the items in an item-list window, modally, and releases it. True
+// when the user changed a tick or kept an item meanwhile.
+bool ShowItemList(ItemListSource& items, KeepCalls keep = SystemKeepCalls());

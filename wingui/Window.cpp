@@ -191,6 +191,18 @@ LRESULT Window::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (HBRUSH brush = OnControlColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)))
             return reinterpret_cast<LRESULT>(brush);
         return DefaultHandling();
+    case WM_NOTIFY: {
+        LRESULT result = 0;
+        if (lParam != 0 && OnNotify(*reinterpret_cast<const NMHDR*>(lParam), result)) return result;
+        return DefaultHandling();
+    }
+    case WM_CONTEXTMENU: {
+        // (-1, -1): asked from the keyboard.
+        std::optional<Point> screen;
+        if (static_cast<DWORD>(lParam) != 0xFFFFFFFFu) screen = point;
+        if (OnContextMenu(reinterpret_cast<HWND>(wParam), screen)) return 0;
+        return DefaultHandling();
+    }
     case WM_QUERYENDSESSION:
         return OnQueryEndSession() ? TRUE : FALSE;
     case WM_ENDSESSION:

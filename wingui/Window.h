@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "wingui/Controls.h"
@@ -99,6 +100,13 @@ protected:
     // A static control or button about to draw (WM_CTLCOLORSTATIC,
     // WM_CTLCOLORBTN): the brush of its background, or null for the default.
     virtual HBRUSH OnControlColor(HDC /*dc*/, HWND /*control*/) { return nullptr; }
+    // A child control's notification (WM_NOTIFY): true when handled, with
+    // the answer in result.
+    virtual bool OnNotify(const NMHDR& /*header*/, LRESULT& /*result*/) { return false; }
+    // A context menu asked for over the window or a child of it (over): by
+    // the mouse at a screen point, or by the keyboard (the Apps key,
+    // Shift+F10: no point). True when the hook answered it.
+    virtual bool OnContextMenu(HWND /*over*/, std::optional<Point> /*screen*/) { return false; }
     // The session asks to end, then ends (ending) or goes on.
     virtual bool OnQueryEndSession() { return DefaultHandling() != 0; }
     virtual void OnEndSession(bool /*ending*/) { DefaultHandling(); }

@@ -53,11 +53,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
         ShowCategoryInfo(1, L"Files in temporary folders", DiscoverLocations());
     } else if (which == L"list") {
         dialogClass = external::kItemListWindowClass;
-        base::StringList items;
-        items.Add(L"C:\\users\\root\\Temp\\setup-log-0412.txt");
-        items.Add(L"C:\\users\\root\\Temp\\~DF3A91.tmp");
-        items.Add(L"C:\\users\\root\\AppData\\Local\\Temp\\installer\\package-cache\\a-very-long-folder-name-"
-                  L"that-does-not-fit-on-one-line-of-the-list\\component.msi");
+        PlainItems items = PlainItems::Files(
+            {{L"C:\\users\\root\\Temp\\setup-log-0412.txt", 18432},
+             {L"C:\\users\\root\\Temp\\~DF3A91.tmp", 512},
+             {L"C:\\users\\root\\AppData\\Local\\Temp\\installer\\package-cache\\a-very-long-folder-name-"
+              L"that-does-not-fit-on-one-line-of-the-list\\component.msi",
+              8493466}});
         ShowItemList(items);
     } else {
         dialogClass = external::kMessageWindowClass;

@@ -107,7 +107,7 @@ expect_keep_list() {
   done
 }
 DOCS="$PREFIX/drive_c/users/$(prefix_user)/Documents"
-DOCS_WIN="C:\users\$(prefix_user)\Documents"
+DOCS_WIN="C:\\users\\$(prefix_user)\\Documents"
 exports() { ls "$DOCS" 2>/dev/null | grep -c '^Vesperlock keep list.*\.reg$'; }
 # An exported keep list: reg.exe's UTF-16 text with every entry and its kind.
 expect_exported() {

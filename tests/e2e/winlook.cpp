@@ -5,10 +5,13 @@
 //   winlook exists <class>   exit code 0 when a window of that class exists, shown or not
 //   winlook page             the wizard's page in front: 1, 2 or 3
 //   winlook boxes            the wizard's seven category boxes as a mask, then "Start with Windows"
-//   winlook memo             the lines of the item-list window's text box
+//   winlook memo             the lines of the item-list window's list, one a line
+//   winlook items            the same with each line's tick and size: "1|0 <tab> line <tab> size"
+//   winlook box <n>          x y of line n's tick box in the item-list window, on the screen
+//   winlook line <n>         x y of the middle of line n's text in the item-list window, on the screen
 //   winlook text <class>     the caption of the visible window of that class
 //   winlook workarea <class> left top right bottom of the work area of the monitor holding that window
-//   winlook hscroll          1 when the item-list window's text box scrolls sideways instead of wrapping
+//   winlook hscroll          1 when the item-list window's list keeps a line to one line and scrolls sideways
 //   winlook texts <class>    the lines of the system's text boxes and list boxes of the visible window of
 //                            that class, each box after a line "[Edit]" or "[ListBox]", the selected
 //                            line of a list box after "* "
@@ -21,6 +24,7 @@
 //                            the selected one; nothing when the list is hidden
 // Exit code 1 when the window asked about is not there.
 #include <windows.h>
+#include <commctrl.h>
 #include <oleacc.h>
 
 #include <cstdio>
@@ -128,6 +132,90 @@ int ReadAloud(HWND hwnd) {
     return 0;
 }
 
+// The item-list window's list view; null when none shows.
+HWND ItemList() {
+    HWND window = VisibleWindow(external::kItemListWindowClass);
+    return window ? FindWindowExW(window, nullptr, WC_LISTVIEWW, nullptr) : nullptr;
+}
+
+// Memory in the list's process, where the list writes what it is asked for:
+// a list view's answers cross no process boundary on their own.
+class RemoteBuffer {
+public:
+    RemoteBuffer(HWND window, size_t size) : size_(size) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(window, &pid);
+        process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+        if (process_) memory_ = VirtualAllocEx(process_, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    }
+    RemoteBuffer(const RemoteBuffer&) = delete;
+    RemoteBuffer& operator=(const RemoteBuffer&) = delete;
+    ~RemoteBuffer() {
+        if (memory_) VirtualFreeEx(process_, memory_, 0, MEM_RELEASE);
+        if (process_) CloseHandle(process_);
+    }
+    bool Ready() const { return memory_ != nullptr; }
+    char* At(size_t offset) const { return static_cast<char*>(memory_) + offset; }
+    bool Write(size_t offset, const void* data, size_t size) const {
+        return WriteProcessMemory(process_, At(offset), data, size, nullptr) != 0;
+    }
+    bool Read(size_t offset, void* data, size_t size) const {
+        return ReadProcessMemory(process_, At(offset), data, size, nullptr) != 0;
+    }
+
+private:
+    HANDLE process_ = nullptr;
+    void* memory_ = nullptr;
+    size_t size_;
+};
+
+constexpr int kTextMax = 4096;
+
+// The text of a line's column, read through the list's own process.
+std::wstring ListText(HWND list, const RemoteBuffer& buffer, int line, int column) {
+    LVITEMW request{};
+    request.iSubItem = column;
+    request.cchTextMax = kTextMax;
+    request.pszText = reinterpret_cast<wchar_t*>(buffer.At(sizeof(LVITEMW)));
+    const wchar_t empty = 0;
+    if (!buffer.Write(0, &request, sizeof(request)) || !buffer.Write(sizeof(LVITEMW), &empty, sizeof(empty)))
+        return {};
+    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(buffer.At(0)));
+    std::vector<wchar_t> text(kTextMax + 1, 0);
+    buffer.Read(sizeof(LVITEMW), text.data(), kTextMax * sizeof(wchar_t));
+    return text.data();
+}
+
+// A rectangle of a line (LVIR_BOUNDS, LVIR_LABEL), in the list's client area.
+RECT LineRect(HWND list, const RemoteBuffer& buffer, int line, int part) {
+    RECT r{};
+    r.left = part;
+    buffer.Write(0, &r, sizeof(r));
+    SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(buffer.At(0)));
+    buffer.Read(0, &r, sizeof(r));
+    return r;
+}
+
+int ListLines(HWND list) { return static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); }
+
+// A point of line's tick box on the screen, found by the list's hit test.
+bool BoxPoint(HWND list, const RemoteBuffer& buffer, int line, POINT& at) {
+    const RECT bounds = LineRect(list, buffer, line, LVIR_BOUNDS);
+    for (int x = bounds.left; x < bounds.left + 60; ++x) {
+        LVHITTESTINFO hit{};
+        hit.pt = {x, (bounds.top + bounds.bottom) / 2};
+        buffer.Write(0, &hit, sizeof(hit));
+        const LRESULT found = SendMessageW(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(buffer.At(0)));
+        buffer.Read(0, &hit, sizeof(hit));
+        if (found == line && (hit.flags & LVHT_ONITEMSTATEICON)) {
+            at = hit.pt;
+            ClientToScreen(list, &at);
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -154,18 +242,48 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
     if (command == L"hscroll") {
-        HWND list = VisibleWindow(external::kItemListWindowClass);
-        HWND edit = list ? FindWindowExW(list, nullptr, L"Edit", nullptr) : nullptr;
-        if (!edit) return 1;
-        const LONG style = GetWindowLongW(edit, GWL_STYLE);
-        std::printf("%d\n", (style & ES_AUTOHSCROLL) && (style & WS_HSCROLL) && (style & WS_VSCROLL) ? 1 : 0);
+        HWND list = ItemList();
+        if (!list) return 1;
+        RECT client;
+        GetClientRect(list, &client);
+        const int width = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0) +
+                                           SendMessageW(list, LVM_GETCOLUMNWIDTH, 1, 0));
+        const LONG style = GetWindowLongW(list, GWL_STYLE);
+        const bool oneLineEach = (style & LVS_TYPEMASK) == LVS_REPORT;
+        std::printf("%d\n", oneLineEach && (width <= client.right || (style & WS_HSCROLL)) ? 1 : 0);
         return 0;
     }
-    if (command == L"memo") {
-        HWND list = VisibleWindow(external::kItemListWindowClass);
-        HWND edit = list ? FindWindowExW(list, nullptr, L"Edit", nullptr) : nullptr;
-        if (!edit) return 1;
-        PrintUtf8(WindowText(edit));
+    if (command == L"memo" || command == L"items") {
+        HWND list = ItemList();
+        if (!list) return 1;
+        RemoteBuffer buffer(list, sizeof(LVITEMW) + (kTextMax + 1) * sizeof(wchar_t));
+        if (!buffer.Ready()) return 1;
+        for (int line = 0, count = ListLines(list); line < count; ++line) {
+            std::wstring text = ListText(list, buffer, line, 0);
+            if (command == L"items") {
+                const LRESULT state = SendMessageW(list, LVM_GETITEMSTATE, static_cast<WPARAM>(line), LVIS_STATEIMAGEMASK);
+                text = std::wstring((state >> 12) == 2 ? L"1" : L"0") + L"\t" + text + L"\t" +
+                       ListText(list, buffer, line, 1);
+            }
+            PrintUtf8(text + L"\n");
+        }
+        return 0;
+    }
+    if ((command == L"box" || command == L"line") && argc >= 3) {
+        HWND list = ItemList();
+        if (!list) return 1;
+        RemoteBuffer buffer(list, sizeof(LVHITTESTINFO) + sizeof(RECT));
+        const int line = _wtoi(argv[2]);
+        SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(line), FALSE);
+        POINT at{};
+        if (command == L"box") {
+            if (!buffer.Ready() || !BoxPoint(list, buffer, line, at)) return 1;
+        } else {
+            const RECT label = LineRect(list, buffer, line, LVIR_LABEL);
+            at = {label.left + 30, (label.top + label.bottom) / 2};
+            ClientToScreen(list, &at);
+        }
+        std::printf("%ld %ld\n", at.x, at.y);
         return 0;
     }
     if (command == L"texts" && argc >= 3) {

@@ -77,7 +77,8 @@ LRESULT HitTest(HWND hwnd, int dx, int dy) {
 TEST(SkinnedDialogs, BorderlessAsLargeAsTheSkinCutOutAndDraggedAboveTheirThreshold) {
     const Locations where;
     CategoryInfoWindow info(where);
-    ItemListWindow list;
+    PlainItems items;
+    ItemListWindow list(items);
     MessageWindow message;
     struct Case {
         const char* what;
@@ -314,41 +315,13 @@ TEST_F(InformationWindow, RunningRegistryEditorIsRestoredAndWalkedFromTheRoot) {
 
 // ---------------------------------------------------------------- item list and message
 
-TEST(ItemListWindow, ListBeginsWithTheFirstItemAndKeepsTheItemsInOrder) {
-    base::StringList items;
-    items.Add(L"C:\\users\\root\\Temp\\b.tmp");
-    items.Add(L"C:\\users\\root\\Temp\\a.tmp");
-    ItemListWindow form;
-    EXPECT_EQ(form.List().Text(), L"") << "nothing before the items";
-    form.AddItems(items);
-    EXPECT_EQ(form.List().Text(), L"C:\\users\\root\\Temp\\b.tmp\r\nC:\\users\\root\\Temp\\a.tmp\r\n");
-    HWND box = form.List().Handle();
-    wchar_t line[64] = {};
-    *reinterpret_cast<WORD*>(line) = 63;
-    const LRESULT length = SendMessageW(box, EM_GETLINE, 0, reinterpret_cast<LPARAM>(line));
-    EXPECT_EQ(std::wstring(line, static_cast<size_t>(length)), L"C:\\users\\root\\Temp\\b.tmp") << "first line";
-
-    const LONG style = GetWindowLongW(box, GWL_STYLE);
-    EXPECT_TRUE(style & ES_READONLY);
-    EXPECT_TRUE(style & ES_MULTILINE);
-    EXPECT_TRUE((style & WS_VSCROLL) && (style & WS_HSCROLL));
-    EXPECT_TRUE(style & ES_AUTOHSCROLL);
-    base::StringList longLine;
-    longLine.Add(std::wstring(120, L'x') + L" " + std::wstring(120, L'y') + L" " + std::wstring(120, L'z'));
-    form.AddItems(longLine);
-    EXPECT_EQ(SendMessageW(box, EM_GETLINECOUNT, 0, 0), 3 + 1) << "a long line stays one line and scrolls";
-    RECT r;
-    GetWindowRect(box, &r);
-    MapWindowPoints(nullptr, form.Handle(), reinterpret_cast<POINT*>(&r), 2);
-    EXPECT_EQ(r.left, 14);
-    EXPECT_EQ(r.top, 32);
-    EXPECT_EQ(r.right - r.left, 470);
-    EXPECT_EQ(r.bottom - r.top, 505);
-
-    // Esc in the list, which has the focus, closes the window as its button does.
-    wingui::ModalOutcome result = RunModal(form, {[box](HWND h) {
-                                     EXPECT_EQ(GetFocus(), GetWindow(h, GW_CHILD)) << "the list has the focus";
-                                     PostMessageW(box, WM_KEYDOWN, VK_ESCAPE, 0);
+TEST(ItemListWindow, EscInTheListClosesTheWindowAsItsButtonDoes) {
+    PlainItems items = PlainItems::Files({{L"C:\\users\\root\\Temp\\b.tmp", 1}});
+    ItemListWindow form(items);
+    HWND list = form.List().Handle();
+    wingui::ModalOutcome result = RunModal(form, {[list](HWND h) {
+                                     EXPECT_EQ(GetFocus(), list) << "the list has the focus";
+                                     PostMessageW(list, WM_KEYDOWN, VK_ESCAPE, 0);
                                  },
                                  [](HWND h) {
                                      ADD_FAILURE() << "Esc did not close the item list";

@@ -147,15 +147,22 @@ TEST_F(RestoreTest, RemovedValuesComeBackByteForByteAndOneThatExistsAgainIsSkipp
     EXPECT_EQ(result.Import, RestoreImport::Finished);
     EXPECT_EQ(result.Count(RestoreOutcome::Restored), Fixtures().size() - 1);
     ASSERT_EQ(result.Values.size(), Fixtures().size());
+    // The backup holds the values in the order the removal found them; the names differ from each other.
+    const auto outcomeOf = [&](const Fixture& f) {
+        for (const RestoredValue& v : result.Values)
+            if (v.Value.Name == f.name) return v.Outcome;
+        ADD_FAILURE() << "not in the backup: " << testing::PrintToString(f.name);
+        return RestoreOutcome::NotRestored;
+    };
     for (size_t i = 0; i < Fixtures().size(); ++i) {
         const Fixture& f = Fixtures()[i];
         SCOPED_TRACE(testing::PrintToString(f.name));
         if (f.name == L"Recreated") {
-            EXPECT_EQ(result.Values[i].Outcome, RestoreOutcome::OtherData);
+            EXPECT_EQ(outcomeOf(f), RestoreOutcome::OtherData);
             EXPECT_EQ(Read(f.root, f.key, f.name, f.view), recreated) << "never overwritten";
             continue;
         }
-        EXPECT_EQ(result.Values[i].Outcome, RestoreOutcome::Restored);
+        EXPECT_EQ(outcomeOf(f), RestoreOutcome::Restored);
         ASSERT_TRUE(ValueExists(f.root, f.key, f.name, f.view));
         EXPECT_EQ(Read(f.root, f.key, f.name, f.view), before[i]);
     }

@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# Details as the user decides in it: the keys that tick all and untick all,
+# two files unticked (a click on the box, Space on a selected line) that
+# survive Remove while the log says they were kept by the user; "Always keep
+# this folder" from a line's context menu (and the menu from the keyboard),
+# after which a new analysis and /AUTO leave that sub-folder of the
+# temporary folder alone.
+set -uo pipefail
+. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/seed.sh"
+app=${1:?usage: details.sh <Vesperlock.exe> <winlook.exe>}
+e2e_setup details "$app"
+install_winlook "${2:?usage: details.sh <Vesperlock.exe> <winlook.exe>}"
+
+home="$PREFIX/drive_c/users/$(prefix_user)"
+temp="$home/Temp"
+logs="$home/AppData/Local/Orrinvale/Vesperlock/Logs"
+
+click_main_button() { click_at $((LEFT + 100)) $((TOP + 295)); }
+click_details() { click_at $((LEFT + 412)) $((TOP + $(cleaner_row_y "$1") + 6)); }
+wait_idle() { sleep "${1:-4}"; }
+
+open_details() {
+  click_details "$1"
+  wait_for 8 shown TForm2b || { click_details "$1"; wait_for 12 shown TForm2b; } ||
+    fail "no item list for category $1"
+  sleep 0.5
+}
+close_details() {
+  local l t
+  read -r l t _ _ < <(look rect TForm2b)
+  click_at $((l + 248)) $((t + 575))  # its Close button
+  wait_for 10 gone TForm2b || fail "the item list did not close"
+}
+# The 0-based line of the item list that ends with \name.
+line_of() {
+  local n
+  n=$(look memo | grep -n -F -- "\\$1" | grep -v -F -- "\\$1\\" | head -n1 | cut -d: -f1)
+  [ -n "$n" ] || fail "$1 is not listed"
+  echo $((n - 1))
+}
+# 1 when the line ending with \name is ticked, 0 when not.
+tick_of() { look items | grep -F -- "\\$1	" | head -n1 | cut -f1; }
+ticks() { look items | cut -f1 | tr -d '\n'; }
+expect_tick() { expect "the tick of $1" "$(tick_of "$1")" "$2"; }
+newest_log() { ls "$logs"/clean-*.txt 2>/dev/null | sort | tail -n1; }
+log_text() { tail -c +4 "$1" | tr -d '\r'; }
+
+for f in a1 a2 a3 a4; do seed_file "$temp/$f.tmp"; done
+seed_file "$temp/project/p1.tmp"
+seed_file "$temp/project/deep/p2.log"
+seed_file "$temp/projectile.tmp"  # begins as the kept folder does, and is not in it
+
+mark_wizard_seen
+app_start
+wait_for 30 app_running || fail "Vesperlock did not start"
+wait_for 30 desktop_ready || true
+sleep 3
+
+# 1. Untick two files; Remove leaves them and the log says so.
+menu_pick 4  # Clean: the window analyzes
+wait_for 10 shown TForm2a || fail "Clean did not show the cleaner window"
+drag_cleaner_to 300 150
+wait_idle
+
+open_details 1
+items=$(look items)
+printf '%s\n' "$items" | sed 's/^/    /'
+[ "$(printf '%s\n' "$items" | grep -c .)" -eq 7 ] || fail "Details lists $(printf '%s\n' "$items" | grep -c .) files, expected 7"
+[ "$(ticks)" = 1111111 ] || fail "not every line is ticked after an analysis: $(ticks)"
+printf '%s\n' "$items" | cut -f3 | grep -qvx '[0-9]* bytes' && fail "a file's size is not at the end of its line"
+[ "$(look hscroll)" = 1 ] || fail "the item list wraps its lines"
+xdotool key ctrl+shift+a
+wait_for 5 test "$(ticks)" = 0000000 || fail "Ctrl+Shift+A did not untick all: $(ticks)"
+xdotool key ctrl+a
+wait_for 5 test "$(ticks)" = 1111111 || fail "Ctrl+A did not tick all: $(ticks)"
+
+read -r x y < <(look box "$(line_of a2.tmp)") || fail "no box on the line of a2.tmp"
+click_at "$x" "$y"
+wait_for 5 test "$(tick_of a2.tmp)" = 0 || fail "a click on the box did not untick a2.tmp"
+read -r x y < <(look line "$(line_of a3.tmp)")
+click_at "$x" "$y"
+expect_tick a3.tmp 1  # a click on the text only selects
+xdotool key space
+wait_for 5 test "$(tick_of a3.tmp)" = 0 || fail "Space did not untick a3.tmp"
+[ "$(ticks | tr -cd 0 | wc -c)" -eq 2 ] || fail "more than the two files are unticked: $(ticks)"
+shot 01-two-unticked
+close_details
+sleep 1
+shot 02-row-after-details
+
+click_main_button  # Remove
+wait_idle 6
+for f in a1 a4 projectile; do [ -e "$temp/$f.tmp" ] && fail "Remove left the ticked $f.tmp"; done
+for f in a2 a3; do [ -e "$temp/$f.tmp" ] || fail "Remove took the unticked $f.tmp"; done
+log=$(newest_log)
+[ -n "$log" ] || fail "Remove wrote no log"
+for f in a2 a3; do
+  log_text "$log" | grep -qiF -- "\\Temp\\$f.tmp  (kept by you)" || fail "the log does not say $f.tmp was kept by you"
+done
+shot 03-removed
+
+# 2. "Always keep this folder" from a line's context menu.
+for f in a1.tmp a4.tmp projectile.tmp project/p1.tmp project/deep/p2.log; do seed_file "$temp/$f"; done
+click_main_button  # Analyze: the unticking held for the last analysis only
+wait_idle
+open_details 1
+[ "$(ticks)" = 1111111 ] || fail "a new analysis did not tick every line again: $(ticks)"
+
+# The menu from the keyboard: Shift+F10 and the Apps key on the selected line.
+read -r x y < <(look line "$(line_of a1.tmp)")
+click_at "$x" "$y"
+xdotool key shift+F10
+wait_for 5 shown '#32768' || fail "Shift+F10 opened no menu"
+shot 04-menu-shift-f10
+xdotool key Escape
+wait_for 5 gone '#32768' || fail "Esc did not close the menu"
+xdotool key Menu
+wait_for 5 shown '#32768' || fail "the Apps key opened no menu"
+xdotool key Escape
+wait_for 5 gone '#32768' || fail "Esc did not close the menu"
+
+read -r x y < <(look line "$(line_of p1.tmp)")
+xdotool mousemove "$x" "$y"
+sleep 0.2
+xdotool click 3
+wait_for 5 shown '#32768' || fail "a right click on a line opened no menu"
+sleep 0.5
+shot 05-context-menu
+xdotool key --delay 150 Down Down Return  # "Always keep this folder"
+wait_for 5 gone '#32768' || fail "the menu did not close"
+sleep 0.5
+expect_tick p1.tmp 0
+expect_tick p2.log 0
+expect_tick projectile.tmp 1
+expect_tick a1.tmp 1
+reg_query 'HKCU\Software\Orrinvale\Vesperlock\Keep' | grep -qiF -- '\Temp\project' ||
+  fail "the folder is not on the keep list: $(reg_query 'HKCU\Software\Orrinvale\Vesperlock\Keep')"
+shot 06-folder-kept
+close_details
+
+# A new analysis no longer counts the folder.
+xdotool key Escape  # the cleaner window hides
+wait_for 10 gone TForm2a || fail "Esc did not hide the cleaner window"
+menu_pick 4
+wait_for 10 shown TForm2a || fail "Clean did not show the cleaner window"
+cleaner_rect
+wait_idle
+open_details 1
+look memo | grep -qiF '\project\' && fail "a new analysis lists the kept folder's files"
+line_of projectile.tmp >/dev/null
+[ "$(look memo | grep -c .)" -eq 5 ] || fail "a new analysis lists $(look memo | grep -c .) files, expected 5"
+shot 07-new-analysis
+close_details
+xdotool key Escape
+wait_for 10 gone TForm2a || fail "Esc did not hide the cleaner window"
+
+# /AUTO keeps it too, and takes what was only unticked in the window.
+logs_before=$(ls "$logs"/clean-*.txt | wc -l)
+app_run /AUTO || fail "/AUTO failed"
+[ "$(ls "$logs"/clean-*.txt | wc -l)" -gt "$logs_before" ] || fail "/AUTO wrote no log"
+for f in project/p1.tmp project/deep/p2.log; do [ -e "$temp/$f" ] || fail "/AUTO removed the kept $f"; done
+for f in a1 a2 a3 a4 projectile; do [ -e "$temp/$f.tmp" ] && fail "/AUTO left $f.tmp"; done
+log_text "$(newest_log)" | grep -qi '^  2 items kept by your keep list$' ||
+  fail "the /AUTO log does not count the two kept files"
+
+echo "PASS: screenshots in $SHOTS"

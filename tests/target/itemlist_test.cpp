@@ -1,0 +1,428 @@
+// The item-list window as a real window: its lines with their sizes, the
+// ticks by a click on the box, Space, Ctrl+A and Ctrl+Shift+A, the context
+// menu of each kind of category and what "Always keep" unticks.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/ExternalNames.h"
+#include "ui/ItemListWindow.h"
+#include "wingui/MessageLoop.h"
+
+namespace {
+
+// Steps run one per timer tick while the window's modal loop turns.
+std::vector<std::function<void()>> steps;
+size_t nextStep = 0;
+
+void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
+    if (nextStep < steps.size()) steps[nextStep++]();
+    else KillTimer(nullptr, id);
+}
+
+void RunModal(ItemListWindow& form, std::vector<std::function<void()>> script) {
+    steps = std::move(script);
+    nextStep = 0;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 40, &Tick);
+    form.ShowModal();
+    KillTimer(nullptr, timer);
+}
+
+PlainItems SomeFiles() {
+    return PlainItems::Files({{L"C:\\users\\root\\Temp\\b.tmp", 1536},
+                              {L"C:\\users\\root\\Temp\\a.tmp", 100},
+                              {L"C:\\users\\root\\Temp\\sub\\c.tmp", 3 * 1024 * 1024 + 100 * 1024},
+                              {L"C:\\users\\root\\Temp\\sub\\deeper\\d.tmp", 0},
+                              {L"C:\\users\\root\\Temp\\subway.tmp", 1}});
+}
+
+PlainItems SomeValues() {
+    return PlainItems::Values({{L"HKEY_CURRENT_USER\\Software\\Tool: Path = C:\\Gone\\tool.exe",
+                                L"HKEY_CURRENT_USER\\Software\\Tool\\Path"},
+                               {L"HKEY_CURRENT_USER\\Software\\Tool: Help = C:\\Gone\\tool.chm",
+                                L"HKEY_CURRENT_USER\\Software\\Tool\\Help"}});
+}
+
+// Fakes of the keep list's store: records what was saved.
+struct KeepRecord {
+    std::vector<KeepEntry> saved;
+    bool refuse = false;
+    KeepCalls Calls() {
+        return {[this](const KeepEntry& entry) {
+                    if (refuse) return false;
+                    saved.push_back(entry);
+                    return true;
+                },
+                [](const std::wstring& path) { return path; }};
+    }
+};
+
+HWND ListOf(const ItemListWindow& form) { return form.List().Handle(); }
+
+std::wstring ItemText(HWND list, int item, int column) {
+    wchar_t text[600] = {};
+    LVITEMW request{};
+    request.iSubItem = column;
+    request.pszText = text;
+    request.cchTextMax = 600;
+    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&request));
+    return text;
+}
+
+// The box the list draws: 2 ticked, 1 unticked.
+int BoxOf(HWND list, int item) {
+    return static_cast<int>(SendMessageW(list, LVM_GETITEMSTATE, static_cast<WPARAM>(item), LVIS_STATEIMAGEMASK) >> 12);
+}
+
+std::vector<bool> Ticks(ItemListSource& items) {
+    std::vector<bool> ticks;
+    for (int i = 0; i < items.Count(); ++i) ticks.push_back(items.Ticks().Ticked(i));
+    return ticks;
+}
+
+void Select(HWND list, std::vector<int> lines, int focused) {
+    LVITEMW none{};
+    none.stateMask = LVIS_SELECTED;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+    for (int line : lines) {
+        LVITEMW state{};
+        state.stateMask = LVIS_SELECTED;
+        state.state = LVIS_SELECTED;
+        SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(&state));
+    }
+    LVITEMW focus{};
+    focus.stateMask = LVIS_FOCUSED;
+    focus.state = LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(focused), reinterpret_cast<LPARAM>(&focus));
+}
+
+// A point of the line's box, found as the list's own hit test finds it.
+POINT BoxPoint(HWND list, int item) {
+    RECT line{};
+    line.left = LVIR_BOUNDS;
+    SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&line));
+    for (int x = line.left; x < line.left + 60; ++x) {
+        LVHITTESTINFO hit{};
+        hit.pt = {x, (line.top + line.bottom) / 2};
+        if (SendMessageW(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)) == item &&
+            (hit.flags & LVHT_ONITEMSTATEICON))
+            return hit.pt;
+    }
+    ADD_FAILURE() << "no box on line " << item;
+    return {line.left + 8, (line.top + line.bottom) / 2};
+}
+
+void PostClick(HWND window, POINT at) {
+    PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+}
+
+// Holds the keys down for this thread's GetKeyState while the guard lives.
+class KeysDown {
+public:
+    explicit KeysDown(std::vector<int> keys) {
+        GetKeyboardState(saved_);
+        BYTE state[256];
+        GetKeyboardState(state);
+        for (int key : keys) state[key] |= 0x80;
+        SetKeyboardState(state);
+    }
+    ~KeysDown() { SetKeyboardState(saved_); }
+
+private:
+    BYTE saved_[256];
+};
+
+void PostKey(HWND window, WPARAM key) {
+    PostMessageW(window, WM_KEYDOWN, key, 1);
+    PostMessageW(window, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
+}
+
+HWND VisibleWindow(const wchar_t* className) {
+    for (HWND hwnd = FindWindowW(className, nullptr); hwnd; hwnd = FindWindowExW(nullptr, hwnd, className, nullptr))
+        if (IsWindowVisible(hwnd)) return hwnd;
+    return nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- lines
+
+TEST(ItemList, OneLinePerItemInOrderWithEachFilesSizeAtItsEnd) {
+    PlainItems items = SomeFiles();
+    ItemListWindow form(items);
+    HWND list = ListOf(form);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 5) << "no empty first line";
+    struct Case {
+        int line;
+        const wchar_t* path;
+        const wchar_t* size;
+    };
+    const Case cases[] = {
+        {0, L"C:\\users\\root\\Temp\\b.tmp", L"1.5 KB"},
+        {1, L"C:\\users\\root\\Temp\\a.tmp", L"100 bytes"},
+        {2, L"C:\\users\\root\\Temp\\sub\\c.tmp", L"3.1 MB"},
+        {3, L"C:\\users\\root\\Temp\\sub\\deeper\\d.tmp", L"0 bytes"},
+        {4, L"C:\\users\\root\\Temp\\subway.tmp", L"1 byte"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ItemText(list, c.line, 0), c.path) << c.line;
+        EXPECT_EQ(ItemText(list, c.line, 1), c.size) << c.line;
+    }
+    // The size column ends at the list's right edge while the paths are short.
+    const int pathWidth = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0));
+    const int sizeWidth = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 1, 0));
+    RECT client;
+    GetClientRect(list, &client);
+    EXPECT_GT(sizeWidth, 0);
+    EXPECT_LE(pathWidth + sizeWidth, client.right);
+    EXPECT_GT(pathWidth + sizeWidth, client.right - GetSystemMetrics(SM_CXVSCROLL) - 4);
+    EXPECT_EQ(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED), 0)
+        << "the first line has the focus";
+}
+
+TEST(ItemList, RegistryLinesHaveNoSize) {
+    PlainItems items = SomeValues();
+    ItemListWindow form(items);
+    HWND list = ListOf(form);
+    ASSERT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 2);
+    EXPECT_EQ(ItemText(list, 0, 0), L"HKEY_CURRENT_USER\\Software\\Tool: Path = C:\\Gone\\tool.exe");
+    LVCOLUMNW column{};
+    column.mask = LVCF_WIDTH;
+    EXPECT_FALSE(SendMessageW(list, LVM_GETCOLUMNW, 1, reinterpret_cast<LPARAM>(&column))) << "no size column";
+}
+
+TEST(ItemList, KeepsTheWindowsPlaceAndALongLineScrollsSideways) {
+    std::vector<PlainItems::File> files;
+    for (int i = 0; i < 60; ++i) files.push_back({L"C:\\users\\root\\Temp\\f" + std::to_wstring(i) + L".tmp", 1});
+    files.push_back({L"C:\\users\\root\\Temp\\" + std::wstring(300, L'x') + L".tmp", 1});
+    PlainItems items = PlainItems::Files(std::move(files));
+    ItemListWindow form(items);
+    HWND list = ListOf(form);
+    RECT r;
+    GetWindowRect(list, &r);
+    MapWindowPoints(nullptr, form.Handle(), reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_EQ(r.left, 14);
+    EXPECT_EQ(r.top, 32);
+    EXPECT_EQ(r.right - r.left, 470);
+    EXPECT_EQ(r.bottom - r.top, 505);
+    const LONG style = GetWindowLongW(list, GWL_STYLE);
+    EXPECT_EQ(style & LVS_TYPEMASK, LVS_REPORT);
+    EXPECT_TRUE(style & LVS_OWNERDATA);
+
+    RECT client;
+    GetClientRect(list, &client);
+    const int pathWidth = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0));
+    const int longest = static_cast<int>(SendMessageW(
+        list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(ItemText(list, 60, 0).c_str())));
+    EXPECT_GE(pathWidth, longest) << "the longest line fits its column";
+    EXPECT_GT(pathWidth, client.right);
+    ShowWindow(form.Handle(), SW_SHOWNA);
+    UpdateWindow(form.Handle());
+    SCROLLINFO horizontal{};
+    horizontal.cbSize = sizeof(horizontal);
+    horizontal.fMask = SIF_RANGE | SIF_PAGE;
+    ASSERT_TRUE(GetScrollInfo(list, SB_HORZ, &horizontal));
+    EXPECT_GT(horizontal.nMax - horizontal.nMin + 1, static_cast<int>(horizontal.nPage)) << "scrolls sideways";
+    SCROLLINFO vertical{};
+    vertical.cbSize = sizeof(vertical);
+    vertical.fMask = SIF_RANGE | SIF_PAGE;
+    ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &vertical));
+    EXPECT_GT(vertical.nMax - vertical.nMin + 1, static_cast<int>(vertical.nPage)) << "scrolls up and down";
+    ShowWindow(form.Handle(), SW_HIDE);
+}
+
+// ---------------------------------------------------------------- ticks
+
+TEST(ItemList, AllTickedAtFirstAndTheBoxShowsTheTick) {
+    PlainItems items = SomeFiles();
+    items.Ticks().Set(1, false);
+    ItemListWindow form(items);
+    HWND list = ListOf(form);
+    EXPECT_EQ(BoxOf(list, 0), 2);
+    EXPECT_EQ(BoxOf(list, 1), 1);
+    EXPECT_EQ(BoxOf(list, 4), 2);
+}
+
+TEST(ItemList, AClickOnTheBoxFlipsItsTickAndAClickOnTheTextDoesNot) {
+    PlainItems items = SomeFiles();
+    ItemListWindow form(items);
+    HWND list = ListOf(form);
+    RunModal(form, {[&] { PostClick(list, BoxPoint(list, 2)); },
+                    [&] {
+                        EXPECT_EQ(Ticks(items), (std::vector<bool>{true, true, false, true, true}));
+                        EXPECT_EQ(BoxOf(list, 2), 1);
+                        RECT line{};
+                        line.left = LVIR_LABEL;
+                        SendMessageW(list, LVM_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&line));
+                        PostClick(list, {line.left + 20, (line.top + line.bottom) / 2});
+                    },
+                    [&] {
+                        EXPECT_EQ(Ticks(items), (std::vector<bool>{true, true, false, true, true}))
+                            << "a click on the text only selects";
+                        PostClick(list, BoxPoint(list, 2));
+                    },
+                    [&] {
+                        EXPECT_EQ(Ticks(items), (std::vector<bool>(5, true)));
+                        form.Close();
+                    }});
+    EXPECT_TRUE(items.Ticks().Changed());
+}
+
+TEST(ItemList, SpaceFlipsEverySelectedLineToTheOppositeOfTheFocusedOne) {
+    PlainItems items = SomeFiles();
+    items.Ticks().Set(3, false);
+    ItemListWindow form(items);
+    HWND list = ListOf(form);
+    RunModal(form, {[&] {
+                        EXPECT_EQ(GetFocus(), list) << "the list has the focus";
+                        Select(list, {1, 3, 4}, 1);
+                        PostKey(list, VK_SPACE);
+                    },
+                    [&] {
+                        EXPECT_EQ(Ticks(items), (std::vector<bool>{true, false, true, false, false}));
+                        Select(list, {1, 3}, 3);
+                        PostKey(list, VK_SPACE);
+                    },
+                    [&] {
+                        EXPECT_EQ(Ticks(items), (std::vector<bool>{true, true, true, true, false}));
+                        // A held Space (the repeat bit set) flips nothing more.
+                        PostMessageW(list, WM_KEYDOWN, VK_SPACE, static_cast<LPARAM>(0x40000001));
+                    },
+                    [&] {
+                        EXPECT_EQ(Ticks(items), (std::vector<bool>{true, true, true, true, false}));
+                        EXPECT_TRUE(IsWindowVisible(form.Handle())) << "Space does not close the window";
+                        form.Close();
+                    }});
+}
+
+TEST(ItemList, CtrlATicksAllAndCtrlShiftAUnticksAll) {
+    PlainItems items = SomeFiles();
+    items.Ticks().Set(0, false);
+    ItemListWindow form(items);
+    HWND list = ListOf(form);
+    RunModal(form, {[&] {
+                        KeysDown held({VK_CONTROL, VK_SHIFT});
+                        SendMessageW(list, WM_KEYDOWN, 'A', 1);
+                    },
+                    [&] {
+                        EXPECT_EQ(Ticks(items), (std::vector<bool>(5, false)));
+                        EXPECT_EQ(BoxOf(list, 4), 1);
+                        KeysDown held({VK_CONTROL});
+                        SendMessageW(list, WM_KEYDOWN, 'A', 1);
+                    },
+                    [&] {
+                        EXPECT_EQ(Ticks(items), (std::vector<bool>(5, true)));
+                        SendMessageW(list, WM_KEYDOWN, 'A', 1);  // without Ctrl: a letter only
+                        EXPECT_EQ(Ticks(items), (std::vector<bool>(5, true)));
+                        form.Close();
+                    }});
+}
+
+// ---------------------------------------------------------------- always keep
+
+TEST(ItemList, TheContextMenuOffersWhatEachKindOfCategoryCanKeep) {
+    struct Case {
+        const char* what;
+        PlainItems items;
+        std::vector<std::wstring> captions;
+    };
+    Case cases[] = {
+        {"files", SomeFiles(), {L"Always keep this file", L"Always keep this folder"}},
+        {"registry values", SomeValues(), {L"Always keep this value"}},
+    };
+    for (Case& c : cases) {
+        ItemListWindow form(c.items);
+        std::vector<std::wstring> captions;
+        const wingui::PopupMenu menu = form.MenuFor(1);
+        for (const wingui::PopupMenu::Item& item : menu.Items()) captions.push_back(item.caption);
+        EXPECT_EQ(captions, c.captions) << c.what;
+        EXPECT_TRUE(form.MenuFor(-1).Items().empty()) << c.what << ": no line, no menu";
+    }
+}
+
+TEST(ItemList, AlwaysKeepSavesTheEntryAndUnticksEveryLineItKeeps) {
+    struct Case {
+        const char* what;
+        bool values;
+        int line;
+        int entry;  // menu entry
+        KeepEntry saved;
+        std::vector<bool> ticks;
+    };
+    const Case cases[] = {
+        {"this file", false, 2, 0, {KeepKind::File, L"C:\\users\\root\\Temp\\sub\\c.tmp"},
+         {true, true, false, true, true}},
+        {"this folder, and what lies below it, not a name that begins alike", false, 2, 1,
+         {KeepKind::Folder, L"C:\\users\\root\\Temp\\sub"}, {true, true, false, false, true}},
+        {"the folder of a top-level file: all of it", false, 0, 1, {KeepKind::Folder, L"C:\\users\\root\\Temp"},
+         std::vector<bool>(5, false)},
+        {"this value", true, 1, 0, {KeepKind::Value, L"HKEY_CURRENT_USER\\Software\\Tool\\Help"}, {true, false}},
+    };
+    for (const Case& c : cases) {
+        PlainItems items = c.values ? SomeValues() : SomeFiles();
+        KeepRecord record;
+        ItemListWindow form(items, record.Calls());
+        form.MenuFor(c.line).Items().at(static_cast<size_t>(c.entry)).onClick();
+        ASSERT_EQ(record.saved.size(), 1u) << c.what;
+        EXPECT_EQ(record.saved[0].Kind, c.saved.Kind) << c.what;
+        EXPECT_EQ(record.saved[0].What, c.saved.What) << c.what;
+        EXPECT_EQ(Ticks(items), c.ticks) << c.what;
+        EXPECT_EQ(BoxOf(ListOf(form), c.line), 1) << c.what << ": drawn unticked";
+    }
+}
+
+TEST(ItemList, AKeepListThatCannotBeSavedSaysSoAndUnticksNothing) {
+    PlainItems items = SomeFiles();
+    KeepRecord record;
+    record.refuse = true;
+    ItemListWindow form(items, record.Calls());
+    std::wstring told;
+    steps = {[&] {
+        HWND message = VisibleWindow(external::kMessageWindowClass);
+        ASSERT_NE(message, nullptr) << "no message window";
+        told = L"shown";
+        PostMessageW(message, WM_CLOSE, 0, 0);
+    }};
+    nextStep = 0;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 40, &Tick);
+    form.MenuFor(0).Items().at(1).onClick();
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(told, L"shown");
+    EXPECT_EQ(Ticks(items), std::vector<bool>(5, true));
+}
+
+TEST(ItemList, TheAppsKeyOpensTheMenuOfTheFocusedLineBelowIt) {
+    PlainItems items = SomeFiles();
+    ItemListWindow form(items);
+    HWND list = ListOf(form);
+    bool menuShown = false;
+    RunModal(form, {[&] {
+                        Select(list, {3}, 3);
+                        // What the system sends for the Apps key and Shift+F10.
+                        PostMessageW(list, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), -1);
+                    },
+                    [&] {
+                        HWND menu = VisibleWindow(L"#32768");
+                        menuShown = menu != nullptr;
+                        if (menu) {
+                            RECT placed, line{};
+                            GetWindowRect(menu, &placed);
+                            line.left = LVIR_BOUNDS;
+                            SendMessageW(list, LVM_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&line));
+                            MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&line), 2);
+                            EXPECT_EQ(placed.top, line.bottom) << "just below the line";
+                        }
+                        EndMenu();
+                    },
+                    [&] { form.Close(); }});
+    EXPECT_TRUE(menuShown) << "no menu for the Apps key";
+    EXPECT_TRUE(Ticks(items) == std::vector<bool>(5, true));
+}
