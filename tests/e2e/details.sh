@@ -17,7 +17,7 @@ temp="$home/Temp"
 logs="$home/AppData/Local/Orrinvale/Vesperlock/Logs"
 
 click_main_button() { click_at $((LEFT + 100)) $((TOP + 295)); }
-click_details() { click_at $((LEFT + 412)) $((TOP + $(cleaner_row_y "$1") + 6)); }
+click_details() { click_at $((LEFT + $(cleaner_link_x))) $((TOP + $(cleaner_row_y "$1") + 6)); }
 wait_idle() { sleep "${1:-4}"; }
 
 open_details() {
