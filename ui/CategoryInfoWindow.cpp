@@ -47,11 +47,11 @@ CategoryInfoWindow::CategoryInfoWindow(const Locations& where, ShellCalls shell)
     restoreLink_.Font = linkLabel_.Font;
     restoreLink_.Cursor = wingui::CursorShape::Hand;
     restoreLink_.SetAutoSize(true);
-    restoreLink_.SetCaption(L"Restore removed values\u2026");
-    restoreLink_.SetBounds((background_.Width() - restoreLink_.Width()) / 2, kSecondLinkTop, restoreLink_.Width(),
-                           restoreLink_.Height());
     restoreLink_.OnClick = [this](wingui::Control&) { ShowRestore(where_); };
     AddControl(restoreLink_);
+    restoreLink_.SetCaption(L"Restore removed values\u2026");  // sized once it has its host
+    restoreLink_.SetBounds((background_.Width() - restoreLink_.Width()) / 2, kSecondLinkTop, restoreLink_.Width(),
+                           restoreLink_.Height());
 
     AddPictureButton(closeButton_, 118, 258, L"Close");
     BindCloseButtonAndCutOutline();
@@ -61,11 +61,13 @@ CategoryInfoWindow::CategoryInfoWindow(const Locations& where, ShellCalls shell)
 CategoryInfoWindow::~CategoryInfoWindow() { DestroyHandle(); }
 
 SkinnedWindow::NamedLabels CategoryInfoWindow::Labels() {
-    return {{"ActionLabel", &actionLabel_},
-            {"InfoLabel", &infoLabel_},
-            {"LinkLabel", &linkLabel_},
-            {"RestoreLink", &restoreLink_},
-            {"CloseButton", &closeButton_.caption}};
+    NamedLabels labels = {{"ActionLabel", &actionLabel_},
+                          {"InfoLabel", &infoLabel_},
+                          {"LinkLabel", &linkLabel_},
+                          {"CloseButton", &closeButton_.caption}};
+    // The second link only where it shows: the registry category's.
+    if (restoreLink_.Visible()) labels.insert(labels.begin() + 3, {"RestoreLink", &restoreLink_});
+    return labels;
 }
 
 

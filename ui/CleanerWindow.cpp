@@ -85,15 +85,16 @@ void CleanerWindow::BuildRow(int k) {
     caption.SetCaption(categories::Caption(k));
 
     wingui::Label& count = countLabels_[k - 1];
-    // Wide enough for the count of a cleaning of a million files; it grows
-    // to the right, where the captions, which can reach x 208, are not.
-    count.SetBounds(208, CleanerRowTop(k), 149, 14);
+    // Wide enough for a million files with their size ("1,234,567 items
+    // cleaned, 1024.0 MB freed"): from just after the longest caption (which
+    // ends near x 190) to the link, which ends with the rules at x 468.
+    count.SetBounds(194, CleanerRowTop(k), 236, 14);
     count.Font = SkinFont(11, true);
     count.Alignment = wingui::TextAlign::Center;
     count.SetCaption(kNotAnalyzedText);
 
     wingui::Label& link = detailLinks_[k - 1];
-    link.SetBounds(400, CleanerRowTop(k), 0, 0);
+    link.SetBounds(category_rows::kCleanerLinkLeft, CleanerRowTop(k), 0, 0);
     link.Font = SkinFont(11, false, wingui::kWindowTextColor);
     link.Font.Underline = true;
     link.Cursor = wingui::CursorShape::Hand;

@@ -14,7 +14,7 @@ install_winlook "${2:?usage: cleaner.sh <Vesperlock.exe> <winlook.exe>}"
 
 
 click_main_button() { click_at $((LEFT + 100)) $((TOP + 295)); }
-click_details() { click_at $((LEFT + 412)) $((TOP + $(cleaner_row_y "$1") + 6)); }
+click_details() { click_at $((LEFT + $(cleaner_link_x))) $((TOP + $(cleaner_row_y "$1") + 6)); }
 
 # Lines of category k's item list; the first line is the first item.
 item_list() {

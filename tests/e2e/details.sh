@@ -17,7 +17,7 @@ temp="$home/Temp"
 logs="$home/AppData/Local/Orrinvale/Vesperlock/Logs"
 
 click_main_button() { click_at $((LEFT + 100)) $((TOP + 295)); }
-click_details() { click_at $((LEFT + 412)) $((TOP + $(cleaner_row_y "$1") + 6)); }
+click_details() { click_at $((LEFT + $(cleaner_link_x))) $((TOP + $(cleaner_row_y "$1") + 6)); }
 wait_idle() { sleep "${1:-4}"; }
 
 open_details() {
@@ -101,7 +101,7 @@ done
 shot 03-removed
 
 # 2. "Always keep this folder" from a line's context menu.
-for f in a1 a4; do seed_file "$temp/$f.tmp"; done
+for f in a1.tmp a4.tmp projectile.tmp project/p1.tmp project/deep/p2.log; do seed_file "$temp/$f"; done
 click_main_button  # Analyze: the unticking held for the last analysis only
 wait_idle
 open_details 1

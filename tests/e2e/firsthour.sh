@@ -21,7 +21,7 @@ focus_window() {
 key() { xdotool key --delay 100 "$@"; sleep 0.8; }
 item_list() {
   cleaner_rect
-  click_at $((LEFT + 412)) $((TOP + $(cleaner_row_y "$1") + 6))
+  click_at $((LEFT + $(cleaner_link_x))) $((TOP + $(cleaner_row_y "$1") + 6))
   wait_for 12 shown TForm2b || fail "no item list for category $1"
   look memo
 }
@@ -136,7 +136,7 @@ echo "Edge, Chrome Code Cache and both Firefox profiles cleaned; ${#kept[@]} nei
 # --- The information window (Details before an analysis): Enter, then Esc.
 for k in Return Escape; do
   cleaner_rect
-  click_at $((LEFT + 412)) $((TOP + $(cleaner_row_y 5) + 6))
+  click_at $((LEFT + $(cleaner_link_x))) $((TOP + $(cleaner_row_y 5) + 6))
   wait_for 10 shown TForm4b || fail "Details did not explain the Edge category"
   [ "$k" = Return ] && shot 04-edge-explained
   key "$k"

@@ -40,7 +40,7 @@ shot 01-already-cleaning
 xdotool key Return
 wait_for 10 gone TForm5a || fail "the message window did not close"
 cleaner_rect
-click_at $((LEFT + 412)) $((TOP + 70))  # Details of category 1
+click_at $((LEFT + $(cleaner_link_x))) $((TOP + 70))  # Details of category 1
 wait_for 10 shown TForm4b || fail "Details did not explain: an analysis ran beside another copy's pass"
 xdotool key Return
 wait_for 10 gone TForm4b || fail "the explanation did not close"

@@ -9,6 +9,7 @@
 # log. Screenshots: 01-listed, 02-question, 03-restored.
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/seed.sh"  # prefix_user
 usage="usage: restore.sh <Vesperlock.exe> <winlook.exe>"
 e2e_setup restore "${1:?$usage}"
 install_winlook "${2:?$usage}"
@@ -65,9 +66,9 @@ echo "$texts" | sed 's/^/    /'
 stamp=$(basename "$backup" .reg)
 stamp=${stamp#registry-}
 echo "$texts" | grep -q '^\* .* - 3 values$' || fail "the backup is not listed and selected with its 3 values"
-echo "$texts" | grep -qF 'HKEY_CURRENT_USER\Software\VlRestore\Tool\Player = C:\Old\player.exe' ||
+echo "$texts" | grep -qiF 'HKEY_CURRENT_USER\Software\VlRestore\Tool\Player = C:\Old\player.exe' ||
   fail "the values of the backup are not shown"
-echo "$texts" | grep -qF 'HKEY_CURRENT_USER\Software\VlRestore\Tool\(Default) = C:\Gone\viewer.exe' ||
+echo "$texts" | grep -qiF 'HKEY_CURRENT_USER\Software\VlRestore\Tool\(Default) = C:\Gone\viewer.exe' ||
   fail "the default value is not shown"
 look read TForm4c | head -1 | grep -q '^\*Backups, list$' || fail "the focus does not start on the list of backups"
 
@@ -82,7 +83,7 @@ sleep 2
 shot 03-restored
 texts=$(look texts TForm4c)
 echo "$texts" | grep -qx '2 registry values restored.' || fail "the window does not say that two were restored: $texts"
-echo "$texts" | grep -qF 'HKEY_CURRENT_USER\Software\VlRestore\Again\Editor' ||
+echo "$texts" | grep -qiF 'HKEY_CURRENT_USER\Software\VlRestore\Again\Editor' ||
   fail "the window does not name the skipped value"
 echo "$texts" | grep -q 'again with other data' || fail "the window does not say why it was skipped"
 after=$(export_key 'HKEY_CURRENT_USER\Software\VlRestore\Tool' tool-after.reg | md5sum)

@@ -137,7 +137,7 @@ shot 06-chrome-found
 remove_black=$(darkest "$SHOTS/06-chrome-found.png" $((LEFT + 61)) $((TOP + 287)) 80 14)
 echo "darkness of Remove: $remove_grey after finding nothing, $remove_black after finding Chrome"
 [ "$remove_black" -gt $((remove_grey + 20)) ] || fail "Remove was not greyed after an analysis that found nothing"
-click_at $((LEFT + 412)) $((TOP + $(cleaner_row_y 4) + 6))  # Details of Chrome
+click_at $((LEFT + $(cleaner_link_x))) $((TOP + $(cleaner_row_y 4) + 6))  # Details of Chrome
 wait_for 12 shown TForm2b || fail "Details of Chrome listed nothing: the new profile was not found"
 items=$(look memo | grep .)
 xdotool key Escape

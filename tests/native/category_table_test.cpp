@@ -84,6 +84,7 @@ TEST(CategoryTable, EndToEndRowsAgree) {
         {"ALL_ON_MASK", allOn},
         {"CLEANER_ROW_TOP", std::to_string(category_rows::kCleanerTop)},
         {"CLEANER_ROW_HEIGHT", std::to_string(category_rows::kCleanerHeight)},
+        {"CLEANER_LINK_X", std::to_string(category_rows::kCleanerLinkLeft)},
         {"WIZARD_BOX_TOP", std::to_string(category_rows::kWizardTop)},
         {"WIZARD_BOX_HEIGHT", std::to_string(category_rows::kWizardHeight)},
     };

@@ -49,9 +49,12 @@ void Click(HWND hwnd, int x, int y) {
 
 // A click on the information window's link as the mouse makes it; the link
 // is centred, below the explanation.
+// Clicks the middle of the window's first link, wherever its category puts it.
 void ClickLink(CategoryInfoWindow& form) {
-    SendMessageW(form.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(174, 230));
-    SendMessageW(form.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(174, 230));
+    const wingui::Label& link = testsupport::NamedLabel(form, "LinkLabel");
+    const LPARAM at = MAKELPARAM(174, link.Top() + link.Height() / 2);
+    SendMessageW(form.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(form.Handle(), WM_LBUTTONUP, 0, at);
 }
 
 SIZE ClientSize(HWND hwnd) {
