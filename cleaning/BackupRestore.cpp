@@ -15,10 +15,16 @@ namespace {
 constexpr LONGLONG kLargestBackupBytes = 16 * 1024 * 1024;
 
 std::optional<std::string> FileBytes(const std::wstring& path) {
+    // The link itself is opened, never what it leads to: a backup put in
+    // place as a link was not written by the removal.
     win32::FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+                                       FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!file || !GetFileInformationByHandle(file.get(), &info) ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0)
+        return std::nullopt;
     LARGE_INTEGER size{};
-    if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart > kLargestBackupBytes) return std::nullopt;
+    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > kLargestBackupBytes) return std::nullopt;
     std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
     DWORD read = 0;
     if (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) || read != bytes.size())
@@ -95,9 +101,19 @@ RestoreResult RestoreValues(const std::vector<BackupValue>& values, const std::w
     if (absent.empty()) return result;
 
     // Our own script of the absent values only, never a copy of the backup's text.
-    const HeldImportResult held = ImportHeldScript(sysDir, scriptPath, RegBackupScript(absent));
+    // Just before the import they are looked at once more: one a program has
+    // written anew meanwhile must not be overwritten.
+    bool cameBack = false;
+    const auto stillAbsent = [&absent, &cameBack] {
+        cameBack = std::any_of(absent.begin(), absent.end(), [](const BackupValue& value) {
+            RegRawValue now;
+            return ReadNow(value, now) != RegValueState::Gone;
+        });
+        return !cameBack;
+    };
+    const HeldImportResult held = ImportHeldScript(sysDir, scriptPath, RegBackupScript(absent), stillAbsent);
     if (held.Status != HeldImportStatus::NotWritten) DeleteOwnFile(scriptPath);
-    result.Import = ImportOf(held);
+    result.Import = cameBack ? RestoreImport::ValueCameBack : ImportOf(held);
     if (held.Status != HeldImportStatus::Imported || held.Run == RegImportRun::NotStarted) return result;
     for (RestoredValue& restored : result.Values) {
         if (restored.Outcome != RestoreOutcome::NotRestored) continue;

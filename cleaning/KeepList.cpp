@@ -15,15 +15,18 @@ std::wstring Folded(std::wstring path) {
 }
 
 // The long form of a path (without its trailing backslash), or the path
-// itself when the expander has none to give.
-std::wstring LongForm(const std::wstring& path, const LongPathExpander& expand) {
+// itself when the expander has none to give; expanded says which.
+std::wstring LongForm(const std::wstring& path, const LongPathExpander& expand, bool* expanded = nullptr) {
     std::wstring bare = path;
     while (bare.size() > 1 && (bare.back() == L'\\' || bare.back() == L'/')) bare.pop_back();
     // "C:" alone would name the drive's current folder, not its root.
     if (bare.size() == 2 && bare[1] == L':') bare += L'\\';
+    if (expanded) *expanded = false;
     if (!expand || bare.empty()) return bare;
-    std::wstring expanded = expand(bare);
-    return expanded.empty() ? bare : expanded;
+    std::wstring longForm = expand(bare);
+    if (longForm.empty()) return bare;
+    if (expanded) *expanded = true;
+    return longForm;
 }
 
 // True when folder (folded) is within (folded) or lies below it: "C:\TEMP\A"
@@ -60,7 +63,15 @@ KeepList::KeepList(std::vector<KeepEntry> entries, LongPathExpander expand)
 KeptInFolder KeepList::ForFolder(const std::wstring& folder) const {
     KeptInFolder kept;
     if (files_.empty() && folders_.empty()) return kept;  // the system is not asked
-    const std::wstring here = Folded(LongForm(folder, expand_));
+    bool expanded = false;
+    const std::wstring here = Folded(LongForm(folder, expand_, &expanded));
+    // A folder that may hold short names the system would not expand (no
+    // right to list a folder above it, say) cannot be compared with the
+    // entries' long forms: its files are kept rather than risk a kept one.
+    if (!expanded && expand_ && here.find(L'~') != std::wstring::npos) {
+        kept.all_ = true;
+        return kept;
+    }
     kept.all_ = std::any_of(folders_.begin(), folders_.end(),
                             [&here](const std::wstring& entry) { return IsWithin(here, entry); });
     if (kept.all_) return kept;

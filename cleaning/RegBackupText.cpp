@@ -73,6 +73,13 @@ private:
     std::wstring_view rest_;
 };
 
+// The removal only ever takes values below SOFTWARE: a backup naming any
+// other key was not written by it.
+bool UnderSoftware(std::wstring_view path) {
+    constexpr std::wstring_view kSoftware = L"\\SOFTWARE\\";
+    return path.size() >= kSoftware.size() && base::UpperAscii(path.substr(0, kSoftware.size())) == kSoftware;
+}
+
 // "[HKEY_...\key\path\]": its root and key path; nothing for any other line.
 std::optional<std::pair<RegRoot, std::wstring>> KeyLine(std::wstring_view line) {
     if (line.size() < 2 || line.front() != L'[' || line.back() != L']') return std::nullopt;
@@ -81,7 +88,7 @@ std::optional<std::pair<RegRoot, std::wstring>> KeyLine(std::wstring_view line) 
         const std::wstring name = RegRootName(root);
         const std::wstring_view path = inner.substr(std::min(name.size(), inner.size()));
         if (inner.substr(0, name.size()) != name || path.size() < 3 || path.front() != L'\\' ||
-            path.back() != L'\\' || path.find(L"\\\\") != std::wstring_view::npos)
+            path.back() != L'\\' || path.find(L"\\\\") != std::wstring_view::npos || !UnderSoftware(path))
             continue;
         return std::make_pair(root, std::wstring(path));
     }
@@ -291,6 +298,9 @@ std::vector<std::wstring> RestoreReportLines(const std::vector<RestoredValue>& v
         switch (import) {
         case RestoreImport::NotWritten: why = L"the script could not be saved in the temporary folder"; break;
         case RestoreImport::ScriptChanged: why = L"another program changed the script before the import"; break;
+        case RestoreImport::ValueCameBack:
+            why = L"a program wrote one of them anew in the meantime, so nothing was imported (try again)";
+            break;
         case RestoreImport::NotStarted: why = L"reg.exe could not be started"; break;
         case RestoreImport::TimedOut: why = L"reg.exe did not finish in time"; break;
         default: break;

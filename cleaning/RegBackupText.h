@@ -89,6 +89,7 @@ enum class RestoreImport {
     Finished,        // reg.exe ended
     NotWritten,      // the filtered script could not be written in the temporary folder
     ScriptChanged,   // another program changed the script before the import
+    ValueCameBack,   // a value to put back was written anew while the script was prepared: nothing imported
     NotStarted,      // reg.exe could not be started
     TimedOut,        // reg.exe had not ended within its wait
 };

@@ -70,6 +70,8 @@ const FileCase kFileCases[] = {
     {L"C:\\Documents and Settings\\root.home\\Temp\\REPORT~1.DOC", false,
      "a listed short name is not expanded: folders list long names"},
     {L"C:\\Temp/notes.txt", true, "a forward slash separates like a backslash"},
+    {L"C:\\Temp\\LOCKED~1\\f.log", true,
+     "a folder that may be a short name the system cannot expand keeps its files rather than risk a kept one"},
     {L"notes.txt", false, "no folder: no full path"},
 };
 

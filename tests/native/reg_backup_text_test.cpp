@@ -92,6 +92,8 @@ TEST(RegBackupText, AnythingTheWriterDoesNotMakeRefusesTheWholeBackup) {
         {"another root", {header, L"", L"[HKEY_CLASSES_ROOT\\exefile\\]", good, L""}},
         {"a root's short name", {header, L"", L"[HKCU\\Software\\Fabrikam\\]", good, L""}},
         {"a root without a key", {header, L"", L"[HKEY_CURRENT_USER\\]", good, L""}},
+        {"a key outside SOFTWARE", {header, L"", L"[HKEY_CURRENT_USER\\Environment\\]", good, L""}},
+        {"a key beside SOFTWARE", {header, L"", L"[HKEY_LOCAL_MACHINE\\SOFTWAREX\\Tool\\]", good, L""}},
         {"a key without its trailing backslash", {header, L"", L"[HKEY_CURRENT_USER\\Software\\Fabrikam]", good}},
         {"an empty key name", {header, L"", L"[HKEY_CURRENT_USER\\Software\\\\Fabrikam\\]", good}},
         {"an unclosed key line", {header, L"", L"[HKEY_CURRENT_USER\\Software\\", good}},
