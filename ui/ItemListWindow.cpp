@@ -69,10 +69,24 @@ void ItemListWindow::AlwaysKeep(int line, KeepKind kind) {
     // What the entry keeps, no removal of this analysis may take either.
     const KeepList kept({std::move(entry)}, keep_.expand);
     ItemTicks& ticks = items_.Ticks();
+    // The lines of one folder follow each other: its long form is asked for
+    // once per run of them, not once per line.
+    std::wstring folder;
+    KeptInFolder inFolder;
     for (int i = 0; i < items_.Count(); ++i) {
         // Unticked ones too: no later tick may bring a kept item back.
         const std::wstring item = items_.KeepName(i);
-        if (items_.Values() ? kept.KeepsValue(item) : kept.KeepsFile(item)) ticks.Keep(i);
+        bool keeps = false;
+        if (items_.Values()) {
+            keeps = kept.KeepsValue(item);
+        } else if (const size_t cut = item.find_last_of(L"\\/"); cut != std::wstring::npos) {
+            if (i == 0 || item.compare(0, cut + 1, folder) != 0 || folder.size() != cut + 1) {
+                folder = item.substr(0, cut + 1);
+                inFolder = kept.ForFolder(folder);
+            }
+            keeps = inFolder.Keeps(std::wstring_view(item).substr(cut + 1));
+        }
+        if (keeps) ticks.Keep(i);
     }
     list_.Redraw();
 }
