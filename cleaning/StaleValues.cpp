@@ -22,7 +22,7 @@
 namespace {
 
 constexpr REGSAM kView = kRegImportView;
-constexpr DWORD kPauseBeforeImportMs = 1000;
+DWORD pauseBeforeImportMs = kPauseBeforeImportMs;
 constexpr size_t kBackupsKept = 10;
 
 }  // namespace
@@ -370,7 +370,7 @@ void StaleValues::Walk(HKEY root, const std::wstring& keyPath, const StaleValueR
 
 RegCommitResult StaleValues::CommitValues(const StaleValueList& values) {
     if (values.empty()) return {};
-    Sleep(kPauseBeforeImportMs);
+    Sleep(pauseBeforeImportMs);
 
     std::vector<Recheck> checks;
     std::vector<RegValueResult> outcomes;
@@ -429,5 +429,7 @@ RegCommitResult StaleValues::Commit(CategoryReport* report, const ItemTicks* tic
     if (report) report->BackupPath = result.BackupPath;
     return result;
 }
+
+void StaleValues::SetPauseBeforeImport(DWORD ms) { pauseBeforeImportMs = ms; }
 
 std::wstring RegBackupDir() { return win32::LocalAppDataPath(external::kBackupFolder); }

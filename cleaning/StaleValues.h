@@ -93,6 +93,9 @@ struct RegCommitResult {
     std::vector<RegValueResult> Values;
 };
 
+// How long a removal waits before it reads the collected values again.
+inline constexpr DWORD kPauseBeforeImportMs = 1000;
+
 // The upper-case letters of the fixed drives as they are when asked: a
 // drive can come and go while the program runs (a USB disk reports itself
 // as fixed).
@@ -144,6 +147,11 @@ public:
     // script's path. With ticks, the values the user unticked are left out of
     // the script and the undo script, and reported as kept by the user.
     RegCommitResult Commit(CategoryReport* report = nullptr, const ItemTicks* ticks = nullptr);
+
+    // Sets the pause before every later removal of this process (kPauseBeforeImportMs
+    // unless set). Only the tests, which remove hundreds of times, shorten it:
+    // nothing a user runs or sets reaches it.
+    static void SetPauseBeforeImport(DWORD ms);
 
     // One description line per collected value, in the order found.
     base::StringList Found() const;

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build needs (Debian 12), then builds the program, its
-# tests and the native tests of the pure logic. Safe to run again.
+# tests and the native tests of the pure logic. Safe to run again. On a host
+# that cannot start 32-bit programs the 32-bit build holds the program and its
+# release package only, and the tests are built in the 64-bit one.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -36,10 +38,16 @@ cmake -S "$top" -B "$top/build/native" -DVL_SANITIZE=ON >/dev/null
 cmake --build "$top/build/native" -j "$jobs"
 CXX=clang++ cmake -S "$top/fuzz" -B "$top/build/fuzz" >/dev/null
 cmake --build "$top/build/fuzz" -j "$jobs"
+# The 32-bit build is what ships. Its tests are built only where the host can
+# run them; elsewhere the 64-bit build below carries the tests.
+if host_runs_32bit; then
+  win32_tests=(-DVL_BUILD_TESTS=ON -DVL_NATIVE_TESTS="$top/build/native/tests/vl_native_tests"
+               -DVL_FUZZ_DIR="$top/build/fuzz")
+else
+  win32_tests=(-DVL_BUILD_TESTS=OFF)
+fi
 cmake -S "$top" -B "$top/build/win32" \
-  -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-i686-w64-mingw32.cmake" \
-  -DVL_NATIVE_TESTS="$top/build/native/tests/vl_native_tests" \
-  -DVL_FUZZ_DIR="$top/build/fuzz" >/dev/null
+  -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-i686-w64-mingw32.cmake" "${win32_tests[@]}" >/dev/null
 cmake --build "$top/build/win32" -j "$jobs"
 if ! host_runs_32bit; then
   cmake -S "$top" -B "$top/build/win64" \

@@ -22,7 +22,11 @@ trap 'set +e
   [ -n "$ctest_pid" ] && { kill -TERM -- -"$ctest_pid" 2>/dev/null; wait "$ctest_pid" 2>/dev/null; }
   end_wineservers_under "$tests_dir"; stop_display' EXIT
 cd "$tests_dir"
-setsid ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" &
+# Two tests a core: the Windows tests and the end-to-end scripts spend much
+# of their time waiting on Wine and the windows, each on a display and in a
+# prefix of its own.
+jobs=$((2 * $(nproc 2>/dev/null || echo 2)))
+setsid ctest --output-on-failure -j "$jobs" &
 ctest_pid=$!
 rc=0
 wait "$ctest_pid" || rc=$?

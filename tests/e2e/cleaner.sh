@@ -11,11 +11,6 @@ app=${1:?usage: cleaner.sh <Vesperlock.exe> <winlook.exe>}
 e2e_setup cleaner "$app"
 install_winlook "${2:?usage: cleaner.sh <Vesperlock.exe> <winlook.exe>}"
 
-
-
-click_main_button() { click_at $((LEFT + 100)) $((TOP + 295)); }
-click_details() { click_at $((LEFT + $(cleaner_link_x))) $((TOP + $(cleaner_row_y "$1") + 6)); }
-
 # Lines of category k's item list; the first line is the first item.
 item_list() {
   local lines
@@ -30,19 +25,14 @@ item_list() {
   wait_for 10 gone TForm2b || fail "the item list of category $1 did not close"
 }
 
-wait_idle() { sleep "${1:-3}"; }
-
 seed_all
 mark_wizard_seen
-app_start
-wait_for 30 app_running || fail "Vesperlock did not start"
-wait_for 30 desktop_ready || true
-sleep 3
+app_start_in_tray
 
 # A double click on the icon toggles the window once; a click hides it again.
 xdotool mousemove "$TRAY_X" "$TRAY_Y" click --repeat 2 --delay 80 1
 wait_for 10 shown TForm2a || fail "a double click on the icon did not show the cleaner window"
-sleep 1
+sleep 1  # a second toggle would have come by now: nothing to wait for
 shown TForm2a || fail "a double click toggled the window twice"
 drag_cleaner_to 300 150  # it lies over the tray
 tray_click 1
@@ -61,7 +51,7 @@ wait_for 10 gone TForm5a || fail "the message window did not close"
 # Clean: the window comes up at the lower right and analyzes a second later.
 menu_pick 4
 wait_for 20 shown TForm2a || fail "Clean did not show the cleaner window"
-wait_idle 6
+await_analysis "Clean"
 cleaner_rect
 echo "cleaner window at $LEFT,$TOP"
 xdotool mousemove 5 5
@@ -71,7 +61,7 @@ shot 01-after-analysis
 # over the tray: move it away first, as a user would.
 drag_cleaner_to 300 150
 menu_pick Close
-sleep 2
+sleep 2  # an end would have come by now: nothing to wait for
 app_running || fail "Close ended the program while the cleaner window was visible"
 shown TForm2a || fail "the cleaner window went away"
 
@@ -93,7 +83,7 @@ printf '%s\n' "$items" | grep -q 'Missing program: HKEY_CURRENT_USER\\SOFTWARE\\
 
 # Remove.
 click_main_button
-wait_idle 5
+await_removal "Remove"
 xdotool mousemove 5 5
 shot 02-after-removal
 home="$PREFIX/drive_c/users/$(prefix_user)"
@@ -146,14 +136,12 @@ rm -f "$SHOTS/.probe.png"
 wait_for 20 shown '#32770' || fail "Stop did not ask for a confirmation"
 shot 03-confirm-cancel
 xdotool key Return
-wait_idle 3
+await_analysis "the cancelled analysis"
 collected=$(item_list 1 | grep -c 'bulk')
 echo "cancelled analysis: $collected of $bulk_total files collected"
 [ "$collected" -gt 0 ] && [ "$collected" -lt "$bulk_total" ] || fail "the cancelled analysis collected $collected of $bulk_total"
 click_main_button  # Remove
-wait_for 120 bash -c "[ \$(find '$home/Temp/bulk' -type f | wc -l) -le $((bulk_total - collected)) ]" ||
-  fail "Remove did not delete the collected files"
-sleep 2
+await_removal "Remove after the cancelled analysis" 180
 left=$(find "$home/Temp/bulk" -type f | wc -l)
 [ "$left" -eq $((bulk_total - collected)) ] || fail "$left files left, expected $((bulk_total - collected))"
 echo "removed exactly the $collected collected files"

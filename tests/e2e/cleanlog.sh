@@ -18,7 +18,7 @@ install_winlook "${2:?$usage}"
 
 user=$(prefix_user)
 home="$PREFIX/drive_c/users/$user"
-logs="$home/AppData/Local/Orrinvale/Vesperlock/Logs"
+logs=$(logs_folder)
 busy="$home/Temp/busy.tmp"
 
 win_path() { local p=${1#"$PREFIX/drive_c"}; printf 'C:%s' "${p//\//\\}"; }
@@ -84,9 +84,6 @@ all_removed() {
   return 0
 }
 
-newest_log() { ls "$logs"/clean-*.txt 2>/dev/null | sort | tail -n1; }
-log_count() { ls "$logs"/clean-*.txt 2>/dev/null | wc -l; }
-log_text() { tail -c +4 "$1" | tr -d '\r'; }
 # Paths are compared as Windows does, without regard to case.
 has_line() { log_text "$1" | grep -qxiF -- "$2" || fail "$3: the log lacks the line '$2'"; }
 
@@ -142,21 +139,18 @@ log_written() { [ -n "$(newest_log)" ]; }
 # A program of this prefix holds a file open: that file is in use.
 mark_wizard_seen
 seed_file "$busy"
-(cd "$PREFIX/drive_c" && exec wine 'C:\vltools\winlook.exe' hold "$(win_path "$busy")" 900) >/dev/null 2>&1 &
+(cd "$PREFIX/drive_c" && exec wine 'C:\vltools\winlook.exe' hold "$(win_path "$busy")" 900) >"$PREFIX/hold.out" 2>/dev/null &
 HOLD_PID=$!
 trap 'rc=$?; kill "$HOLD_PID" 2>/dev/null; (exit $rc); e2e_teardown' EXIT
-sleep 2
+wait_for 30 grep -q held "$PREFIX/hold.out" || fail "winlook could not hold $busy"
 plant
 keep_sizes
-app_start
-wait_for 30 app_running || fail "Vesperlock did not start"
-wait_for 30 desktop_ready || true
-sleep 3
+app_start_in_tray
 
 # 1. Clean from the tray, then Remove: the log and the notice.
 menu_pick 4
 wait_for 20 shown TForm2a || fail "Clean did not show the cleaner window"
-sleep 6
+await_analysis "Clean"
 drag_cleaner_to 300 150  # off the taskbar, which covers its buttons
 click_at $((LEFT + 100)) $((TOP + 295))  # Remove
 wait_for 30 log_written || fail "the removal from the window wrote no log"
@@ -185,16 +179,9 @@ menu_pick 4
 wait_for 20 shown TForm2a || fail "Clean did not show the cleaner window"
 cleaner_rect  # freshly shown, it stands in front of the taskbar
 xdotool mousemove $((LEFT + 100)) $((TOP + 295))
-sleep 1.3  # the analysis starts a second after the showing
-# Stop; on a slow start the first click may itself be the one that starts
-# the analysis, so the button is pressed until the question shows.
-asked=
-for attempt in 1 2 3 4 5 6; do
-  xdotool click 1
-  sleep 0.5
-  if shown '#32770'; then asked=1; break; fi
-done
-[ -n "$asked" ] || fail "no confirmation box during the pass"
+await_pass_start "Clean"  # the analysis starts a second after the showing
+xdotool click 1  # Stop
+wait_for 20 shown '#32770' || fail "no confirmation box during the pass"
 shot 02-analysis-in-progress  # the first row counts what the analysis has found so far
 logs_before=$(log_count)
 app_run /auto; rc=$?
@@ -203,7 +190,7 @@ app_run /auto; rc=$?
 [ -n "$(find "$home/Temp/bulk" -type f | head -n1)" ] || fail "the refused /AUTO removed files"
 echo "/AUTO during a pass: exit code $rc"
 xdotool key Return  # cancel the analysis
-sleep 2
+await_analysis "the cancelled analysis"
 rm -rf "$home/Temp/bulk"
 drag_cleaner_to 300 150  # it lies over the tray icon
 click_at $((LEFT + 386)) $((TOP + 295))  # Close
@@ -227,7 +214,7 @@ menu_pick Close
 wait_for 20 app_gone || fail "Close did not end the program"
 plant
 keep_sizes
-sleep 1
+sleep 1  # a log's name is stamped to the second: this run's must be a new one
 app_run '  /auto'; rc=$?
 [ "$rc" -eq 0 ] || fail "/AUTO alone ended with $rc"
 app_gone || fail "/AUTO stayed running or started the tray program"
@@ -242,7 +229,7 @@ echo "/AUTO alone: same items as the window"
 mv "$logs" "$logs.kept"
 printf 'not a folder' >"$logs"
 plant
-sleep 1
+sleep 1  # a log's name is stamped to the second
 app_run /AUTO; rc=$?
 [ "$rc" -eq 4 ] || fail "/AUTO with an unwritable Logs folder ended with $rc, not 4"
 all_removed "/AUTO with an unwritable Logs folder"
@@ -253,9 +240,7 @@ echo "/AUTO with an unwritable Logs folder: removed all the same, exit code 4"
 
 # 6. /SHUTDOWN with a copy running: clean, log, and the power-off request,
 #    which ends the running copy as well.
-app_start
-wait_for 30 app_running || fail "Vesperlock did not start again"
-sleep 3
+app_start_in_tray
 plant
 keep_sizes
 logs_before=$(log_count)

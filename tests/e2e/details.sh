@@ -14,17 +14,15 @@ install_winlook "${2:?usage: details.sh <Vesperlock.exe> <winlook.exe>}"
 
 home="$PREFIX/drive_c/users/$(prefix_user)"
 temp="$home/Temp"
-logs="$home/AppData/Local/Orrinvale/Vesperlock/Logs"
+logs=$(logs_folder)
 
-click_main_button() { click_at $((LEFT + 100)) $((TOP + 295)); }
-click_details() { click_at $((LEFT + $(cleaner_link_x))) $((TOP + $(cleaner_row_y "$1") + 6)); }
-wait_idle() { sleep "${1:-4}"; }
-
+# The item list of category $1, shown and filled.
+listed() { [ -n "$(look memo)" ]; }
 open_details() {
   click_details "$1"
   wait_for 8 shown TForm2b || { click_details "$1"; wait_for 12 shown TForm2b; } ||
     fail "no item list for category $1"
-  sleep 0.5
+  wait_for 10 listed || fail "the item list of category $1 is empty"
 }
 close_details() {
   local l t
@@ -43,8 +41,6 @@ line_of() {
 tick_of() { look items | grep -F -- "\\$1	" | head -n1 | cut -f1; }
 ticks() { look items | cut -f1 | tr -d '\n'; }
 expect_tick() { expect "the tick of $1" "$(tick_of "$1")" "$2"; }
-newest_log() { ls "$logs"/clean-*.txt 2>/dev/null | sort | tail -n1; }
-log_text() { tail -c +4 "$1" | tr -d '\r'; }
 
 for f in a1 a2 a3 a4; do seed_file "$temp/$f.tmp"; done
 seed_file "$temp/project/p1.tmp"
@@ -52,16 +48,13 @@ seed_file "$temp/project/deep/p2.log"
 seed_file "$temp/projectile.tmp"  # begins as the kept folder does, and is not in it
 
 mark_wizard_seen
-app_start
-wait_for 30 app_running || fail "Vesperlock did not start"
-wait_for 30 desktop_ready || true
-sleep 3
+app_start_in_tray
 
 # 1. Untick two files; Remove leaves them and the log says so.
 menu_pick 4  # Clean: the window analyzes
 wait_for 10 shown TForm2a || fail "Clean did not show the cleaner window"
 drag_cleaner_to 300 150
-wait_idle
+await_analysis "Clean"
 
 open_details 1
 items=$(look items)
@@ -86,11 +79,10 @@ wait_for 5 test "$(tick_of a3.tmp)" = 0 || fail "Space did not untick a3.tmp"
 [ "$(ticks | tr -cd 0 | wc -c)" -eq 2 ] || fail "more than the two files are unticked: $(ticks)"
 shot 01-two-unticked
 close_details
-sleep 1
 shot 02-row-after-details
 
 click_main_button  # Remove
-wait_idle 6
+await_removal "Remove"
 for f in a1 a4 projectile; do [ -e "$temp/$f.tmp" ] && fail "Remove left the ticked $f.tmp"; done
 for f in a2 a3; do [ -e "$temp/$f.tmp" ] || fail "Remove took the unticked $f.tmp"; done
 log=$(newest_log)
@@ -103,7 +95,7 @@ shot 03-removed
 # 2. "Always keep this folder" from a line's context menu.
 for f in a1.tmp a4.tmp projectile.tmp project/p1.tmp project/deep/p2.log; do seed_file "$temp/$f"; done
 click_main_button  # Analyze: the unticking held for the last analysis only
-wait_idle
+await_analysis "Analyze"
 open_details 1
 [ "$(ticks)" = 1111111 ] || fail "a new analysis did not tick every line again: $(ticks)"
 
@@ -125,11 +117,11 @@ xdotool mousemove "$x" "$y"
 sleep 0.2
 xdotool click 3
 wait_for 5 shown '#32768' || fail "a right click on a line opened no menu"
-sleep 0.5
+sleep 0.5  # the menu draws its items after it shows
 shot 05-context-menu
 xdotool key --delay 150 Down Down Return  # "Always keep this folder"
 wait_for 5 gone '#32768' || fail "the menu did not close"
-sleep 0.5
+wait_for 5 test "$(tick_of p1.tmp)" = 0 || fail "Always keep this folder did not untick p1.tmp"
 expect_tick p1.tmp 0
 expect_tick p2.log 0
 expect_tick projectile.tmp 1
@@ -145,7 +137,8 @@ wait_for 10 gone TForm2a || fail "Esc did not hide the cleaner window"
 menu_pick 4
 wait_for 10 shown TForm2a || fail "Clean did not show the cleaner window"
 cleaner_rect
-wait_idle
+await_pass_start "Clean"  # the window still reads Remove from the last analysis
+await_analysis "Clean"
 open_details 1
 look memo | grep -qiF '\project\' && fail "a new analysis lists the kept folder's files"
 line_of projectile.tmp >/dev/null

@@ -26,11 +26,14 @@ check() {
   read -r left top right bottom < <(tr -d '\r' <"$RECT_FILE")
   [[ "$left $top $right $bottom" =~ ^-?[0-9]+\ -?[0-9]+\ -?[0-9]+\ -?[0-9]+$ ]] || fail "$name: unreadable rectangle"
   local w=$((right - left)) h=$((bottom - top))
-  # Park the pointer away from the dialog, let it paint, look.
-  xdotool mousemove 5 5
-  sleep 1.5
+  # Park the pointer away from the dialog, wait until its skin is drawn, look.
   local png="$SHOTS/$name.png"
-  import -window root "$png"
+  xdotool mousemove 5 5
+  skin_drawn() {
+    import -window root "$png" &&
+      [ "$(pixel "$png" $((right - 40)) $((top + 12)))" = "$(pixel "$art/preview/$skin.png" $((w - 40)) 12)" ]
+  }
+  wait_for 10 skin_drawn || true  # the checks below say what is wrong
 
   local desktop corner far_corner centre key="146,146,146"
   desktop=$(pixel "$png" $((left - 15)) $((top + h / 2)))
@@ -56,8 +59,12 @@ check() {
   xdotool mousemove $((left + bx + 20)) $((top + by + 10))
   sleep 0.3
   xdotool mousemove $((left + bx + 22)) $((top + by + 11))
-  sleep 1
-  import -window root "$SHOTS/$name-hover.png"
+  lit() {
+    import -window root "$SHOTS/$name-hover.png" &&
+      [ "$(pixel "$SHOTS/$name-hover.png" $((left + bx + 6)) $((top + by + 20)))" = \
+        "$(pixel "$art/preview/button_hot.png" 6 20)" ]
+  }
+  wait_for 10 lit || true  # checked below
   expect_same "$name lit button" "$(pixel "$SHOTS/$name-hover.png" $((left + bx + 6)) $((top + by + 20)))" \
     "$(pixel "$art/preview/button_hot.png" 6 20)"
 

@@ -18,7 +18,7 @@ focus_window() {
   read -r l t _ _ < <(look rect "$1")
   click_at $((l + ${2:-200})) $((t + 10))
 }
-key() { xdotool key --delay 100 "$@"; sleep 0.8; }
+key() { xdotool key --delay 100 "$@"; }
 item_list() {
   cleaner_rect
   click_at $((LEFT + $(cleaner_link_x))) $((TOP + $(cleaner_row_y "$1") + 6))
@@ -56,10 +56,7 @@ printf '[General]\r\nStartWithLastProfile=1\r\n\r\n[Profile0]\r\nName=default\r\
 # Firefox off to begin with; the wizard turns it on while the window shows.
 mark_wizard_seen
 wine reg add 'HKCU\Software\Orrinvale\Vesperlock' /v ItemsToDelete /t REG_SZ /d 1101111 /f >/dev/null 2>&1
-app_start
-wait_for 30 app_running || fail "Vesperlock did not start"
-wait_for 30 desktop_ready || true
-sleep 3
+app_start_in_tray
 
 # --- The wizard open, then Clean: the first analysis runs without Firefox.
 open_wizard_from_menu
@@ -67,14 +64,13 @@ wizard_button  # Next
 expect_page 2 "Next"
 menu_pick 4
 wait_for 20 shown TForm2a || fail "Clean did not show the cleaner window"
-sleep 6
+await_analysis "Clean"
 cleaner_rect
 read -r wal wat war wab < <(look workarea TForm2a)
 echo "cleaner window $LEFT,$TOP-$RIGHT,$BOTTOM; work area $wal,$wat-$war,$wab"
 [ "$LEFT" -ge "$wal" ] && [ "$TOP" -ge "$wat" ] && [ "$RIGHT" -le "$war" ] && [ "$BOTTOM" -le "$wab" ] ||
   fail "the cleaner window $LEFT,$TOP-$RIGHT,$BOTTOM leaves the work area $wal,$wat-$war,$wab"
-xdotool mousemove 5 5
-shot 01-window-in-work-area
+still_shot 01-window-in-work-area
 grey_before=$(caption_darkness "$SHOTS/01-window-in-work-area.png" 3)
 black_row=$(caption_darkness "$SHOTS/01-window-in-work-area.png" 4)
 echo "darkest caption pixel: Firefox row $grey_before, Chrome row $black_row"
@@ -108,15 +104,14 @@ cleaner_rect  # LEFT and TOP name the cleaner window again, for its captions bel
 # --- Enter presses the main button: Remove, which cleans what the first analysis found.
 focus_window TForm2a 300
 key Return
-sleep 4
+await_removal "Enter on Remove"
 for f in "${gone_later[@]}"; do [ -e "$f" ] && fail "not removed: $f"; done
 for f in "${ff_gone[@]}"; do [ -e "$f" ] || fail "Firefox was cleaned while it was off: $f"; done
 
 # --- Enter again: the analysis uses the new mask, and the row shows it.
 key Return
-sleep 5
-xdotool mousemove 5 5
-shot 03-after-mask-change
+await_analysis "Enter on Analyze"
+still_shot 03-after-mask-change
 grey_after=$(caption_darkness "$SHOTS/03-after-mask-change.png" 3)
 echo "darkest Firefox caption pixel after the wizard's change: $grey_after"
 [ "$grey_after" -le $((black_row + 10)) ] || fail "the Firefox row stayed grey although the analysis covered it"
@@ -128,7 +123,7 @@ for f in A1 B1 B2; do printf '%s\n' "$ff_items" | grep -q "\\\\$f\$" || fail "Fi
 [ "$(printf '%s\n' "$ff_items" | grep -c .)" -eq 3 ] || fail "Firefox lists more than its three cache files"
 focus_window TForm2a 300
 key Return  # Remove
-sleep 4
+await_removal "Enter on Remove"
 for f in "${ff_gone[@]}"; do [ -e "$f" ] && fail "not removed: $f"; done
 for f in "${kept[@]}"; do [ -e "$f" ] || fail "removed although it had to stay: $f"; done
 echo "Edge, Chrome Code Cache and both Firefox profiles cleaned; ${#kept[@]} neighbours kept"
@@ -162,9 +157,10 @@ wait_for 20 shown '#32770' || fail "Stop did not ask for a confirmation"
 shot 05-confirm-cancel
 xdotool key Escape
 wait_for 10 gone '#32770' || fail "Esc did not close the confirmation"
-sleep 20
+await_analysis "the analysis after Esc on the confirmation" 180
 collected=$(item_list 1 | grep -c 'bulk')
 key Escape
+wait_for 10 gone TForm2b || fail "Esc did not close the item list"
 echo "after Esc on the confirmation: $collected of $bulk_total files found"
 [ "$collected" -eq "$bulk_total" ] || fail "Esc on the confirmation cancelled the analysis ($collected of $bulk_total)"
 

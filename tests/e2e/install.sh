@@ -167,7 +167,7 @@ mark_wizard_seen
 wait_for 30 installed_running || fail "the shortcut did not start the installed Vesperlock"
 wait_for 30 desktop_ready || true
 wait_for 20 look exists TForm1 || fail "the installed Vesperlock has no main window"
-sleep 2
+wait_for 30 tray_icon_drawn || fail "no icon in the tray"
 
 # 3. Help from the tray menu opens the installed help file in the help viewer.
 # The viewer's caption is the title compiled into the file and its contents
@@ -182,9 +182,7 @@ pid=$(prefix_pids 'hh\.exe' | head -n1)
 tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline" | grep -qF "$DIR_WIN\\Vesperlock.chm" ||
   fail "the help viewer was not given the installed help file: $(tr '\0' ' ' <"/proc/$pid/cmdline")"
 gone TForm5a || fail "Help showed a message instead of the help file"
-xdotool mousemove 5 5
-sleep 2
-shot 01-help-viewer
+still_shot 01-help-viewer
 # Close the viewer with the close box of its title bar.
 read -r _ top right _ < <(look rect 'HH Parent')
 xdotool mousemove $((right - 12)) $((top + 12)) click 1

@@ -26,10 +26,7 @@ mark_wizard_seen
 keep "$value" Value
 keep "$file" File
 keep "$folder" Folder
-app_start
-wait_for 30 app_running || fail "Vesperlock did not start"
-wait_for 30 desktop_ready || true
-sleep 3
+app_start_in_tray
 
 # 1. The tray menu's "Keep list…" opens the window with the entries, folders
 # first, the first one selected.
@@ -41,38 +38,34 @@ read_out=$(look read TFormKeepList)
 echo "read aloud: $read_out"
 grep -qx '\*Keep list, list' <<<"$read_out" || fail "the list does not hold the focus as a list: $read_out"
 grep -qx 'Remove entry, button' <<<"$read_out" || fail "no Remove entry button read out: $read_out"
-xdotool mousemove 5 5
-sleep 1
-shot 01-keep-list
+still_shot 01-keep-list
 
 # 2. A second "Keep list…" while it is shown opens no second window.
 menu_pick KeepList
-sleep 2
+sleep 2  # a second window would have come by now: nothing to wait for
 expect "keep-list windows" "$(look count TFormKeepList)" 1
 
 # 3. Down, then Delete: the file entry goes, from the list and the registry.
 keep_list_rect
 click_at $((LEFT + 250)) $((TOP + 12))  # its title band gives it the keyboard
 xdotool key --delay 150 Down Delete
-sleep 1
-expect "lines after Delete" "$(lines)" "$(printf 'Folder\t%s\n*Value\t%s' "$folder" "$value")"
+after_delete=$(printf 'Folder\t%s\n*Value\t%s' "$folder" "$value")
+lines_are() { [ "$(lines)" = "$1" ]; }
+wait_for 10 lines_are "$after_delete" || true
+expect "lines after Delete" "$(lines)" "$after_delete"
 kept "$file" && fail "Delete left the file's entry in the registry"
 kept "$folder" && kept "$value" || fail "Delete removed another entry too"
-xdotool mousemove 5 5
-sleep 1
-shot 02-after-delete
+still_shot 02-after-delete
 
 # 4. "Remove entry" twice: the list is empty, the window says so and greys the button.
 click_at $((LEFT + 196)) $((TOP + 355))
 click_at $((LEFT + 196)) $((TOP + 355))
-sleep 1
+wait_for 10 lines_are "" || true
 expect "lines when empty" "$(lines)" ""
 kept "$value" && fail "Remove entry left the value's entry"
 kept "$folder" && fail "Remove entry left the folder's entry"
 grep -q 'Your keep list is empty' <<<"$(look read TFormKeepList)" || fail "the empty list does not say so"
-xdotool mousemove 5 5
-sleep 1
-shot 03-empty
+still_shot 03-empty
 grey=$(convert "$SHOTS/03-empty.png" -crop "90x14+$((LEFT + 151))+$((TOP + 347))" -colorspace gray \
   -format '%[fx:int(100*(1-minima))]' info:)
 close=$(convert "$SHOTS/03-empty.png" -crop "90x14+$((LEFT + 279))+$((TOP + 347))" -colorspace gray \

@@ -14,7 +14,7 @@ install_winlook "${2:?usage: keys.sh <Vesperlock.exe> <winlook.exe>}"
 
 SETTINGS='HKCU\Software\Orrinvale\Vesperlock'
 RUN='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
-key() { xdotool key --delay 120 "$@"; sleep 0.8; }
+key() { xdotool key --delay 120 "$@"; }
 # The line a screen reader gives for the focused control of a window.
 focused() { look read "$1" | sed -n 's/^\*//p'; }
 focus_is() { [ "$(focused "$1")" = "$2" ]; }
@@ -24,8 +24,6 @@ await_focus() { wait_for "$1" focus_is "$3" "$4" || fail "$2: the focus reads '$
 expect_focus() { await_focus 10 "$@"; }
 boxes_are() { [ "$(look boxes)" = "$1" ]; }
 expect_boxes() { wait_for 10 boxes_are "$2" || fail "$1: the boxes read '$(look boxes)', expected '$2'"; }
-# A screenshot with the pointer parked away from the windows.
-still_shot() { xdotool mousemove 5 5; sleep 1; shot "$1"; }
 
 temp="$PREFIX/drive_c/users/$(prefix_user)/Temp"
 seed_file "$temp/keys/a.tmp"
@@ -35,7 +33,6 @@ seed_file "$temp/keys/b.log"
 wait_for 30 desktop_ready || true
 app_start
 wait_for 40 shown TForm4 || fail "the first start did not show the wizard"
-sleep 1
 expect_focus "a new wizard" TForm4 "Next, button"
 key Return
 expect_page 2 "Enter on page 1"
@@ -87,7 +84,7 @@ expect "the mask from page 2" "$(value_of "$SETTINGS" ItemsToDelete)" "1011111"
 
 # ---------------------------------------------------------------- the cleaner window
 wait_for 20 look exists TForm1 || fail "the start-up did not go on after the wizard"
-sleep 2
+wait_for 30 tray_icon_drawn || fail "no icon in the tray after the wizard"
 tray_click 1
 wait_for 15 shown TForm2a || fail "a click on the tray icon did not show the cleaner window"
 # The window comes to the front; a click on its title band gives it the keyboard.

@@ -1,6 +1,11 @@
 # End-to-end harness: the real Vesperlock.exe in a throw-away prefix, in a
 # 1024x768 virtual desktop on Xvfb, driven with xdotool and looked at with
 # screenshots. Source it, then call e2e_setup <name> <Vesperlock.exe>.
+# Each script has a display, a prefix, a home folder and a wine server of its
+# own, and shares nothing but the read-only template: the scripts run side
+# by side. A script waits for a state it can read (a window shown, a text
+# read aloud, a file gone, the log written), never for a fixed time; the
+# short pauses that remain pace the pointer and the keys as a hand would.
 here_e2e=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here_e2e/../wine/common.sh"
 . "$here_e2e/categories.sh"
@@ -16,12 +21,12 @@ e2e_setup() {
   rm -rf "$SHOTS"
   mkdir -p "$SHOTS"
   PREFIX=$(new_prefix "$VL_PREFIX_ROOT" "e2e-$name") || return 1
-  export WINEPREFIX="$PREFIX" HOME="$VL_PREFIX_ROOT/home"
+  export WINEPREFIX="$PREFIX" HOME="$PREFIX/home"
   mkdir -p "$PREFIX/drive_c/Vesperlock"
   cp "$exe" "$PREFIX/drive_c/Vesperlock/Vesperlock.exe"
-  DISPLAY=
-  ensure_display
   trap e2e_teardown EXIT
+  DISPLAY=
+  ensure_display || fail "no display"
 }
 
 # Ends the prefix's processes and the display; the prefix is removed when
@@ -68,9 +73,32 @@ wait_for() {
   return 1
 }
 
+# The user of the prefix, as its profile folder is named.
+prefix_user() { basename "$(ls -d "$PREFIX"/drive_c/users/*/ | grep -v '/Public/$' | head -n1)"; }
+
 desktop_ready() { xdotool search --name 'Wine desktop' >/dev/null 2>&1 || xdotool search --class explorer >/dev/null 2>&1; }
 
 shot() { import -window root "$SHOTS/$1.png"; }
+
+# A screenshot once the screen has stopped changing (two looks in a row
+# alike, the pointer parked away from the windows): what was drawn last is in it.
+# steady_shot leaves the pointer where it is (over a lit button, say).
+screen_sum() { import -window root rgb:- 2>/dev/null | md5sum; }
+still_shot() {
+  xdotool mousemove 5 5
+  steady_shot "$1"
+}
+steady_shot() {
+  local before now i
+  before=$(screen_sum)
+  for i in $(seq 1 30); do
+    sleep 0.2
+    now=$(screen_sum)
+    [ "$now" = "$before" ] && break
+    before=$now
+  done
+  shot "$1"
+}
 
 # Mean colour of a small square around (x, y) of a screenshot, as "r,g,b".
 region_colour() {
@@ -79,6 +107,32 @@ region_colour() {
 }
 
 tray_click() { xdotool mousemove "$TRAY_X" "$TRAY_Y" click "${1:-1}"; }
+
+# True when the corner of the taskbar shows an icon: it differs from the
+# empty taskbar beside it.
+tray_icon_drawn() {
+  local png="$SHOTS/.tray-probe.png" icon taskbar
+  import -window root "$png" 2>/dev/null || return 1
+  icon=$(region_colour "$png" "$TRAY_X" "$TRAY_Y")
+  taskbar=$(region_colour "$png" 960 "$TRAY_Y")
+  rm -f "$png"
+  [ "$icon" != "$taskbar" ]
+}
+
+# Waits until a started program sits in the tray: its hidden main window
+# exists and its icon is drawn.
+await_tray() {
+  wait_for 30 app_running || fail "Vesperlock did not start"
+  wait_for 30 desktop_ready || true
+  wait_for 40 look exists TForm1 || fail "the program made no main window"
+  wait_for 30 tray_icon_drawn || fail "no icon in the tray"
+}
+
+# Starts the program (the wizard seen) and waits until it sits in the tray.
+app_start_in_tray() {
+  app_start "$@"
+  await_tray
+}
 
 reg_query() { wine reg query "$@" 2>/dev/null | tr -d '\r'; }
 
@@ -136,6 +190,40 @@ menu_pick() {
   xdotool key --delay 100 Return
   wait_for 10 gone '#32768' || fail "the tray menu did not close"
 }
+
+# ---------------------------------------------------------------- the cleaner window
+# Its main button's caption as a screen reader reads it: Analyze, Remove or
+# Stop; nothing when the window is hidden.
+main_button() {
+  look read TForm2a | sed -n "$((CATEGORY_COUNT + 1))s/^[*]\{0,1\}\(.*\), button\$/\1/p"
+}
+main_button_is() { [ "$(main_button)" = "$1" ]; }
+# Waits up to $3 seconds (60) until the main button offers $1: Remove once an
+# analysis has ended, Analyze once a removal has ended and its log is written.
+await_main_button() {
+  look await TForm2a $((CATEGORY_COUNT + 1)) "$1" "${3:-60}" ||
+    fail "$2: the main button reads '$(main_button)', expected '$1'"
+}
+await_analysis() { await_main_button Remove "${1:-the analysis}" "${2:-60}"; }
+# A pass that the window starts by itself, a second after a showing, or that
+# a press starts where the button already offers what comes after it (a
+# shown window's Remove analyzes): first its Stop, for however short a time
+# it shows, then its end.
+await_pass_start() {
+  look await TForm2a $((CATEGORY_COUNT + 1)) Stop "${2:-30}" || fail "$1: no pass began"
+}
+await_removal() { await_main_button Analyze "${1:-the removal}" "${2:-120}"; }
+
+# The main button, and the Details link of category $1, of the cleaner window at LEFT, TOP.
+click_main_button() { click_at $((LEFT + 100)) $((TOP + 295)); }
+click_details() { click_at $((LEFT + $(cleaner_link_x))) $((TOP + $(cleaner_row_y "$1") + 6)); }
+
+# The Logs folder of the prefix's user, and the cleaning logs in it.
+logs_folder() { echo "$PREFIX/drive_c/users/$(prefix_user)/AppData/Local/Orrinvale/Vesperlock/Logs"; }
+newest_log() { ls "$(logs_folder)"/clean-*.txt 2>/dev/null | sort | tail -n1; }
+log_count() { ls "$(logs_folder)"/clean-*.txt 2>/dev/null | wc -l; }
+# A log's text without its byte-order mark and carriage returns.
+log_text() { tail -c +4 "$1" | tr -d '\r'; }
 
 # Places the cleaner window by dragging its title band; sets LEFT and TOP.
 cleaner_rect() { read -r LEFT TOP _ _ < <(look rect TForm2a); }

@@ -32,17 +32,14 @@ export_key() { rm -f "$PREFIX/drive_c/$2"; wine regedit /e "C:\\$2" "$1" >/dev/n
 before=$(export_key 'HKEY_CURRENT_USER\Software\VlRestore\Tool' tool-before.reg | md5sum)
 [ -n "$(value_of "$TOOL" Player)" ] || fail "the stale values were not planted"
 
-app_start
-wait_for 30 app_running || fail "Vesperlock did not start"
-wait_for 30 desktop_ready || true
-sleep 3
+app_start_in_tray
 
 # 1. Clean, then Remove: the values go and a backup is written.
 menu_pick Clean
 wait_for 20 shown TForm2a || fail "Clean did not show the cleaner window"
-sleep 6
+await_analysis "Clean"
 drag_cleaner_to 300 150
-click_at $((LEFT + 100)) $((TOP + 295))  # Remove
+click_main_button  # Remove
 backup_written() { compgen -G "$backups/registry-*.reg" >/dev/null; }
 wait_for 30 backup_written || fail "the registry cleaning wrote no backup"
 gone_values() { [ -z "$(value_of "$TOOL" Player)" ] && [ -z "$(value_of "$AGAIN" Editor)" ]; }
@@ -50,6 +47,7 @@ wait_for 20 gone_values || fail "the stale values were not removed"
 backup=$(ls "$backups"/registry-*.reg | head -1)
 backup_sum=$(md5sum <"$backup")
 echo "backup: $(basename "$backup")"
+await_removal "Remove"
 tray_click 1  # hides the cleaner window
 wait_for 10 gone TForm2a || fail "the cleaner window did not hide"
 
@@ -59,8 +57,9 @@ wine reg add "$AGAIN" /v Editor /d 'C:\New\editor.exe' /f >/dev/null 2>&1
 # 3. Restore… from the tray: the backup is listed and selected, its values below.
 menu_pick Restore
 wait_for 15 shown TForm4c || fail "the tray menu's Restore… did not open the Restore window"
-sleep 1
-shot 01-listed
+backup_listed() { look texts TForm4c | grep -q '^\* .* - 3 values$'; }
+wait_for 10 backup_listed || fail "the backup is not listed and selected with its 3 values"
+still_shot 01-listed
 texts=$(look texts TForm4c)
 echo "$texts" | sed 's/^/    /'
 stamp=$(basename "$backup" .reg)
@@ -79,8 +78,9 @@ question=$(look text '#32770')
 shot 02-question
 xdotool key Return  # Yes
 wait_for 10 gone '#32770' || fail "the question did not close"
-sleep 2
-shot 03-restored
+restored_shown() { look texts TForm4c | grep -qx '2 registry values restored.'; }
+wait_for 20 restored_shown || fail "the window does not say that two were restored: $(look texts TForm4c)"
+still_shot 03-restored
 texts=$(look texts TForm4c)
 echo "$texts" | grep -qx '2 registry values restored.' || fail "the window does not say that two were restored: $texts"
 echo "$texts" | grep -qiF 'HKEY_CURRENT_USER\Software\VlRestore\Again\Editor' ||

@@ -3,8 +3,6 @@
 # Expected counts are left in SEED_EXPECT_<category> variables, the files
 # that must stay in SURVIVORS.
 
-prefix_user() { basename "$(ls -d "$PREFIX"/drive_c/users/*/ | grep -v '/Public/$' | head -n1)"; }
-
 seed_file() { mkdir -p "$(dirname "$1")" && printf 'junk %s\n' "$1" >"$1"; }
 
 seed_all() {

@@ -9,7 +9,7 @@ mark_wizard_seen
 app_start
 wait_for 30 app_running || fail "Vesperlock did not start"
 wait_for 30 desktop_ready || fail "no virtual desktop"
-sleep 3
+wait_for 30 tray_icon_drawn || true  # checked below, on the screenshot
 shot 01-tray-icon
 icon=$(region_colour "$SHOTS/01-tray-icon.png" "$TRAY_X" "$TRAY_Y")
 taskbar=$(region_colour "$SHOTS/01-tray-icon.png" 960 "$TRAY_Y")
@@ -18,7 +18,7 @@ echo "tray corner: $icon, empty taskbar: $taskbar"
 [ -z "$(xdotool search --onlyvisible --name '^Vesperlock$' 2>/dev/null)" ] || fail "a window of the program is visible"
 
 xdotool mousemove "$TRAY_X" "$TRAY_Y"
-sleep 2
+sleep 2  # the hint shows once the pointer rests; the shot is only looked at
 shot 02-tray-hint
 
 # A second copy ends at once and leaves the first one running.

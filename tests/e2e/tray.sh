@@ -13,8 +13,6 @@ usage="usage: tray.sh <Vesperlock.exe> <winlook.exe>"
 e2e_setup tray "${1:?$usage}"
 install_winlook "${2:?$usage}"
 
-click_main_button() { click_at $((LEFT + 100)) $((TOP + 295)); }
-
 # Darkness (0 to 100) of the darkest pixel in a box of a screenshot: black
 # text is near 0, greyed text far above.
 darkest() {
@@ -59,10 +57,7 @@ chrome="$home/AppData/Local/Google/Chrome/User Data"
 
 mark_wizard_seen
 wine reg add 'HKCU\Software\Orrinvale\Vesperlock' /v ItemsToDelete /t REG_SZ /d 0001000 /f >/dev/null 2>&1
-app_start
-wait_for 30 app_running || fail "Vesperlock did not start"
-wait_for 30 desktop_ready || true
-sleep 3
+app_start_in_tray
 
 # 1. With the window hidden every item of the menu is available.
 open_menu 01-menu-window-hidden
@@ -108,7 +103,7 @@ for i in 2 3 4 5 7; do [ "${dark[$i]}" -le 70 ] || fail "menu line $((i + 1)) is
 
 # 4. Analyze finds nothing (Chrome is not installed): Remove is greyed out.
 click_main_button
-sleep 4
+await_analysis "Analyze"
 xdotool mousemove 5 5
 shot 04-nothing-found
 wide_after=$(text_width "$SHOTS/04-nothing-found.png" $((LEFT + 208)) $((TOP + $(cleaner_row_y 4))) 145 14)
@@ -131,7 +126,8 @@ seed_file "$chrome/Profile 1/GPUCache/data_1"
 seed_file "$chrome/Default/Bookmarks"
 cleaner_rect
 click_main_button  # reads Remove, but after a showing it analyzes
-sleep 4
+await_pass_start "Analyze after a second start"
+await_analysis "Analyze after a second start"
 xdotool mousemove 5 5
 shot 06-chrome-found
 remove_black=$(darkest "$SHOTS/06-chrome-found.png" $((LEFT + 61)) $((TOP + 287)) 80 14)

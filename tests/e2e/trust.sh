@@ -31,18 +31,14 @@ for temp in 'C:\' 'C:' "C:\\users\\$user" 'C:\windows' "$pf_short"; do
   n=$((n + 1))
   for f in "${planted[@]}" "${normal[@]}"; do seed_file "$f"; done
   wine reg add 'HKCU\Environment' /v TEMP /t REG_SZ /d "$temp" /f >/dev/null 2>&1
-  app_start
-  wait_for 30 app_running || fail "Vesperlock did not start (TEMP=$temp)"
-  wait_for 30 desktop_ready || true
-  sleep 3
+  app_start_in_tray
   menu_pick 4  # Clean
   wait_for 20 shown TForm2a || fail "Clean did not show the cleaner window (TEMP=$temp)"
-  sleep 8
-  read -r LEFT TOP _ _ < <(look rect TForm2a)
-  click_at $((LEFT + 100)) $((TOP + 295))  # Remove
-  sleep 8
-  xdotool mousemove 5 5
-  shot "0$n-after-removal"
+  await_analysis "Clean (TEMP=$temp)"
+  cleaner_rect
+  click_main_button  # Remove
+  await_removal "Remove (TEMP=$temp)"
+  still_shot "0$n-after-removal"
   echo "TEMP=$temp: read-back after Remove"
   for f in "${planted[@]}"; do
     if [ -e "$f" ]; then echo "    kept     ${f#"$PREFIX/"}"; else fail "TEMP=$temp: planted file removed: $f"; fi

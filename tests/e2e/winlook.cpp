@@ -16,12 +16,19 @@
 //                            that class, each box after a line "[Edit]" or "[ListBox]", the selected
 //                            line of a list box after "* "
 //   winlook tips             the texts of the visible tool tips and balloon notices, one a line
-//   winlook hold <file> <s>  keeps the file open (no sharing of deletion) for s seconds: a file in use
-//   winlook holdpass <s>     holds the copies' pass lock for s seconds: another copy in the middle of a pass
+//   winlook hold <file> <s>  keeps the file open (no sharing of deletion) for s seconds: a file in use;
+//                            prints "held" once it holds it
+//   winlook holdpass <s> [<file>]
+//                            holds the copies' pass lock for s seconds, or until the file exists: another
+//                            copy in the middle of a pass; prints "held" once it holds it
 //   winlook read <class>     what a screen reader reads of the visible window of that class: one line
 //                            "name, role" per control, "*" before the one with the focus
 //   winlook lines <class>    the lines of the list box of the visible window of that class, "*" before
 //                            the selected one; nothing when the list is hidden
+//   winlook await <class> <n> <name> <s>
+//                            waits at most s seconds until control n (from 1) of the visible window of
+//                            that class reads as name to a screen reader, looking every few
+//                            milliseconds: a state that lasts a moment only ("Stop" during a short pass)
 // Exit code 1 when the window asked about is not there.
 #include <windows.h>
 #include <commctrl.h>
@@ -130,6 +137,37 @@ int ReadAloud(HWND hwnd) {
     object->Release();
     CoUninitialize();
     return 0;
+}
+
+// The name a screen reader reads of one control of the window; empty when
+// there is none.
+std::wstring NameOf(HWND hwnd, long child) {
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(hwnd, OBJID_CLIENT, kAccessibleInterface, reinterpret_cast<void**>(&object))) ||
+        !object)
+        return {};
+    VARIANT id;
+    VariantInit(&id);
+    id.vt = VT_I4;
+    id.lVal = child;
+    BSTR name = nullptr;
+    std::wstring text;
+    if (object->get_accName(id, &name) == S_OK && name) text = name;
+    SysFreeString(name);
+    object->Release();
+    return text;
+}
+
+int AwaitName(const wchar_t* className, long child, const std::wstring& wanted, DWORD seconds) {
+    CoInitialize(nullptr);
+    const DWORD start = GetTickCount();
+    bool seen = false;
+    while (!seen && GetTickCount() - start < seconds * 1000) {
+        if (HWND hwnd = VisibleWindow(className)) seen = NameOf(hwnd, child) == wanted;
+        if (!seen) Sleep(20);
+    }
+    CoUninitialize();
+    return seen ? 0 : 1;
 }
 
 // The item-list window's list view; null when none shows.
@@ -318,6 +356,8 @@ int wmain(int argc, wchar_t** argv) {
         HANDLE file = CreateFileW(argv[2], GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) return 1;
+        std::printf("held\n");  // the script waits for this line
+        std::fflush(stdout);
         Sleep(static_cast<DWORD>(_wtoi(argv[3])) * 1000);
         CloseHandle(file);
         return 0;
@@ -325,11 +365,18 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"holdpass" && argc >= 3) {
         HANDLE mutex = CreateMutexW(nullptr, FALSE, external::kPassMutexName);
         if (!mutex || WaitForSingleObject(mutex, 0) != WAIT_OBJECT_0) return 1;
-        Sleep(static_cast<DWORD>(_wtoi(argv[2])) * 1000);
+        std::printf("held\n");
+        std::fflush(stdout);
+        const DWORD start = GetTickCount();
+        const DWORD holdMs = static_cast<DWORD>(_wtoi(argv[2])) * 1000;
+        while (GetTickCount() - start < holdMs && (argc < 4 || GetFileAttributesW(argv[3]) == INVALID_FILE_ATTRIBUTES))
+            Sleep(50);
         ReleaseMutex(mutex);
         CloseHandle(mutex);
         return 0;
     }
+    if (command == L"await" && argc >= 6)
+        return AwaitName(argv[2], _wtol(argv[3]), argv[4], static_cast<DWORD>(_wtoi(argv[5])));
     if (argc < 3) return 2;
     if (command == L"exists") return FindWindowW(argv[2], nullptr) ? 0 : 1;
     if (command == L"count") {

@@ -23,9 +23,6 @@ main_window_exists() { look exists TForm1 >/dev/null; }
 # The values of a key as "name type data" lines, sorted.
 values() { reg_query "$1" | awk 'NF >= 3 && $2 ~ /^REG_/ {print}' | sed 's/    */ /g; s/^ //' | sort; }
 
-# A screenshot with the pointer parked away from the windows.
-still_shot() { xdotool mousemove 5 5; sleep 1.2; shot "$1"; }
-
 
 # "Options are saved!" shows: look at it, then press its "Ok".
 acknowledge_message() {
@@ -67,6 +64,7 @@ wait_for 20 main_window_exists || fail "the start-up did not go on after the wiz
 expect "closed at once: only the marker" "$(values "$SETTINGS")" "Wizard REG_DWORD 0x0"
 [ -z "$(value_of "$RUN" Dusklatch)" ] || fail "closed at once: an autostart entry was written"
 
+wait_for 30 tray_icon_drawn || fail "no icon in the tray after the first-run wizard"
 menu_pick Close
 wait_for 15 app_gone || fail "the tray menu's Close did not end the program"
 
@@ -74,7 +72,7 @@ wait_for 15 app_gone || fail "the tray menu's Close did not end the program"
 app_start
 wait_for 40 main_window_exists || fail "the second start did not finish"
 look exists TForm4 >/dev/null && fail "the wizard came back at the second start"
-sleep 2  # let the tray icon settle before using its menu
+wait_for 30 tray_icon_drawn || fail "no icon in the tray at the second start"
 
 # ---------------------------------------------------------------- page 2: Apply, then close
 open_wizard_from_menu
@@ -156,14 +154,13 @@ wait_for 15 shown TForm3 || fail "the tray menu's About did not open the About w
 still_shot 05-about
 check_shaped 05-about TForm3
 menu_pick 1
-sleep 1.5  # the menu's command has been handled by now
+sleep 1.5  # a second window would have come by now: nothing to wait for
 expect "About twice: windows" "$(look count TForm3)" 1
 place TForm3
 xdotool mousemove $((LEFT + 200)) $((TOP + 207))
 sleep 0.3
 xdotool mousemove $((LEFT + 202)) $((TOP + 208))
-sleep 0.8
-shot 06-about-close-lit
+steady_shot 06-about-close-lit
 click_at $((LEFT + 202)) $((TOP + 208))
 wait_for 10 gone TForm3 || fail "the About window's Close did not close it"
 app_running || fail "the program ended"

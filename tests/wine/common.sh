@@ -24,6 +24,9 @@ fi
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 unset TEMP TMP TMPDIR WINEPATH
+# What Wine writes outside the prefix (menu entries, caches) goes under HOME,
+# which every test sets inside its own prefix.
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
 
 # Removes every drive link but c: from a prefix and fails if z: survives.
 seal_prefix() {
@@ -43,17 +46,22 @@ seal_prefix() {
     while IFS= read -r -d '' link; do rm -f "$link" && mkdir -p "$link"; done
 }
 
-# Copies the template prefix into a new folder under root and prints its path.
+# Copies the template prefix into a new folder under root and prints its
+# path. The copy holds its own home folder (home/) for HOME, so that tests
+# running side by side share nothing but the template.
 new_prefix() {
   local root=$1 name=$2 prefix
   mkdir -p "$root/runs"
   prefix=$(mktemp -d "$root/runs/$name.XXXXXX")
   cp -a "$root/template/." "$prefix/"
   seal_prefix "$prefix" || return 1
+  mkdir -p "$prefix/home"
   echo "$prefix"
 }
 
 # Starts a private Xvfb when there is no display; sets DISPLAY and XVFB_PID.
+# Xvfb picks a free display number itself, so that any number of them can
+# start at once.
 ensure_display() {
   XVFB_PID=
   if [ -n "${DISPLAY:-}" ]; then return 0; fi
@@ -62,10 +70,16 @@ ensure_display() {
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
   XVFB_PID=$!
   local i
-  for i in $(seq 1 100); do
+  for i in $(seq 1 600); do  # a busy machine may take seconds
     [ -s "$fd_file" ] && break
+    kill -0 "$XVFB_PID" 2>/dev/null || break
     sleep 0.05
   done
+  if [ ! -s "$fd_file" ]; then
+    rm -f "$fd_file"
+    echo "Xvfb did not start" >&2
+    return 1
+  fi
   DISPLAY=":$(head -n1 "$fd_file")"
   export DISPLAY
   rm -f "$fd_file"

@@ -19,7 +19,7 @@ esac
 root=${VL_PREFIX_ROOT:?VL_PREFIX_ROOT is not set}
 name=$(basename "$exe" .exe)
 prefix=$(new_prefix "$root" "$name-$dpi") || exit 1
-export WINEPREFIX="$prefix" HOME="$root/home"
+export WINEPREFIX="$prefix" HOME="$prefix/home"
 
 if ! wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1; then
   echo "could not set LogPixels in $prefix" >&2

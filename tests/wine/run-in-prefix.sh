@@ -13,7 +13,7 @@ shift
 root=${VL_PREFIX_ROOT:?VL_PREFIX_ROOT is not set}
 name=$(basename "$exe" .exe)
 prefix=$(new_prefix "$root" "$name") || exit 1
-export WINEPREFIX="$prefix" HOME="$root/home"
+export WINEPREFIX="$prefix" HOME="$prefix/home"
 
 if [ -n "${VL_APP:-}" ]; then
   mkdir -p "$prefix/drive_c/Vesperlock"

@@ -18,7 +18,7 @@ shift
 root=${VL_PREFIX_ROOT:?VL_PREFIX_ROOT is not set}
 name=$(basename "$exe" .exe)
 prefix=$(new_prefix "$root" "$name") || exit 1
-export WINEPREFIX="$prefix" HOME="$root/home"
+export WINEPREFIX="$prefix" HOME="$prefix/home"
 
 for pair in "$@"; do
   link=${pair%%=*}

@@ -10,9 +10,19 @@
 #include "win32/RegistryKey.h"
 #include "base/ExternalNames.h"
 #include "cleaning/PassControl.h"
+#include "cleaning/StaleValues.h"
 #include "wingui/MessageLoop.h"
 
 namespace testsupport {
+
+namespace {
+
+// The tests remove registry values many times over; the user's second of
+// pause before each import would only add up to minutes here. Set before
+// main, in every program that links this support.
+const bool kPauseShortened = (StaleValues::SetPauseBeforeImport(0), true);
+
+}  // namespace
 
 namespace {
 
