@@ -137,10 +137,15 @@ void ShiftTab() {
     SetKeyboardState(keys);
 }
 
-void Activate(HWND window) {
+// Brings the window to the front and gives it the keyboard; its messages wait.
+void Raise(HWND window) {
     ShowWindow(window, SW_SHOW);
     SetForegroundWindow(window);
     SetActiveWindow(window);
+}
+
+void Activate(HWND window) {
+    Raise(window);
     wingui::Application.ProcessMessages();
 }
 
@@ -285,7 +290,12 @@ TEST(Keyboard, EscRightAfterShowingCallsOffTheAutomaticAction) {
     CleanerWindow window(where, settings, [] { return Locations{}; });
     window.Action() = AutoAction::Analyze;  // "Clean"; "Shutdown" arms the same timer
     window.Show();
-    Activate(window.Handle());
+    // Esc is queued before any of the window's messages is handled, as a key
+    // pressed at once is, and a queued key comes before a timer that is due:
+    // however late a busy machine lets this test go on, the second's timer
+    // cannot come first.
+    Raise(window.Handle());
+    ASSERT_EQ(GetFocus(), window.Handle());
     Key(VK_ESCAPE);
     ASSERT_FALSE(IsWindowVisible(window.Handle()));
     const DWORD start = GetTickCount();

@@ -112,15 +112,18 @@ end_prefix() {
 }
 
 # Runs a test program from C:\vltests of the prefix (WINEPREFIX must name it)
-# on a display, ends the prefix's processes, and removes the prefix when the
-# program passed or keeps it for a look when it failed. Returns its exit code.
+# on a display of its own, ends the prefix's processes, and removes the prefix
+# when the program passed or keeps it for a look when it failed. Returns its
+# exit code. Its own display keeps the windows, the pointer and the keyboard
+# focus of the tests that run beside it away from its own.
 run_test_program() {
   local prefix=$1 exe=$2 name rc
   shift 2
   name=$(basename "$exe" .exe)
   mkdir -p "$prefix/drive_c/vltests"
   cp "$exe" "$prefix/drive_c/vltests/"
-  ensure_display
+  DISPLAY=
+  ensure_display || { end_prefix "$prefix" 1; return 1; }
   (cd "$prefix/drive_c/vltests" && wine "C:\\vltests\\$name.exe" "$@")
   rc=$?
   end_prefix "$prefix" "$rc"
