@@ -134,10 +134,11 @@ close_details
 # A new analysis no longer counts the folder.
 xdotool key Escape  # the cleaner window hides
 wait_for 10 gone TForm2a || fail "Esc did not hide the cleaner window"
+watch_for_pass  # the window still reads Remove from the last analysis, and this one is short
 menu_pick 4
 wait_for 10 shown TForm2a || fail "Clean did not show the cleaner window"
 cleaner_rect
-await_pass_start "Clean"  # the window still reads Remove from the last analysis
+await_pass_start "Clean"
 await_analysis "Clean"
 open_details 1
 look memo | grep -qiF '\project\' && fail "a new analysis lists the kept folder's files"

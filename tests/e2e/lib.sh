@@ -201,7 +201,7 @@ main_button_is() { [ "$(main_button)" = "$1" ]; }
 # Waits up to $3 seconds (60) until the main button offers $1: Remove once an
 # analysis has ended, Analyze once a removal has ended and its log is written.
 await_main_button() {
-  look await TForm2a $((CATEGORY_COUNT + 1)) "$1" "${3:-60}" ||
+  look await TForm2a $((CATEGORY_COUNT + 1)) "$1" "${3:-60}" >/dev/null ||
     fail "$2: the main button reads '$(main_button)', expected '$1'"
 }
 await_analysis() { await_main_button Remove "${1:-the analysis}" "${2:-60}"; }
@@ -209,8 +209,24 @@ await_analysis() { await_main_button Remove "${1:-the analysis}" "${2:-60}"; }
 # a press starts where the button already offers what comes after it (a
 # shown window's Remove analyzes): first its Stop, for however short a time
 # it shows, then its end.
+# A pass too short to be seen after the action that starts it (a small
+# analysis) is watched for from before that action: watch_for_pass first.
 await_pass_start() {
-  look await TForm2a $((CATEGORY_COUNT + 1)) Stop "${2:-30}" || fail "$1: no pass began"
+  if [ -n "${PASS_WATCH:-}" ]; then
+    local rc=0
+    wait "$PASS_WATCH" || rc=$?
+    PASS_WATCH=
+    [ "$rc" -eq 0 ] || fail "$1: no pass began"
+  else
+    look await TForm2a $((CATEGORY_COUNT + 1)) Stop "${2:-30}" >/dev/null || fail "$1: no pass began"
+  fi
+}
+watch_for_pass() {
+  rm -f "$PREFIX/pass-watch.out"
+  (cd "$PREFIX/drive_c" && exec wine 'C:\vltools\winlook.exe' await TForm2a $((CATEGORY_COUNT + 1)) Stop "${1:-90}") \
+    >"$PREFIX/pass-watch.out" 2>/dev/null &
+  PASS_WATCH=$!
+  wait_for 30 grep -q watching "$PREFIX/pass-watch.out" || fail "winlook does not watch the main button"
 }
 await_removal() { await_main_button Analyze "${1:-the removal}" "${2:-120}"; }
 

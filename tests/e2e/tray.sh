@@ -125,6 +125,7 @@ seed_file "$chrome/Default/Cache/f_000001"
 seed_file "$chrome/Profile 1/GPUCache/data_1"
 seed_file "$chrome/Default/Bookmarks"
 cleaner_rect
+watch_for_pass
 click_main_button  # reads Remove, but after a showing it analyzes
 await_pass_start "Analyze after a second start"
 await_analysis "Analyze after a second start"

@@ -28,7 +28,8 @@
 //   winlook await <class> <n> <name> <s>
 //                            waits at most s seconds until control n (from 1) of the visible window of
 //                            that class reads as name to a screen reader, looking every few
-//                            milliseconds: a state that lasts a moment only ("Stop" during a short pass)
+//                            milliseconds: a state that lasts a moment only ("Stop" during a short pass);
+//                            prints "watching" as it begins
 // Exit code 1 when the window asked about is not there.
 #include <windows.h>
 #include <commctrl.h>
@@ -160,6 +161,8 @@ std::wstring NameOf(HWND hwnd, long child) {
 
 int AwaitName(const wchar_t* className, long child, const std::wstring& wanted, DWORD seconds) {
     CoInitialize(nullptr);
+    std::printf("watching\n");  // a script that starts it before the state can come waits for this line
+    std::fflush(stdout);
     const DWORD start = GetTickCount();
     bool seen = false;
     while (!seen && GetTickCount() - start < seconds * 1000) {
