@@ -125,9 +125,15 @@ seed_file "$chrome/Default/Cache/f_000001"
 seed_file "$chrome/Profile 1/GPUCache/data_1"
 seed_file "$chrome/Default/Bookmarks"
 cleaner_rect
-watch_for_pass
+# The Chrome row as the screen shows it: an analysis this short shows no Stop
+# to wait for, but its count changes the row.
+chrome_row() {
+  import -window root -crop "240x16+$((LEFT + 180))+$((TOP + $(cleaner_row_y 4)))" rgb:- 2>/dev/null | md5sum
+}
+row_before=$(chrome_row)
+row_changed() { [ "$(chrome_row)" != "$row_before" ]; }
 click_main_button  # reads Remove, but after a showing it analyzes
-await_pass_start "Analyze after a second start"
+wait_for 30 row_changed || fail "Analyze after a second start changed nothing in the Chrome row"
 await_analysis "Analyze after a second start"
 xdotool mousemove 5 5
 shot 06-chrome-found
