@@ -135,7 +135,7 @@ xdotool click 1  # Stop, while the analysis runs
 rm -f "$SHOTS/.probe.png"
 wait_for 20 shown '#32770' || fail "Stop did not ask for a confirmation"
 shot 03-confirm-cancel
-xdotool key Return
+key_in '#32770' Return
 await_analysis "the cancelled analysis"
 collected=$(item_list 1 | grep -c 'bulk')
 echo "cancelled analysis: $collected of $bulk_total files collected"

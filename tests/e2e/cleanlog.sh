@@ -189,7 +189,7 @@ app_run /auto; rc=$?
 [ "$(log_count)" -eq "$logs_before" ] || fail "the refused /AUTO wrote a log"
 [ -n "$(find "$home/Temp/bulk" -type f | head -n1)" ] || fail "the refused /AUTO removed files"
 echo "/AUTO during a pass: exit code $rc"
-xdotool key Return  # cancel the analysis
+key_in '#32770' Return  # cancel the analysis
 await_analysis "the cancelled analysis"
 rm -rf "$home/Temp/bulk"
 drag_cleaner_to 300 150  # it lies over the tray icon

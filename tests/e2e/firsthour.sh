@@ -18,7 +18,6 @@ focus_window() {
   read -r l t _ _ < <(look rect "$1")
   click_at $((l + ${2:-200})) $((t + 10))
 }
-key() { xdotool key --delay 100 "$@"; }
 item_list() {
   cleaner_rect
   click_at $((LEFT + $(cleaner_link_x))) $((TOP + $(cleaner_row_y "$1") + 6))
@@ -79,14 +78,14 @@ echo "darkest caption pixel: Firefox row $grey_before, Chrome row $black_row"
 # Items found: today's Edge and Chrome's Code Cache; nothing of Firefox yet.
 # The item list closes with Esc, and with Enter.
 edge_items=$(item_list 5)
-key Escape
+key_in TForm2b Escape
 wait_for 10 gone TForm2b || fail "Esc did not close the item list"
 echo "$edge_items" | sed 's/^/    edge: /'
 [ "$(printf '%s\n' "$edge_items" | grep -c .)" -eq 4 ] || fail "Edge lists $(printf '%s\n' "$edge_items" | grep -c .) items, expected 4"
 chrome_items=$(item_list 4)
 [ "$(look hscroll)" = 1 ] || fail "the item list wraps its lines"
 shot 02-item-list
-key Return
+key_in TForm2b Return
 wait_for 10 gone TForm2b || fail "Enter did not close the item list"
 printf '%s\n' "$chrome_items" | grep -q 'Code Cache\\wasm\\c_1$' || fail "Chrome's Code Cache is not listed"
 printf '%s\n' "$chrome_items" | grep -qi 'Bookmarks' && fail "Chrome's bookmarks were offered for removal"
@@ -97,32 +96,32 @@ wizard_box 3
 [ "$(look boxes | cut -c1-$CATEGORY_COUNT)" = "$ALL_ON_MASK" ] || fail "the Firefox box did not tick: $(look boxes)"
 wizard_button  # Apply
 wait_for 10 shown TForm5a || fail "Apply showed no message"
-key Return
+key_in TForm5a Return
 wait_for 10 gone TForm5a || fail "Enter did not close the message window"
 cleaner_rect  # LEFT and TOP name the cleaner window again, for its captions below
 
 # --- Enter presses the main button: Remove, which cleans what the first analysis found.
 focus_window TForm2a 300
-key Return
+key_in TForm2a Return
 await_removal "Enter on Remove"
 for f in "${gone_later[@]}"; do [ -e "$f" ] && fail "not removed: $f"; done
 for f in "${ff_gone[@]}"; do [ -e "$f" ] || fail "Firefox was cleaned while it was off: $f"; done
 
 # --- Enter again: the analysis uses the new mask, and the row shows it.
-key Return
+key_in TForm2a Return
 await_analysis "Enter on Analyze"
 still_shot 03-after-mask-change
 grey_after=$(caption_darkness "$SHOTS/03-after-mask-change.png" 3)
 echo "darkest Firefox caption pixel after the wizard's change: $grey_after"
 [ "$grey_after" -le $((black_row + 10)) ] || fail "the Firefox row stayed grey although the analysis covered it"
 ff_items=$(item_list 3)
-key Escape
+key_in TForm2b Escape
 wait_for 10 gone TForm2b || fail "Esc did not close the item list"
 echo "$ff_items" | sed 's/^/    firefox: /'
 for f in A1 B1 B2; do printf '%s\n' "$ff_items" | grep -q "\\\\$f\$" || fail "Firefox item $f is not listed"; done
 [ "$(printf '%s\n' "$ff_items" | grep -c .)" -eq 3 ] || fail "Firefox lists more than its three cache files"
 focus_window TForm2a 300
-key Return  # Remove
+key_in TForm2a Return  # Remove
 await_removal "Enter on Remove"
 for f in "${ff_gone[@]}"; do [ -e "$f" ] && fail "not removed: $f"; done
 for f in "${kept[@]}"; do [ -e "$f" ] || fail "removed although it had to stay: $f"; done
@@ -134,7 +133,7 @@ for k in Return Escape; do
   click_at $((LEFT + $(cleaner_link_x))) $((TOP + $(cleaner_row_y 5) + 6))
   wait_for 10 shown TForm4b || fail "Details did not explain the Edge category"
   [ "$k" = Return ] && shot 04-edge-explained
-  key "$k"
+  key_in TForm4b "$k"
   wait_for 10 gone TForm4b || fail "$k did not close the information window"
 done
 
@@ -155,34 +154,34 @@ sleep 0.15
 xdotool key Return  # Stop, while the analysis runs
 wait_for 20 shown '#32770' || fail "Stop did not ask for a confirmation"
 shot 05-confirm-cancel
-xdotool key Escape
+key_in '#32770' Escape
 wait_for 10 gone '#32770' || fail "Esc did not close the confirmation"
 await_analysis "the analysis after Esc on the confirmation" 180
 collected=$(item_list 1 | grep -c 'bulk')
-key Escape
+key_in TForm2b Escape
 wait_for 10 gone TForm2b || fail "Esc did not close the item list"
 echo "after Esc on the confirmation: $collected of $bulk_total files found"
 [ "$collected" -eq "$bulk_total" ] || fail "Esc on the confirmation cancelled the analysis ($collected of $bulk_total)"
 
 # --- Esc acts as Close on the cleaner window.
 focus_window TForm2a 300
-key Escape
+key_in TForm2a Escape
 wait_for 10 gone TForm2a || fail "Esc did not hide the cleaner window"
 
 # --- The wizard, open since the start, closes with Esc; About and the
 # message window with Enter and Esc.
 shown TForm4 || fail "the wizard closed before its turn"
 focus_window TForm4
-key Escape
+key_in TForm4 Escape
 wait_for 10 gone TForm4 || fail "Esc did not close the wizard"
 for k in Return Escape; do
   menu_pick 1
   wait_for 10 shown TForm3 || fail "About did not open"
-  key "$k"
+  key_in TForm3 "$k"
   wait_for 10 gone TForm3 || fail "$k did not close the About window"
   menu_pick 2  # no help file beside the program: a message says so
   wait_for 10 shown TForm5a || fail "Help without a help file showed no message"
-  key "$k"
+  key_in TForm5a "$k"
   wait_for 10 gone TForm5a || fail "$k did not close the message window"
 done
 echo "PASS: screenshots in $SHOTS"

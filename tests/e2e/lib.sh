@@ -146,6 +146,16 @@ look() { (cd "$PREFIX/drive_c" && wine 'C:\vltools\winlook.exe' "$@") 2>/dev/nul
 shown() { look rect "$1" >/dev/null; }
 gone() { ! shown "$1"; }
 
+# Keys for a window just shown: sent once it is in front, where the keyboard
+# reaches it (a window shows a moment before it is activated).
+in_front() { look front "$1"; }
+key_in() {
+  local window=$1
+  shift
+  wait_for 10 in_front "$window" || fail "the $window window did not come to the front for the keys $*"
+  xdotool key --delay 100 "$@"
+}
+
 click_at() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 1; sleep 0.4; }
 expect() { [ "$2" = "$3" ] || fail "$1: '$2', expected '$3'"; }
 

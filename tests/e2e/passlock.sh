@@ -40,12 +40,12 @@ menu_pick 4
 wait_for 20 shown TForm2a || fail "Clean did not show the cleaner window"
 wait_for 10 shown TForm5a || fail "Clean beside another copy's pass showed no message"
 shot 01-already-cleaning
-xdotool key Return
+key_in TForm5a Return
 wait_for 10 gone TForm5a || fail "the message window did not close"
 cleaner_rect
 click_at $((LEFT + $(cleaner_link_x))) $((TOP + 70))  # Details of category 1
 wait_for 10 shown TForm4b || fail "Details did not explain: an analysis ran beside another copy's pass"
-xdotool key Return
+key_in TForm4b Return
 wait_for 10 gone TForm4b || fail "the explanation did not close"
 echo "Clean beside another copy's pass: message shown, nothing analyzed"
 end_pass

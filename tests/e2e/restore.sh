@@ -72,11 +72,11 @@ echo "$texts" | grep -qiF 'HKEY_CURRENT_USER\Software\VlRestore\Tool\(Default) =
 look read TForm4c | head -1 | grep -q '^\*Backups, list$' || fail "the focus does not start on the list of backups"
 
 # 4. Enter in the list presses Restore: one question, then the values come back.
-xdotool key Return
+key_in TForm4c Return
 wait_for 10 shown '#32770' || fail "Restore asked nothing"
 question=$(look text '#32770')
 shot 02-question
-xdotool key Return  # Yes
+key_in '#32770' Return  # Yes
 wait_for 10 gone '#32770' || fail "the question did not close"
 restored_shown() { look texts TForm4c | grep -qx '2 registry values restored.'; }
 wait_for 20 restored_shown || fail "the window does not say that two were restored: $(look texts TForm4c)"
@@ -94,7 +94,7 @@ expect "the backup file" "$(md5sum <"$backup")" "$backup_sum"
 echo "restored: Player and (Default) byte for byte; Editor skipped and kept"
 
 # 5. Esc closes the window.
-xdotool key Escape
+key_in TForm4c Escape
 wait_for 10 gone TForm4c || fail "Esc did not close the Restore window"
 app_running || fail "the program ended with the Restore window"
 echo "PASS"

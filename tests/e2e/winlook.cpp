@@ -25,6 +25,8 @@
 //                            "name, role" per control, "*" before the one with the focus
 //   winlook lines <class>    the lines of the list box of the visible window of that class, "*" before
 //                            the selected one; nothing when the list is hidden
+//   winlook front <class>    exit code 0 when the visible window of that class is the one in front,
+//                            which the keyboard reaches
 //   winlook await <class> <n> <name> <s>
 //                            waits at most s seconds until control n (from 1) of the visible window of
 //                            that class reads as name to a screen reader, looking every few
@@ -403,6 +405,7 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
     if (command == L"read") return ReadAloud(hwnd);
+    if (command == L"front") return GetForegroundWindow() == hwnd ? 0 : 1;
     if (command == L"lines") {
         HWND list = FindWindowExW(hwnd, nullptr, L"ListBox", nullptr);
         if (!list) return 1;
