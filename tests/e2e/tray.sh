@@ -23,8 +23,7 @@ darkest() {
 # How many pixels of a box differ between two screenshots: 0 when the box
 # shows the same in both, whatever font its text is drawn in.
 box_change() {
-  compare -metric AE <(convert "$1" -crop "$5x$6+$3+$4" +repage png:-) \
-    <(convert "$2" -crop "$5x$6+$3+$4" +repage png:-) null: 2>&1 | cut -d' ' -f1
+  compare -metric AE "$1[$5x$6+$3+$4]" "$2[$5x$6+$3+$4]" null: 2>&1 | cut -d' ' -f1
 }
 # The name the main button reads out.
 main_button() { look read TForm2a | sed -n 's/^\*//; s/, button$//p' | head -1; }

@@ -5,7 +5,8 @@
 // inch (VL_TEST_DPI names the setting of the prefix), each in both faces the windows can get
 // (VL_TEST_FACE): "segoe", where Segoe UI is the template's stand-in, DejaVu Sans, and
 // "tahoma", where there is no Segoe UI and the windows fall back to the message font, Tahoma.
-// Each window's widest text is printed, to see how much room the layout leaves.
+// Each window's widest text is printed, and the text with the least room to spare in a label of
+// a set size, to see how much room the layout leaves.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -114,6 +115,8 @@ public:
         RECT bounds{};
         GetClientRect(box.Handle(), &bounds);
         Widest(needed, "check box " + name + " \"" + Utf8(caption) + "\" (with its box)", Room(bounds.right));
+        Tightest(bounds.right - needed, "check box " + name + " \"" + Utf8(caption) + "\" " + std::to_string(needed) +
+                                            " px in " + std::to_string(bounds.right) + " px");
         if (needed > bounds.right) {
             std::ostringstream out;
             out << window << ", check box " << name << " \"" << Utf8(caption) << "\": box and text " << needed
@@ -124,8 +127,9 @@ public:
 
     void Report(const char* what) const {
         EXPECT_GT(surfaces_, 0) << what;
-        std::printf("widest text, %s, %s at %d dpi: %s\n", what, Utf8(GetEnv(L"VL_TEST_FACE")).c_str(),
-                    SystemDpi(), widest_.c_str());
+        const std::string face = Utf8(GetEnv(L"VL_TEST_FACE"));
+        std::printf("widest text, %s, %s at %d dpi: %s\n", what, face.c_str(), SystemDpi(), widest_.c_str());
+        std::printf("least room, %s, %s at %d dpi: %s\n", what, face.c_str(), SystemDpi(), tightest_.c_str());
         std::string all;
         for (const std::string& misfit : misfits_) all += "\n  " + misfit;
         EXPECT_TRUE(misfits_.empty()) << what << ": text larger than its label at " << SystemDpi()
@@ -154,6 +158,9 @@ private:
         if (label.WordWrap) {
             const wingui::Size wrapped = host.TextExtent(label);
             Widest(wrapped.Width, name + " \"" + Utf8(label.Caption()) + "\"", Room(label, client));
+            Tightest(label.Height() - wrapped.Height, name + " \"" + Utf8(label.Caption()) + "\" " +
+                                                          std::to_string(wrapped.Height) + " px high in " +
+                                                          std::to_string(label.Height()) + " px");
             if (wrapped.Width > label.Width() || wrapped.Height > label.Height()) {
                 out << "text " << wrapped.Width << " x " << wrapped.Height << " px, label " << label.Width() << " x "
                     << label.Height() << " px";
@@ -163,6 +170,10 @@ private:
         } else {
             const SIZE text = LineExtent(host.FontFor(label.Font), label.Caption());
             Widest(text.cx, name + " \"" + Utf8(label.Caption()) + "\"", Room(label, client));
+            if (!label.AutoSize())
+                Tightest(label.Width() - text.cx, name + " \"" + Utf8(label.Caption()) + "\" " +
+                                                      std::to_string(text.cx) + " px in " +
+                                                      std::to_string(label.Width()) + " px");
             if (text.cx > label.Width()) {
                 out << "text " << text.cx << " px wide, label " << label.Width() << " px";
                 misfits_.push_back(out.str());
@@ -202,10 +213,19 @@ private:
         widest_ = what + " " + std::to_string(width) + " px, in " + room;
     }
 
+    // The text with the least room to spare in a label of a set size.
+    void Tightest(int spare, const std::string& what) {
+        if (spare >= tightestSpare_) return;
+        tightestSpare_ = spare;
+        tightest_ = what;
+    }
+
     std::vector<std::string> misfits_;
     int surfaces_ = 0;
     int widestWidth_ = -1;
     std::string widest_ = "none";
+    int tightestSpare_ = 1 << 30;
+    std::string tightest_ = "none";
 };
 
 int CALLBACK NoteFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
