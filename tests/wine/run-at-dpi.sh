@@ -6,9 +6,10 @@
 # The program finds the setting in VL_TEST_DPI. With VL_TEST_FACE=tahoma the
 # prefix has no "Segoe UI" (the template's stand-in is taken out), so the
 # windows write in the system's message font, Tahoma, as on XP; with
-# VL_TEST_FACE=segoe (or unset) the template's stand-in stays. VL_PREFIX_ROOT names the
-# folder holding the template. The copy is removed when the program passes
-# and kept for a look when it fails.
+# VL_TEST_FACE=segoe (or unset) the template's stand-in stays. The program
+# finds the face in VL_TEST_FACE too. VL_PREFIX_ROOT names the folder
+# holding the template. The copy is removed when the program passes and kept
+# for a look when it fails.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh"
