@@ -100,6 +100,14 @@ std::wstring ShortSizeText(std::uint64_t bytes) {
     return bytes < kKB ? Count(bytes, L"byte", L"bytes") : UnitText(bytes);
 }
 
+std::wstring CompactSizeText(std::uint64_t bytes) {
+    if (bytes < kKB) return std::to_wstring(bytes) + L" B";
+    const std::uint64_t unit = bytes >= kKB * kKB * kKB ? kKB * kKB * kKB : bytes >= kKB * kKB ? kKB * kKB : kKB;
+    const wchar_t* name = unit == kKB ? L" KB" : unit == kKB * kKB ? L" MB" : L" GB";
+    if ((bytes * 10 + unit / 2) / unit < 1000) return OneDecimal(bytes, unit) + name;
+    return std::to_wstring((bytes + unit / 2) / unit) + name;
+}
+
 std::wstring SizeText(std::uint64_t bytes) {
     std::wstring text = Count(bytes, L"byte", L"bytes");
     if (bytes >= kKB) text += L" (" + UnitText(bytes) + L")";

@@ -20,6 +20,12 @@ std::wstring SizeText(std::uint64_t bytes);
 // The size alone in its readable unit: "512 bytes", "1.5 KB", "2.0 GB".
 std::wstring ShortSizeText(std::uint64_t bytes);
 
+// The size in few characters, for a row of the cleaner window, where it
+// shares the line with the count: in bytes below 1 KB, otherwise in the
+// largest unit of KB, MB and GB that keeps it at 1 or more, with one decimal
+// below 100 and none from 100 on: "512 B", "8.1 MB", "240 MB", "1024 GB".
+std::wstring CompactSizeText(std::uint64_t bytes);
+
 struct LogStamp {
     int Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
 };

@@ -6,8 +6,10 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 
+# fonts-wine and fonts-dejavu-core: the faces the Windows tests measure
+# text with (tests/README.md, "Fonts").
 packages=(wine wine32:i386 wine64 g++-mingw-w64-i686 g++ make cmake xvfb xdotool imagemagick
-          googletest python3 procps nsis fp-utils clang libclang-rt-dev)
+          googletest python3 procps nsis fp-utils clang libclang-rt-dev fonts-wine fonts-dejavu-core)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -8,9 +8,10 @@ namespace category_rows {
 
 inline constexpr int kCleanerTop = 64;  // client y of the first row
 inline constexpr int kCleanerHeight = 24;
-// Client x of the rows' "Details" links: they end with the rules, leaving the
-// counts room for a million files with their size.
-inline constexpr int kCleanerLinkLeft = 434;
+// Client x of the rows' "Details" links, close to the window's right edge:
+// the counts before them have room for a million files with their size in a
+// face as wide as DejaVu Sans.
+inline constexpr int kCleanerLinkLeft = 438;
 inline constexpr int kWizardTop = 48;  // page y of the first box
 inline constexpr int kWizardHeight = 24;
 

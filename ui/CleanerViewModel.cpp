@@ -19,19 +19,19 @@ std::wstring CountText(int count, const wchar_t* verb) {
 
 std::wstring FoundText(int count, std::optional<std::uint64_t> bytes) {
     std::wstring text = CountText(count, L"found");
-    if (bytes && count > 0) text += L", " + ShortSizeText(*bytes);
+    if (bytes && count > 0) text += L" (" + CompactSizeText(*bytes) + L")";
     return text;
 }
 
 std::wstring CleanedText(int removed, std::optional<std::uint64_t> freed) {
     std::wstring text = CountText(removed, L"cleaned");
-    if (freed) text += L", " + ShortSizeText(*freed) + L" freed";
+    if (freed) text += L" (" + CompactSizeText(*freed) + L")";
     return text;
 }
 
 std::wstring SelectionText(const CategorySelection& selection) {
-    return GroupedNumber(selection.Ticked < 0 ? 0 : static_cast<std::uint64_t>(selection.Ticked)) + L" of " +
-           CountText(selection.Total, L"selected");
+    const auto shown = [](int n) { return GroupedNumber(n < 0 ? 0 : static_cast<std::uint64_t>(n)); };
+    return shown(selection.Ticked) + L" of " + shown(selection.Total) + L" selected";
 }
 
 void CleanerViewModel::Shown(const std::wstring& mask) {

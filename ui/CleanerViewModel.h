@@ -62,14 +62,14 @@ inline constexpr const wchar_t* kOtherCopyCleaningText =
 std::wstring CountText(int count, const wchar_t* verb);
 // A count with a comma between groups of three digits: "1,210".
 std::wstring GroupedNumber(std::uint64_t n);
-// A row after an analysis: "352 items found, 8.1 MB" for a file category
-// (bytes given) that found something, "12 items found" otherwise.
+// A row after an analysis: "352 items found (8.1 MB)" for a file category
+// (bytes given) that found something, "12 items found" otherwise. The size
+// is short (CompactSizeText): the row's line holds a million items with it.
 std::wstring FoundText(int count, std::optional<std::uint64_t> bytes);
-// A row after a removal: "352 items cleaned, 8.1 MB freed" for a file
-// category (freed given), "12 items cleaned" otherwise.
+// A row after a removal: "352 items cleaned (8.1 MB)" for a file category
+// (freed given), "12 items cleaned" otherwise.
 std::wstring CleanedText(int removed, std::optional<std::uint64_t> freed);
-// A row after the user changed ticks in Details: "1,204 of 1,210 items
-// selected".
+// A row after the user changed ticks in Details: "1,204 of 1,210 selected".
 std::wstring SelectionText(const CategorySelection& selection);
 
 // The view half of the cleaner window's CleaningRunCaller. Mask() is the mask

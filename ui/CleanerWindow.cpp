@@ -86,9 +86,9 @@ void CleanerWindow::BuildRow(int k) {
 
     wingui::Label& count = countLabels_[k - 1];
     // Wide enough for a million files with their size ("1,234,567 items
-    // cleaned, 1024.0 MB freed"): from just after the longest caption (which
-    // ends near x 190) to the link, which ends with the rules at x 468.
-    count.SetBounds(194, CleanerRowTop(k), 236, 14);
+    // cleaned (1024 GB)") in a face as wide as DejaVu Sans: from where the
+    // longest caption ends in it (x 208) to just before the link.
+    count.SetBounds(208, CleanerRowTop(k), category_rows::kCleanerLinkLeft - 4 - 208, 14);
     count.Font = SkinFont(11, true);
     count.Alignment = wingui::TextAlign::Center;
     count.SetCaption(kNotAnalyzedText);

@@ -18,11 +18,13 @@ install_winlook "${2:?$usage}"
 darkest() {
   convert "$1" -crop "$4x$5+$2+$3" -colorspace gray -format '%[fx:int(100*(1-minima))]' info:
 }
-# Columns of a box that hold text darker than mid-grey: how wide the text is.
-text_width() {
-  convert "$1" -crop "$4x$5+$2+$3" -colorspace gray -threshold 50% -negate -scale "$4x1!" -threshold 1% \
-    -format '%[fx:int(w*mean+0.5)]' info:
+# How many pixels of a box differ between two screenshots: 0 when the box
+# shows the same in both, whatever font its text is drawn in.
+box_change() {
+  compare -metric AE "$1[$5x$6+$3+$4]" "$2[$5x$6+$3+$4]" null: 2>&1 | cut -d' ' -f1
 }
+# The name the main button reads out.
+main_button() { look read TForm2a | sed -n 's/^\*//; s/, button$//p' | head -1; }
 # The darkness of each text line of the open menu, top to bottom, one a
 # line: the menu's rows of dark pixels, separators (two pixels high) left out.
 menu_lines() {
@@ -85,10 +87,14 @@ echo "the tray menu opened while the About window was shown"
 tray_click 1
 wait_for 10 shown TForm2a || fail "a click on the icon did not show the cleaner window"
 drag_cleaner_to 300 150  # it lies over the tray
-sleep 2  # no automatic action: nothing may change
 xdotool mousemove 5 5
+shot 02-shown
+sleep 2  # no automatic action: nothing may change
 shot 02-not-analyzed-yet
-wide_before=$(text_width "$SHOTS/02-not-analyzed-yet.png" $((LEFT + 208)) $((TOP + $(cleaner_row_y 4))) 145 14)
+chrome_count=($((LEFT + 208)) $((TOP + $(cleaner_row_y 4))) 222 14)
+held=$(box_change "$SHOTS/02-shown.png" "$SHOTS/02-not-analyzed-yet.png" "${chrome_count[@]}")
+[ "$held" -eq 0 ] || fail "the Chrome row's count changed by itself after the window was shown ($held pixels)"
+expect "the main button before any analysis" "$(main_button)" Analyze
 
 # 3. The menu while the window shows: Wizard, Clean, Shutdown, Restore… and Close greyed;
 # the keep list opens beside the cleaner window.
@@ -106,9 +112,10 @@ click_main_button
 await_analysis "Analyze"
 xdotool mousemove 5 5
 shot 04-nothing-found
-wide_after=$(text_width "$SHOTS/04-nothing-found.png" $((LEFT + 208)) $((TOP + $(cleaner_row_y 4))) 145 14)
-echo "width of the Chrome row's count: $wide_before before the analysis, $wide_after after it"
-[ "$wide_before" -gt $((wide_after + 10)) ] || fail "the row before the analysis is not the longer 'Not analyzed yet'"
+changed=$(box_change "$SHOTS/02-not-analyzed-yet.png" "$SHOTS/04-nothing-found.png" "${chrome_count[@]}")
+echo "pixels of the Chrome row's count that the analysis changed: $changed"
+[ "$changed" -gt 0 ] || fail "the Chrome row still says what it said before the analysis"
+expect "the main button after an analysis" "$(main_button)" Remove
 remove_grey=$(darkest "$SHOTS/04-nothing-found.png" $((LEFT + 61)) $((TOP + 287)) 80 14)
 
 # 5. Close hides the window; a second start of the program shows it again.

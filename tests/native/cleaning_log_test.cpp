@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "cleaning/CleaningLog.h"
 
@@ -27,6 +28,22 @@ TEST(CleaningLog, SizesInBytesAndOneDecimalUnit) {
         EXPECT_EQ(SizeText(c.bytes), c.full) << c.bytes;
         EXPECT_EQ(ShortSizeText(c.bytes), c.shortText) << c.bytes;
     }
+}
+
+TEST(CleaningLog, CompactSizeKeepsToFewCharacters) {
+    const std::pair<std::uint64_t, const wchar_t*> cases[] = {
+        {0, L"0 B"},
+        {1023, L"1023 B"},
+        {1024, L"1.0 KB"},
+        {102348, L"99.9 KB"},       // 99.949 rounds down
+        {102349, L"100 KB"},        // 99.950 rounds up, to a whole number
+        {1048575, L"1024 KB"},      // just below 1 MB
+        {8493466, L"8.1 MB"},
+        {1073741823, L"1024 MB"},   // just below 1 GB
+        {1288490189, L"1.2 GB"},
+        {1099511627775ull, L"1024 GB"},
+    };
+    for (const auto& [bytes, text] : cases) EXPECT_EQ(CompactSizeText(bytes), text) << bytes;
 }
 
 TEST(CleaningLog, BalloonTextSingularAndPlural) {

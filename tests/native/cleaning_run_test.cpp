@@ -311,8 +311,8 @@ TEST_F(Passes, AnalysisThenRemovalWithEveryCategoryEnabled) {
     EXPECT_EQ(window.View.mainCaption, L"Remove");
     EXPECT_FALSE(run.Working());
     EXPECT_EQ(window.PassCounter(), 2);
-    const wchar_t* afterScan[] = {L"3 items found, 3.0 KB", L"2 items found, 2.0 KB", L"0 items found",
-                                  L"4 items found, 4.0 KB", L"1 item found, 1.0 KB",  L"5 items found, 5.0 KB",
+    const wchar_t* afterScan[] = {L"3 items found (3.0 KB)", L"2 items found (2.0 KB)", L"0 items found",
+                                  L"4 items found (4.0 KB)", L"1 item found (1.0 KB)",  L"5 items found (5.0 KB)",
                                   L"2 items found"};
     for (int k = 1; k <= kCategoryCount; ++k) {
         EXPECT_EQ(Row(k).countText, afterScan[k - 1]) << k;
@@ -327,11 +327,11 @@ TEST_F(Passes, AnalysisThenRemovalWithEveryCategoryEnabled) {
     EXPECT_EQ(window.PassCounter(), 3);
     // Categories with deletions turn green with the number deleted; the
     // others keep the analysis text in black.
-    const wchar_t* afterRemoval[] = {L"3 items cleaned, 3.0 KB freed", L"2 items found, 2.0 KB",
+    const wchar_t* afterRemoval[] = {L"3 items cleaned (3.0 KB)", L"2 items found (2.0 KB)",
                                      L"0 items found",
-                                     L"4 items cleaned, 4.0 KB freed",
-                                     L"1 item cleaned, 1.0 KB freed",
-                                     L"2 items cleaned, 2.0 KB freed",
+                                     L"4 items cleaned (4.0 KB)",
+                                     L"1 item cleaned (1.0 KB)",
+                                     L"2 items cleaned (2.0 KB)",
                                      L"2 items cleaned"};
     const bool green[] = {true, false, false, true, true, true, true};
     for (int k = 1; k <= kCategoryCount; ++k) {
@@ -458,7 +458,7 @@ TEST_F(Passes, ShowingAgainKeepsCaptionAndCountsButAnalyzesNext) {
     Press();
     Show();
     EXPECT_EQ(window.View.mainCaption, L"Remove");
-    EXPECT_EQ(Row(1).countText, L"3 items found, 3.0 KB");
+    EXPECT_EQ(Row(1).countText, L"3 items found (3.0 KB)");
     EXPECT_EQ(window.PassCounter(), 1);
     Press();
     EXPECT_EQ(Count(L"clear"), 2u);
@@ -649,7 +649,7 @@ TEST_F(Passes, RowsSayNotAnalyzedYetUntilTheFirstAnalysis) {
 
     engine.otherCopyCleaning = false;
     Press();
-    EXPECT_EQ(Row(1).countText, L"3 items found, 3.0 KB");
+    EXPECT_EQ(Row(1).countText, L"3 items found (3.0 KB)");
     EXPECT_EQ(Row(3).countText, L"0 items found") << "a category the mask leaves out was analyzed as empty";
 }
 
@@ -789,10 +789,10 @@ TEST(PassProgress, RowFollowsTheCountAsItGrowsAndShrinks) {
     window.PressMainButton(run);
 
     EXPECT_EQ(texts[1], (Trace{L"Not analyzed yet", L"0 items found", L"3 items found", L"6 items found",
-                               L"9 items found", L"10 items found, 10.0 KB", L"7 items left", L"4 items left",
-                               L"1 item left", L"10 items cleaned, 10.0 KB freed"}));
-    EXPECT_EQ(texts[2], (Trace{L"Not analyzed yet", L"0 items found", L"3 items found", L"4 items found, 4.0 KB",
-                               L"1 item left", L"4 items found, 4.0 KB"}));
+                               L"9 items found", L"10 items found (10.0 KB)", L"7 items left", L"4 items left",
+                               L"1 item left", L"10 items cleaned (10.0 KB)"}));
+    EXPECT_EQ(texts[2], (Trace{L"Not analyzed yet", L"0 items found", L"3 items found", L"4 items found (4.0 KB)",
+                               L"1 item left", L"4 items found (4.0 KB)"}));
 }
 
 // The keep list comes from the caller as each analysis begins, never from
@@ -827,15 +827,15 @@ TEST_F(Passes, RowShowsTheSelectionMadeInDetails) {
     Show();
     Press();
     window.SelectionChanged(1, {2, 3, 2048});
-    EXPECT_EQ(Row(1).countText, L"2 of 3 items selected");
+    EXPECT_EQ(Row(1).countText, L"2 of 3 selected");
     EXPECT_FALSE(Row(1).green);
     window.SelectionChanged(7, {0, 2, std::nullopt});
-    EXPECT_EQ(Row(7).countText, L"0 of 2 items selected");
+    EXPECT_EQ(Row(7).countText, L"0 of 2 selected");
     window.SelectionChanged(1, {3, 3, 3072});
-    EXPECT_EQ(Row(1).countText, L"3 items found, 3.0 KB");
+    EXPECT_EQ(Row(1).countText, L"3 items found (3.0 KB)");
     window.SelectionChanged(9, {1, 2, 0});  // no such row: nothing happens
     Press();
-    EXPECT_EQ(Row(1).countText, L"3 items cleaned, 3.0 KB freed");
+    EXPECT_EQ(Row(1).countText, L"3 items cleaned (3.0 KB)");
 }
 
 TEST(RowTexts, CountsSizesAndSelections) {
@@ -844,19 +844,19 @@ TEST(RowTexts, CountsSizesAndSelections) {
         std::wstring text, expected;
     };
     const Case cases[] = {
-        {FoundText(352, k81MB), L"352 items found, 8.1 MB"},
-        {FoundText(1, 512), L"1 item found, 512 bytes"},
+        {FoundText(352, k81MB), L"352 items found (8.1 MB)"},
+        {FoundText(1, 512), L"1 item found (512 B)"},
         {FoundText(0, 0), L"0 items found"},
         {FoundText(12, std::nullopt), L"12 items found"},
-        {FoundText(1210, 1536), L"1,210 items found, 1.5 KB"},
-        {CleanedText(352, k81MB), L"352 items cleaned, 8.1 MB freed"},
+        {FoundText(1210, 1536), L"1,210 items found (1.5 KB)"},
+        {CleanedText(352, k81MB), L"352 items cleaned (8.1 MB)"},
         {CleanedText(12, std::nullopt), L"12 items cleaned"},
-        {CleanedText(1234567, 1073636966), L"1,234,567 items cleaned, 1023.9 MB freed"},
+        {CleanedText(1234567, 1073636966), L"1,234,567 items cleaned (1024 MB)"},
         {CountText(999, L"found"), L"999 items found"},
         {CountText(1000, L"found"), L"1,000 items found"},
         {CountText(1234567, L"left"), L"1,234,567 items left"},
-        {SelectionText({1204, 1210, std::nullopt}), L"1,204 of 1,210 items selected"},
-        {SelectionText({0, 1, 0}), L"0 of 1 item selected"},
+        {SelectionText({1204, 1210, std::nullopt}), L"1,204 of 1,210 selected"},
+        {SelectionText({0, 1, 0}), L"0 of 1 selected"},
         {GroupedNumber(0), L"0"},
         {GroupedNumber(100000), L"100,000"},
         {GroupedNumber(4294967296), L"4,294,967,296"},

@@ -1,11 +1,16 @@
 // Every label of every window holds its text: the cleaner window, each page
 // of the wizard, the information window of each of the seven categories, the
 // About window, the Restore window, the keep-list window and the message window, each label
-// with every text it can show, measured in the label's own font. Run once at 96 and once at 144
-// dots per inch (VL_TEST_DPI names the setting of the prefix).
+// with every text it can show, measured in the label's own font. Run at 96 and at 144 dots per
+// inch (VL_TEST_DPI names the setting of the prefix), each in both faces the windows can get
+// (VL_TEST_FACE): "segoe", where Segoe UI is the template's stand-in, DejaVu Sans, and
+// "tahoma", where there is no Segoe UI and the windows fall back to the message font, Tahoma.
+// Each window's widest text is printed, and the text with the least room to spare in a label of
+// a set size, to see how much room the layout leaves.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -25,6 +30,7 @@
 #include "ui/RestoreWindow.h"
 #include "ui/SetupWizard.h"
 #include "wingui/CheckBox.h"
+#include "wingui/Graphics.h"
 #include "wingui/WindowlessHost.h"
 
 using namespace testsupport;
@@ -108,6 +114,9 @@ public:
         const int needed = LineExtent(font, caption).cx + GetSystemMetrics(SM_CXMENUCHECK) + 4;
         RECT bounds{};
         GetClientRect(box.Handle(), &bounds);
+        Widest(needed, "check box " + name + " \"" + Utf8(caption) + "\" (with its box)", Room(bounds.right));
+        Tightest(bounds.right - needed, "check box " + name + " \"" + Utf8(caption) + "\" " + std::to_string(needed) +
+                                            " px in " + std::to_string(bounds.right) + " px");
         if (needed > bounds.right) {
             std::ostringstream out;
             out << window << ", check box " << name << " \"" << Utf8(caption) << "\": box and text " << needed
@@ -118,6 +127,9 @@ public:
 
     void Report(const char* what) const {
         EXPECT_GT(surfaces_, 0) << what;
+        const std::string face = Utf8(GetEnv(L"VL_TEST_FACE"));
+        std::printf("widest text, %s, %s at %d dpi: %s\n", what, face.c_str(), SystemDpi(), widest_.c_str());
+        std::printf("least room, %s, %s at %d dpi: %s\n", what, face.c_str(), SystemDpi(), tightest_.c_str());
         std::string all;
         for (const std::string& misfit : misfits_) all += "\n  " + misfit;
         EXPECT_TRUE(misfits_.empty()) << what << ": text larger than its label at " << SystemDpi()
@@ -145,6 +157,10 @@ private:
         out << window << ", label " << name << " \"" << Utf8(label.Caption()) << "\": ";
         if (label.WordWrap) {
             const wingui::Size wrapped = host.TextExtent(label);
+            Widest(wrapped.Width, name + " \"" + Utf8(label.Caption()) + "\"", Room(label, client));
+            Tightest(label.Height() - wrapped.Height, name + " \"" + Utf8(label.Caption()) + "\" " +
+                                                          std::to_string(wrapped.Height) + " px high in " +
+                                                          std::to_string(label.Height()) + " px");
             if (wrapped.Width > label.Width() || wrapped.Height > label.Height()) {
                 out << "text " << wrapped.Width << " x " << wrapped.Height << " px, label " << label.Width() << " x "
                     << label.Height() << " px";
@@ -153,6 +169,11 @@ private:
             }
         } else {
             const SIZE text = LineExtent(host.FontFor(label.Font), label.Caption());
+            Widest(text.cx, name + " \"" + Utf8(label.Caption()) + "\"", Room(label, client));
+            if (!label.AutoSize())
+                Tightest(label.Width() - text.cx, name + " \"" + Utf8(label.Caption()) + "\" " +
+                                                      std::to_string(text.cx) + " px in " +
+                                                      std::to_string(label.Width()) + " px");
             if (text.cx > label.Width()) {
                 out << "text " << text.cx << " px wide, label " << label.Width() << " px";
                 misfits_.push_back(out.str());
@@ -178,9 +199,68 @@ private:
             }
     }
 
+    // The room a text has: its label's width, or for a label sized to its
+    // text, the way to the window's right edge.
+    static std::string Room(const wingui::Label& label, const RECT& client) {
+        if (!label.AutoSize()) return "a label of " + std::to_string(label.Width()) + " px";
+        return std::to_string(client.right - label.BoundsRect().Left) + " px to the window's edge";
+    }
+    static std::string Room(int width) { return "a box of " + std::to_string(width) + " px"; }
+
+    void Widest(int width, const std::string& what, const std::string& room) {
+        if (width <= widestWidth_) return;
+        widestWidth_ = width;
+        widest_ = what + " " + std::to_string(width) + " px, in " + room;
+    }
+
+    // The text with the least room to spare in a label of a set size.
+    void Tightest(int spare, const std::string& what) {
+        if (spare >= tightestSpare_) return;
+        tightestSpare_ = spare;
+        tightest_ = what;
+    }
+
     std::vector<std::string> misfits_;
     int surfaces_ = 0;
+    int widestWidth_ = -1;
+    std::string widest_ = "none";
+    int tightestSpare_ = 1 << 30;
+    std::string tightest_ = "none";
 };
+
+int CALLBACK NoteFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
+bool FaceInstalled(const wchar_t* face) {
+    LOGFONTW query{};
+    query.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(query.lfFaceName, face, LF_FACESIZE);
+    bool found = false;
+    HDC screen = GetDC(nullptr);
+    EnumFontFamiliesExW(screen, &query, &NoteFace, reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    return found;
+}
+
+// The face the system really draws a font with, and the widths of a line
+// of every letter and digit in it.
+struct Drawn {
+    std::wstring face;
+    SIZE line{};
+};
+
+Drawn DrawnWith(const wingui::FontStyle& style) {
+    const wingui::FontHandle font = wingui::CreateFontFor(style);
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(screen, font.get());
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(screen, LF_FACESIZE, face);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    return {face, LineExtent(font.get(), L"abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789,.")};
+}
 
 std::string Indexed(const char* name, int index) { return std::string(name) + "[" + std::to_string(index) + "]"; }
 
@@ -191,6 +271,27 @@ protected:
         const std::wstring wanted = GetEnv(L"VL_TEST_DPI");
         if (!wanted.empty()) {
             ASSERT_EQ(FitCheck::SystemDpi(), std::stoi(wanted)) << "the prefix's LogPixels";
+        }
+        // The windows measure in the face this run is for, whatever the
+        // machine has installed besides (tests/wine/make-template.sh).
+        const std::wstring face = GetEnv(L"VL_TEST_FACE");
+        for (const bool bold : {false, true}) {
+            wingui::FontStyle windows;  // what the windows ask for: Segoe UI
+            windows.Bold = bold;
+            const Drawn drawn = DrawnWith(windows);
+            if (face == L"tahoma") {
+                ASSERT_FALSE(FaceInstalled(L"Segoe UI")) << "this run is for a system without Segoe UI";
+                ASSERT_EQ(Utf8(drawn.face), "Tahoma") << "the message font, which stands in for Segoe UI";
+            } else {
+                ASSERT_TRUE(FaceInstalled(L"Segoe UI")) << "the prefix's stand-in for Segoe UI";
+                ASSERT_EQ(Utf8(wingui::ResolveFontName(L"Segoe UI")), "Segoe UI");
+                wingui::FontStyle dejaVu = windows;
+                dejaVu.Name = L"DejaVu Sans";
+                const Drawn standIn = DrawnWith(dejaVu);
+                ASSERT_EQ(Utf8(standIn.face), "DejaVu Sans") << "DejaVu Sans is installed";
+                ASSERT_EQ(drawn.line.cx, standIn.line.cx) << "Segoe UI is drawn in DejaVu Sans, bold " << bold;
+                ASSERT_EQ(drawn.line.cy, standIn.line.cy) << "Segoe UI is drawn in DejaVu Sans, bold " << bold;
+            }
         }
     }
 

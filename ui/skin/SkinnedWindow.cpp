@@ -85,7 +85,11 @@ void AddPictureButton(wingui::ControlHost& host, skin::ButtonControls& button, c
     highlighted.SetVisible(false);
     normal.SetBounds(left, top, 116, 26);
     normal.SetPicture(wingui::Bitmap::FromResource(ART_BUTTON_NORMAL));
-    caption.SetBounds(left + place.captionDx, top + place.captionDy, 90, 14);
+    // The caption's text is centred on the spot a 90-pixel label at
+    // captionDx centres it on; the label itself reaches 8 pixels further on
+    // each side, still inside the 116-pixel picture, so that "Remove entry"
+    // fits in a face as wide as DejaVu Sans.
+    caption.SetBounds(left + place.captionDx - 8, top + place.captionDy, 90 + 2 * 8, 14);
     caption.Font = SkinFont(12, true);
     caption.Alignment = wingui::TextAlign::Center;
     caption.VerticalCentre = true;
