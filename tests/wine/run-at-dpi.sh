@@ -40,5 +40,8 @@ case "${VL_TEST_FACE:-segoe}" in
     fi ;;
   *) echo "no such face to measure with: $VL_TEST_FACE" >&2; end_prefix "$prefix" 1; exit 1 ;;
 esac
+# The settings were written by a Wine server of the caller's display; the
+# program runs on a display of its own, so that server ends first.
+wineserver -w
 export VL_TEST_DPI=$dpi VL_TEST_FACE=${VL_TEST_FACE:-segoe}
 run_test_program "$prefix" "$exe" "$@"
