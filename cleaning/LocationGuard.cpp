@@ -56,15 +56,26 @@ bool IsRootOrNotFull(const std::wstring& canonical) {
     return true;
 }
 
+LocationGuard::LocationGuard(const std::vector<ProtectedFolder>& protectedFolders, Normalise normalise)
+    : normalise_(std::move(normalise)) {
+    for (const ProtectedFolder& folder : protectedFolders) Add({folder.named, folder.real});
+}
+
 LocationGuard::LocationGuard(const std::vector<std::wstring>& protectedFolders, Normalise normalise)
     : normalise_(std::move(normalise)) {
-    for (const auto& folder : protectedFolders) {
-        if (folder.empty()) continue;
+    for (const std::wstring& folder : protectedFolders) Add({folder});
+}
+
+void LocationGuard::Add(const std::vector<std::wstring>& spellings) {
+    std::vector<std::wstring> forms;
+    for (const std::wstring& spelling : spellings) {
+        if (spelling.empty()) continue;
         // Both spellings count: the one the system gave and its long form.
-        for (const std::wstring& form : {CanonicalFolderText(folder), Canonical(folder)})
-            if (!IsRootOrNotFull(form) && std::find(protected_.begin(), protected_.end(), form) == protected_.end())
-                protected_.push_back(form);
+        for (const std::wstring& form : {CanonicalFolderText(spelling), Canonical(spelling)})
+            if (!IsRootOrNotFull(form) && std::find(forms.begin(), forms.end(), form) == forms.end())
+                forms.push_back(form);
     }
+    if (!forms.empty()) protected_.push_back(std::move(forms));
 }
 
 std::wstring LocationGuard::Canonical(const std::wstring& path) const {
@@ -72,14 +83,34 @@ std::wstring LocationGuard::Canonical(const std::wstring& path) const {
     return normal.empty() ? std::wstring() : CanonicalFolderText(normal);
 }
 
+std::vector<std::wstring> LocationGuard::FormsOf(const std::wstring& path) const {
+    return {CanonicalFolderText(path), Canonical(path)};
+}
+
 bool LocationGuard::Allows(const std::wstring& location) const {
     if (location.empty()) return false;
-    for (const std::wstring& form : {CanonicalFolderText(location), Canonical(location)}) {
+    for (const std::wstring& form : FormsOf(location)) {
         if (form.empty() || IsRootOrNotFull(form)) return false;
         // A location at or above a protected folder is a prefix of it.
-        if (std::any_of(protected_.begin(), protected_.end(),
-                        [&](const std::wstring& folder) { return StartsWith(folder, form); }))
-            return false;
+        for (const auto& spellings : protected_)
+            if (std::any_of(spellings.begin(), spellings.end(),
+                            [&](const std::wstring& folder) { return StartsWith(folder, form); }))
+                return false;
     }
+    return true;
+}
+
+bool LocationGuard::AllowsLeadingTo(const std::wstring& location, const std::wstring& real) const {
+    if (!Allows(location) || real.empty() || !Allows(real)) return false;
+    const std::vector<std::wstring> named = FormsOf(location), reached = FormsOf(real);
+    // Both are below a folder's spelling here, never at it: Allows refused that.
+    const auto inside = [](const std::vector<std::wstring>& forms, const std::vector<std::wstring>& spellings) {
+        return std::any_of(forms.begin(), forms.end(), [&](const std::wstring& form) {
+            return std::any_of(spellings.begin(), spellings.end(),
+                               [&](const std::wstring& folder) { return StartsWith(form, folder); });
+        });
+    };
+    for (const auto& spellings : protected_)
+        if (inside(reached, spellings) && !inside(named, spellings)) return false;
     return true;
 }
