@@ -101,7 +101,7 @@ TEST_F(LocationLinks, ALocationSwappedForALinkAfterDiscoveryIsNotCleaned) {
 // location that leads inside the user's folders is refused wherever the link
 // sits; one that leads, through a link higher up, to a plain folder is cleaned.
 TEST_F(LocationLinks, ALocationLeadingInsideAUserFolderIsNotCleanedWhereverTheLinkSits) {
-    const std::wstring docs = kPublic + L"Documents\";
+    const std::wstring docs = kPublic + L"Documents\\";
     WriteFile(docs + L"tempdocs\\doc1.txt");
     WriteFile(docs + L"middocs\\temp\\doc2.txt");
     WriteFile(L"C:\\vltests\\elsewhere\\temp\\junk.tmp");
