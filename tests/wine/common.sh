@@ -38,16 +38,18 @@ seal_prefix() {
     echo "refusing to use $prefix: its z: drive could not be removed" >&2
     return 1
   fi
-  # Every link below the profiles that leads out of the prefix (Wine links the
+  # Every link on the c: drive that leads out of the prefix (Wine links the
   # shell folders, AppData\Roaming\Microsoft\Windows\Templates among them,
   # to the host's home) becomes a plain folder; links that stay inside the
-  # prefix, such as those a test makes on purpose, are kept. find does not
-  # follow links, so nothing outside the prefix is walked.
+  # prefix, such as those a test makes on purpose, are kept. The whole drive,
+  # not only the profiles: a link in the profile may lead, inside the prefix,
+  # to a folder that holds a link out of it. find does not follow links, so
+  # nothing outside the prefix is walked.
   local inside left
   inside=$(realpath "$prefix") || return 1
-  links_leaving_prefix "$prefix/drive_c/users" "$inside" |
+  links_leaving_prefix "$prefix/drive_c" "$inside" |
     while IFS= read -r -d '' link; do rm -f "$link" && mkdir -p "$link"; done
-  left=$(links_leaving_prefix "$prefix/drive_c/users" "$inside" | tr '\0' '\n')
+  left=$(links_leaving_prefix "$prefix/drive_c" "$inside" | tr '\0' '\n')
   if [ -n "$left" ]; then
     printf 'refusing to use %s: links out of it are left:\n%s\n' "$prefix" "$left" >&2
     return 1

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # seal_prefix on a made-up prefix under a scratch folder (no Wine needed):
-# every link below the profiles that leads out of the prefix, however deep,
+# every link on the c: drive that leads out of the prefix, however deep,
 # becomes a plain folder, links that stay inside are kept, the z: drive goes,
 # and a prefix whose outward link cannot be replaced is refused.
 set -uo pipefail
@@ -23,6 +23,9 @@ ln -s "$outside" "$home/AppData/Roaming/Microsoft/Windows/Templates"          # 
 ln -s ../../../../../../../../host-home "$home/AppData/Roaming/Microsoft/Windows/Rel"  # relative, out
 ln -s ../../../../dosdevices/c:/../.. "$home/Documents/viaDrive"              # out through the c: drive
 ln -s Documents/tempdocs "$home/Temp"                                         # a test's own link, inside
+mkdir -p "$prefix/drive_c/vlwork"
+ln -s ../../vlwork "$home/Work"                                                # inside, out of the profiles
+ln -s "$outside" "$prefix/drive_c/vlwork/out"                                  # reached as C:\users\root\Work\out
 seal_prefix "$prefix" || fail "seal_prefix refused a prefix it can seal"
 
 [ ! -e "$prefix/dosdevices/z:" ] && [ ! -L "$prefix/dosdevices/z:" ] || fail "z: is left"
@@ -30,7 +33,9 @@ for folder in Desktop AppData/Roaming/Microsoft/Windows/Templates AppData/Roamin
               Documents/viaDrive; do
   [ -d "$home/$folder" ] && [ ! -L "$home/$folder" ] || fail "$folder is not a plain folder"
 done
-[ -L "$home/Temp" ] || fail "a link inside the prefix was removed"
+[ -d "$prefix/drive_c/vlwork/out" ] && [ ! -L "$prefix/drive_c/vlwork/out" ] ||
+  fail "a link out of the prefix, reached from the profile through a link inside, is left"
+[ -L "$home/Temp" ] && [ -L "$home/Work" ] || fail "a link inside the prefix was removed"
 [ -f "$outside/host-file" ] || fail "a file outside the prefix was touched"
 
 # A link that cannot be replaced (its folder may not be written) fails the run.
