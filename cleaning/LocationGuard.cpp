@@ -13,6 +13,12 @@ bool StartsWith(std::wstring_view text, std::wstring_view prefix) {
     return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
 }
 
+// A canonical text with a "." or ".." folder in it: the system folds them
+// out of a full path, but not out of a \\?\ one.
+bool HoldsDotFolder(const std::wstring& canonical) {
+    return canonical.find(L"\\.\\") != std::wstring::npos || canonical.find(L"\\..\\") != std::wstring::npos;
+}
+
 }  // namespace
 
 std::wstring CanonicalFolderText(const std::wstring& path) {
@@ -102,7 +108,13 @@ bool LocationGuard::Allows(const std::wstring& location) const {
 
 bool LocationGuard::AllowsLeadingTo(const std::wstring& location, const std::wstring& real) const {
     if (!Allows(location) || real.empty() || !Allows(real)) return false;
-    const std::vector<std::wstring> named = FormsOf(location), reached = FormsOf(real);
+    // The text names a folder's inside only as the system reads it: spelled
+    // "Documents\..\elsewhere" it passes through Documents and leaves it.
+    // Allows has made sure that form is there; one the system left unfolded
+    // names nothing's inside.
+    const std::wstring readAs = Canonical(location);
+    const std::vector<std::wstring> named = HoldsDotFolder(readAs) ? std::vector<std::wstring>{} : std::vector{readAs};
+    const std::vector<std::wstring> reached = FormsOf(real);
     // Both are below a folder's spelling here, never at it: Allows refused that.
     const auto inside = [](const std::vector<std::wstring>& forms, const std::vector<std::wstring>& spellings) {
         return std::any_of(forms.begin(), forms.end(), [&](const std::wstring& form) {

@@ -35,7 +35,8 @@ public:
 
     // The location's text and the place it really leads to (real): both
     // allowed, and for every protected folder that real lies inside, the
-    // text lies inside it too (under any of its spellings).
+    // text, as the system reads it (full and long, "." and ".." folded),
+    // lies inside it too (under any of its spellings).
     bool AllowsLeadingTo(const std::wstring& location, const std::wstring& real) const;
 
 private:

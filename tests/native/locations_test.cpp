@@ -679,10 +679,25 @@ TEST(LocationGuard, APlaceInsideAProtectedFolderNeedsATextThatNamesIt) {
                                      {kHome + L"AppData\\Local", L""},
                                      {kHome + L"Pictures", L""}},
         [](const std::wstring& p) {
-            // ANN~1 is the short name of the profile.
-            std::wstring up = base::UpperAscii(p);
-            const std::wstring shortName = L"C:\\USERS\\ANN~1";
-            if (up.compare(0, shortName.size(), shortName) == 0) up = L"C:\\USERS\\ANN" + up.substr(shortName.size());
+            // As the system gives a full path: "." and ".." folded away; ANN~1
+            // is the short name of the profile. A \\?\ path stands as written.
+            if (p.compare(0, 4, L"\\\\?\\") == 0) return base::UpperAscii(p);
+            std::vector<std::wstring> parts;
+            std::wstring part;
+            for (const wchar_t ch : base::UpperAscii(p) + L"\\") {
+                if (ch != L'\\' && ch != L'/') {
+                    part += ch;
+                    continue;
+                }
+                if (part == L"..") {
+                    if (parts.size() > 1) parts.pop_back();
+                } else if (!part.empty() && part != L".") {
+                    parts.push_back(part == L"ANN~1" ? L"ANN" : part);
+                }
+                part.clear();
+            }
+            std::wstring up;
+            for (const std::wstring& each : parts) up += each + L"\\";
             return up;
         });
     struct Case {
@@ -705,6 +720,14 @@ TEST(LocationGuard, APlaceInsideAProtectedFolderNeedsATextThatNamesIt) {
         {L"leads above a protected folder", kHome + L"Temp\\", L"C:\\Users", false},
         {L"leads to a drive root", kHome + L"Temp\\", L"\\\\?\\E:\\", false},
         {L"the place is not known", kHome + L"Temp\\", L"", false},
+        // The text must name the inside as the system reads it, not as it is spelled.
+        {L"a text that climbs out of Documents", docs + L"\\..\\vlwork\\Temp\\", docs + L"\\precious\\Temp", false},
+        {L"a text that climbs out with forward slashes", L"C:/Users/ann/Documents/../vlwork/Temp/",
+         docs + L"\\precious\\Temp", false},
+        {L"a long-path text, which the system does not fold", L"\\\\?\\" + docs + L"\\..\\vlwork\\Temp\\",
+         docs + L"\\precious\\Temp", false},
+        {L"a text that climbs out and back into Documents", docs + L"\\..\\Documents\\.\\Temp\\",
+         docs + L"\\Temp", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(guard.AllowsLeadingTo(c.text, c.real), c.allowed) << testing::PrintToString(std::wstring(c.what));
