@@ -62,6 +62,15 @@ bool IsRootOrNotFull(const std::wstring& canonical) {
     return true;
 }
 
+bool IsDriveOrShareRoot(const std::wstring& canonical) {
+    if (canonical.size() == 3) return IsLetter(canonical[0]) && canonical[1] == L':' && canonical[2] == L'\\';
+    if (!StartsWith(canonical, L"\\\\")) return false;
+    const size_t server = canonical.find(L'\\', 2);
+    if (server == std::wstring::npos || server == 2) return false;
+    const size_t share = canonical.find(L'\\', server + 1);
+    return share != std::wstring::npos && share > server + 1 && share + 1 == canonical.size();
+}
+
 LocationGuard::LocationGuard(const std::vector<ProtectedFolder>& protectedFolders, Normalise normalise)
     : normalise_(std::move(normalise)) {
     for (const ProtectedFolder& folder : protectedFolders) Add({folder.named, folder.real});
@@ -76,9 +85,12 @@ void LocationGuard::Add(const std::vector<std::wstring>& spellings) {
     std::vector<std::wstring> forms;
     for (const std::wstring& spelling : spellings) {
         if (spelling.empty()) continue;
-        // Both spellings count: the one the system gave and its long form.
+        // Both spellings count: the one the system gave and its long form. A
+        // folder that is a whole drive or share (Documents moved to E:\, or
+        // reached as one under Wine) is kept: everything on it is protected.
         for (const std::wstring& form : {CanonicalFolderText(spelling), Canonical(spelling)})
-            if (!IsRootOrNotFull(form) && std::find(forms.begin(), forms.end(), form) == forms.end())
+            if ((!IsRootOrNotFull(form) || IsDriveOrShareRoot(form)) &&
+                std::find(forms.begin(), forms.end(), form) == forms.end())
                 forms.push_back(form);
     }
     if (!forms.empty()) protected_.push_back(std::move(forms));

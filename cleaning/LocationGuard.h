@@ -60,3 +60,5 @@ std::wstring CanonicalFolderText(const std::wstring& path);
 // True for "X:\" and for "\\server\share\" (canonical text), and for anything
 // that is not a full path at all.
 bool IsRootOrNotFull(const std::wstring& canonical);
+// True for "X:\" and for "\\server\share\" (canonical text) only.
+bool IsDriveOrShareRoot(const std::wstring& canonical);

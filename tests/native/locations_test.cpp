@@ -733,6 +733,32 @@ TEST(LocationGuard, APlaceInsideAProtectedFolderNeedsATextThatNamesIt) {
         EXPECT_EQ(guard.AllowsLeadingTo(c.text, c.real), c.allowed) << testing::PrintToString(std::wstring(c.what));
 }
 
+// A protected folder that is a whole drive (Documents moved to the root of
+// E:) protects everything on it: a location whose text is elsewhere may not
+// lead there, one whose text is on that drive may.
+TEST(LocationGuard, AProtectedFolderAtADriveRootProtectsTheDrive) {
+    const LocationGuard guard(std::vector<ProtectedFolder>{{L"C:\\Users\\ann", L""},
+                                                           {kHome + L"Documents", L"\\\\?\\E:\\"},
+                                                           {L"F:\\", L""}},  // Downloads at the root of F:
+                              [](const std::wstring& p) { return base::UpperAscii(p); });
+    struct Case {
+        const wchar_t* what;
+        std::wstring text, real;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {L"Temp leads onto the documents drive", kHome + L"Temp\\", L"\\\\?\\E:\\thesis", false},
+        {L"Temp leads onto the downloads drive", L"C:\\ProgramData\\Temp\\", L"F:\\setup", false},
+        {L"a folder on the documents drive", L"E:\\Temp\\", L"\\\\?\\E:\\Temp", true},
+        {L"the recycle bin of the downloads drive", L"F:\\$RECYCLE.BIN\\S-1-5-21-7\\", L"F:\\$RECYCLE.BIN\\S-1-5-21-7",
+         true},
+        {L"a folder elsewhere", L"C:\\ProgramData\\Temp\\", L"G:\\Scratch", true},
+        {L"the documents drive itself", L"E:\\", L"E:\\", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(guard.AllowsLeadingTo(c.text, c.real), c.allowed) << testing::PrintToString(std::wstring(c.what));
+}
+
 namespace {
 
 // Every kind of location, every place on its path where a link can sit, and
