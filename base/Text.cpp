@@ -52,6 +52,12 @@ bool SameText(std::wstring_view a, std::wstring_view b) {
 #endif
 }
 
+std::wstring WithoutTrailingSeparator(std::wstring_view path) {
+    const size_t last = path.find_last_not_of(L"\\/");
+    if (last == std::wstring_view::npos || path[last] == L':' || path[last] == L'?') return std::wstring(path);
+    return std::wstring(path.substr(0, last + 1));
+}
+
 std::wstring IncludeTrailingBackslash(std::wstring_view text) {
     std::wstring out(text);
     if (out.empty() || out.back() != L'\\') out += L'\\';

@@ -23,6 +23,10 @@ bool SameText(std::wstring_view a, std::wstring_view b);
 
 // Appends a backslash unless the text already ends with one.
 std::wstring IncludeTrailingBackslash(std::wstring_view text);
+// The path without its trailing separators ("\\" or "/"), where that still
+// names the same entry: a drive's root ("C:\\", "\\\\?\\C:\\") and a text of
+// separators only are kept as they are.
+std::wstring WithoutTrailingSeparator(std::wstring_view path);
 
 bool EndsWith(std::wstring_view text, std::wstring_view tail);
 

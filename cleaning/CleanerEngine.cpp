@@ -34,8 +34,10 @@ void CleanerEngine::ScanCategory(int category) {
     const categories::Source& source = categories::Of(category).where;
     for (const std::wstring& folder : categories::FoldersOf(where_, category)) {
         // A single folder (not a list's) is scanned only when it is there.
+        // The scan judges again, on the folder it holds open, where it leads.
         if (rules.Allows(folder) && (source.list || DirectoryExists(folder)))
-            ScanFolder(*found, folder, source.recursive, pass_, source.files, &keep_);
+            ScanFolder(*found, folder, source.recursive, pass_, source.files, &keep_,
+                       [&](const std::wstring& real) { return rules.AllowsReaching(folder, real); });
     }
 }
 

@@ -10,6 +10,7 @@
 #include "cleaning/EmptiedFolders.h"
 #include "cleaning/FolderScanRules.h"
 #include "cleaning/PassControl.h"
+#include "win32/FileSystem.h"
 #include "win32/Handles.h"
 #include "win32/OpenFolder.h"
 
@@ -22,6 +23,7 @@ struct Scan {
     bool recursive;
     ScanFiles which;
     const KeepList* keep;  // none: nothing is kept
+    const PlaceCheck& leadsWhereAllowed;
     // Read from the location's own handle: the scan enters no link or mount
     // point, so every folder it lists is on that volume.
     std::optional<uint32_t> volumeSerial;
@@ -39,6 +41,23 @@ struct FolderInScan {
 };
 
 void ScanTree(Scan& scan, const std::wstring& folder, const std::wstring& exactFolder);
+
+// The location as it is held open: a folder proper, not a link by its own
+// name (Wine's handle follows a link, so its attributes cannot tell), and
+// where the handle really leads is allowed. Judged on the handle, so that
+// nothing swapped in after the location rules looked is listed.
+bool HeldLocationIsAllowed(const win32::OpenFolder& held, const std::wstring& exactFolder,
+                           const PlaceCheck& leadsWhereAllowed) {
+    if (!held.IsPlainFolder()) return false;
+    const DWORD attributes = EntryAttributes(exactFolder);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
+    if (!leadsWhereAllowed) return true;
+    const std::wstring real = held.FinalPath();
+    // Windows XP tells no final path; it has no symbolic links, and a
+    // junction on the location shows in its attributes.
+    if (real.empty()) return GetLastError() == ERROR_CALL_NOT_IMPLEMENTED;
+    return leadsWhereAllowed(real);
+}
 
 void EnterSubFolder(Scan& scan, const FolderInScan& folder, std::wstring_view name) {
     if (!scan.recursive) return;
@@ -86,7 +105,7 @@ void ScanTree(Scan& scan, const std::wstring& folder, const std::wstring& exactF
     win32::OpenFolder held;
     if (!held.Open(exactFolder, win32::FolderSharing::Pinned)) return;
     if (!scan.volumeSerial) {
-        if (!held.IsPlainFolder()) return;
+        if (!HeldLocationIsAllowed(held, exactFolder, scan.leadsWhereAllowed)) return;
         scan.volumeSerial = held.VolumeSerial();
         if (!scan.volumeSerial) return;
     }
@@ -275,10 +294,10 @@ private:
 }  // namespace
 
 void ScanFolder(FoundFiles& found, const std::wstring& folder, bool recursive, PassControl& pass, ScanFiles which,
-                const KeepList* keep) {
+                const KeepList* keep, const PlaceCheck& leadsWhereAllowed) {
     if (!pass.Working()) return;
     if (keep && keep->Empty()) keep = nullptr;
-    Scan scan{found, pass, static_cast<int>(folder.size()), recursive, which, keep, std::nullopt};
+    Scan scan{found, pass, static_cast<int>(folder.size()), recursive, which, keep, leadsWhereAllowed, std::nullopt};
     ScanTree(scan, folder, win32::ExactPath(folder, folder.size()));
 }
 

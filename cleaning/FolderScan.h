@@ -1,6 +1,7 @@
 // Collecting the files of the cleaning locations, and removing them.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,13 @@
 // With a keep list, asked once for each folder listed, the files it keeps
 // are counted in found (CountKept) instead of collected; a kept folder is
 // still walked, so that every file below it is counted.
+// leadsWhereAllowed, when given, is asked once with the path the system
+// gives for the location's open handle (where it really leads, every link
+// followed); false, or a location that is itself a link, lists nothing.
+using PlaceCheck = std::function<bool(const std::wstring& finalPath)>;
 void ScanFolder(FoundFiles& found, const std::wstring& folder, bool recursive, PassControl& pass,
-                ScanFiles which = ScanFiles::All, const KeepList* keep = nullptr);
+                ScanFiles which = ScanFiles::All, const KeepList* keep = nullptr,
+                const PlaceCheck& leadsWhereAllowed = {});
 
 // Deletes the files that list names, while the pass is working, and returns
 // how many were deleted. Each folder is opened once and its files deleted by

@@ -242,26 +242,27 @@ Locations DiscoverLocationsIn(const SystemView& sys, int winMajorVersion) {
     return loc;
 }
 
-std::vector<std::wstring> ProtectedFoldersIn(const Locations& loc, const SystemView& sys) {
-    std::vector<std::wstring> folders = {loc.WinDir, loc.SysDir, loc.ProgramFilesDir, loc.UserProfileDir};
+std::vector<ProtectedFolder> ProtectedFoldersIn(const Locations& loc, const SystemView& sys) {
+    std::vector<std::wstring> named = {loc.WinDir, loc.SysDir, loc.ProgramFilesDir, loc.UserProfileDir};
     for (int csidl : std::initializer_list<int>{kCsidlProgramFilesX86, kCsidlSystemX86, kCsidlProfile, kCsidlPersonal,
                       kCsidlDesktopDirectory, kCsidlAppData, kCsidlLocalAppData, kCsidlCommonAppData})
-        folders.push_back(sys.FolderPath(csidl));
+        named.push_back(sys.FolderPath(csidl));
     // The native Program Files folders, which a 32-bit process is not told
     // of, and the cloud and public folders as the environment names them.
     for (const wchar_t* name : {L"ProgramFiles", L"ProgramFiles(x86)", L"ProgramW6432", L"USERPROFILE", L"PUBLIC",
                                 L"OneDrive", L"OneDriveConsumer", L"OneDriveCommercial"})
-        folders.push_back(sys.Env(name));
+        named.push_back(sys.Env(name));
     if (loc.Wow64Mode)
-        for (const wchar_t* folder : {L"C:\\Program Files", L"C:\\Program Files (x86)"}) folders.push_back(folder);
-    if (!loc.UserProfileDir.empty()) folders.push_back(loc.UserProfileDir + L"AppData\\LocalLow");
-    for (std::wstring& folder : sys.KnownUserFolders()) folders.push_back(std::move(folder));
-    // A folder moved elsewhere through a link is protected where it really is too.
-    const size_t named = folders.size();
-    for (size_t i = 0; i < named; ++i) {
-        if (folders[i].empty()) continue;
-        std::wstring real = sys.FinalPath(folders[i]);
-        if (!real.empty()) folders.push_back(std::move(real));
+        for (const wchar_t* folder : {L"C:\\Program Files", L"C:\\Program Files (x86)"}) named.push_back(folder);
+    if (!loc.UserProfileDir.empty()) named.push_back(loc.UserProfileDir + L"AppData\\LocalLow");
+    for (std::wstring& folder : sys.KnownUserFolders()) named.push_back(std::move(folder));
+    // A folder moved elsewhere through a link is protected where it really is
+    // too, and a location whose text names its inside may lead there.
+    std::vector<ProtectedFolder> folders;
+    for (std::wstring& folder : named) {
+        if (folder.empty()) continue;
+        std::wstring real = sys.FinalPath(folder);
+        folders.push_back({std::move(folder), std::move(real)});
     }
     return folders;
 }
@@ -271,16 +272,20 @@ LocationRules::LocationRules(const Locations& loc, const SystemView& sys)
 
 bool LocationRules::Allows(const std::wstring& folder) const {
     if (!guard_.Allows(folder)) return false;
-    switch (sys_.KindOf(folder)) {
+    // Asked by the folder's bare name: Wine follows a link whose name ends
+    // with a separator, and every location's does.
+    switch (sys_.KindOf(base::WithoutTrailingSeparator(folder))) {
     case FolderKind::Absent:
         return true;  // nothing to clean yet
-    case FolderKind::Folder: {
-        const std::wstring real = sys_.FinalPath(folder);
-        return !real.empty() && guard_.Allows(real);
-    }
+    case FolderKind::Folder:
+        return guard_.AllowsLeadingTo(folder, sys_.FinalPath(folder));
     default:
         return false;  // a link, a file, or a folder that cannot be looked at
     }
+}
+
+bool LocationRules::AllowsReaching(const std::wstring& folder, const std::wstring& real) const {
+    return guard_.AllowsLeadingTo(folder, real);
 }
 
 void KeepAllowedLocations(Locations& loc, const LocationRules& rules) {

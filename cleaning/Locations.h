@@ -107,17 +107,23 @@ enum ProtectedShellFolder : int {
 // Windows, system and Program Files folders, the profile, the application-data
 // folders and every folder of the user's own documents and media (the
 // user's and the public ones), each both as named and where it really is.
-std::vector<std::wstring> ProtectedFoldersIn(const Locations& loc, const SystemView& sys);
+std::vector<ProtectedFolder> ProtectedFoldersIn(const Locations& loc, const SystemView& sys);
 
 // Whether a folder may be cleaned: the guard allows its text, the folder
-// itself is no link, and the guard allows the place it really leads to. A
-// folder that is not there yet passes on its text alone; it is looked at
-// again when a pass begins to scan it.
+// itself is no link, and the guard allows the place it really leads to
+// (every link on the way followed) for that text: a folder reached through a
+// link higher up that lands inside a protected folder its text does not name
+// is refused. A folder that is not there yet passes on its text alone; it is
+// looked at again when a pass begins to scan it.
 class LocationRules {
 public:
     // loc: the path globals, set; sys outlives the rules.
     LocationRules(const Locations& loc, const SystemView& sys);
     bool Allows(const std::wstring& folder) const;
+    // Whether the folder may be cleaned where it really leads (real, as the
+    // system names an open handle of it): the rule of Allows, on a place
+    // already known.
+    bool AllowsReaching(const std::wstring& folder, const std::wstring& real) const;
 
 private:
     const SystemView& sys_;

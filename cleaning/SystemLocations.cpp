@@ -99,7 +99,7 @@ public:
     }
 
     FolderKind KindOf(const std::wstring& path) const override {
-        const DWORD attributes = GetFileAttributesW(path.c_str());
+        const DWORD attributes = EntryAttributes(path);
         if (attributes == INVALID_FILE_ATTRIBUTES) {
             // The same errors as the existence test's mean "not there".
             return IsNotThereError(GetLastError()) ? FolderKind::Absent : FolderKind::Unreadable;

@@ -87,7 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sys.linkTarget = pieces.size() > 4 ? pieces[4] : L"";
     sys.userFolder = pieces.size() > 5 ? pieces[5] : L"";
     const Locations loc = DiscoverLocationsIn(sys, 10);
-    const std::vector<std::wstring> protectedFolders = ProtectedFoldersIn(loc, sys);
+    std::vector<std::wstring> protectedFolders;
+    for (const ProtectedFolder& folder : ProtectedFoldersIn(loc, sys)) {
+        protectedFolders.push_back(folder.named);
+        protectedFolders.push_back(folder.real);
+    }
     for (int k = 1; k <= kCategoryCount; ++k)
         for (const auto& entry : categories::FoldersOf(loc, k)) CheckSafe(entry, sys, protectedFolders);
 

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "base/Text.h"
 #include "win32/FileSystemCalls.h"
 #include "win32/Handles.h"
 #include "win32/LaterSystemCalls.h"
@@ -117,9 +118,13 @@ bool IsNotThereError(unsigned long error) {
     }
 }
 
+unsigned long EntryAttributes(const std::wstring& path) {
+    return GetFileAttributesW(base::WithoutTrailingSeparator(path).c_str());
+}
+
 bool DirectoryExists(const std::wstring& path) {
     if (path.empty()) return false;
-    const DWORD attributes = GetFileAttributesW(path.c_str());
+    const DWORD attributes = EntryAttributes(path);
     if (attributes == INVALID_FILE_ATTRIBUTES) return !IsNotThereError(GetLastError());  // access denied: it is there
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return OpensAsFolder(path);

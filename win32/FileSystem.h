@@ -10,6 +10,11 @@
 // any other failure, access denied among them, means it is there.
 bool IsNotThereError(unsigned long error);
 
+// The attributes of the entry itself, asked by its name without trailing
+// separators (base::WithoutTrailingSeparator): Wine follows a link whose
+// name ends with one, and a link to a folder then reads as a plain folder.
+unsigned long EntryAttributes(const std::wstring& path);
+
 bool DirectoryExists(const std::wstring& path);
 // True only when LookUpFile answers Present.
 bool FileExists(const std::wstring& path);

@@ -54,8 +54,12 @@ public:
         return it == env.end() ? L"" : it->second;
     }
     bool FolderExists(const std::wstring& path) const override { return existing_.count(Resolved(path)) > 0; }
+    // As Wine answers: a link asked by a name that ends with a separator is
+    // followed, and reads as the folder it leads to.
+    bool followsLinkNamedWithSeparator = false;
     FolderKind KindOf(const std::wstring& path) const override {
-        if (links_.count(Key(path))) return FolderKind::Link;
+        const bool followed = followsLinkNamedWithSeparator && !path.empty() && path.back() == L'\\';
+        if (links_.count(Key(path)) && !followed) return FolderKind::Link;
         return FolderExists(path) ? FolderKind::Folder : FolderKind::Absent;
     }
     // As the system gives it: the long-path prefix, no trailing backslash.
@@ -646,4 +650,208 @@ TEST(Discovery, FirefoxProfilesMustBeRealProfilesInAllowedFolders) {
             EXPECT_TRUE(base::SameText(loc.FirefoxCacheDirs[0], base::IncludeTrailingBackslash(c.cacheFolder)));
         }
     }
+}
+
+TEST(Text, WithoutTrailingSeparatorKeepsRoots) {
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"C:\\users\\root\\Temp\\", L"C:\\users\\root\\Temp"},
+        {L"C:\\users\\root\\Temp", L"C:\\users\\root\\Temp"},
+        {L"C:\\a\\\\/", L"C:\\a"},
+        {L"\\\\?\\C:\\a\\", L"\\\\?\\C:\\a"},
+        {L"\\\\srv\\share\\", L"\\\\srv\\share"},
+        {L"C:\\", L"C:\\"},
+        {L"\\\\?\\C:\\", L"\\\\?\\C:\\"},
+        {L"\\\\?\\", L"\\\\?\\"},
+        {L"\\", L"\\"},
+        {L"", L""},
+    };
+    for (const auto& [path, bare] : cases)
+        EXPECT_EQ(base::WithoutTrailingSeparator(path), bare) << testing::PrintToString(std::wstring(path));
+}
+
+// The place a location really leads to, judged against its own text: inside
+// a protected folder only when the text names that folder's inside.
+TEST(LocationGuard, APlaceInsideAProtectedFolderNeedsATextThatNamesIt) {
+    const std::wstring docs = kHome + L"Documents";
+    const LocationGuard guard(
+        std::vector<ProtectedFolder>{{L"C:\\Users\\ann", L""},
+                                     {docs, L"D:\\Docs"},  // moved with a link
+                                     {kHome + L"AppData\\Local", L""},
+                                     {kHome + L"Pictures", L""}},
+        [](const std::wstring& p) {
+            // As the system gives a full path: "." and ".." folded away; ANN~1
+            // is the short name of the profile. A \\?\ path stands as written.
+            if (p.compare(0, 4, L"\\\\?\\") == 0) return base::UpperAscii(p);
+            std::vector<std::wstring> parts;
+            std::wstring part;
+            for (const wchar_t ch : base::UpperAscii(p) + L"\\") {
+                if (ch != L'\\' && ch != L'/') {
+                    part += ch;
+                    continue;
+                }
+                if (part == L"..") {
+                    if (parts.size() > 1) parts.pop_back();
+                } else if (!part.empty() && part != L".") {
+                    parts.push_back(part == L"ANN~1" ? L"ANN" : part);
+                }
+                part.clear();
+            }
+            std::wstring up;
+            for (const std::wstring& each : parts) up += each + L"\\";
+            return up;
+        });
+    struct Case {
+        const wchar_t* what;
+        std::wstring text, real;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {L"a plain folder", kHome + L"AppData\\Local\\Temp\\", L"\\\\?\\" + kHome + L"AppData\\Local\\Temp", true},
+        {L"Documents\\Temp set on purpose", docs + L"\\Temp\\", docs + L"\\Temp", true},
+        {L"Documents\\Temp in the moved Documents", docs + L"\\Temp\\", L"D:\\Docs\\Temp", true},
+        {L"the short name of the profile", L"C:\\Users\\ANN~1\\AppData\\Local\\Temp\\",
+         kHome + L"AppData\\Local\\Temp", true},
+        {L"Temp leads into Documents", kHome + L"Temp\\", docs + L"\\tempdocs", false},
+        {L"Temp leads into the moved Documents", kHome + L"Temp\\", L"\\\\?\\D:\\Docs\\tempdocs", false},
+        {L"Documents\\Temp leads into Pictures", docs + L"\\Temp\\", kHome + L"Pictures\\x", false},
+        {L"a folder outside leads into the profile", L"C:\\ProgramData\\Temp\\", kHome + L"stuff", false},
+        {L"a folder outside leads elsewhere", L"C:\\ProgramData\\Temp\\", L"E:\\Scratch", true},
+        {L"leads to a protected folder itself", kHome + L"Temp\\", kHome + L"Pictures", false},
+        {L"leads above a protected folder", kHome + L"Temp\\", L"C:\\Users", false},
+        {L"leads to a drive root", kHome + L"Temp\\", L"\\\\?\\E:\\", false},
+        {L"the place is not known", kHome + L"Temp\\", L"", false},
+        // The text must name the inside as the system reads it, not as it is spelled.
+        {L"a text that climbs out of Documents", docs + L"\\..\\vlwork\\Temp\\", docs + L"\\precious\\Temp", false},
+        {L"a text that climbs out with forward slashes", L"C:/Users/ann/Documents/../vlwork/Temp/",
+         docs + L"\\precious\\Temp", false},
+        {L"a long-path text, which the system does not fold", L"\\\\?\\" + docs + L"\\..\\vlwork\\Temp\\",
+         docs + L"\\precious\\Temp", false},
+        {L"a text that climbs out and back into Documents", docs + L"\\..\\Documents\\.\\Temp\\",
+         docs + L"\\Temp", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(guard.AllowsLeadingTo(c.text, c.real), c.allowed) << testing::PrintToString(std::wstring(c.what));
+}
+
+// A protected folder that is a whole drive (Documents moved to the root of
+// E:) protects everything on it: a location whose text is elsewhere may not
+// lead there, one whose text is on that drive may.
+TEST(LocationGuard, AProtectedFolderAtADriveRootProtectsTheDrive) {
+    const LocationGuard guard(std::vector<ProtectedFolder>{{L"C:\\Users\\ann", L""},
+                                                           {kHome + L"Documents", L"\\\\?\\E:\\"},
+                                                           {L"F:\\", L""}},  // Downloads at the root of F:
+                              [](const std::wstring& p) { return base::UpperAscii(p); });
+    struct Case {
+        const wchar_t* what;
+        std::wstring text, real;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {L"Temp leads onto the documents drive", kHome + L"Temp\\", L"\\\\?\\E:\\thesis", false},
+        {L"Temp leads onto the downloads drive", L"C:\\ProgramData\\Temp\\", L"F:\\setup", false},
+        {L"a folder on the documents drive", L"E:\\Temp\\", L"\\\\?\\E:\\Temp", true},
+        {L"the recycle bin of the downloads drive", L"F:\\$RECYCLE.BIN\\S-1-5-21-7\\", L"F:\\$RECYCLE.BIN\\S-1-5-21-7",
+         true},
+        {L"a folder elsewhere", L"C:\\ProgramData\\Temp\\", L"G:\\Scratch", true},
+        {L"the documents drive itself", L"E:\\", L"E:\\", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(guard.AllowsLeadingTo(c.text, c.real), c.allowed) << testing::PrintToString(std::wstring(c.what));
+}
+
+namespace {
+
+// Every kind of location, every place on its path where a link can sit, and
+// every kind of place the link can lead to.
+struct LocationKind {
+    const wchar_t* name;
+    std::wstring location;  // ends with a backslash
+    int depths;             // links at the location (0), its parent (1), ... up to depths - 1
+};
+
+const std::wstring kRoaming = kHome + L"AppData\\Roaming\\";
+
+std::vector<LocationKind> LocationKinds() {
+    return {
+        {L"TEMP", kHome + L"Temp\\", 3},
+        {L"AppData\\Local\\Temp", kLocal + L"Temp\\", 3},
+        {L"ProgramData\\Temp", L"C:\\ProgramData\\Temp\\", 2},  // its grandparent is the drive's root
+        {L"LocalLow\\Temp", kHome + L"AppData\\LocalLow\\Temp\\", 3},
+        {L"Recent", kRoaming + L"Microsoft\\Windows\\Recent\\", 3},
+        {L"INetCache", kLocal + L"Microsoft\\Windows\\INetCache\\", 3},
+        {L"Firefox cache", kLocal + L"Mozilla\\Firefox\\Profiles\\ok.default\\Cache2\\", 3},
+        {L"Chrome cache", kLocal + L"Google\\Chrome\\User Data\\Default\\Cache\\", 3},
+        {L"Edge cache", kLocal + L"Microsoft\\Edge\\User Data\\Default\\Cache\\", 3},
+    };
+}
+
+enum class Target { ProtectedFolder, InsideProtectedFolder, PlainFolderElsewhere };
+
+// The folder depth levels above a folder (ending with a backslash).
+std::wstring Ancestor(const std::wstring& folder, int depth) {
+    std::wstring path = folder.substr(0, folder.size() - 1);
+    for (int k = 0; k < depth; ++k) path.resize(path.rfind(L'\\'));
+    return path;
+}
+
+// A link cannot lead inside itself: below the profile, the protected
+// targets are another drive's known folder.
+std::wstring TargetOf(Target target, const std::wstring& link) {
+    const bool holdsUserFolders = base::UpperAscii(kHome).compare(0, link.size() + 1,
+                                                                   base::UpperAscii(link + L"\\")) == 0;
+    const std::wstring folder = holdsUserFolders ? L"E:\\Photos" : kHome + L"Pictures";
+    switch (target) {
+    case Target::ProtectedFolder: return folder;
+    case Target::InsideProtectedFolder: return folder + L"\\tempdocs";
+    case Target::PlainFolderElsewhere: return L"D:\\Elsewhere\\x";
+    }
+    return L"";
+}
+
+void AddFolderAndAbove(FakeSystem& sys, const std::wstring& folder) {
+    for (size_t at = folder.find(L'\\', 3); at != std::wstring::npos; at = folder.find(L'\\', at + 1))
+        sys.AddFolder(folder.substr(0, at));
+    sys.AddFolder(folder);
+}
+
+bool Listed(const Locations& loc, const LocationKind& kind) {
+    const std::wstring& path = kind.location;
+    return loc.TempDirs.Contains(path) || loc.RecentDir == path || loc.IECacheDirs.Contains(path) ||
+           loc.FirefoxCacheDirs.Contains(path) || loc.ChromeCacheDirs.Contains(path) ||
+           loc.EdgeCacheDirs.Contains(path);
+}
+
+}  // namespace
+
+// A link at the location itself is never followed; a link on its way is
+// followed, and where the location then really lies decides: inside a
+// protected folder that its text does not name, it is refused. Each row as
+// Windows answers and as Wine does (a link named with a trailing separator
+// reads as a plain folder there), at discovery and as the pass begins.
+TEST(LocationRules, EveryLocationKindWithALinkAnywhereOnItsWay) {
+    const Target targets[] = {Target::ProtectedFolder, Target::InsideProtectedFolder, Target::PlainFolderElsewhere};
+    const wchar_t* targetNames[] = {L"a protected folder", L"a folder inside one", L"a plain folder elsewhere"};
+    for (const bool wine : {false, true})
+        for (const LocationKind& kind : LocationKinds())
+            for (int depth = 0; depth < kind.depths; ++depth)
+                for (const Target target : targets) {
+                    FakeSystem sys = MachineWithUserFolders();
+                    sys.followsLinkNamedWithSeparator = wine;
+                    sys.env[L"TEMP"] = kind.location == kHome + L"Temp\\" ? kHome + L"Temp" : L"C:\\Windows\\Temp";
+                    sys.ini[kRoaming + L"Mozilla\\Firefox\\profiles.ini|Profile0|Path"] = L"Profiles/ok.default";
+                    sys.AddFile(kRoaming + L"Mozilla\\Firefox\\Profiles\\ok.default\\prefs.js");
+                    AddFolderAndAbove(sys, kind.location);
+                    const std::wstring link = Ancestor(kind.location, depth);
+                    const std::wstring to = TargetOf(target, link);
+                    sys.AddLink(link, to);
+                    AddFolderAndAbove(sys, to + kind.location.substr(link.size()));
+                    const bool cleaned = depth > 0 && target == Target::PlainFolderElsewhere;
+                    const std::string row = testing::PrintToString(std::wstring(kind.name)) + ", link at " +
+                                            testing::PrintToString(link) + " to " +
+                                            testing::PrintToString(std::wstring(targetNames[int(target)])) +
+                                            (wine ? " (Wine)" : " (Windows)");
+                    const Locations loc = DiscoverLocationsIn(sys, 10);
+                    EXPECT_EQ(Listed(loc, kind), cleaned) << row;
+                    EXPECT_EQ(LocationRules(loc, sys).Allows(kind.location), cleaned) << row;
+                }
 }

@@ -6,6 +6,9 @@
 //   C:\vltests\links\moved         -> C:\vltests\real
 //   C:\vltests\links\ready         -> C:\users\Public\Music
 //   C:\vltests\links\spare\temp    -> C:\users\Public\Music
+//   C:\vltests\links\intodocs       -> C:\users\Public\Documents\tempdocs
+//   C:\vltests\links\mid            -> C:\users\Public\Documents\middocs
+//   C:\vltests\links\plain          -> C:\vltests\elsewhere
 // (Wine renames a link's target, not the link: a swap moves real folders.)
 #include <gtest/gtest.h>
 
@@ -14,6 +17,8 @@
 #include "cleaning/SystemLocations.h"
 #include "support/TestSupport.h"
 #include "cleaning/CleanerEngine.h"
+#include "cleaning/FolderScan.h"
+#include "base/Text.h"
 
 using namespace testsupport;
 
@@ -89,4 +94,71 @@ TEST_F(LocationLinks, ALocationSwappedForALinkAfterDiscoveryIsNotCleaned) {
     engine.RemoveCategory(1);
     EXPECT_TRUE(IsFile(kPublic + L"Music\\song.mp3"));
     EXPECT_TRUE(IsFile(kPublic + L"Music\\album\\track.mp3"));
+}
+
+// Under Wine a link named with a trailing separator reads as a plain folder,
+// and every location carries one: the link is asked by its bare name. A
+// location that leads inside the user's folders is refused wherever the link
+// sits; one that leads, through a link higher up, to a plain folder is cleaned.
+TEST_F(LocationLinks, ALocationLeadingInsideAUserFolderIsNotCleanedWhereverTheLinkSits) {
+    const std::wstring docs = kPublic + L"Documents\\";
+    WriteFile(docs + L"tempdocs\\doc1.txt");
+    WriteFile(docs + L"middocs\\temp\\doc2.txt");
+    WriteFile(L"C:\\vltests\\elsewhere\\temp\\junk.tmp");
+    ASSERT_TRUE(IsFolderLink(kLinks + L"intodocs"));
+    struct Case {
+        std::wstring temp;
+        std::wstring file;  // reached through the location
+        bool cleaned;
+    };
+    const Case cases[] = {
+        {kLinks + L"intodocs", docs + L"tempdocs\\doc1.txt", false},    // the location is the link
+        {kLinks + L"mid\\temp", docs + L"middocs\\temp\\doc2.txt", false},  // its parent is
+        {kLinks + L"plain\\temp", L"C:\\vltests\\elsewhere\\temp\\junk.tmp", true},
+    };
+    for (const Case& c : cases) {
+        SetEnv(L"TEMP", c.temp);
+        const Locations where = DiscoverLocations();
+        EXPECT_EQ(where.TempDirs.Contains(c.temp + L"\\"), c.cleaned) << testing::PrintToString(c.temp);
+        // The pass judges the location again, on what it holds open.
+        CleanerEngine engine(where, [] {});
+        engine.Pass().Begin();
+        engine.ScanCategory(1);
+        engine.BeginRemoval();
+        engine.RemoveCategory(1);
+        EXPECT_EQ(IsFile(c.file), !c.cleaned) << testing::PrintToString(c.temp);
+    }
+}
+
+// The scan looks at the location it holds open: a link by its bare name, or
+// a place the check refuses, lists nothing, whatever was decided before.
+TEST_F(LocationLinks, TheScanJudgesTheLocationItHoldsOpen) {
+    WriteFile(kPublic + L"Documents\\tempdocs\\doc1.txt");
+    WriteFile(L"C:\\vltests\\elsewhere\\temp\\junk.tmp");
+    PassControl pass{AppMessagePump()};
+    pass.Begin();
+    std::wstring seen;
+    const PlaceCheck refuse = [&](const std::wstring& real) {
+        seen = real;
+        return false;
+    };
+    struct Case {
+        std::wstring location;
+        const PlaceCheck* check;
+        bool listed;
+    };
+    const PlaceCheck allow = [](const std::wstring&) { return true; };
+    const Case cases[] = {
+        {kLinks + L"intodocs\\", nullptr, false},
+        {kLinks + L"intodocs\\", &allow, false},
+        {kLinks + L"plain\\temp\\", &refuse, false},
+        {kLinks + L"plain\\temp\\", &allow, true},
+        {kLinks + L"plain\\temp\\", nullptr, true},
+    };
+    for (const Case& c : cases) {
+        FoundFiles found;
+        ScanFolder(found, c.location, true, pass, ScanFiles::All, nullptr, c.check ? *c.check : PlaceCheck());
+        EXPECT_EQ(found.Count() > 0, c.listed) << testing::PrintToString(c.location);
+    }
+    EXPECT_EQ(base::UpperAscii(seen), L"\\\\?\\C:\\VLTESTS\\ELSEWHERE\\TEMP") << "the check is asked with the final path";
 }

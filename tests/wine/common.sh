@@ -41,9 +41,36 @@ seal_prefix() {
     echo "refusing to use $prefix: its z: drive could not be removed" >&2
     return 1
   fi
-  # Shell folders that Wine linked to the host's home become plain folders.
-  find "$prefix/drive_c/users" -maxdepth 3 -type l -print0 2>/dev/null |
+  # Every link on the c: drive that leads out of the prefix (Wine links the
+  # shell folders, AppData\Roaming\Microsoft\Windows\Templates among them,
+  # to the host's home) becomes a plain folder; links that stay inside the
+  # prefix, such as those a test makes on purpose, are kept. The whole drive,
+  # not only the profiles: a link in the profile may lead, inside the prefix,
+  # to a folder that holds a link out of it. find does not follow links, so
+  # nothing outside the prefix is walked.
+  local inside left
+  inside=$(realpath "$prefix") || return 1
+  links_leaving_prefix "$prefix/drive_c" "$inside" |
     while IFS= read -r -d '' link; do rm -f "$link" && mkdir -p "$link"; done
+  left=$(links_leaving_prefix "$prefix/drive_c" "$inside" | tr '\0' '\n')
+  if [ -n "$left" ]; then
+    printf 'refusing to use %s: links out of it are left:\n%s\n' "$prefix" "$left" >&2
+    return 1
+  fi
+}
+
+# Prints, each ended by a null, the links below folder whose target (every
+# link on the way followed) lies outside the folder inside.
+links_leaving_prefix() {
+  local folder=$1 inside=$2 link target
+  find "$folder" -type l -print0 2>/dev/null |
+    while IFS= read -r -d '' link; do
+      target=$(realpath -m -- "$link")
+      case "$target" in
+        "$inside"/*) ;;
+        *) printf '%s\0' "$link" ;;
+      esac
+    done
 }
 
 # Copies the template prefix into a new folder under root and prints its
