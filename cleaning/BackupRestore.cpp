@@ -11,24 +11,34 @@
 
 namespace {
 
-// A backup holds at most a few thousand short values; a bigger file is none of ours.
-constexpr LONGLONG kLargestBackupBytes = 16 * 1024 * 1024;
 
-std::optional<std::string> FileBytes(const std::wstring& path) {
+// The bytes of the file at path, or why they are not a backup's.
+std::optional<std::string> FileBytes(const std::wstring& path, std::wstring& why) {
     // The link itself is opened, never what it leads to: a backup put in
     // place as a link was not written by the removal.
     win32::FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                        FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!file || !GetFileInformationByHandle(file.get(), &info) ||
-        (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0)
+    if (!file || !GetFileInformationByHandle(file.get(), &info)) {
+        why = L"the file could not be opened";
         return std::nullopt;
+    }
+    if ((info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0 ||
+        OpenedThroughLink(file.get(), path)) {
+        why = L"it is a link, not a file the cleaning wrote";
+        return std::nullopt;
+    }
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > kLargestBackupBytes) return std::nullopt;
+    if (!GetFileSizeEx(file.get(), &size) || static_cast<uint64_t>(size.QuadPart) > kLargestBackupBytes) {
+        why = L"it is far larger than any backup the cleaning writes";
+        return std::nullopt;
+    }
     std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
     DWORD read = 0;
-    if (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) || read != bytes.size())
+    if (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) || read != bytes.size()) {
+        why = L"the file could not be read";
         return std::nullopt;
+    }
     return bytes;
 }
 
@@ -59,20 +69,31 @@ RestoreImport ImportOf(const HeldImportResult& held) {
 
 }  // namespace
 
-std::optional<std::vector<BackupValue>> ReadRegBackup(const std::wstring& path) {
-    const std::optional<std::string> bytes = FileBytes(path);
-    if (!bytes) return std::nullopt;
+BackupReading ReadRegBackup(const std::wstring& path, const RestoreRules& rules) {
+    BackupReading reading;
+    const std::optional<std::string> bytes = FileBytes(path, reading.Why);
+    if (!bytes) return reading;
     const std::optional<std::wstring> text = DecodeBackupBytes(*bytes);
-    if (!text) return std::nullopt;
-    return ParseRegBackup(*text);
+    std::optional<std::vector<BackupValue>> values = text ? ParseRegBackup(*text) : std::nullopt;
+    if (!values) {
+        reading.Why = L"it is not in the form the cleaning writes";
+        return reading;
+    }
+    if (std::optional<std::wstring> refusal = BackupRefusal(*values, rules)) {
+        reading.Why = std::move(*refusal);
+        return reading;
+    }
+    reading.Values = std::move(values);
+    return reading;
 }
 
-std::vector<RegBackup> ListRegBackups(const std::wstring& dir) {
+std::vector<RegBackup> ListRegBackups(const std::wstring& dir, const RestoreRules& rules) {
     std::vector<RegBackup> backups;
     if (dir.empty()) return backups;
     for (const std::wstring& name : RegBackupsNewestFirst(FileNamesIn(dir, RegBackupWildcard()))) {
         const std::wstring path = dir + L"\\" + name;
-        backups.push_back({path, *RegBackupStamp(name), ReadRegBackup(path)});
+        BackupReading reading = ReadRegBackup(path, rules);
+        backups.push_back({path, *RegBackupStamp(name), std::move(reading.Values), std::move(reading.Why)});
     }
     return backups;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cleaning/FileCheckPass.h"
+#include "cleaning/RegBackupText.h"
 #include "cleaning/RegImport.h"
 #include "win32/FileSystem.h"
 #include "cleaning/RegScriptText.h"
@@ -18,6 +19,7 @@
 #include "win32/RegistryKey.h"
 #include "win32/TextFiles.h"
 #include "base/ExternalNames.h"
+#include "base/Text.h"
 
 namespace {
 
@@ -236,11 +238,23 @@ std::wstring NewBackupPath(const std::wstring& dir) {
 }
 
 // Keeps the newest backups, and always the one just written, whatever the
-// stamps of the others say (a clock set back, planted files).
+// others say (a clock set back). A backup records no time of its own beyond
+// the file's last write; a file that does not read as a backup is none of
+// ours, and neither counts nor goes.
 void PruneBackups(const std::wstring& dir, const std::wstring& written) {
     const std::wstring writtenName = written.substr(dir.size() + 1);
-    for (const auto& name : RegBackupsToPrune(FileNamesIn(dir, RegBackupWildcard()), kBackupsKept, writtenName))
-        DeleteOwnFile(dir + L"\\" + name);
+    std::vector<RecordedFile> files;
+    for (const std::wstring& name : FileNamesIn(dir, RegBackupWildcard())) {
+        if (!IsRegBackupFileName(name)) continue;
+        const auto start = win32::ReadFileStart(dir + L"\\" + name, kLargestBackupBytes + 1);
+        std::optional<uint64_t> recorded;
+        if (start && start->Size <= kLargestBackupBytes) {
+            const std::optional<std::wstring> text = DecodeBackupBytes(start->Bytes);
+            if (text && ParseRegBackup(*text)) recorded = start->LastWritten;
+        }
+        files.push_back({name, recorded});
+    }
+    for (const auto& name : RegBackupsToPrune(std::move(files), kBackupsKept, writtenName)) DeleteOwnFile(dir + L"\\" + name);
 }
 
 // Writes the undo script of the values about to be deleted; its path, or

@@ -628,7 +628,7 @@ TEST_F(RegScanTest, ImportingTheUndoScriptGivesBackEveryDeletedValueByteForByte)
     const std::vector<Fixture> fixtures = {
         {HKEY_CURRENT_USER, Key(L"Undo"), KEY_WOW64_64KEY, L"Plain", REG_SZ, L"C:\\Old\\plain.exe\0"s},
         {HKEY_CURRENT_USER, Key(L"Undo"), KEY_WOW64_64KEY, L"say \"q\" \\ name", REG_SZ, L"C:\\Old\\a\"b\".exe\0"s},
-        {HKEY_CURRENT_USER, Key(L"Undo"), KEY_WOW64_64KEY, L"", REG_EXPAND_SZ, L"C:\\Old\\%VLNOPE%\\e.exe\0"s},
+        {HKEY_CURRENT_USER, Key(L"Undo"), KEY_WOW64_64KEY, L"", REG_EXPAND_SZ, L"C:\\Old\\%USERNAME%\\e.exe\0"s},
         {HKEY_CURRENT_USER, Key(L"Undo"), KEY_WOW64_64KEY, L"Expand", REG_EXPAND_SZ, L"C:\\Old\\x.exe\0"s},
         {HKEY_CURRENT_USER, Key(L"Undo"), KEY_WOW64_64KEY, L"After null", REG_SZ, L"C:\\Old\\n.exe\0junk\0"s},
         {HKEY_CURRENT_USER, Key(L"Undo"), KEY_WOW64_64KEY, L"No null", REG_SZ, L"C:\\Old\\nonull.exe"s},
