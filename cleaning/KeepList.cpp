@@ -11,6 +11,13 @@ namespace {
 std::wstring Folded(std::wstring path) {
     std::replace(path.begin(), path.end(), L'/', L'\\');
     while (!path.empty() && path.back() == L'\\') path.pop_back();
+    // Most paths are ASCII, whose invariant upper case is its own: no call
+    // to the system for each of ten thousand entries.
+    if (std::all_of(path.begin(), path.end(), [](wchar_t c) { return c < 0x80; })) {
+        for (wchar_t& c : path)
+            if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+        return path;
+    }
     return base::UpperCase(path);
 }
 
@@ -18,7 +25,11 @@ std::wstring Folded(std::wstring path) {
 // away (never the drive, nor a share's server and name); separators as
 // given, a trailing one dropped.
 std::wstring Normalised(const std::wstring& path) {
-    if (path.find(L'.') == std::wstring::npos) return path;
+    if (path.empty()) return path;
+    // Only a part that begins with a dot can be "." or "..".
+    const bool dotPart = path.front() == L'.' || path.find(L"\\.") != std::wstring::npos ||
+                         path.find(L"/.") != std::wstring::npos;
+    if (!dotPart) return path;
     std::vector<std::wstring> parts;
     size_t start = 0;
     while (start <= path.size()) {
