@@ -69,10 +69,11 @@ std::vector<KeepEntry> ManyEntries() {
     return entries;
 }
 
-// One analysis as the program runs it: the keep list made afresh, then the scan.
-double TimeScan(const std::vector<KeepEntry>& entries, int& kept) {
+// One analysis as the program runs it: the keep list made afresh from the
+// entries read (moved in, as LoadKeepList hands them), then the scan.
+double TimeScan(std::vector<KeepEntry> entries, int& kept) {
     const double start = Now();
-    const KeepList keep(entries, &LongPathName);
+    const KeepList keep(std::move(entries), &LongPathName);
     FoundFiles found;
     ScanFolder(found, kRoot, true, Pass(), ScanFiles::All, &keep);
     const double seconds = Now() - start;

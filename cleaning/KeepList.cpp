@@ -63,8 +63,7 @@ bool OnTheNetwork(const std::wstring& path) {
 // The long form of a path (without its trailing backslash), or the path
 // itself when the expander has none to give or is not to be asked; expanded
 // says whether it gave one.
-std::wstring LongForm(const std::wstring& path, const LongPathExpander& expand, bool* expanded = nullptr) {
-    std::wstring bare = path;
+std::wstring LongForm(std::wstring bare, const LongPathExpander& expand, bool* expanded = nullptr) {
     while (bare.size() > 1 && (bare.back() == L'\\' || bare.back() == L'/')) bare.pop_back();
     // "C:" alone would name the drive's current folder, not its root.
     if (bare.size() == 2 && bare[1] == L':') bare += L'\\';
@@ -97,15 +96,18 @@ bool KeptInFolder::Keeps(std::wstring_view name) const {
 
 KeepList::KeepList(std::vector<KeepEntry> entries, LongPathExpander expand)
     : entries_(std::move(entries)), expand_(std::move(expand)) {
+    folders_.reserve(entries_.size());
     for (const KeepEntry& entry : entries_) {
         if (entry.What.empty()) continue;
         // A path that folds to nothing (a bare backslash) would keep every folder.
         switch (entry.Kind) {
         case KeepKind::File: {
-            const std::wstring file = Folded(LongForm(Normalised(entry.What), expand_));
+            std::wstring file = Folded(LongForm(Normalised(entry.What), expand_));
             const size_t cut = file.rfind(L'\\');
-            if (!file.empty() && cut != std::wstring::npos)
-                filesByFolder_[file.substr(0, cut)].push_back(file.substr(cut + 1));
+            if (file.empty() || cut == std::wstring::npos) break;
+            std::wstring name = file.substr(cut + 1);
+            file.resize(cut);
+            filesByFolder_[std::move(file)].push_back(std::move(name));
             break;
         }
         case KeepKind::Folder: {
