@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "cleaning/RegImport.h"
+#include "win32/RegistryKey.h"
 #include "win32/FileSystem.h"
 #include "win32/FreshFile.h"
 #include "win32/Handles.h"
@@ -44,6 +45,43 @@ std::optional<std::string> FileBytes(const std::wstring& path, std::wstring& why
 
 HKEY RootKeyOf(RegRoot root) { return root == RegRoot::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER; }
 
+// True when a key on the way to this value is a registry link (or cannot be
+// looked at): reg.exe would follow it and write wherever it leads, the
+// machine's keys among them, which no user's file may steer a restore to.
+// A key that does not exist yet ends the look: reg.exe makes it a plain key.
+bool LeadsThroughLink(const BackupValue& value) {
+    std::wstring path = win32::RelativeKeyPath(value.KeyPath);
+    while (!path.empty() && path.back() == L'\\') path.pop_back();
+    for (size_t end = path.find(L'\\');; end = path.find(L'\\', end + 1)) {
+        const std::wstring prefix = path.substr(0, end);
+        if (!prefix.empty()) {
+            win32::RegKey key;
+            const LSTATUS opened = RegOpenKeyExW(RootKeyOf(value.Root), prefix.c_str(), REG_OPTION_OPEN_LINK,
+                                                 KEY_QUERY_VALUE | kRegImportView, key.put());
+            if (opened == ERROR_FILE_NOT_FOUND) {
+                key.release();
+                return false;
+            }
+            if (opened != ERROR_SUCCESS) {
+                key.release();
+                return true;
+            }
+            DWORD type = 0;
+            if (RegQueryValueExW(key.get(), L"SymbolicLinkValue", nullptr, &type, nullptr, nullptr) == ERROR_SUCCESS &&
+                type == REG_LINK)
+                return true;
+        }
+        if (end == std::wstring::npos) return false;
+    }
+}
+
+std::optional<std::wstring> LinkRefusal(const std::vector<BackupValue>& values) {
+    for (const BackupValue& value : values)
+        if (LeadsThroughLink(value))
+            return L"it names a key that is a link to another key (" + BackupValuePlace(value) + L")";
+    return std::nullopt;
+}
+
 RegValueState ReadNow(const BackupValue& value, RegRawValue& now) {
     return ReadRegValue(RootKeyOf(value.Root), value.KeyPath, value.Name, &now);
 }
@@ -79,7 +117,9 @@ BackupReading ReadRegBackup(const std::wstring& path, const RestoreRules& rules)
         reading.Why = L"it is not in the form the cleaning writes";
         return reading;
     }
-    if (std::optional<std::wstring> refusal = BackupRefusal(*values, rules)) {
+    std::optional<std::wstring> refusal = BackupRefusal(*values, rules);
+    if (!refusal) refusal = LinkRefusal(*values);
+    if (refusal) {
         reading.Why = std::move(*refusal);
         return reading;
     }
@@ -110,6 +150,11 @@ RestoreResult RestoreValues(const std::vector<BackupValue>& values, const std::w
     for (const BackupValue& value : values) {
         RegRawValue now;
         RestoreOutcome outcome = RestoreOutcome::NotRestored;  // absent: imported below
+        // A link made since the backup was listed: left alone.
+        if (LeadsThroughLink(value)) {
+            result.Values.push_back({value, RestoreOutcome::NotReadable});
+            continue;
+        }
         switch (ReadNow(value, now)) {
         case RegValueState::Present:
             outcome = SameAsBackup(now, value) ? RestoreOutcome::AlreadyThere : RestoreOutcome::OtherData;
@@ -130,7 +175,8 @@ RestoreResult RestoreValues(const std::vector<BackupValue>& values, const std::w
             RegRawValue now;
             return ReadNow(value, now) != RegValueState::Gone;
         });
-        return !cameBack;
+        // Nor is anything imported when a key on the way became a link meanwhile.
+        return !cameBack && std::none_of(absent.begin(), absent.end(), LeadsThroughLink);
     };
     const HeldImportResult held = ImportHeldScript(sysDir, scriptPath, RegBackupScript(absent), stillAbsent);
     if (held.Status != HeldImportStatus::NotWritten) DeleteOwnFile(scriptPath);

@@ -28,7 +28,8 @@ struct BackupReading {
 
 // The values of one backup file; none when it cannot be read (a link among
 // others), is not of the form the removal writes, or names a value that a
-// removal could never have taken (BackupRefusal).
+// removal could never have taken (BackupRefusal) or a value under a key that
+// is a registry link to another (reg.exe would write where it leads).
 BackupReading ReadRegBackup(const std::wstring& path, const RestoreRules& rules);
 
 struct RestoreResult {

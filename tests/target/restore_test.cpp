@@ -309,3 +309,43 @@ TEST_F(RestoreTest, APlantedBackupOfValuesNoRemovalTakesRestoresNothing) {
     EXPECT_FALSE(ValueExists(HKEY_CURRENT_USER, command, L""));
     EXPECT_FALSE(ValueExists(HKEY_CURRENT_USER, keep, L"C:\\"));
 }
+
+// A key of the user's that is a registry link into the machine's Run key
+// (any program of the user can make one): a backup naming a value under it
+// cannot be read, and a link made after the listing is not followed either.
+// reg.exe would otherwise write the machine's key, as administrator too.
+TEST_F(RestoreTest, AKeyThatIsALinkToAnotherIsNeverWrittenThrough) {
+    const std::wstring run = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+    const std::wstring linkName = L"Software\\VesperlockRestoreLink";
+    HKEY link = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, linkName.c_str(), 0, nullptr,
+                              REG_OPTION_CREATE_LINK | REG_OPTION_VOLATILE, KEY_ALL_ACCESS | KEY_CREATE_LINK, nullptr,
+                              &link, nullptr),
+              ERROR_SUCCESS);
+    const std::wstring target = L"\\Registry\\Machine\\" + run;
+    ASSERT_EQ(RegSetValueExW(link, L"SymbolicLinkValue", 0, REG_LINK, reinterpret_cast<const BYTE*>(target.data()),
+                             static_cast<DWORD>(target.size() * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+    RegCloseKey(link);
+    SetString(HKEY_LOCAL_MACHINE, run, L"VesperlockRestoreMarker", L"C:\\Tools\\marker.exe");
+    ASSERT_TRUE(ValueExists(HKEY_CURRENT_USER, linkName, L"VesperlockRestoreMarker")) << "the link is not followed";
+
+    const std::wstring text = L"C:\\Tools\\evil.exe";
+    std::vector<uint8_t> data;
+    for (wchar_t ch : text + L'\0') data.insert(data.end(), {static_cast<uint8_t>(ch & 0xFF), static_cast<uint8_t>(ch >> 8)});
+    const BackupValue throughLink{RegRoot::CurrentUser, L"\\" + linkName + L"\\", L"VesperlockRestoreTests", REG_SZ, data};
+    WriteBackup(L"registry-20991231-235959.reg", RegBackupScript({throughLink}));
+    const std::vector<RegBackup> backups = ListRegBackups(RegBackupDir(), Rules());
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_FALSE(backups[0].Values);
+    EXPECT_EQ(backups[0].Why, L"it names a key that is a link to another key (HKEY_CURRENT_USER\\" + linkName +
+                                  L"\\VesperlockRestoreTests)");
+
+    // Listed before the link was made: left alone at the restore.
+    const RestoreResult result = Restore({throughLink});
+    ASSERT_EQ(result.Values.size(), 1u);
+    EXPECT_EQ(result.Values[0].Outcome, RestoreOutcome::NotReadable);
+    EXPECT_EQ(result.Import, RestoreImport::NotNeeded);
+    EXPECT_FALSE(ValueExists(HKEY_LOCAL_MACHINE, run, L"VesperlockRestoreTests")) << "written through the link";
+    RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, run.c_str(), L"VesperlockRestoreMarker");
+}
