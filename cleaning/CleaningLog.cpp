@@ -136,7 +136,8 @@ bool IsLogFileName(std::wstring_view name) {
 std::wstring LogWildcard() { return StampedFileWildcard(kLogFiles); }
 
 std::vector<std::wstring> LogsToPrune(std::vector<RecordedFile> files, size_t keep, std::wstring_view written) {
-    return StampedFilesToPrune(kLogFiles, std::move(files), keep, written);
+    // A log that took a copy number is as much the program's own as any other.
+    return StampedFilesToPrune(kLogFiles, std::move(files), keep, written, &IsLogFileName);
 }
 
 std::optional<uint64_t> LogRecordedTime(std::string_view start) {

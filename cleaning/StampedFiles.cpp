@@ -29,7 +29,11 @@ std::wstring StampedFileWildcard(const StampedFileKind& kind) {
 }
 
 std::vector<std::wstring> StampedFilesToPrune(const StampedFileKind& kind, std::vector<RecordedFile> files,
-                                              size_t keep, std::wstring_view written) {
+                                              size_t keep, std::wstring_view written,
+                                              bool (*isOfKind)(std::wstring_view)) {
+    const auto ofKind = [&](const std::wstring& name) {
+        return isOfKind ? isOfKind(name) : IsStampedFileName(kind, name);
+    };
     const std::wstring writtenKey = base::UpperAscii(written);
     bool writtenListed = false;
     files.erase(std::remove_if(files.begin(), files.end(),
@@ -37,7 +41,7 @@ std::vector<std::wstring> StampedFilesToPrune(const StampedFileKind& kind, std::
                                    const bool isWritten =
                                        !writtenKey.empty() && base::UpperAscii(f.Name) == writtenKey;
                                    writtenListed = writtenListed || isWritten;
-                                   return isWritten || !f.Recorded || !IsStampedFileName(kind, f.Name);
+                                   return isWritten || !f.Recorded || !ofKind(f.Name);
                                }),
                 files.end());
     if (writtenListed && keep > 0) --keep;  // the file just written is one of those kept

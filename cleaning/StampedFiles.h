@@ -36,5 +36,8 @@ struct RecordedFile {
 // one just written (named `written`, when given) and the newest of the
 // others. Only the program's own files count and go: a file of another kind,
 // one that does not read as one of ours, and `written` are never returned.
+// The kind's names are those IsStampedFileName accepts, or those isOfKind
+// accepts when given (a kind whose names may carry more, as a copy number).
 std::vector<std::wstring> StampedFilesToPrune(const StampedFileKind& kind, std::vector<RecordedFile> files,
-                                              size_t keep, std::wstring_view written = {});
+                                              size_t keep, std::wstring_view written = {},
+                                              bool (*isOfKind)(std::wstring_view) = nullptr);

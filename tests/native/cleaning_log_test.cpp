@@ -113,6 +113,20 @@ TEST(CleaningLog, OnlyFilesThatReadAsLogsArePrunedOldestRecordedFirst) {
               (std::vector<std::wstring>{LogFileName({2099, 1, 1, 0, 0, 0}), files[0].Name}));
 }
 
+// A log that took a copy number is one of the program's own as well: it
+// counts among the twenty kept and goes when it is among the oldest.
+TEST(CleaningLog, ALogWithACopyNumberCountsAndGoesLikeTheOthers) {
+    std::vector<RecordedFile> files;
+    RecordedFile copy = OwnLog({2026, 11, 1, 10, 0, 0});
+    copy.Name = LogFileName({2026, 11, 1, 10, 0, 0}, 2);
+    files.push_back(copy);
+    for (int day = 1; day <= 20; ++day) files.push_back(OwnLog({2026, 12, day, 10, 0, 0}));
+    const std::wstring written = LogFileName({2026, 12, 21, 10, 0, 0}, 3);
+    files.push_back({written, 20261221100000ull});
+    EXPECT_EQ(LogsToPrune(files, kLogsKept, written),
+              (std::vector<std::wstring>{copy.Name, files[1].Name}));
+}
+
 TEST(CleaningLog, TheRecordedTimeIsReadFromTheHeader) {
     const auto bytes = [](const std::vector<std::wstring>& lines) {
         std::string out = "\xEF\xBB\xBF";
