@@ -83,6 +83,10 @@ const wchar_t* UnusableKeepPath(const KeepEntry& entry) {
     const auto isSeparator = [](wchar_t c) { return c == L'\\' || c == L'/'; };
     const bool drive = path.size() >= 2 && ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z')) &&
                        path[1] == L':' && (path.size() == 2 || isSeparator(path[2]));
+    // "\\?\C:\..." and "\\.\C:\..." name the same files, but no scan lists a
+    // folder so: such an entry would keep nothing without a word.
+    if (OnTheNetwork(path) && path.size() > 3 && (path[2] == L'?' || path[2] == L'.') && isSeparator(path[3]))
+        return L"a device path";
     const bool share = OnTheNetwork(path) && path.size() > 2 && !isSeparator(path[2]);
     return drive || share ? nullptr : L"not a full path";
 }

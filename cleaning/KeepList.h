@@ -21,7 +21,8 @@ struct KeepEntry {
 };
 
 // Why a file or folder entry can keep nothing ("not a full path": it names
-// no drive's root, as "C:\" does, nor a share, as "\\server\share" does);
+// no drive's root, as "C:\" does, nor a share, as "\\server\share" does;
+// "a device path" for one spelled "\\?\C:\..." or "\\.\C:\...", which no scan lists);
 // nothing for a usable entry and for every value entry.
 const wchar_t* UnusableKeepPath(const KeepEntry& entry);
 

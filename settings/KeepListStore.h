@@ -19,7 +19,7 @@ std::vector<KeepEntry> LoadKeepEntries();
 // rather than trust an entry that keeps nothing.
 struct UnusedKeepEntry {
     std::wstring Name;  // the value's name as stored
-    std::wstring Why;   // "not text", "unknown kind \"Folders\"", "not a full path"
+    std::wstring Why;   // "not text", "unknown kind \"Folders\"", "not a full path", "a device path"
 };
 std::vector<UnusedKeepEntry> LoadUnusedKeepEntries();
 // The keep list of the stored entries, short names expanded by the system.

@@ -255,3 +255,28 @@ TEST(ItemTicks, AKeptItemStaysUntickedWhateverIsTickedAfter) {
 }
 
 }  // namespace
+
+// Which stored entries the Keep list window lists as "not used": a file or
+// folder entry must name a drive's root or a share's to keep anything. A
+// device path (\\?\C:\..., \\.\C:\...) is never what a scan lists, so it
+// would keep nothing without a word.
+TEST(KeepList, EntriesThatCanKeepNothingAreNamed) {
+    const struct {
+        KeepEntry entry;
+        const wchar_t* why;
+    } cases[] = {
+        {{KeepKind::Folder, L"C:\\Temp"}, nullptr},
+        {{KeepKind::Folder, L"c:"}, nullptr},
+        {{KeepKind::File, L"\\\\server\\share\\a.txt"}, nullptr},
+        {{KeepKind::Value, L"anything"}, nullptr},
+        {{KeepKind::Folder, L"Temp\\relative"}, L"not a full path"},
+        {{KeepKind::Folder, L"C:relative"}, L"not a full path"},
+        {{KeepKind::Folder, L"\\\\?\\C:\\Temp\\keep"}, L"a device path"},
+        {{KeepKind::File, L"\\\\.\\C:\\Temp\\keep.txt"}, L"a device path"},
+        {{KeepKind::Folder, L"//?/C:/Temp"}, L"a device path"},
+    };
+    for (const auto& c : cases) {
+        const wchar_t* why = UnusableKeepPath(c.entry);
+        EXPECT_EQ(std::wstring(why ? why : L"-"), std::wstring(c.why ? c.why : L"-")) << testing::PrintToString(c.entry.What);
+    }
+}
