@@ -133,9 +133,10 @@ void TrayApp::OpenPopupMenu(POINT at) {
 
 bool TrayApp::CleanerVisible() const { return cleaner_ && cleaner_->Visible(); }
 
-void TrayApp::ShowCleaner(AutoAction action) {
-    if (!cleaner_ || !CleanerCanBeShown()) return;
-    cleaner_->Action() = action;
+void TrayApp::ShowCleaner(ShowRequest request) {
+    if (!cleaner_) return;
+    cleaner_->Action() = ActionOnShow(request, chosenAction_);
+    if (request == ShowRequest::Clean || request == ShowRequest::CleanAndPowerOff) chosenAction_ = cleaner_->Action();
     cleaner_->Show();
 }
 
@@ -158,7 +159,7 @@ void TrayApp::OnTrayIconClick() {
     if (cleaner_->Visible())
         cleaner_->Hide();
     else
-        cleaner_->Show();
+        ShowCleaner(ShowRequest::TrayIconClick);
 }
 
 void TrayApp::ShowCleanerForAnotherCopy() {
@@ -166,7 +167,7 @@ void TrayApp::ShowCleanerForAnotherCopy() {
     if (cleaner_->Visible())
         SetForegroundWindow(cleaner_->Handle());
     else
-        cleaner_->Show();
+        ShowCleaner(ShowRequest::SecondStart);
 }
 
 void TrayApp::OnAbout() {
@@ -205,9 +206,13 @@ void TrayApp::OnWizard() {
     wizardOpen_ = false;
 }
 
-void TrayApp::OnClean() { ShowCleaner(AutoAction::Analyze); }
+void TrayApp::OnClean() {
+    if (CleanerCanBeShown()) ShowCleaner(ShowRequest::Clean);
+}
 
-void TrayApp::OnCleanAndPowerOff() { ShowCleaner(AutoAction::CleanAndPowerOff); }
+void TrayApp::OnCleanAndPowerOff() {
+    if (CleanerCanBeShown()) ShowCleaner(ShowRequest::CleanAndPowerOff);
+}
 
 void TrayApp::OnCloseItem() {
     if (CanClose()) Close();

@@ -62,7 +62,8 @@ private:
 
     void BuildPopupMenu();
     void OpenPopupMenu(POINT at);
-    void ShowCleaner(AutoAction action);
+    // Shows the cleaner window with the automatic action ActionOnShow gives.
+    void ShowCleaner(ShowRequest request);
     void ShowCleanedNotice(const std::wstring& notice, const std::wstring& logPath);
     void OpenLastLog();
     // Opens a file or folder as Explorer would; failures go to the debug log.
@@ -73,9 +74,11 @@ private:
     bool CleanerCanBeShown() const { return !CleanerVisible(); }
     bool WizardCanOpen() const { return !CleanerVisible() && !wizardOpen_; }
     bool CanClose() const { return started_ && !CleanerVisible(); }
-    // A second start's request: the cleaner window is shown as a click on
-    // the icon shows it, or brought to the front when it already is.
+    // A second start's request: the cleaner window is shown with no
+    // automatic action, or brought to the front when it already is.
     void ShowCleanerForAnotherCopy();
+    // The automatic action the tray menu last chose (Clean or Shutdown).
+    AutoAction chosenAction_ = AutoAction::None;
 
     std::unique_ptr<wingui::TrayIcon> trayIcon_;
     wingui::PopupMenu trayMenu_;

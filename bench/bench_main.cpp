@@ -9,6 +9,7 @@
 #include "bench/bench_details.h"
 #include "bench/bench_discovery.h"
 #include "bench/bench_files.h"
+#include "bench/bench_keeplist.h"
 #include "bench/bench_registry.h"
 
 namespace {
@@ -19,7 +20,7 @@ bool InThrowAwayPrefix() { return GetLogicalDrives() == (1u << 2); }
 
 }  // namespace
 
-// Every half, or only the one named: "files", "registry", "discovery" or "details".
+// Every half, or only the one named: "files", "keeplist", "registry", "discovery" or "details".
 int main(int argc, char** argv) {
     if (!InThrowAwayPrefix()) {
         std::printf("refusing to run: drives other than C: are present (use run-bench.sh)\n");
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
     const char* only = argc > 1 ? argv[1] : "";
     int failures = 0;
     if (!*only || std::strcmp(only, "files") == 0) failures += BenchFiles() != 0;
+    std::fflush(stdout);
+    if (!*only || std::strcmp(only, "keeplist") == 0) failures += BenchKeepList() != 0;
     std::fflush(stdout);
     if (!*only || std::strcmp(only, "registry") == 0) failures += BenchRegistry() != 0;
     std::fflush(stdout);

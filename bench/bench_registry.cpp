@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -217,17 +218,45 @@ void BenchFileTests(const Locations& where, int staleValues) {
                 seconds * 1000, seconds * 1e6 / staleValues);
 }
 
+// Values any program can write: 64 KB of "C:\\GoneCut\\a.exe a.exe a.exe ...",
+// 5,440 places where the path could end. Their judgement must not grow with
+// the square of their length: all of them analysed in under a second.
+// VL_BENCH_LONG_VALUES sets how many (21 unless set; fewer to time a slow build).
+bool BenchLongValues(Engine& engine) {
+    int count = 21;
+    wchar_t wanted[16] = {};
+    if (GetEnvironmentVariableW(L"VL_BENCH_LONG_VALUES", wanted, 16) > 0) count = _wtoi(wanted);
+    DeleteTree();
+    win32::RegKey key = CreateKey(HKEY_CURRENT_USER, std::wstring(kBenchKey) + L"\\Long");
+    if (!key) return false;
+    std::wstring text = L"C:\\GoneCut\\a.exe";
+    while (text.size() * sizeof(wchar_t) + 12 <= 64 * 1024) text += L" a.exe";
+    for (int i = 0; i < count; ++i) SetString(key.get(), L"Many" + std::to_wstring(i), text);
+    key.reset();
+    int found = 0;
+    const double seconds = TimeEngineWalk(engine, found);
+    std::printf("registry [long values]: %d values of %zu characters analysed in %.3f s, %d stale "
+                "(target < 1 s: %s)\n",
+                count, text.size(), seconds, found, seconds < 1.0 ? "met" : "MISSED");
+    std::fflush(stdout);
+    DeleteTree();
+    return true;
+}
+
 }  // namespace
 
 int BenchRegistry() {
     Engine engine;
     std::printf("registry: fixed drives %ls, %d search folders\n", engine.fixedDrives.c_str(),
                 engine.where.SearchDirs.Count());
+    // VL_BENCH_LONG_ONLY: the long values alone, for a quick before-and-after.
+    if (GetEnvironmentVariableW(L"VL_BENCH_LONG_ONLY", nullptr, 0) > 0) return BenchLongValues(engine) ? 0 : 1;
     const double peakBefore = PeakMegabytes();
     const bool mix = BenchTree(engine, "mix", Fill::Mix);
     const bool plain = BenchTree(engine, "no paths", Fill::NoPaths);
     const bool allStale = BenchTree(engine, "all stale", Fill::AllStale);
+    const bool longValues = BenchLongValues(engine);
     BenchFileTests(engine.where, kTopKeys * kSubKeys * kValuesPerKey / 10);
     std::printf("registry: peak working set %.1f MB before the walks, %.1f MB after\n", peakBefore, PeakMegabytes());
-    return mix && plain && allStale ? 0 : 1;
+    return mix && plain && allStale && longValues ? 0 : 1;
 }

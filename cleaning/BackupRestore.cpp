@@ -5,34 +5,82 @@
 #include <algorithm>
 
 #include "cleaning/RegImport.h"
+#include "win32/RegistryKey.h"
 #include "win32/FileSystem.h"
 #include "win32/FreshFile.h"
 #include "win32/Handles.h"
 
 namespace {
 
-// A backup holds at most a few thousand short values; a bigger file is none of ours.
-constexpr LONGLONG kLargestBackupBytes = 16 * 1024 * 1024;
 
-std::optional<std::string> FileBytes(const std::wstring& path) {
+// The bytes of the file at path, or why they are not a backup's.
+std::optional<std::string> FileBytes(const std::wstring& path, std::wstring& why) {
     // The link itself is opened, never what it leads to: a backup put in
     // place as a link was not written by the removal.
     win32::FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                        FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!file || !GetFileInformationByHandle(file.get(), &info) ||
-        (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0)
+    if (!file || !GetFileInformationByHandle(file.get(), &info)) {
+        why = L"the file could not be opened";
         return std::nullopt;
+    }
+    if ((info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0 ||
+        OpenedThroughLink(file.get(), path)) {
+        why = L"it is a link, not a file the cleaning wrote";
+        return std::nullopt;
+    }
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > kLargestBackupBytes) return std::nullopt;
+    if (!GetFileSizeEx(file.get(), &size) || static_cast<uint64_t>(size.QuadPart) > kLargestBackupBytes) {
+        why = L"it is far larger than any backup the cleaning writes";
+        return std::nullopt;
+    }
     std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
     DWORD read = 0;
-    if (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) || read != bytes.size())
+    if (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) || read != bytes.size()) {
+        why = L"the file could not be read";
         return std::nullopt;
+    }
     return bytes;
 }
 
 HKEY RootKeyOf(RegRoot root) { return root == RegRoot::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER; }
+
+// True when a key on the way to this value is a registry link (or cannot be
+// looked at): reg.exe would follow it and write wherever it leads, the
+// machine's keys among them, which no user's file may steer a restore to.
+// A key that does not exist yet ends the look: reg.exe makes it a plain key.
+bool LeadsThroughLink(const BackupValue& value) {
+    std::wstring path = win32::RelativeKeyPath(value.KeyPath);
+    while (!path.empty() && path.back() == L'\\') path.pop_back();
+    for (size_t end = path.find(L'\\');; end = path.find(L'\\', end + 1)) {
+        const std::wstring prefix = path.substr(0, end);
+        if (!prefix.empty()) {
+            win32::RegKey key;
+            const LSTATUS opened = RegOpenKeyExW(RootKeyOf(value.Root), prefix.c_str(), REG_OPTION_OPEN_LINK,
+                                                 KEY_QUERY_VALUE | kRegImportView, key.put());
+            if (opened == ERROR_FILE_NOT_FOUND) {
+                key.release();
+                return false;
+            }
+            if (opened != ERROR_SUCCESS) {
+                key.release();
+                return true;
+            }
+            DWORD type = 0;
+            if (RegQueryValueExW(key.get(), L"SymbolicLinkValue", nullptr, &type, nullptr, nullptr) == ERROR_SUCCESS &&
+                type == REG_LINK)
+                return true;
+        }
+        if (end == std::wstring::npos) return false;
+    }
+}
+
+std::optional<std::wstring> LinkRefusal(const std::vector<BackupValue>& values) {
+    for (const BackupValue& value : values)
+        if (LeadsThroughLink(value))
+            return L"it names a key that is a link to another key (" + BackupValuePlace(value) + L")";
+    return std::nullopt;
+}
 
 RegValueState ReadNow(const BackupValue& value, RegRawValue& now) {
     return ReadRegValue(RootKeyOf(value.Root), value.KeyPath, value.Name, &now);
@@ -59,20 +107,33 @@ RestoreImport ImportOf(const HeldImportResult& held) {
 
 }  // namespace
 
-std::optional<std::vector<BackupValue>> ReadRegBackup(const std::wstring& path) {
-    const std::optional<std::string> bytes = FileBytes(path);
-    if (!bytes) return std::nullopt;
+BackupReading ReadRegBackup(const std::wstring& path, const RestoreRules& rules) {
+    BackupReading reading;
+    const std::optional<std::string> bytes = FileBytes(path, reading.Why);
+    if (!bytes) return reading;
     const std::optional<std::wstring> text = DecodeBackupBytes(*bytes);
-    if (!text) return std::nullopt;
-    return ParseRegBackup(*text);
+    std::optional<std::vector<BackupValue>> values = text ? ParseRegBackup(*text) : std::nullopt;
+    if (!values) {
+        reading.Why = L"it is not in the form the cleaning writes";
+        return reading;
+    }
+    std::optional<std::wstring> refusal = BackupRefusal(*values, rules);
+    if (!refusal) refusal = LinkRefusal(*values);
+    if (refusal) {
+        reading.Why = std::move(*refusal);
+        return reading;
+    }
+    reading.Values = std::move(values);
+    return reading;
 }
 
-std::vector<RegBackup> ListRegBackups(const std::wstring& dir) {
+std::vector<RegBackup> ListRegBackups(const std::wstring& dir, const RestoreRules& rules) {
     std::vector<RegBackup> backups;
     if (dir.empty()) return backups;
     for (const std::wstring& name : RegBackupsNewestFirst(FileNamesIn(dir, RegBackupWildcard()))) {
         const std::wstring path = dir + L"\\" + name;
-        backups.push_back({path, *RegBackupStamp(name), ReadRegBackup(path)});
+        BackupReading reading = ReadRegBackup(path, rules);
+        backups.push_back({path, *RegBackupStamp(name), std::move(reading.Values), std::move(reading.Why)});
     }
     return backups;
 }
@@ -89,6 +150,11 @@ RestoreResult RestoreValues(const std::vector<BackupValue>& values, const std::w
     for (const BackupValue& value : values) {
         RegRawValue now;
         RestoreOutcome outcome = RestoreOutcome::NotRestored;  // absent: imported below
+        // A link made since the backup was listed: left alone.
+        if (LeadsThroughLink(value)) {
+            result.Values.push_back({value, RestoreOutcome::NotReadable});
+            continue;
+        }
         switch (ReadNow(value, now)) {
         case RegValueState::Present:
             outcome = SameAsBackup(now, value) ? RestoreOutcome::AlreadyThere : RestoreOutcome::OtherData;
@@ -109,7 +175,8 @@ RestoreResult RestoreValues(const std::vector<BackupValue>& values, const std::w
             RegRawValue now;
             return ReadNow(value, now) != RegValueState::Gone;
         });
-        return !cameBack;
+        // Nor is anything imported when a key on the way became a link meanwhile.
+        return !cameBack && std::none_of(absent.begin(), absent.end(), LeadsThroughLink);
     };
     const HeldImportResult held = ImportHeldScript(sysDir, scriptPath, RegBackupScript(absent), stillAbsent);
     if (held.Status != HeldImportStatus::NotWritten) DeleteOwnFile(scriptPath);

@@ -14,15 +14,23 @@ struct RegBackup {
     std::wstring Path;
     BackupStamp Stamp;
     std::optional<std::vector<BackupValue>> Values;  // nothing when the file is not a readable backup
+    std::wstring Why;                                // without Values: why it cannot be read
 };
 
 // The backups in dir (names IsRegBackupFileName accepts), newest first, each
-// read and parsed.
-std::vector<RegBackup> ListRegBackups(const std::wstring& dir);
+// read, parsed and judged by the rules.
+std::vector<RegBackup> ListRegBackups(const std::wstring& dir, const RestoreRules& rules);
 
-// The values of one backup file; nothing when it cannot be read or is not of
-// the form the removal writes.
-std::optional<std::vector<BackupValue>> ReadRegBackup(const std::wstring& path);
+struct BackupReading {
+    std::optional<std::vector<BackupValue>> Values;
+    std::wstring Why;  // without Values: why it cannot be read
+};
+
+// The values of one backup file; none when it cannot be read (a link among
+// others), is not of the form the removal writes, or names a value that a
+// removal could never have taken (BackupRefusal) or a value under a key that
+// is a registry link to another (reg.exe would write where it leads).
+BackupReading ReadRegBackup(const std::wstring& path, const RestoreRules& rules);
 
 struct RestoreResult {
     RestoreImport Import = RestoreImport::NotNeeded;

@@ -118,16 +118,50 @@ namespace {
 constexpr StampedFileKind kLogFiles{external::kLogFilePrefix, external::kLogFileExtension};
 }  // namespace
 
-std::wstring LogFileName(const LogStamp& t) {
-    return StampedFileName(kLogFiles, t.Year, t.Month, t.Day, t.Hour, t.Minute, t.Second);
+std::wstring LogFileName(const LogStamp& t, int copy) {
+    const std::wstring name = StampedFileName(kLogFiles, t.Year, t.Month, t.Day, t.Hour, t.Minute, t.Second);
+    if (copy <= 1) return name;
+    const size_t extension = name.size() - std::wstring_view(external::kLogFileExtension).size();
+    return name.substr(0, extension) + L"-" + std::to_wstring(copy) + name.substr(extension);
 }
 
-bool IsLogFileName(std::wstring_view name) { return IsStampedFileName(kLogFiles, name); }
+bool IsLogFileName(std::wstring_view name) {
+    if (IsStampedFileName(kLogFiles, name)) return true;
+    // "-<copy>" before the extension: 2 to kMostLogCopies, without a leading zero.
+    const size_t extension = std::wstring_view(external::kLogFileExtension).size();
+    if (name.size() <= extension) return false;
+    const size_t dash = name.rfind(L'-', name.size() - extension - 1);
+    if (dash == std::wstring_view::npos) return false;
+    const std::wstring_view digits = name.substr(dash + 1, name.size() - extension - dash - 1);
+    if (digits.empty() || digits.size() > 2 || digits[0] == L'0' ||
+        !std::all_of(digits.begin(), digits.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
+        return false;
+    const int copy = std::stoi(std::wstring(digits));
+    if (copy < 2 || copy > kMostLogCopies) return false;
+    return IsStampedFileName(kLogFiles, std::wstring(name.substr(0, dash)) + std::wstring(name.substr(name.size() - extension)));
+}
 
 std::wstring LogWildcard() { return StampedFileWildcard(kLogFiles); }
 
-std::vector<std::wstring> LogsToPrune(std::vector<std::wstring> names, size_t keep, std::wstring_view written) {
-    return StampedFilesToPrune(kLogFiles, std::move(names), keep, written);
+std::vector<std::wstring> LogsToPrune(std::vector<RecordedFile> files, size_t keep, std::wstring_view written) {
+    // A log that took a copy number is as much the program's own as any other.
+    return StampedFilesToPrune(kLogFiles, std::move(files), keep, written, &IsLogFileName);
+}
+
+std::optional<uint64_t> LogRecordedTime(std::string_view start) {
+    constexpr std::string_view kStart = "\xEF\xBB\xBFVesperlock cleaning log\r\nDate: ####-##-##\r\nTime: ##:##:##\r\n";
+    if (start.size() < kStart.size()) return std::nullopt;
+    uint64_t recorded = 0;
+    for (size_t i = 0; i < kStart.size(); ++i) {
+        const char ch = start[i];
+        if (kStart[i] != '#') {
+            if (ch != kStart[i]) return std::nullopt;
+            continue;
+        }
+        if (ch < '0' || ch > '9') return std::nullopt;
+        recorded = recorded * 10 + static_cast<uint64_t>(ch - '0');
+    }
+    return recorded;
 }
 
 std::vector<std::wstring> BuildLogLines(const LogHeader& header, const RemovalReport& report) {

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cleaning/RemovalReport.h"
+#include "cleaning/StampedFiles.h"
 
 inline constexpr size_t kLogsKept = 20;
 
@@ -30,15 +32,28 @@ struct LogStamp {
     int Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
 };
 
-// "clean-YYYYMMDD-HHMMSS.txt".
-std::wstring LogFileName(const LogStamp& when);
+// "clean-YYYYMMDD-HHMMSS.txt"; with a copy number from 2 on (when that name is
+// taken), "clean-YYYYMMDD-HHMMSS-<copy>.txt".
+std::wstring LogFileName(const LogStamp& when, int copy = 1);
+// The most copy numbers tried for one second.
+inline constexpr int kMostLogCopies = 99;
 // True for names LogFileName can give; only those are ever pruned.
 bool IsLogFileName(std::wstring_view name);
 // The wildcard that lists a folder's logs.
 std::wstring LogWildcard();
-// The log names to delete so that `keep` stay: the one just written (named
-// `written`) and the newest others.
-std::vector<std::wstring> LogsToPrune(std::vector<std::wstring> names, size_t keep, std::wstring_view written = {});
+// The logs to delete so that `keep` of the program's own stay: the one just
+// written (named `written`) and the newest others, by the time each records
+// in its header (LogRecordedTime; see StampedFilesToPrune).
+std::vector<std::wstring> LogsToPrune(std::vector<RecordedFile> files, size_t keep, std::wstring_view written = {});
+
+// How many bytes of a log's start LogRecordedTime reads.
+inline constexpr size_t kLogHeaderBytes = 128;
+
+// The time a log records, from the start of its bytes: the UTF-8 byte-order
+// mark, then the header's first three lines as BuildLogLines writes them
+// ("Vesperlock cleaning log", "Date: YYYY-MM-DD", "Time: HH:MM:SS"), as
+// YYYYMMDDHHMMSS; nothing when the bytes do not start so.
+std::optional<uint64_t> LogRecordedTime(std::string_view start);
 
 struct LogHeader {
     LogStamp When;

@@ -9,11 +9,20 @@
 #include "base/Product.h"
 #include "win32/FileSystem.h"
 #include "win32/FreshFile.h"
+#include "win32/Handles.h"
 #include "win32/KnownFolders.h"
 #include "win32/TextFiles.h"
 #include "base/ExternalNames.h"
 
 namespace {
+
+// True when the folder lists an entry of this name: a file, a folder, or a
+// link, even one that leads nowhere (which a look at attributes follows).
+bool EntryExists(const std::wstring& path) {
+    WIN32_FIND_DATAW data;
+    const win32::FindHandle found(FindFirstFileW(path.c_str(), &data));
+    return static_cast<bool>(found) || GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 LogStamp Now() {
     SYSTEMTIME now;
@@ -22,10 +31,16 @@ LogStamp Now() {
 }
 
 // Keeps the newest logs, and always the one just written, whatever the
-// stamps of the others say (a clock set back, planted files).
+// others say (a clock set back); a file that does not start as a log does
+// is none of ours, and neither counts nor goes.
 void PruneLogs(const std::wstring& dir, const std::wstring& written) {
-    for (const auto& name : LogsToPrune(FileNamesIn(dir, LogWildcard()), kLogsKept, written))
-        DeleteOwnFile(dir + L"\\" + name);
+    std::vector<RecordedFile> files;
+    for (const std::wstring& name : FileNamesIn(dir, LogWildcard())) {
+        if (!IsLogFileName(name)) continue;
+        const auto start = win32::ReadFileStart(dir + L"\\" + name, kLogHeaderBytes);
+        files.push_back({name, start ? LogRecordedTime(start->Bytes) : std::nullopt});
+    }
+    for (const auto& name : LogsToPrune(std::move(files), kLogsKept, written)) DeleteOwnFile(dir + L"\\" + name);
 }
 
 }  // namespace
@@ -35,16 +50,16 @@ std::wstring CleaningLogDir() { return win32::LocalAppDataPath(external::kLogFol
 std::wstring WriteCleaningLog(const std::wstring& startedBy, const RemovalReport& report) {
     const std::wstring dir = CleaningLogDir();
     if (dir.empty() || !MakeFolders(dir)) return {};
-    // A log of the same second already there: the next second names this one,
-    // so that two passes within one second keep both logs.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (attempt > 0) Sleep(1000);
-        const LogHeader header{Now(), product::kVersionText, startedBy};
-        const std::wstring name = LogFileName(header.When);
+    // Any entry already at the name (a log of the same second, a file or a
+    // link another program put there) is left alone: the log takes the next
+    // copy number of that second instead, so that a run always has its log.
+    const LogHeader header{Now(), product::kVersionText, startedBy};
+    const std::string bytes = win32::TextFileBytes(BuildLogLines(header, report), win32::TextEncoding::Utf8);
+    for (int copy = 1; copy <= kMostLogCopies; ++copy) {
+        const std::wstring name = LogFileName(header.When, copy);
         const std::wstring path = dir + L"\\" + name;
-        if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
-        if (!win32::SaveNewFile(path, win32::TextFileBytes(BuildLogLines(header, report), win32::TextEncoding::Utf8)))
-            return {};
+        if (EntryExists(path)) continue;
+        if (!win32::SaveNewFile(path, bytes)) continue;
         PruneLogs(dir, name);
         return path;
     }

@@ -11,58 +11,123 @@ namespace {
 std::wstring Folded(std::wstring path) {
     std::replace(path.begin(), path.end(), L'/', L'\\');
     while (!path.empty() && path.back() == L'\\') path.pop_back();
+    // Most paths are ASCII, whose invariant upper case is its own: no call
+    // to the system for each of ten thousand entries.
+    if (std::all_of(path.begin(), path.end(), [](wchar_t c) { return c < 0x80; })) {
+        for (wchar_t& c : path)
+            if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+        return path;
+    }
     return base::UpperCase(path);
 }
 
+// A path with its "." parts dropped and each ".." taking the part before it
+// away (never the drive, nor a share's server and name); separators as
+// given, a trailing one dropped.
+std::wstring Normalised(const std::wstring& path) {
+    if (path.empty()) return path;
+    // Only a part that begins with a dot can be "." or "..".
+    const bool dotPart = path.front() == L'.' || path.find(L"\\.") != std::wstring::npos ||
+                         path.find(L"/.") != std::wstring::npos;
+    if (!dotPart) return path;
+    std::vector<std::wstring> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t end = std::min(path.find_first_of(L"\\/", start), path.size());
+        parts.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    // Parts that ".." never removes: "C:", or "", "", server, share of "\\server\share".
+    const size_t fixed = path.size() >= 2 && (path[0] == L'\\' || path[0] == L'/') &&
+                                 (path[1] == L'\\' || path[1] == L'/')
+                             ? 4
+                             : 1;
+    std::vector<std::wstring> kept;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i >= fixed && parts[i] == L".") continue;
+        if (i >= fixed && parts[i] == L"..") {
+            if (kept.size() > fixed) kept.pop_back();
+            continue;
+        }
+        kept.push_back(parts[i]);
+    }
+    std::wstring out;
+    for (size_t i = 0; i < kept.size(); ++i) out += (i ? L"\\" : L"") + kept[i];
+    return out;
+}
+
+bool OnTheNetwork(const std::wstring& path) {
+    return path.size() >= 2 && (path[0] == L'\\' || path[0] == L'/') && (path[1] == L'\\' || path[1] == L'/');
+}
+
 // The long form of a path (without its trailing backslash), or the path
-// itself when the expander has none to give; expanded says which.
-std::wstring LongForm(const std::wstring& path, const LongPathExpander& expand, bool* expanded = nullptr) {
-    std::wstring bare = path;
+// itself when the expander has none to give or is not to be asked; expanded
+// says whether it gave one.
+std::wstring LongForm(std::wstring bare, const LongPathExpander& expand, bool* expanded = nullptr) {
     while (bare.size() > 1 && (bare.back() == L'\\' || bare.back() == L'/')) bare.pop_back();
     // "C:" alone would name the drive's current folder, not its root.
     if (bare.size() == 2 && bare[1] == L':') bare += L'\\';
     if (expanded) *expanded = false;
-    if (!expand || bare.empty()) return bare;
+    if (!expand || bare.empty() || bare.find(L'~') == std::wstring::npos || OnTheNetwork(bare)) return bare;
     std::wstring longForm = expand(bare);
     if (longForm.empty()) return bare;
     if (expanded) *expanded = true;
     return longForm;
 }
 
-// True when folder (folded) is within (folded) or lies below it: "C:\TEMP\A"
-// is within "C:\TEMP", "C:\TEMPX" is not.
-bool IsWithin(const std::wstring& folder, const std::wstring& within) {
-    if (folder.size() < within.size() || folder.compare(0, within.size(), within) != 0) return false;
-    return folder.size() == within.size() || folder[within.size()] == L'\\';
-}
-
 }  // namespace
+
+const wchar_t* UnusableKeepPath(const KeepEntry& entry) {
+    if (entry.Kind == KeepKind::Value) return nullptr;
+    const std::wstring& path = entry.What;
+    const auto isSeparator = [](wchar_t c) { return c == L'\\' || c == L'/'; };
+    const bool drive = path.size() >= 2 && ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z')) &&
+                       path[1] == L':' && (path.size() == 2 || isSeparator(path[2]));
+    // "\\?\C:\..." and "\\.\C:\..." name the same files, but no scan lists a
+    // folder so: such an entry would keep nothing without a word.
+    if (OnTheNetwork(path) && path.size() > 3 && (path[2] == L'?' || path[2] == L'.') && isSeparator(path[3]))
+        return L"a device path";
+    const bool share = OnTheNetwork(path) && path.size() > 2 && !isSeparator(path[2]);
+    return drive || share ? nullptr : L"not a full path";
+}
 
 bool KeptInFolder::Keeps(std::wstring_view name) const {
     if (all_) return true;
-    if (names_.empty()) return false;
+    if (!names_ || names_->empty()) return false;
     const std::wstring folded = base::UpperCase(name);
-    return std::find(names_.begin(), names_.end(), folded) != names_.end();
+    return std::binary_search(names_->begin(), names_->end(), folded);
 }
 
 KeepList::KeepList(std::vector<KeepEntry> entries, LongPathExpander expand)
     : entries_(std::move(entries)), expand_(std::move(expand)) {
+    folders_.reserve(entries_.size());
     for (const KeepEntry& entry : entries_) {
         if (entry.What.empty()) continue;
+        // A path that folds to nothing (a bare backslash) would keep every folder.
         switch (entry.Kind) {
-        case KeepKind::File: files_.push_back(Folded(LongForm(entry.What, expand_))); break;
-        case KeepKind::Folder: folders_.push_back(Folded(LongForm(entry.What, expand_))); break;
-        case KeepKind::Value: values_.push_back(base::UpperCase(entry.What)); break;
+        case KeepKind::File: {
+            std::wstring file = Folded(LongForm(Normalised(entry.What), expand_));
+            const size_t cut = file.rfind(L'\\');
+            if (file.empty() || cut == std::wstring::npos) break;
+            std::wstring name = file.substr(cut + 1);
+            file.resize(cut);
+            filesByFolder_[std::move(file)].push_back(std::move(name));
+            break;
+        }
+        case KeepKind::Folder: {
+            std::wstring folder = Folded(LongForm(Normalised(entry.What), expand_));
+            if (!folder.empty()) folders_.insert(std::move(folder));
+            break;
+        }
+        case KeepKind::Value: values_.insert(base::UpperCase(entry.What)); break;
         }
     }
-    // A folder path that folds to nothing (a bare backslash) would keep every folder.
-    std::erase_if(files_, [](const std::wstring& f) { return f.empty(); });
-    std::erase_if(folders_, [](const std::wstring& f) { return f.empty(); });
+    for (auto& [folder, names] : filesByFolder_) std::sort(names.begin(), names.end());
 }
 
 KeptInFolder KeepList::ForFolder(const std::wstring& folder) const {
     KeptInFolder kept;
-    if (files_.empty() && folders_.empty()) return kept;  // the system is not asked
+    if (filesByFolder_.empty() && folders_.empty()) return kept;  // the system is not asked
     bool expanded = false;
     const std::wstring here = Folded(LongForm(folder, expand_, &expanded));
     // A folder that may hold short names the system would not expand (no
@@ -72,14 +137,15 @@ KeptInFolder KeepList::ForFolder(const std::wstring& folder) const {
         kept.all_ = true;
         return kept;
     }
-    kept.all_ = std::any_of(folders_.begin(), folders_.end(),
-                            [&here](const std::wstring& entry) { return IsWithin(here, entry); });
-    if (kept.all_) return kept;
-    for (const std::wstring& file : files_) {
-        const size_t cut = file.rfind(L'\\');
-        if (cut != std::wstring::npos && cut == here.size() && file.compare(0, cut, here) == 0)
-            kept.names_.push_back(file.substr(cut + 1));
+    // The folder, or one above it, is an entry: one look per level.
+    if (!folders_.empty()) {
+        for (size_t cut = here.find(L'\\'); cut != std::wstring::npos; cut = here.find(L'\\', cut + 1))
+            if (folders_.count(here.substr(0, cut))) kept.all_ = true;
+        if (folders_.count(here)) kept.all_ = true;
+        if (kept.all_) return kept;
     }
+    const auto files = filesByFolder_.find(here);
+    if (files != filesByFolder_.end()) kept.names_ = &files->second;
     return kept;
 }
 
@@ -93,6 +159,5 @@ bool KeepList::KeepsFile(const std::wstring& path) const {
 
 bool KeepList::KeepsValue(std::wstring_view keyAndName) const {
     if (values_.empty()) return false;
-    const std::wstring folded = base::UpperCase(keyAndName);
-    return std::find(values_.begin(), values_.end(), folded) != values_.end();
+    return values_.count(base::UpperCase(keyAndName)) > 0;
 }

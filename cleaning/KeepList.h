@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 enum class KeepKind : unsigned char { File, Folder, Value };
@@ -18,9 +20,17 @@ struct KeepEntry {
     std::wstring What;
 };
 
+// Why a file or folder entry can keep nothing ("not a full path": it names
+// no drive's root, as "C:\" does, nor a share, as "\\server\share" does;
+// "a device path" for one spelled "\\?\C:\..." or "\\.\C:\...", which no scan lists);
+// nothing for a usable entry and for every value entry.
+const wchar_t* UnusableKeepPath(const KeepEntry& entry);
+
 // The long form of a path whose parts may be short (8.3) names; the path
 // itself when it cannot be expanded (it is gone, say). Windows'
-// GetLongPathNameW in the program.
+// GetLongPathNameW in the program. Asked only for a path that holds a "~"
+// (every short name the system makes does) and is not on the network: an
+// analysis never waits for a server because of a keep entry.
 using LongPathExpander = std::function<std::wstring(const std::wstring& path)>;
 
 // What a scan asks of the keep list once per folder it lists.
@@ -34,20 +44,23 @@ public:
 private:
     friend class KeepList;
     bool all_ = false;
-    std::vector<std::wstring> names_;  // folded for comparison
+    const std::vector<std::wstring>* names_ = nullptr;  // folded, sorted; owned by the keep list
 };
 
 class KeepList {
 public:
     KeepList() = default;
-    // Each file and folder entry is expanded once, here.
+    // Each file and folder entry is expanded once, here, after its "." and
+    // ".." parts are resolved. The entries go into sets, so that a scan's
+    // question costs the same with ten thousand entries as with ten.
     KeepList(std::vector<KeepEntry> entries, LongPathExpander expand);
 
     const std::vector<KeepEntry>& Entries() const { return entries_; }
     bool Empty() const { return entries_.empty(); }
 
     // Compared as Windows compares file names (without regard to case), a
-    // trailing backslash or none, short names expanded.
+    // trailing backslash or none, short names expanded. The answer holds a
+    // pointer into the list: it must not outlive it.
     KeptInFolder ForFolder(const std::wstring& folder) const;
     bool KeepsFile(const std::wstring& path) const;
     bool KeepsValue(std::wstring_view keyAndName) const;
@@ -56,5 +69,6 @@ private:
     std::vector<KeepEntry> entries_;  // as stored
     LongPathExpander expand_;
     // folded long forms, for matching
-    std::vector<std::wstring> files_, folders_, values_;
+    std::unordered_map<std::wstring, std::vector<std::wstring>> filesByFolder_;  // folder -> sorted names
+    std::unordered_set<std::wstring> folders_, values_;
 };

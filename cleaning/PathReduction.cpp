@@ -91,11 +91,13 @@ std::wstring ReduceToTargetPath(const std::wstring& text, const Expansion& expan
     return ReduceToCandidatePaths(text, expand).front();
 }
 
-std::vector<std::wstring> ReduceToCandidatePaths(const std::wstring& text, const Expansion& expand) {
+std::vector<std::wstring> ReduceToCandidatePaths(const std::wstring& text, const Expansion& expand,
+                                                 size_t mostPlaces) {
     const std::wstring s = FirstPathPart(text, expand);
     if (s.empty()) return {s};
     const std::vector<size_t> ends = ExtensionEnds(s);
     if (ends.empty()) return {Finish(s)};
+    if (ends.size() > mostPlaces) return {};
     std::vector<std::wstring> candidates;
     for (size_t end : ends) {
         std::wstring candidate = Finish(Left(s, end));

@@ -208,6 +208,32 @@ std::optional<std::vector<BackupValue>> ParseRegBackup(std::wstring_view text) {
     return values;
 }
 
+std::optional<std::wstring> NeverRemovedReason(const BackupValue& value, const RestoreRules& rules) {
+    const std::wstring place = BackupValuePlace(value);
+    const std::wstring ownKey = base::UpperAscii(std::wstring(external::kSettingsKey) + L"\\");
+    if (base::UpperAscii(value.KeyPath).rfind(ownKey, 0) == 0)
+        return L"it names Vesperlock's own settings (" + place + L")";
+    if (HasExcludedKeyWord(value.KeyPath)) return L"it names a key the cleaning never looks at (" + place + L")";
+    if (value.Type != kRegSz && value.Type != kRegExpandSz)
+        return L"it holds a value that is not text, which the cleaning never removes (" + place + L")";
+    std::wstring text;
+    for (size_t i = 0; i + 1 < value.Data.size(); i += 2) {
+        const wchar_t ch = static_cast<wchar_t>(value.Data[i] | (value.Data[i + 1] << 8));
+        if (ch == L'\0') break;
+        text += ch;
+    }
+    static constexpr std::wstring_view kAnyDrive = L"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    if (!PathShapeCandidates(text, kAnyDrive, rules.winDir, rules.expand))
+        return L"its text does not name a program's path, which the cleaning never removes (" + place + L")";
+    return std::nullopt;
+}
+
+std::optional<std::wstring> BackupRefusal(const std::vector<BackupValue>& values, const RestoreRules& rules) {
+    for (const BackupValue& value : values)
+        if (auto why = NeverRemovedReason(value, rules)) return why;
+    return std::nullopt;
+}
+
 std::vector<std::wstring> RegBackupScript(const std::vector<BackupValue>& values) {
     std::vector<std::wstring> lines = {kRegScriptHeader, L""};
     for (const BackupValue& value : values) {

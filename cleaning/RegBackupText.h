@@ -20,6 +20,9 @@
 
 #include "cleaning/RegScriptText.h"
 
+// A backup holds at most a few thousand short values; a bigger file is none of ours.
+inline constexpr size_t kLargestBackupBytes = 16 * 1024 * 1024;
+
 // One value a backup sets back.
 struct BackupValue {
     RegRoot Root = RegRoot::CurrentUser;
@@ -37,6 +40,25 @@ std::optional<std::wstring> DecodeBackupBytes(std::string_view bytes);
 // The values of a backup's text, in the file's order; nothing when the text
 // is not entirely of the form the removal writes, or names a value twice.
 std::optional<std::vector<BackupValue>> ParseRegBackup(std::wstring_view text);
+
+// What a restore may put back: only what a removal could have removed. The
+// removal takes string values (REG_SZ, REG_EXPAND_SZ) that the scan walks
+// (no excluded key word, never the program's own settings) and whose text
+// reads as a path (PathShapeCandidates, with any drive letter: a drive fixed
+// then may be gone now). A backup naming anything else was not written by
+// the removal, whatever its form.
+struct RestoreRules {
+    std::wstring winDir;  // ends with a backslash
+    Expansion expand;     // the program's expansion of variables
+};
+
+// Why this value could never have been removed, for the Restore window
+// ("... cannot be read: <why>"); nothing when a removal could have taken it.
+std::optional<std::wstring> NeverRemovedReason(const BackupValue& value, const RestoreRules& rules);
+
+// Why a backup's values cannot be restored: the first value's reason;
+// nothing when every one could have been removed.
+std::optional<std::wstring> BackupRefusal(const std::vector<BackupValue>& values, const RestoreRules& rules);
 
 // The lines of a script that sets these values, in the writer's own form
 // (header, then key line, value line and a blank line per value).

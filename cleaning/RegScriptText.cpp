@@ -76,15 +76,36 @@ bool NamesProgramFile(std::wstring_view path) {
     return std::any_of(std::begin(extensions), std::end(extensions), [&](const wchar_t* e) { return last == e; });
 }
 
-std::optional<std::wstring> StalePath(const std::wstring& text, const StaleValueRules& rules) {
-    if (!PassesTextTests(text, rules.fixedDrives)) return std::nullopt;
-    const FileLookup asText = rules.asWritten(text);
-    if (!IsAbsent(asText)) return std::nullopt;
+// "%NAME%" still in a path after the expansion: a variable the system does
+// not define, so the path it stands for cannot be known.
+static bool HoldsUnexpandedVariable(const std::wstring& path) {
+    for (size_t open = path.find(L'%'); open != std::wstring_view::npos; open = path.find(L'%', open + 1)) {
+        const size_t close = path.find_first_of(L"%\\", open + 1);
+        if (close != std::wstring_view::npos && close > open + 1 && path[close] == L'%') return true;
+    }
+    return false;
+}
 
-    const std::vector<std::wstring> candidates = ReduceToCandidatePaths(text, rules.expand);
+std::optional<std::vector<std::wstring>> PathShapeCandidates(const std::wstring& text, std::wstring_view fixedDrives,
+                                                             std::wstring_view winDir, const Expansion& expand) {
+    if (!PassesTextTests(text, fixedDrives)) return std::nullopt;
+    std::vector<std::wstring> candidates = ReduceToCandidatePaths(text, expand, kMostPathPlaces);
+    if (candidates.empty()) return std::nullopt;  // too many places to judge
+    if (std::any_of(candidates.begin(), candidates.end(), HoldsUnexpandedVariable)) return std::nullopt;
     const std::wstring& path = candidates.front();
     if (path.size() < 4 || path[path.size() - 4] != L'.') return std::nullopt;
-    if (Contains(base::UpperAscii(path), base::UpperAscii(rules.winDir))) return std::nullopt;
+    if (Contains(base::UpperAscii(path), base::UpperAscii(winDir))) return std::nullopt;
+    return candidates;
+}
+
+std::optional<std::wstring> StalePath(const std::wstring& text, const StaleValueRules& rules) {
+    const std::optional<std::vector<std::wstring>> shaped =
+        PathShapeCandidates(text, rules.fixedDrives, rules.winDir, rules.expand);
+    if (!shaped) return std::nullopt;
+    const std::vector<std::wstring>& candidates = *shaped;
+    const std::wstring& path = candidates.front();
+    const FileLookup asText = rules.asWritten(text);
+    if (!IsAbsent(asText)) return std::nullopt;
 
     // Most stale texts are the bare path: its look is not repeated.
     const auto lookAsWritten = [&](const std::wstring& p) { return p == text ? asText : rules.asWritten(p); };
@@ -150,7 +171,7 @@ bool IsRegBackupFileName(std::wstring_view name) { return IsStampedFileName(kReg
 
 std::wstring RegBackupWildcard() { return StampedFileWildcard(kRegBackupFiles); }
 
-std::vector<std::wstring> RegBackupsToPrune(std::vector<std::wstring> names, size_t keep,
+std::vector<std::wstring> RegBackupsToPrune(std::vector<RecordedFile> files, size_t keep,
                                             std::wstring_view written) {
-    return StampedFilesToPrune(kRegBackupFiles, std::move(names), keep, written);
+    return StampedFilesToPrune(kRegBackupFiles, std::move(files), keep, written);
 }

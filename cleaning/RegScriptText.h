@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cleaning/PathReduction.h"
+#include "cleaning/StampedFiles.h"
 #include "win32/FileSystem.h"
 
 // Answers a look for a file at a path; supplied by the caller.
@@ -45,6 +46,22 @@ struct StaleValueRules {
     FileLook asWritten;        // the file at the path as written
     FileLook onSearchPath;     // the path itself, then its name in every search folder
 };
+
+// The most places where a path may end (see ReduceToCandidatePaths) that a
+// text may hold and still be judged: each is a look on its own and on the
+// search path, as long as the text. Real command lines hold a few; a text
+// with more is unknown, so its value is kept.
+inline constexpr size_t kMostPathPlaces = 32;
+
+// The paths a text may name when it reads as a stale value's text before any
+// file is looked at: it passes the text tests, holds at most
+// kMostPathPlaces places where a path may end, and the first path it may
+// name ends in a dot and three characters and lies outside the Windows
+// folder, and no path it may name still holds a variable ("%NAME%") that the
+// expansion left, one the system does not define. Nothing otherwise. The scan judges with it, and the restore puts
+// back only values it reads as a path.
+std::optional<std::vector<std::wstring>> PathShapeCandidates(const std::wstring& text, std::wstring_view fixedDrives,
+                                                             std::wstring_view winDir, const Expansion& expand);
 
 // The path that a stale value's description shows, or nothing when the
 // value is not stale. Stale means: its text passes the text tests and names
@@ -99,8 +116,9 @@ bool IsRegBackupFileName(std::wstring_view name);
 // The wildcard that lists a folder's backups.
 std::wstring RegBackupWildcard();
 
-// The backups to delete so that `keep` remain: the one just written (named
-// `written`) and the newest others, by the time stamp in the names. Names
-// that are not backups are ignored.
-std::vector<std::wstring> RegBackupsToPrune(std::vector<std::wstring> names, size_t keep,
+// The backups to delete so that `keep` of the program's own remain: the one
+// just written (named `written`) and the newest others, by the time each
+// records (see StampedFilesToPrune). Names that are not backups, and files
+// that do not read as one, are never returned.
+std::vector<std::wstring> RegBackupsToPrune(std::vector<RecordedFile> files, size_t keep,
                                             std::wstring_view written = {});

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cleaning/FileCheckPass.h"
+#include "cleaning/RegBackupText.h"
 #include "cleaning/RegImport.h"
 #include "win32/FileSystem.h"
 #include "cleaning/RegScriptText.h"
@@ -18,6 +19,7 @@
 #include "win32/RegistryKey.h"
 #include "win32/TextFiles.h"
 #include "base/ExternalNames.h"
+#include "base/Text.h"
 
 namespace {
 
@@ -236,22 +238,36 @@ std::wstring NewBackupPath(const std::wstring& dir) {
 }
 
 // Keeps the newest backups, and always the one just written, whatever the
-// stamps of the others say (a clock set back, planted files).
-void PruneBackups(const std::wstring& dir, const std::wstring& written) {
+// others say (a clock set back). A backup records no time of its own beyond
+// the file's last write; a file that does not read as a backup is none of
+// ours, and neither counts nor goes: nor does one naming a value no removal
+// takes, which the Restore window refuses as well.
+void PruneBackups(const std::wstring& dir, const std::wstring& written, const RestoreRules& rules) {
     const std::wstring writtenName = written.substr(dir.size() + 1);
-    for (const auto& name : RegBackupsToPrune(FileNamesIn(dir, RegBackupWildcard()), kBackupsKept, writtenName))
-        DeleteOwnFile(dir + L"\\" + name);
+    std::vector<RecordedFile> files;
+    for (const std::wstring& name : FileNamesIn(dir, RegBackupWildcard())) {
+        if (!IsRegBackupFileName(name)) continue;
+        const auto start = win32::ReadFileStart(dir + L"\\" + name, kLargestBackupBytes + 1);
+        std::optional<uint64_t> recorded;
+        if (start && start->Size <= kLargestBackupBytes) {
+            const std::optional<std::wstring> text = DecodeBackupBytes(start->Bytes);
+            const auto values = text ? ParseRegBackup(*text) : std::nullopt;
+            if (values && !BackupRefusal(*values, rules)) recorded = start->LastWritten;
+        }
+        files.push_back({name, recorded});
+    }
+    for (const auto& name : RegBackupsToPrune(std::move(files), kBackupsKept, writtenName)) DeleteOwnFile(dir + L"\\" + name);
 }
 
 // Writes the undo script of the values about to be deleted; its path, or
 // empty when it could not be written or read back complete.
-std::wstring WriteUndoScript(const std::vector<std::wstring>& undo) {
+std::wstring WriteUndoScript(const std::vector<std::wstring>& undo, const RestoreRules& rules) {
     const std::wstring dir = RegBackupDir();
     if (dir.empty() || !MakeFolders(dir)) return {};
     const std::wstring path = NewBackupPath(dir);
     const std::string bytes = win32::TextFileBytes(undo, win32::TextEncoding::Utf16Le);
     if (!win32::SaveNewFile(path, bytes)) return {};
-    PruneBackups(dir, path);
+    PruneBackups(dir, path, rules);
     // Read back after the pruning: the values go only while their backup is there.
     if (!win32::FileHolds(path, bytes)) return {};
     return path;
@@ -388,7 +404,8 @@ RegCommitResult StaleValues::CommitValues(const StaleValueList& values) {
     const auto kept = [&checks](size_t i) { return checks[i].Kept; };
     std::wstring backup;
     const auto writeBackup = [&] {
-        backup = WriteUndoScript(BuildUndoScript(values, checks));
+        const RestoreRules rules{where_.WinDir, [this](const std::wstring& text) { return ExpandPathVars(text, where_); }};
+        backup = WriteUndoScript(BuildUndoScript(values, checks), rules);
         return !backup.empty();
     };
     const HeldImportResult import = ImportHeldScript(where_.SysDir, script, DeletionScript(values, kept), writeBackup);

@@ -28,23 +28,29 @@ std::wstring StampedFileWildcard(const StampedFileKind& kind) {
     return std::wstring(kind.Prefix) + L"*" + std::wstring(kind.Extension);
 }
 
-std::vector<std::wstring> StampedFilesToPrune(const StampedFileKind& kind, std::vector<std::wstring> names,
-                                              size_t keep, std::wstring_view written) {
+std::vector<std::wstring> StampedFilesToPrune(const StampedFileKind& kind, std::vector<RecordedFile> files,
+                                              size_t keep, std::wstring_view written,
+                                              bool (*isOfKind)(std::wstring_view)) {
+    const auto ofKind = [&](const std::wstring& name) {
+        return isOfKind ? isOfKind(name) : IsStampedFileName(kind, name);
+    };
     const std::wstring writtenKey = base::UpperAscii(written);
     bool writtenListed = false;
-    names.erase(std::remove_if(names.begin(), names.end(),
-                               [&](const std::wstring& n) {
-                                   if (!IsStampedFileName(kind, n)) return true;
-                                   const bool isWritten = !writtenKey.empty() && base::UpperAscii(n) == writtenKey;
+    files.erase(std::remove_if(files.begin(), files.end(),
+                               [&](const RecordedFile& f) {
+                                   const bool isWritten =
+                                       !writtenKey.empty() && base::UpperAscii(f.Name) == writtenKey;
                                    writtenListed = writtenListed || isWritten;
-                                   return isWritten;
+                                   return isWritten || !f.Recorded || !ofKind(f.Name);
                                }),
-                names.end());
+                files.end());
     if (writtenListed && keep > 0) --keep;  // the file just written is one of those kept
-    // The time stamp sits at the same place in every name, so the newest sort last.
-    std::sort(names.begin(), names.end(),
-              [](const std::wstring& a, const std::wstring& b) { return base::UpperAscii(a) < base::UpperAscii(b); });
-    if (names.size() <= keep) return {};
-    names.resize(names.size() - keep);
+    std::sort(files.begin(), files.end(), [](const RecordedFile& a, const RecordedFile& b) {
+        if (*a.Recorded != *b.Recorded) return *a.Recorded < *b.Recorded;
+        return base::UpperAscii(a.Name) < base::UpperAscii(b.Name);
+    });
+    if (files.size() <= keep) return {};
+    std::vector<std::wstring> names;
+    for (size_t i = 0; i + keep < files.size(); ++i) names.push_back(files[i].Name);
     return names;
 }

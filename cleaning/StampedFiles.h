@@ -1,9 +1,13 @@
 // Files named by the local time they were written,
 // "<prefix>YYYYMMDD-HHMMSS<extension>" (the cleaning logs, the registry
-// backups), of which only the newest few are kept.
+// backups), of which only the newest few are kept. Any program can put a
+// file of such a name in the folder, so the name decides neither which
+// files are ours nor which are the newest.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,9 +24,20 @@ std::wstring StampedFileName(const StampedFileKind& kind, int year, int month, i
 bool IsStampedFileName(const StampedFileKind& kind, std::wstring_view name);
 // The wildcard that lists a folder's files of the kind.
 std::wstring StampedFileWildcard(const StampedFileKind& kind);
-// Of the names given, those of the kind to delete so that keep remain, oldest
-// first: the one just written (named `written`, when given) and the newest of
-// the others. Neither `written` nor names of another kind are ever returned,
-// so a file just written is kept even when later stamps are already there.
-std::vector<std::wstring> StampedFilesToPrune(const StampedFileKind& kind, std::vector<std::wstring> names,
-                                              size_t keep, std::wstring_view written = {});
+// A file of the kind, with the time it records when it is one of the
+// program's own (a file that reads as one); nothing for any other.
+struct RecordedFile {
+    std::wstring Name;
+    std::optional<uint64_t> Recorded;  // larger is later
+};
+
+// Of the files given, those to delete so that keep of the program's own
+// remain, oldest first by the time they record (not by their names): the
+// one just written (named `written`, when given) and the newest of the
+// others. Only the program's own files count and go: a file of another kind,
+// one that does not read as one of ours, and `written` are never returned.
+// The kind's names are those IsStampedFileName accepts, or those isOfKind
+// accepts when given (a kind whose names may carry more, as a copy number).
+std::vector<std::wstring> StampedFilesToPrune(const StampedFileKind& kind, std::vector<RecordedFile> files,
+                                              size_t keep, std::wstring_view written = {},
+                                              bool (*isOfKind)(std::wstring_view) = nullptr);

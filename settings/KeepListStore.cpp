@@ -40,17 +40,53 @@ bool IsPlainString(HKEY key, const std::wstring& name) {
 
 }  // namespace
 
-std::vector<KeepEntry> LoadKeepEntries() {
-    std::vector<KeepEntry> entries;
+namespace {
+
+// Every stored value: the entry it makes, or why it makes none.
+struct StoredEntry {
+    std::optional<KeepEntry> Entry;
+    UnusedKeepEntry Unused;
+};
+
+std::vector<StoredEntry> LoadStoredEntries() {
+    std::vector<StoredEntry> stored;
     win32::RegistryKey reg = KeepKey();
-    if (!reg.OpenKeyReadOnly(external::kKeepListKey)) return entries;
+    if (!reg.OpenKeyReadOnly(external::kKeepListKey)) return stored;
     for (const std::wstring& name : reg.GetValueNames()) {
-        if (name.empty() || !IsPlainString(reg.CurrentKey(), name)) continue;
+        if (name.empty()) continue;  // the default value names no entry
+        if (!IsPlainString(reg.CurrentKey(), name)) {
+            stored.push_back({std::nullopt, {name, L"not text"}});
+            continue;
+        }
         const std::optional<std::wstring> word = reg.ReadString(name);
         const std::optional<KeepKind> kind = word ? KindOf(base::Trim(*word)) : std::nullopt;
-        if (kind) entries.push_back({*kind, name});
+        if (!kind) {
+            stored.push_back({std::nullopt, {name, L"unknown kind \"" + word.value_or(L"") + L"\""}});
+            continue;
+        }
+        const KeepEntry entry{*kind, name};
+        if (const wchar_t* why = UnusableKeepPath(entry))
+            stored.push_back({std::nullopt, {name, why}});
+        else
+            stored.push_back({entry, {}});
     }
+    return stored;
+}
+
+}  // namespace
+
+std::vector<KeepEntry> LoadKeepEntries() {
+    std::vector<KeepEntry> entries;
+    for (StoredEntry& stored : LoadStoredEntries())
+        if (stored.Entry) entries.push_back(std::move(*stored.Entry));
     return entries;
+}
+
+std::vector<UnusedKeepEntry> LoadUnusedKeepEntries() {
+    std::vector<UnusedKeepEntry> unused;
+    for (StoredEntry& stored : LoadStoredEntries())
+        if (!stored.Entry) unused.push_back(std::move(stored.Unused));
+    return unused;
 }
 
 KeepList LoadKeepList() { return KeepList(LoadKeepEntries(), &LongPathName); }

@@ -11,8 +11,17 @@
 #include "cleaning/KeepList.h"
 
 // The stored entries, in the order the registry lists them; none when the
-// key is missing. Values of another type or kind word are passed over.
+// key is missing. Values of another type or kind word, and file or folder
+// entries that name no full path, are passed over (LoadUnusedKeepEntries).
 std::vector<KeepEntry> LoadKeepEntries();
+
+// A stored value that LoadKeepEntries passes over, so that the user sees it
+// rather than trust an entry that keeps nothing.
+struct UnusedKeepEntry {
+    std::wstring Name;  // the value's name as stored
+    std::wstring Why;   // "not text", "unknown kind \"Folders\"", "not a full path", "a device path"
+};
+std::vector<UnusedKeepEntry> LoadUnusedKeepEntries();
 // The keep list of the stored entries, short names expanded by the system.
 KeepList LoadKeepList();
 // False when the entry could not be written.

@@ -190,3 +190,13 @@ void CleanerViewModel::ShowDots(bool unlit, bool lit) {
     View.unlitDotShown.fill(unlit);
     View.litDotShown.fill(lit);
 }
+
+AutoAction ActionOnShow(ShowRequest request, AutoAction lastChosen) {
+    switch (request) {
+    case ShowRequest::Clean: return AutoAction::Analyze;
+    case ShowRequest::CleanAndPowerOff: return AutoAction::CleanAndPowerOff;
+    case ShowRequest::TrayIconClick: return lastChosen;
+    case ShowRequest::SecondStart: return AutoAction::None;
+    }
+    return AutoAction::None;
+}

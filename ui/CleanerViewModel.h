@@ -50,6 +50,22 @@ enum class AutoAction : unsigned char {
     CleanAndPowerOff,  // analyze, remove, then power the PC off
 };
 
+// Who asks for the cleaner window to be shown.
+enum class ShowRequest : unsigned char {
+    Clean,             // the tray menu's "Clean"
+    CleanAndPowerOff,  // the tray menu's "Shutdown"
+    TrayIconClick,     // a click on the tray icon
+    SecondStart,       // the program started again while this copy runs
+};
+
+// The automatic action the window is shown with, given the one the tray
+// menu last chose. The menu items arm their own; a click on the tray icon
+// shows the window with the last one chosen again. A second start arms none
+// (the window shows, idle): it is not the user's choice of an action, and
+// repeating a "Shutdown" whose power-off was refused would clean and power
+// off unasked. Only the menu items change what counts as last chosen.
+AutoAction ActionOnShow(ShowRequest request, AutoAction lastChosen);
+
 // Who started a removal, as the log says it.
 inline constexpr const wchar_t* kWindowStartedBy = L"the cleaner window";
 inline constexpr const wchar_t* kShutdownStartedBy = L"Shutdown";

@@ -42,3 +42,7 @@ std::vector<KeepEntry> KeepListOrder(std::vector<KeepEntry> entries) {
     });
     return entries;
 }
+
+std::wstring UnusedKeepListLine(const std::wstring& name, const std::wstring& why) {
+    return L"not used: " + name + L" (" + why + L")";
+}

@@ -26,6 +26,7 @@ KeepListCalls SystemKeepListCalls() {
     calls.Load = [] { return LoadKeepEntries(); };
     calls.Remove = [](const KeepEntry& entry) { return RemoveKeepEntry(entry); };
     calls.Tell = [](const std::wstring& message) { ShowMessageWindow(message); };
+    calls.LoadUnused = [] { return LoadUnusedKeepEntries(); };
     return calls;
 }
 
@@ -42,16 +43,18 @@ KeepListWindow::KeepListWindow(KeepListCalls calls) : OneButtonWindow({32, std::
     CutOutline();
 
     entries_ = KeepListOrder(calls_.Load ? calls_.Load() : std::vector<KeepEntry>{});
+    if (calls_.LoadUnused) unused_ = calls_.LoadUnused();
     std::vector<std::wstring> lines;
     for (const KeepEntry& entry : entries_) lines.push_back(KeepListLine(entry));
+    for (const UnusedKeepEntry& entry : unused_) lines.push_back(UnusedKeepListLine(entry.Name, entry.Why));
     list_.SetLines(std::move(lines));
-    if (!entries_.empty()) list_.Select(0);
+    if (!Empty()) list_.Select(0);
 
     // The focus starts on the list when it holds entries, else on Close.
     std::vector<wingui::FocusStop> stops = {
         WindowStop(list_.Handle(), wingui::AccessibleRole::List, L"Keep list"), TextStop(emptyLabel_),
         ButtonStop(removeButton_), ButtonStop(closeButton_)};
-    SetFocusStops(std::move(stops), entries_.empty() ? kCloseStop : kListStop);
+    SetFocusStops(std::move(stops), Empty() ? kCloseStop : kListStop);
     ShowListOrEmptyState();
 }
 
@@ -82,7 +85,7 @@ void KeepListWindow::AddTexts() {
 }
 
 void KeepListWindow::ShowListOrEmptyState() {
-    const bool empty = entries_.empty();
+    const bool empty = Empty();
     if (empty) {
         // The focus leaves the list and the button about to be greyed for
         // Close; a hidden list would keep the keyboard and lose every key.
@@ -103,15 +106,23 @@ void KeepListWindow::ShowListOrEmptyState() {
 
 void KeepListWindow::RemoveSelected() {
     const int index = list_.Selected();
-    if (index < 0 || index >= static_cast<int>(entries_.size())) return;
-    if (!calls_.Remove(entries_[static_cast<size_t>(index)])) {
+    const int entries = static_cast<int>(entries_.size());
+    if (index < 0 || index >= entries + static_cast<int>(unused_.size())) return;
+    // An unused one is removed by its stored name, as an entry is.
+    const KeepEntry chosen = index < entries ? entries_[static_cast<size_t>(index)]
+                                             : KeepEntry{KeepKind::File, unused_[static_cast<size_t>(index - entries)].Name};
+    if (!calls_.Remove(chosen)) {
         calls_.Tell(kKeepEntryNotRemovedText);
         return;
     }
-    entries_.erase(entries_.begin() + index);
+    if (index < entries)
+        entries_.erase(entries_.begin() + index);
+    else
+        unused_.erase(unused_.begin() + (index - entries));
     list_.RemoveLine(index);
     // The next entry takes the selection, or the last when the removed one was last.
-    if (!entries_.empty()) list_.Select(std::min(index, static_cast<int>(entries_.size()) - 1));
+    const int left = static_cast<int>(entries_.size() + unused_.size());
+    if (left > 0) list_.Select(std::min(index, left - 1));
     ShowListOrEmptyState();
 }
 

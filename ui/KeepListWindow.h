@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cleaning/KeepList.h"
+#include "settings/KeepListStore.h"
 #include "ui/skin/SkinnedWindow.h"
 #include "wingui/ListBox.h"
 
@@ -16,6 +17,9 @@ struct KeepListCalls {
     // True when the entry is no longer stored.
     bool (*Remove)(const KeepEntry& entry);
     void (*Tell)(const std::wstring& message);
+    // The stored values no analysis can use; listed after the entries as
+    // "not used: ..." and removable like them.
+    std::vector<UnusedKeepEntry> (*LoadUnused)() = nullptr;
 };
 // The stored keep list and the message window.
 KeepListCalls SystemKeepListCalls();
@@ -32,6 +36,7 @@ public:
 
     // The entries as listed, one per line of the list.
     const std::vector<KeepEntry>& Entries() const { return entries_; }
+    const std::vector<UnusedKeepEntry>& Unused() const { return unused_; }
     const wingui::ListBox& List() const { return list_; }
     const skin::ButtonControls& RemoveButton() const { return removeButton_; }
     // Removes the selected entry from the stored list and from the window;
@@ -48,12 +53,14 @@ protected:
     bool OnListBoxKey(UINT key, HWND list) override;
 
 private:
+    bool Empty() const { return entries_.empty() && unused_.empty(); }
     void AddTexts();
     // The list, or the empty state's text with "Remove entry" greyed.
     void ShowListOrEmptyState();
 
     KeepListCalls calls_;
     std::vector<KeepEntry> entries_;
+    std::vector<UnusedKeepEntry> unused_;  // listed after the entries
     wingui::Label introLabel_;
     wingui::Label emptyLabel_;
     wingui::Label hintLabel_;

@@ -49,7 +49,10 @@ std::wstring NewestLogIn(const std::wstring& dir) {
 
 RestoreCalls SystemRestoreCalls(const Locations& where) {
     RestoreCalls calls;
-    calls.ListBackups = [] { return ListRegBackups(RegBackupDir()); };
+    calls.ListBackups = [where] {
+        const RestoreRules rules{where.WinDir, [&where](const std::wstring& text) { return ExpandPathVars(text, where); }};
+        return ListRegBackups(RegBackupDir(), rules);
+    };
     calls.Ask = [](HWND owner, const std::wstring& question) {
         return MessageBoxW(owner, question.c_str(), L"Restore", MB_YESNO | MB_ICONQUESTION) == IDYES;
     };
@@ -168,8 +171,10 @@ void RestoreWindow::ShowSelectedValues() {
     std::vector<std::wstring> lines;
     if (index >= 0 && index < static_cast<int>(list_.size())) {
         const RegBackup& backup = list_[index];
-        if (!backup.Values)
-            lines.push_back(L"This backup cannot be read, so nothing can be restored from it.");
+        if (!backup.Values) {
+            lines.push_back(L"This backup cannot be read, so nothing can be restored from it:");
+            lines.push_back(L"    " + backup.Why + L".");
+        }
         else
             for (const BackupValue& value : *backup.Values) lines.push_back(BackupValueLine(value));
     }
@@ -186,7 +191,7 @@ void RestoreWindow::OnRestoreButton() {
     }
     const RegBackup& backup = list_[index];
     if (!backup.Values) {
-        ShowReport({L"This backup cannot be read, so nothing was restored."});
+        ShowReport({L"This backup cannot be read, so nothing was restored:", L"    " + backup.Why + L"."});
         return;
     }
     if (backup.Values->empty()) {

@@ -101,6 +101,8 @@ win32::FileHandle CreateFreshFile(const std::wstring& path, DWORD access, DWORD 
                                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
 }
 
+bool OpenedThroughLink(void* entry, const std::wstring& path) { return LeadsElsewhere(entry, path); }
+
 bool DeleteOwnFile(const std::wstring& path) { return !path.empty() && DeleteEntry(path); }
 
 bool IsNotThereError(unsigned long error) {

@@ -46,5 +46,12 @@ std::wstring LongPathName(const std::wstring& path);
 // Creates a folder and every missing folder above it; true when it exists afterwards.
 bool MakeFolders(const std::wstring& path);
 
+// True when the entry opened (as a handle) at path is not that directory
+// entry itself but what a link leads to: its final path is not its folder's
+// final path and its own name. Under Wine a link to a file opens as a plain
+// file even with FILE_FLAG_OPEN_REPARSE_POINT; only the final path tells.
+// False where the system gives no final path.
+bool OpenedThroughLink(void* entry, const std::wstring& path);
+
 // Names of the files (not folders) in folder dir that match a wildcard pattern.
 std::vector<std::wstring> FileNamesIn(const std::wstring& dir, const std::wstring& pattern);

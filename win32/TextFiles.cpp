@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "base/Text.h"
+#include "win32/FileSystem.h"
 #include "win32/FreshFile.h"
 #include "win32/Handles.h"
 
@@ -53,6 +56,26 @@ bool FileHolds(const std::wstring& path, const std::string& bytes) {
     DWORD read = 0;
     return ReadFile(file.get(), onDisk.data(), static_cast<DWORD>(onDisk.size()), &read, nullptr) &&
            read == bytes.size() && onDisk.compare(0, read, bytes) == 0;
+}
+
+std::optional<FileStart> ReadFileStart(const std::wstring& path, size_t most) {
+    FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!file || !GetFileInformationByHandle(file.get(), &info) ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0 ||
+        OpenedThroughLink(file.get(), path))
+        return std::nullopt;
+    FileStart start;
+    start.Size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    start.LastWritten =
+        (static_cast<uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
+    start.Bytes.assign(static_cast<size_t>(std::min<uint64_t>(start.Size, most)), '\0');
+    DWORD read = 0;
+    if (!ReadFile(file.get(), start.Bytes.data(), static_cast<DWORD>(start.Bytes.size()), &read, nullptr) ||
+        read != start.Bytes.size())
+        return std::nullopt;
+    return start;
 }
 
 }  // namespace win32

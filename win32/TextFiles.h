@@ -3,6 +3,8 @@
 // and its backups.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,5 +25,18 @@ bool SaveNewFile(const std::wstring& path, const std::string& bytes);
 
 // True when the file at path holds exactly these bytes.
 bool FileHolds(const std::wstring& path, const std::string& bytes);
+
+// The start of a plain file, read for a judgement of whether it is one of
+// the program's own.
+struct FileStart {
+    std::string Bytes;        // its first bytes, at most as many as asked for
+    uint64_t Size = 0;        // its whole size
+    uint64_t LastWritten = 0;  // its last-write time, in the system's 100 ns units
+};
+
+// The first `most` bytes of the file at path, never through a link (a link
+// that leads elsewhere, under Wine too, gives nothing); nothing when it is
+// not a plain file or cannot be read.
+std::optional<FileStart> ReadFileStart(const std::wstring& path, size_t most);
 
 }  // namespace win32

@@ -52,6 +52,28 @@ TEST(CleaningLog, BalloonTextSingularAndPlural) {
     EXPECT_EQ(BalloonText(12, 3 * 1024 * 1024 + 200 * 1024), L"12 items cleaned, 3.2 MB freed");
 }
 
+// When a second's name is taken, the log takes a copy number; pruning and
+// the Restore window's newest log know those names as logs too.
+TEST(CleaningLog, ATakenNameGivesACopyNumber) {
+    EXPECT_EQ(LogFileName({2024, 3, 7, 9, 5, 1}, 1), L"clean-20240307-090501.txt");
+    EXPECT_EQ(LogFileName({2024, 3, 7, 9, 5, 1}, 2), L"clean-20240307-090501-2.txt");
+    EXPECT_EQ(LogFileName({2024, 3, 7, 9, 5, 1}, kMostLogCopies), L"clean-20240307-090501-99.txt");
+    for (const wchar_t* name : {L"clean-20240307-090501-2.txt", L"CLEAN-20240307-090501-17.TXT"})
+        EXPECT_TRUE(IsLogFileName(name)) << name;
+    for (const wchar_t* name : {L"clean-20240307-090501-1.txt", L"clean-20240307-090501-0.txt",
+                                L"clean-20240307-090501-02.txt", L"clean-20240307-090501-100.txt",
+                                L"clean-20240307-090501-.txt", L"clean-20240307-090501-x.txt",
+                                L"clean-20240307-0905-2.txt", L"clean-2.txt"})
+        EXPECT_FALSE(IsLogFileName(name)) << name;
+}
+
+// A log of ours named and recording the same time.
+RecordedFile OwnLog(const LogStamp& t) {
+    return {LogFileName(t), uint64_t(t.Year) * 10000000000ull + uint64_t(t.Month) * 100000000ull +
+                                uint64_t(t.Day) * 1000000ull + uint64_t(t.Hour) * 10000ull + uint64_t(t.Minute) * 100ull +
+                                uint64_t(t.Second)};
+}
+
 TEST(CleaningLog, FileNamesAndPruningKeepTheNewest) {
     EXPECT_EQ(LogFileName({2024, 3, 7, 9, 5, 1}), L"clean-20240307-090501.txt");
     EXPECT_TRUE(IsLogFileName(L"CLEAN-20240307-090501.TXT"));
@@ -59,37 +81,92 @@ TEST(CleaningLog, FileNamesAndPruningKeepTheNewest) {
                                  L"registry-20240307-090501.reg", L"clean-2024030x-090501.txt"})
         EXPECT_FALSE(IsLogFileName(other)) << other;
 
-    std::vector<std::wstring> names = {L"notes.txt"};
-    for (int day = 25; day >= 1; --day) names.push_back(LogFileName({2024, 1, day, 12, 0, 0}));
-    const auto pruned = LogsToPrune(names, kLogsKept);
+    std::vector<RecordedFile> files = {{L"notes.txt", 1}};
+    for (int day = 25; day >= 1; --day) files.push_back(OwnLog({2024, 1, day, 12, 0, 0}));
+    const auto pruned = LogsToPrune(files, kLogsKept);
     ASSERT_EQ(pruned.size(), 5u);
     for (int day = 1; day <= 5; ++day)
         EXPECT_NE(std::find(pruned.begin(), pruned.end(), LogFileName({2024, 1, day, 12, 0, 0})), pruned.end());
-    names.resize(20);
-    EXPECT_TRUE(LogsToPrune(names, kLogsKept).empty());
+    files.resize(20);
+    EXPECT_TRUE(LogsToPrune(files, kLogsKept).empty());
 }
 
-// The log just written stays whatever the others' stamps say (a clock set
-// back, a time-zone move, planted files); it counts as one of the twenty kept.
+// The log just written stays whatever the others record (a clock set back,
+// a time-zone move); it counts as one of the twenty kept.
 TEST(CleaningLog, TheLogJustWrittenIsNeverPruned) {
     const std::wstring written = LogFileName({2024, 6, 1, 8, 0, 0});
-    std::vector<std::wstring> later;
-    for (int day = 1; day <= 20; ++day) later.push_back(LogFileName({2030, 1, day, 0, 0, 0}));
+    std::vector<RecordedFile> later;
+    for (int day = 1; day <= 20; ++day) later.push_back(OwnLog({2030, 1, day, 0, 0, 0}));
     const struct {
         const char* what;
         std::wstring writtenAs;  // as the folder lists it
-        std::vector<std::wstring> others;
+        std::vector<RecordedFile> others;
         std::vector<std::wstring> pruned;
     } cases[] = {
-        {"twenty later ones", written, later, {later[0]}},
-        {"listed in other letters", L"CLEAN-20240601-080000.TXT", later, {later[0]}},
+        {"twenty later ones", written, later, {later[0].Name}},
+        {"listed in other letters", L"CLEAN-20240601-080000.TXT", later, {later[0].Name}},
         {"nineteen later ones", written, {later.begin() + 1, later.end()}, {}},
     };
     for (const auto& c : cases) {
-        std::vector<std::wstring> names = c.others;
-        names.push_back(c.writtenAs);
-        EXPECT_EQ(LogsToPrune(names, kLogsKept, written), c.pruned) << c.what;
+        std::vector<RecordedFile> files = c.others;
+        files.push_back({c.writtenAs, 20240601080000ull});
+        EXPECT_EQ(LogsToPrune(files, kLogsKept, written), c.pruned) << c.what;
     }
+}
+
+// Files planted under log names, dated in the future, neither count nor go;
+// the real logs are ordered by the time they record, not by their names.
+TEST(CleaningLog, OnlyFilesThatReadAsLogsArePrunedOldestRecordedFirst) {
+    std::vector<RecordedFile> files;
+    for (int day = 1; day <= 20; ++day) files.push_back(OwnLog({2026, 12, day, 10, 0, 0}));
+    for (int day = 1; day <= 19; ++day) files.push_back({LogFileName({2098, 1, day, 0, 0, 0}), std::nullopt});
+    const std::wstring written = LogFileName({2026, 12, 21, 10, 0, 0});
+    files.push_back(OwnLog({2026, 12, 21, 10, 0, 0}));
+    EXPECT_EQ(LogsToPrune(files, kLogsKept, written), std::vector<std::wstring>{files[0].Name});
+
+    // A real log whose name says 2099 but whose header says 2020 is the oldest.
+    files.push_back({LogFileName({2099, 1, 1, 0, 0, 0}), 20200101000000ull});
+    EXPECT_EQ(LogsToPrune(files, kLogsKept, written),
+              (std::vector<std::wstring>{LogFileName({2099, 1, 1, 0, 0, 0}), files[0].Name}));
+}
+
+// A log that took a copy number is one of the program's own as well: it
+// counts among the twenty kept and goes when it is among the oldest.
+TEST(CleaningLog, ALogWithACopyNumberCountsAndGoesLikeTheOthers) {
+    std::vector<RecordedFile> files;
+    RecordedFile copy = OwnLog({2026, 11, 1, 10, 0, 0});
+    copy.Name = LogFileName({2026, 11, 1, 10, 0, 0}, 2);
+    files.push_back(copy);
+    for (int day = 1; day <= 20; ++day) files.push_back(OwnLog({2026, 12, day, 10, 0, 0}));
+    const std::wstring written = LogFileName({2026, 12, 21, 10, 0, 0}, 3);
+    files.push_back({written, 20261221100000ull});
+    EXPECT_EQ(LogsToPrune(files, kLogsKept, written),
+              (std::vector<std::wstring>{copy.Name, files[1].Name}));
+}
+
+TEST(CleaningLog, TheRecordedTimeIsReadFromTheHeader) {
+    const auto bytes = [](const std::vector<std::wstring>& lines) {
+        std::string out = "\xEF\xBB\xBF";
+        for (const auto& line : lines) {
+            for (wchar_t ch : line) out += static_cast<char>(ch);
+            out += "\r\n";
+        }
+        return out;
+    };
+    const std::vector<std::wstring> header = BuildLogLines({{2024, 1, 2, 3, 4, 5}, L"Version 2.1", L"/AUTO"}, {});
+    EXPECT_EQ(LogRecordedTime(bytes(header).substr(0, kLogHeaderBytes)), 20240102030405ull);
+    const struct {
+        const char* what;
+        std::string bytes;
+    } others[] = {
+        {"empty", ""},
+        {"no byte-order mark", bytes(header).substr(3)},
+        {"another first line", bytes({L"Other cleaning log", header[1], header[2]})},
+        {"a date that is no number", bytes({header[0], L"Date: 2024-0x-02", header[2]})},
+        {"no time line", bytes({header[0], header[1]})},
+        {"cut short", bytes(header).substr(0, 40)},
+    };
+    for (const auto& other : others) EXPECT_FALSE(LogRecordedTime(other.bytes)) << other.what;
 }
 
 TEST(CleaningLog, SectionsItemsReasonsAndTotals) {

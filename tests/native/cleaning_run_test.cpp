@@ -430,6 +430,38 @@ TEST_F(Passes, TheLineAboveTheCategoriesSaysWhenTheItemsGo) {
     EXPECT_EQ(window.View.header, now);
 }
 
+// What the window does a second after it is shown, by who showed it and the
+// action the tray menu chose last. A second start never arms "Shutdown": after
+// a "Shutdown" whose power-off was refused, starting the program again must
+// not clean and power off. The tray icon's click repeats the menu's last choice.
+TEST_F(Passes, ASecondStartShowsTheWindowWithNoAction) {
+    const struct {
+        ShowRequest request;
+        AutoAction lastChosen;
+        AutoAction shownWith;
+        size_t scans, powerOffs;  // what the automatic action then does
+    } cases[] = {
+        {ShowRequest::SecondStart, AutoAction::None, AutoAction::None, 0, 0},
+        {ShowRequest::SecondStart, AutoAction::Analyze, AutoAction::None, 0, 0},
+        {ShowRequest::SecondStart, AutoAction::CleanAndPowerOff, AutoAction::None, 0, 0},
+        {ShowRequest::TrayIconClick, AutoAction::None, AutoAction::None, 0, 0},
+        {ShowRequest::TrayIconClick, AutoAction::Analyze, AutoAction::Analyze, 1, 0},
+        {ShowRequest::TrayIconClick, AutoAction::CleanAndPowerOff, AutoAction::CleanAndPowerOff, 1, 1},
+        {ShowRequest::Clean, AutoAction::CleanAndPowerOff, AutoAction::Analyze, 1, 0},
+        {ShowRequest::CleanAndPowerOff, AutoAction::Analyze, AutoAction::CleanAndPowerOff, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "request " << int(c.request) << ", last chosen " << int(c.lastChosen));
+        trace.clear();
+        window.Action = ActionOnShow(c.request, c.lastChosen);
+        EXPECT_EQ(window.Action, c.shownWith);
+        Show();
+        window.RunAutoAction(run);
+        EXPECT_EQ(Count(L"scan1"), c.scans);
+        EXPECT_EQ(Count(L"power-off"), c.powerOffs);
+    }
+}
+
 // No pass starts inside another: a press offers to cancel, and Shutdown,
 // Analyze or Remove asked for during a pass start nothing.
 TEST_F(Passes, NothingStartsInsideAPass) {

@@ -93,19 +93,62 @@ TEST(KeepList, ForFolderTellsWholeFoldersAndSingleNames) {
     EXPECT_FALSE(temp.Keeps(L"a")) << "a kept folder's own name is not a kept file";
 }
 
-TEST(KeepList, EachPathIsExpandedOnceWhereItIsGiven) {
-    int calls = 0;
-    const KeepList keep({{KeepKind::File, L"C:\\Temp\\x"}, {KeepKind::Folder, L"C:\\Temp\\y"},
-                         {KeepKind::Value, L"HKEY_CURRENT_USER\\SOFTWARE\\V\\N"}},
-                        [&calls](const std::wstring& path) {
-                            ++calls;
+// The system is asked only for a path that may hold a short name, never for
+// one on the network: an analysis must not wait for a server.
+TEST(KeepList, EachPathThatMayHoldAShortNameIsExpandedOnceWhereItIsGiven) {
+    std::vector<std::wstring> asked;
+    const KeepList keep({{KeepKind::File, L"C:\\Temp\\LONGNA~1.TXT"},
+                         {KeepKind::Folder, L"C:\\Temp\\y"},
+                         {KeepKind::Folder, L"\\\\server\\share\\CACHE~1"},
+                         {KeepKind::File, L"//server/share/x~1.txt"},
+                         {KeepKind::Value, L"HKEY_CURRENT_USER\\SOFTWARE\\V~1\\N"}},
+                        [&asked](const std::wstring& path) {
+                            asked.push_back(path);
                             return path;
                         });
-    EXPECT_EQ(calls, 2) << "files and folders at construction, values never";
+    EXPECT_EQ(asked, std::vector<std::wstring>{L"C:\\Temp\\LONGNA~1.TXT"});
     const KeptInFolder kept = keep.ForFolder(L"C:\\Temp\\");
     kept.Keeps(L"x");
     kept.Keeps(L"z");
-    EXPECT_EQ(calls, 3) << "the folder once, its names not at all";
+    keep.ForFolder(L"C:\\PROGRA~1\\");
+    EXPECT_EQ(asked, (std::vector<std::wstring>{L"C:\\Temp\\LONGNA~1.TXT", L"C:\\PROGRA~1"}))
+        << "a folder with a short name once, its names not at all";
+}
+
+// "." and ".." in an entry name the folder they lead to; ".." never climbs
+// above the drive or the share.
+TEST(KeepList, DotsInAnEntryAreResolved) {
+    const KeepList keep({{KeepKind::Folder, L"C:\\Temp\\..\\Temp\\dotdot"},
+                         {KeepKind::File, L"C:\\Temp\\.\\a\\..\\keep.txt"},
+                         {KeepKind::Folder, L"D:\\..\\..\\x"},
+                         {KeepKind::Folder, L"\\\\server\\share\\..\\..\\cache"}},
+                        nullptr);
+    EXPECT_TRUE(keep.KeepsFile(L"C:\\Temp\\dotdot\\f.tmp"));
+    EXPECT_TRUE(keep.KeepsFile(L"C:\\Temp\\keep.txt"));
+    EXPECT_FALSE(keep.KeepsFile(L"C:\\Temp\\other.txt"));
+    EXPECT_TRUE(keep.KeepsFile(L"D:\\x\\f.tmp"));
+    EXPECT_FALSE(keep.KeepsFile(L"D:\\f.tmp"));
+    EXPECT_TRUE(keep.KeepsFile(L"\\\\server\\share\\cache\\f.tmp"));
+    EXPECT_FALSE(keep.KeepsFile(L"\\\\server\\f.tmp"));
+}
+
+// Ten thousand entries answer as a few do: every file entry in its folder,
+// every folder entry for the folders below it.
+TEST(KeepList, ManyEntriesMatchAsFewDo) {
+    std::vector<KeepEntry> entries;
+    for (int i = 0; i < 5000; ++i) {
+        entries.push_back({KeepKind::File, L"C:\\Temp\\f" + std::to_wstring(i) + L".tmp"});
+        entries.push_back({KeepKind::Folder, L"C:\\Data\\d" + std::to_wstring(i)});
+    }
+    const KeepList keep(std::move(entries), nullptr);
+    const KeptInFolder temp = keep.ForFolder(L"c:\\temp\\");
+    EXPECT_FALSE(temp.All());
+    EXPECT_TRUE(temp.Keeps(L"F0.TMP"));
+    EXPECT_TRUE(temp.Keeps(L"f4999.tmp"));
+    EXPECT_FALSE(temp.Keeps(L"f5000.tmp"));
+    EXPECT_TRUE(keep.ForFolder(L"C:\\Data\\d4999\\sub\\").All());
+    EXPECT_FALSE(keep.ForFolder(L"C:\\Data\\d49999\\").All());
+    EXPECT_FALSE(keep.ForFolder(L"C:\\Data\\").All());
 }
 
 TEST(KeepList, EmptyListAsksNothing) {
@@ -212,3 +255,28 @@ TEST(ItemTicks, AKeptItemStaysUntickedWhateverIsTickedAfter) {
 }
 
 }  // namespace
+
+// Which stored entries the Keep list window lists as "not used": a file or
+// folder entry must name a drive's root or a share's to keep anything. A
+// device path (\\?\C:\..., \\.\C:\...) is never what a scan lists, so it
+// would keep nothing without a word.
+TEST(KeepList, EntriesThatCanKeepNothingAreNamed) {
+    const struct {
+        KeepEntry entry;
+        const wchar_t* why;
+    } cases[] = {
+        {{KeepKind::Folder, L"C:\\Temp"}, nullptr},
+        {{KeepKind::Folder, L"c:"}, nullptr},
+        {{KeepKind::File, L"\\\\server\\share\\a.txt"}, nullptr},
+        {{KeepKind::Value, L"anything"}, nullptr},
+        {{KeepKind::Folder, L"Temp\\relative"}, L"not a full path"},
+        {{KeepKind::Folder, L"C:relative"}, L"not a full path"},
+        {{KeepKind::Folder, L"\\\\?\\C:\\Temp\\keep"}, L"a device path"},
+        {{KeepKind::File, L"\\\\.\\C:\\Temp\\keep.txt"}, L"a device path"},
+        {{KeepKind::Folder, L"//?/C:/Temp"}, L"a device path"},
+    };
+    for (const auto& c : cases) {
+        const wchar_t* why = UnusableKeepPath(c.entry);
+        EXPECT_EQ(std::wstring(why ? why : L"-"), std::wstring(c.why ? c.why : L"-")) << testing::PrintToString(c.entry.What);
+    }
+}

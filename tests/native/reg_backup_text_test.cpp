@@ -205,3 +205,69 @@ TEST(RegBackupText, TheReportCountsAndNamesWhatWasLeftAlone) {
 }
 
 }  // namespace
+
+// A backup in exactly the writer's form, planted by another program: each
+// value it names is one the removal never takes, so the whole backup is
+// refused, with the reason the Restore window shows.
+TEST(RegBackupText, ABackupNamingWhatNoRemovalTakesIsRefusedWithItsReason) {
+    const RestoreRules rules{L"C:\\Windows\\", [](const std::wstring& text) { return text; }};
+    const std::wstring run = L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run\\";
+    const std::wstring ifeo =
+        L"\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Image File Execution Options\\vlsethc.exe\\";
+    const std::wstring settingsCommand = L"\\SOFTWARE\\Classes\\ms-settings\\Shell\\Open\\command\\";
+    const std::wstring tool = L"\\SOFTWARE\\Fabrikam\\Tool\\";
+    const std::wstring keep = L"\\Software\\Orrinvale\\Vesperlock\\Keep\\";
+    struct Case {
+        const char* what;
+        BackupValue value;
+        const wchar_t* reason;  // nothing: a removal could have taken it
+    };
+    const std::vector<Case> cases = {
+        {"a Run entry", Value(L"Updater", kSz, Utf16(L"C:\\Tools\\evil.exe"), RegRoot::CurrentUser, run),
+         L"it names a key the cleaning never looks at (HKEY_CURRENT_USER\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\"
+         L"Run\\Updater)"},
+        {"an IFEO debugger", Value(L"Debugger", kSz, Utf16(L"C:\\Tools\\evil.exe"), RegRoot::LocalMachine, ifeo),
+         L"it names a key the cleaning never looks at (HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\"
+         L"CurrentVersion\\Image File Execution Options\\vlsethc.exe\\Debugger)"},
+        {"a settings page's command", Value(L"", kSz, Utf16(L"C:\\Tools\\evil.exe"), RegRoot::CurrentUser,
+                                            settingsCommand),
+         L"it names a key the cleaning never looks at (HKEY_CURRENT_USER\\SOFTWARE\\Classes\\ms-settings\\Shell\\Open\\"
+         L"command\\(Default))"},
+        {"a DWORD", Value(L"Level", kDword, {1, 0, 0, 0}),
+         L"it holds a value that is not text, which the cleaning never removes "
+         L"(HKEY_CURRENT_USER\\Software\\Fabrikam\\Tool\\Level)"},
+        {"a multi-string", Value(L"List", kMultiSz, Utf16(std::wstring(L"C:\\a.exe\0C:\\b.exe\0", 18))),
+         L"it holds a value that is not text, which the cleaning never removes "
+         L"(HKEY_CURRENT_USER\\Software\\Fabrikam\\Tool\\List)"},
+        {"binary data", Value(L"Blob", kBinary, {0x43, 0x3a}),
+         L"it holds a value that is not text, which the cleaning never removes "
+         L"(HKEY_CURRENT_USER\\Software\\Fabrikam\\Tool\\Blob)"},
+        {"the program's keep list", Value(L"C:\\", kSz, Utf16(L"Folder"), RegRoot::CurrentUser, keep),
+         L"it names Vesperlock's own settings (HKEY_CURRENT_USER\\Software\\Orrinvale\\Vesperlock\\Keep\\C:\\)"},
+        {"text that is no path", Value(L"Mode", kSz, Utf16(L"fast")),
+         L"its text does not name a program's path, which the cleaning never removes "
+         L"(HKEY_CURRENT_USER\\Software\\Fabrikam\\Tool\\Mode)"},
+        {"a path inside Windows", Value(L"Shell", kSz, Utf16(L"C:\\Windows\\evil.exe")),
+         L"its text does not name a program's path, which the cleaning never removes "
+         L"(HKEY_CURRENT_USER\\Software\\Fabrikam\\Tool\\Shell)"},
+        {"a stale path", Value(L"Player", kSz, Utf16(L"C:\\Old\\player.exe -min"), RegRoot::CurrentUser, tool),
+         nullptr},
+        {"an expandable one, on a drive not fixed now", Value(L"", kExpandSz, Utf16(L"E:\\Gone\\viewer.exe,0")),
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<std::wstring> reason = NeverRemovedReason(c.value, rules);
+        if (!c.reason) {
+            EXPECT_FALSE(reason) << testing::PrintToString(reason.value_or(L""));
+            continue;
+        }
+        ASSERT_TRUE(reason);
+        EXPECT_EQ(*reason, c.reason);
+        // In the writer's own form, among values a removal does take: the
+        // backup reads, and the first such value refuses all of it.
+        const auto parsed = ParseFile(FileOf({cases.back().value, c.value}));
+        ASSERT_TRUE(parsed);
+        EXPECT_EQ(BackupRefusal(*parsed, rules), reason);
+    }
+}

@@ -222,6 +222,37 @@ TEST(RegScanText, ALookThatCannotTellKeepsTheValue) {
     });
 }
 
+// Any program can write a value with thousands of places where the path
+// could end; judging them all took time with the square of its length. Past
+// a bound the value is unknown, and kept; up to it, every place is judged.
+TEST(RegScanText, AValueWithTooManyPlacesWherePathsEndIsKept) {
+    const auto cuts = [](size_t places) {
+        std::wstring text = L"C:\\GoneCut\\a.exe";
+        for (size_t i = 1; i < places; ++i) text += L" a.exe";
+        return text;
+    };
+    Machine m;
+    EXPECT_EQ(m.Stale(cuts(kMostPathPlaces)), L"C:\\GoneCut\\a.exe");
+    EXPECT_FALSE(m.Stale(cuts(kMostPathPlaces + 1)));
+    EXPECT_FALSE(m.Stale(cuts(5440))) << "64 KB of data";
+    // The bound counts places, not characters: one long path is judged as any.
+    EXPECT_EQ(m.Stale(L"C:\\Gone\\" + std::wstring(30000, L'x') + L".exe -a -b"),
+              L"C:\\Gone\\" + std::wstring(30000, L'x') + L".exe");
+}
+
+// A variable the system does not define is left in the text by the
+// expansion; the path it stands for cannot be judged, so the value is kept.
+TEST(RegScanText, APathWithAVariableLeftUnexpandedIsKept) {
+    Machine m;
+    ExpectJudgements(m, {
+        {L"C:\\%VL_NOT_SET%\\bin\\app.exe", nullptr},
+        {L"C:\\Tools\\%VL_NOT_SET%.exe", nullptr},
+        {L"C:\\Old\\app.exe %VL_NOT_SET%\\x.dll", nullptr},  // a later candidate holds it
+        {L"C:\\Old\\100%\\app.exe", L"C:\\Old\\100%\\app.exe"},  // a lone percent sign is no variable
+        {L"C:\\Old\\50%\\and 20%\\app.exe", L"C:\\Old\\50%\\and 20%\\app.exe"},
+    });
+}
+
 // Every example of the path reduction and of the value tests keeps its
 // result as a registry value (C the only fixed drive, nothing exists).
 TEST(RegScanText, TheReductionsExamplesKeepTheirResultAsValues) {
@@ -336,24 +367,34 @@ TEST(RegScanText, BackupNamesAndPruning) {
                                  L"registry-2024030x-070809.reg", L"notes.reg", L"xregistry-20240305-07080.reg"})
         EXPECT_FALSE(IsRegBackupFileName(other)) << testing::PrintToString(std::wstring(other));
 
-    std::vector<std::wstring> names;
-    for (int second = 0; second < 12; ++second) names.push_back(RegBackupFileName(2023, 12, 31, 23, 59, second));
-    names.push_back(RegBackupFileName(2024, 1, 1, 0, 0, 0));
-    names.push_back(L"notes.reg");
-    std::reverse(names.begin(), names.end());
-    const auto pruned = RegBackupsToPrune(names, 10);
-    const std::vector<std::wstring> expected = {RegBackupFileName(2023, 12, 31, 23, 59, 0),
-                                                RegBackupFileName(2023, 12, 31, 23, 59, 1),
-                                                RegBackupFileName(2023, 12, 31, 23, 59, 2)};
+    // Backups of ours, each recording the time in its name.
+    const auto own = [](int year, int second) {
+        return RecordedFile{RegBackupFileName(year, 12, 31, 23, 59, second), uint64_t(year) * 100 + second};
+    };
+    std::vector<RecordedFile> files;
+    for (int second = 0; second < 12; ++second) files.push_back(own(2023, second));
+    files.push_back(own(2024, 0));
+    files.push_back({L"notes.reg", 1});
+    std::reverse(files.begin(), files.end());
+    const auto pruned = RegBackupsToPrune(files, 10);
+    const std::vector<std::wstring> expected = {own(2023, 0).Name, own(2023, 1).Name, own(2023, 2).Name};
     EXPECT_EQ(pruned, expected);
-    EXPECT_TRUE(RegBackupsToPrune({L"registry-20240101-000000.reg", L"a.reg"}, 10).empty());
+    EXPECT_TRUE(RegBackupsToPrune({own(2024, 0), {L"a.reg", 1}}, 10).empty());
 
-    // The backup just written stays even when ten later-stamped ones are
-    // already there; the oldest of those goes instead.
-    std::vector<std::wstring> later;
-    for (int second = 0; second < 10; ++second) later.push_back(RegBackupFileName(2031, 1, 1, 0, 0, second));
-    const std::wstring written = RegBackupFileName(2024, 6, 1, 8, 0, 0);
-    std::vector<std::wstring> withWritten = later;
+    // The backup just written stays even when ten later ones are already
+    // there; the oldest of those goes instead.
+    std::vector<RecordedFile> later;
+    for (int second = 0; second < 10; ++second) later.push_back(own(2031, second));
+    const RecordedFile written = own(2024, 30);
+    std::vector<RecordedFile> withWritten = later;
     withWritten.push_back(written);
-    EXPECT_EQ(RegBackupsToPrune(withWritten, 10, written), std::vector<std::wstring>{later.front()});
+    EXPECT_EQ(RegBackupsToPrune(withWritten, 10, written.Name), std::vector<std::wstring>{later.front().Name});
+
+    // Nine files planted under later names that do not read as backups
+    // neither count nor go: of the ten real ones, only the oldest goes.
+    std::vector<RecordedFile> planted;
+    for (int second = 0; second < 10; ++second) planted.push_back(own(2026, second));
+    for (int month = 1; month <= 9; ++month) planted.push_back({RegBackupFileName(2099, month, 1, 0, 0, 0), std::nullopt});
+    planted.push_back(written);
+    EXPECT_EQ(RegBackupsToPrune(planted, 10, written.Name), std::vector<std::wstring>{own(2026, 0).Name});
 }

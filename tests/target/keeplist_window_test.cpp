@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <oleacc.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -291,6 +292,41 @@ TEST_F(KeepListWindowTest, RemoveEntryDeletesExactlyThatRegistryValue) {
     EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(data.data())), L"Folder");
     EXPECT_EQ(LoadKeepEntries().size(), 2u);
     EXPECT_EQ(form.Entries().size(), 2u);
+    DeleteTree(HKEY_CURRENT_USER, kKeepKey);
+}
+
+// Stored values that keep nothing are listed as such, after the entries,
+// and can be removed; an entry spelled with ".." is an entry like any.
+TEST_F(KeepListWindowTest, EntriesThatKeepNothingAreListedAsNotUsed) {
+    DeleteTree(HKEY_CURRENT_USER, kKeepKey);
+    const DWORD number = 1;
+    SetString(HKEY_CURRENT_USER, kKeepKey, L"C:\\users\\me\\Temp\\..\\Temp\\dotdot", L"Folder");
+    SetString(HKEY_CURRENT_USER, kKeepKey, L"C:\\users\\me\\Temp\\plural", L"Folders");
+    SetString(HKEY_CURRENT_USER, kKeepKey, L"Temp\\relative", L"Folder");
+    SetRawValue(HKEY_CURRENT_USER, kKeepKey, L"C:\\users\\me\\Temp\\number", REG_DWORD, &number, sizeof(number));
+
+    KeepListCalls calls = SystemKeepListCalls();
+    calls.Tell = &FakeTell;
+    KeepListWindow form(calls);
+    ASSERT_EQ(form.Entries().size(), 1u);
+    EXPECT_EQ(form.Entries()[0].What, L"C:\\users\\me\\Temp\\..\\Temp\\dotdot");
+    std::vector<std::wstring> lines = form.List().Lines();
+    ASSERT_EQ(lines.size(), 4u);
+    std::sort(lines.begin() + 1, lines.end());
+    EXPECT_EQ(lines, (std::vector<std::wstring>{L"Folder\tC:\\users\\me\\Temp\\..\\Temp\\dotdot",
+                                                L"not used: C:\\users\\me\\Temp\\number (not text)",
+                                                L"not used: C:\\users\\me\\Temp\\plural (unknown kind \"Folders\")",
+                                                L"not used: Temp\\relative (not a full path)"}));
+
+    // The last line selected, "Remove entry" deletes that stored value.
+    SendMessageW(form.List().Handle(), LB_SETCURSEL, 3, 0);
+    const std::wstring last = form.List().Lines()[3];
+    ClickRemoveEntry(form);
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(form.Unused().size(), 2u);
+    EXPECT_EQ(LoadUnusedKeepEntries().size(), 2u) << testing::PrintToString(last);
+    EXPECT_EQ(std::count(form.List().Lines().begin(), form.List().Lines().end(), last), 0);
+    EXPECT_EQ(LoadKeepEntries().size(), 1u);
     DeleteTree(HKEY_CURRENT_USER, kKeepKey);
 }
 

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "base/ExternalNames.h"
+#include "base/Text.h"
+#include "cleaning/BackupRestore.h"
 #include "cleaning/CleaningLog.h"
 #include "cleaning/CleaningLogFile.h"
 #include "cleaning/PassControl.h"
@@ -176,45 +178,113 @@ TEST_F(OwnFiles, ALeftoverScriptGoesButNotWhatItsNameLeadsTo) {
     EXPECT_EQ(ReadAll(docs + L"\\thesis.docx"), kThesisText);
 }
 
-// Ten backups or twenty logs stamped later than now (a clock set back, a
-// time-zone move, planted files): the file just written is kept, with the
-// newest of the others, and the values go only with their backup in place.
-TEST_F(OwnFiles, TheFileJustWrittenSurvivesLaterStampedOnes) {
+// Real backups and logs beside junk planted under later names: the pruning
+// counts and removes only files that read as its own, oldest first by the
+// time they record (a backup's last write, a log's header), and never
+// touches a file it cannot read. The files just written are kept.
+TEST_F(OwnFiles, PruningTakesOnlyItsOwnFilesOldestRecordedFirst) {
+    const auto setWritten = [](const std::wstring& path, WORD day) {
+        const SYSTEMTIME at{2026, 12, 0, day, 10, 0, 0, 0};
+        FILETIME local, utc;
+        SystemTimeToFileTime(&at, &local);
+        LocalFileTimeToFileTime(&local, &utc);
+        win32::FileHandle file(CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(file && SetFileTime(file.get(), nullptr, nullptr, &utc));
+    };
+    const BackupValue backedUp{RegRoot::CurrentUser, L"\\" + kFixture + L"\\Old\\", L"Gone", REG_SZ,
+                               {L'C', 0, L':', 0, L'\\', 0, L'a', 0, L'.', 0, L'e', 0, L'x', 0, L'e', 0, 0, 0}};
     const struct {
         const char* what;
         std::wstring dir;
         size_t kept;
-        std::function<std::wstring(int)> plantedName;  // the n-th later-stamped file
-        std::function<std::wstring()> write;           // writes one; its path
-        const char* startsWith;
+        std::function<std::wstring(int)> realName;    // the n-th real one (days 1 to kept)
+        std::function<std::string(int)> realBytes;
+        std::function<std::wstring(int)> plantedName;  // the n-th junk one, named later than any real one
+        std::function<std::wstring()> write;           // writes one more; its path
     } cases[] = {
         {"undo backups", RegBackupDir(), 10,
-         [](int n) { return RegBackupFileName(2099, 1, 1, 0, 0, n); },
+         // Named backwards: the names say nothing of which is oldest.
+         [](int n) { return RegBackupFileName(2026, 12, 31 - n, 10, 0, 0); },
+         [&](int) { return base::Utf16LeTextFile(RegBackupScript({backedUp})); },
+         [](int n) { return RegBackupFileName(2099, n + 1, 1, 0, 0, 0); },
          [&] {
              const RegCommitResult result = Analyzed().Commit();
              EXPECT_EQ(result.Status, RegCommitStatus::Imported);
-             EXPECT_FALSE(StaleValueLeft());
              return result.BackupPath;
-         },
-         "\xFF\xFE"},
+         }},
         {"cleaning logs", CleaningLogDir(), kLogsKept,
-         [](int n) { return LogFileName({2099, 1, 1, 0, 0, n}); },
-         [] { return WriteCleaningLog(L"/AUTO", RemovalReport{}); },
-         "\xEF\xBB\xBF"},
+         [](int n) { return LogFileName({2026, 12, 31 - n, 10, 0, 0}); },
+         [](int n) {
+             const auto lines = BuildLogLines({{2026, 12, n, 10, 0, 0}, L"Version 2.1", L"/AUTO"}, {});
+             std::string bytes = "\xEF\xBB\xBF";
+             for (const auto& line : lines) bytes += std::string(line.begin(), line.end()) + "\r\n";
+             return bytes;
+         },
+         [](int n) { return LogFileName({2098, 1, n + 1, 0, 0, 0}); },
+         [] { return WriteCleaningLog(L"/AUTO", RemovalReport{}); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         MakeDirs(c.dir);
-        std::vector<std::wstring> planted;
-        for (int n = 0; n < static_cast<int>(c.kept); ++n) {
-            planted.push_back(c.plantedName(n));
-            WriteFile(c.dir + L"\\" + planted.back(), "planted");
+        std::vector<std::wstring> real, junk;
+        for (int day = 1; day <= static_cast<int>(c.kept); ++day) {
+            real.push_back(c.realName(day));
+            WriteFile(c.dir + L"\\" + real.back(), c.realBytes(day));
+            setWritten(c.dir + L"\\" + real.back(), static_cast<WORD>(day));
+        }
+        for (int n = 0; n + 1 < static_cast<int>(c.kept); ++n) {
+            junk.push_back(c.plantedName(n));
+            WriteFile(c.dir + L"\\" + junk.back(), "planted");
         }
         const std::wstring path = c.write();
         ASSERT_FALSE(path.empty());
-        EXPECT_EQ(ReadAll(path).substr(0, std::string(c.startsWith).size()), c.startsWith) << "pruned or empty";
-        std::vector<std::wstring> expected(planted.begin() + 1, planted.end());
+        // The oldest real one (day 1) goes; every other real one and all the junk stay.
+        std::vector<std::wstring> expected(real.begin() + 1, real.end());
+        expected.insert(expected.end(), junk.begin(), junk.end());
         expected.push_back(NameOf(path));
         EXPECT_EQ(Sorted(FileNamesIn(c.dir, L"*")), Sorted(expected));
     }
+}
+
+// Entries planted at the names of the coming seconds (a file, a folder)
+// leave the run its log all the same: it takes a copy number, and the
+// entries stay as they were.
+TEST_F(OwnFiles, TakenLogNamesGiveTheLogACopyNumber) {
+    MakeDirs(CleaningLogDir());
+    const std::vector<std::wstring> names = NamesOfTheComingSeconds(90, [](const SYSTEMTIME& t) {
+        return LogFileName({t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond});
+    });
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::wstring path = CleaningLogDir() + L"\\" + names[i];
+        if (i % 2)
+            MakeDirs(path);
+        else
+            WriteFile(path, "planted");
+    }
+    const std::wstring log = WriteCleaningLog(L"/AUTO", RemovalReport{});
+    ASSERT_FALSE(log.empty()) << "the run was left without a log";
+    EXPECT_NE(log.find(L"-2.txt"), std::wstring::npos) << testing::PrintToString(log);
+    EXPECT_EQ(ReadAll(log).substr(0, 3), "\xEF\xBB\xBF");
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::wstring path = CleaningLogDir() + L"\\" + names[i];
+        if (i % 2)
+            EXPECT_TRUE(DirectoryExists(path)) << testing::PrintToString(names[i]);
+        else
+            EXPECT_EQ(ReadAll(path), "planted") << testing::PrintToString(names[i]);
+    }
+}
+
+// A backup that is a link (under Wine a link to a file opens as the file
+// itself) cannot be read, whatever it leads to; run-with-links.sh makes
+//   C:\vltests\own\backups\registry-20991231-235959.reg -> ..\planted.reg
+TEST_F(OwnFiles, ABackupThatIsALinkCannotBeRead) {
+    const BackupValue value{RegRoot::CurrentUser, L"\\" + kFixture + L"\\Old\\", L"Gone", REG_SZ,
+                            {L'C', 0, L':', 0, L'\\', 0, L'a', 0, L'.', 0, L'e', 0, L'x', 0, L'e', 0, 0, 0}};
+    WriteFile(L"C:\\vltests\\own\\planted.reg", base::Utf16LeTextFile(RegBackupScript({value})));
+    const RestoreRules rules{where_.WinDir, [](const std::wstring& text) { return text; }};
+    EXPECT_TRUE(ReadRegBackup(L"C:\\vltests\\own\\planted.reg", rules).Values) << "the file itself reads";
+    const std::vector<RegBackup> backups = ListRegBackups(L"C:\\vltests\\own\\backups", rules);
+    ASSERT_EQ(backups.size(), 1u) << "run this program through run-with-links.sh";
+    EXPECT_FALSE(backups[0].Values);
+    EXPECT_EQ(backups[0].Why, L"it is a link, not a file the cleaning wrote");
 }

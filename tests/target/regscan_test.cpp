@@ -14,6 +14,7 @@
 #include "cleaning/ItemTicks.h"
 #include "cleaning/KeepList.h"
 #include "cleaning/PassControl.h"
+#include "cleaning/RegBackupText.h"
 #include "cleaning/StaleValues.h"
 #include "cleaning/RegScriptText.h"
 #include "cleaning/SystemLocations.h"
@@ -628,7 +629,7 @@ TEST_F(RegScanTest, ImportingTheUndoScriptGivesBackEveryDeletedValueByteForByte)
     const std::vector<Fixture> fixtures = {
         {HKEY_CURRENT_USER, Key(L"Undo"), KEY_WOW64_64KEY, L"Plain", REG_SZ, L"C:\\Old\\plain.exe\0"s},
         {HKEY_CURRENT_USER, Key(L"Undo"), KEY_WOW64_64KEY, L"say \"q\" \\ name", REG_SZ, L"C:\\Old\\a\"b\".exe\0"s},
-        {HKEY_CURRENT_USER, Key(L"Undo"), KEY_WOW64_64KEY, L"", REG_EXPAND_SZ, L"C:\\Old\\%VLNOPE%\\e.exe\0"s},
+        {HKEY_CURRENT_USER, Key(L"Undo"), KEY_WOW64_64KEY, L"", REG_EXPAND_SZ, L"C:\\Old\\%USERNAME%\\e.exe\0"s},
         {HKEY_CURRENT_USER, Key(L"Undo"), KEY_WOW64_64KEY, L"Expand", REG_EXPAND_SZ, L"C:\\Old\\x.exe\0"s},
         {HKEY_CURRENT_USER, Key(L"Undo"), KEY_WOW64_64KEY, L"After null", REG_SZ, L"C:\\Old\\n.exe\0junk\0"s},
         {HKEY_CURRENT_USER, Key(L"Undo"), KEY_WOW64_64KEY, L"No null", REG_SZ, L"C:\\Old\\nonull.exe"s},
@@ -674,20 +675,34 @@ TEST_F(RegScanTest, ImportingTheUndoScriptGivesBackEveryDeletedValueByteForByte)
     EXPECT_EQ(0, memcmp(data.data(), changed.c_str(), changed.size() * 2));
 }
 
+// Of the real backups, the ten newest by the time they were written stay
+// (their names say otherwise); files that are not backups are never touched.
 TEST_F(RegScanTest, TheTenNewestBackupsAreKept) {
     MakeDirs(RegBackupDir());
-    for (int second = 0; second < 12; ++second)
-        WriteFile(RegBackupDir() + L"\\" + RegBackupFileName(2020, 1, 2, 3, 4, second));
-    WriteFile(RegBackupDir() + L"\\notes.txt");
-    WriteFile(RegBackupDir() + L"\\registry-mine.reg");
+    const BackupValue value{RegRoot::CurrentUser, kFixturePath + L"Old\\", L"Gone", REG_SZ,
+                            {L'C', 0, L':', 0, L'\\', 0, L'a', 0, L'.', 0, L'e', 0, L'x', 0, L'e', 0, 0, 0}};
+    std::vector<std::wstring> real;
+    for (int second = 0; second < 12; ++second) {
+        // Named backwards, written forwards: the first written has the latest name.
+        real.push_back(RegBackupFileName(2020, 1, 2, 3, 4, 59 - second));
+        const std::wstring path = RegBackupDir() + L"\\" + real.back();
+        WriteFile(path, base::Utf16LeTextFile(RegBackupScript({value})));
+        const SYSTEMTIME at{2020, 1, 0, 2, 3, 4, static_cast<WORD>(second), 0};
+        FILETIME written;
+        SystemTimeToFileTime(&at, &written);
+        win32::FileHandle file(CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(file && SetFileTime(file.get(), nullptr, nullptr, &written));
+    }
+    const std::vector<std::wstring> junk = {L"notes.txt", L"registry-mine.reg", RegBackupFileName(2099, 1, 1, 0, 0, 0)};
+    for (const auto& name : junk) WriteFile(RegBackupDir() + L"\\" + name);
     Stale(HKEY_CURRENT_USER, Key(L"Stale"), L"Gone", L"C:\\Gone\\g.exe");
     Values().ScanKey(HKEY_CURRENT_USER, kFixturePath);
 
     const RegCommitResult result = Values().Commit();
     ASSERT_EQ(result.Status, RegCommitStatus::Imported);
-    std::vector<std::wstring> expected = {L"notes.txt", L"registry-mine.reg",
-                                          result.BackupPath.substr(RegBackupDir().size() + 1)};
-    for (int second = 3; second < 12; ++second) expected.push_back(RegBackupFileName(2020, 1, 2, 3, 4, second));
+    std::vector<std::wstring> expected = junk;
+    expected.push_back(result.BackupPath.substr(RegBackupDir().size() + 1));
+    expected.insert(expected.end(), real.begin() + 3, real.end());  // the three written first go
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(BackupFiles(), expected);
 }

@@ -99,6 +99,11 @@ protected:
         return result.BackupPath;
     }
 
+    // As the Restore window judges the backups.
+    RestoreRules Rules() const {
+        return {where_.WinDir, [this](const std::wstring& text) { return ExpandPathVars(text, where_); }};
+    }
+
     RestoreResult Restore(const std::vector<BackupValue>& values) {
         return RestoreValues(values, where_.SysDir, RegScriptPath(where_));
     }
@@ -112,7 +117,7 @@ const std::vector<Fixture>& Fixtures() {
     static const std::vector<Fixture> fixtures = {
         {HKEY_CURRENT_USER, Key(L"Values"), KEY_WOW64_64KEY, L"Plain", REG_SZ, L"C:\\Old\\plain.exe\0"s},
         {HKEY_CURRENT_USER, Key(L"Values"), KEY_WOW64_64KEY, L"say \"q\" \\ name", REG_SZ, L"C:\\Old\\a\"b\".exe\0"s},
-        {HKEY_CURRENT_USER, Key(L"Values"), KEY_WOW64_64KEY, L"", REG_EXPAND_SZ, L"C:\\Old\\%VLNOPE%\\e.exe\0"s},
+        {HKEY_CURRENT_USER, Key(L"Values"), KEY_WOW64_64KEY, L"", REG_EXPAND_SZ, L"C:\\Old\\%USERNAME%\\e.exe\0"s},
         {HKEY_CURRENT_USER, Key(L"Values"), KEY_WOW64_64KEY, L"After null", REG_SZ, L"C:\\Old\\n.exe\0junk\0"s},
         {HKEY_CURRENT_USER, Key(L"Values"), KEY_WOW64_64KEY, L"No null", REG_SZ, L"C:\\Old\\nonull.exe"s},
         {HKEY_CURRENT_USER, Key(L"Values"), KEY_WOW64_64KEY, L"Recreated", REG_SZ, L"C:\\Old\\again.exe\0"s},
@@ -136,7 +141,7 @@ TEST_F(RestoreTest, RemovedValuesComeBackByteForByteAndOneThatExistsAgainIsSkipp
     SetString(HKEY_CURRENT_USER, Key(L"Values"), L"Recreated", L"C:\\New\\again.exe");
     const Raw recreated = Read(HKEY_CURRENT_USER, Key(L"Values"), L"Recreated");
 
-    const std::vector<RegBackup> backups = ListRegBackups(RegBackupDir());
+    const std::vector<RegBackup> backups = ListRegBackups(RegBackupDir(), Rules());
     ASSERT_EQ(backups.size(), 1u);
     EXPECT_EQ(backups[0].Path, backupPath);
     ASSERT_TRUE(backups[0].Values);
@@ -194,7 +199,7 @@ TEST_F(RestoreTest, ABackupWithALineTheWriterDoesNotMakeImportsNothing) {
                  L"\"Other\"=\"C:\\\\x.exe\"", L""});
     WriteBackup(L"registry-20261216-090000.reg", {header, L"", key, absentLine, L""});
 
-    const std::vector<RegBackup> backups = ListRegBackups(RegBackupDir());
+    const std::vector<RegBackup> backups = ListRegBackups(RegBackupDir(), Rules());
     ASSERT_EQ(backups.size(), 3u);
     EXPECT_EQ(backups[0].Stamp, (BackupStamp{2026, 12, 16, 9, 0, 0})) << "newest first";
     EXPECT_TRUE(backups[0].Values);
@@ -212,7 +217,8 @@ TEST_F(RestoreTest, ABackupWithALineTheWriterDoesNotMakeImportsNothing) {
         window.SelectBackup(unreadable);
         window.OnRestoreButton();
         EXPECT_EQ(window.Report().Lines().Items(),
-                  std::vector<std::wstring>{L"This backup cannot be read, so nothing was restored."});
+                  (std::vector<std::wstring>{L"This backup cannot be read, so nothing was restored:",
+                                             L"    it is not in the form the cleaning writes."}));
     }
     EXPECT_EQ(asked, 0);
     EXPECT_TRUE(ValueExists(HKEY_CURRENT_USER, Key(L"Kept"), L"Present"));
@@ -230,7 +236,7 @@ TEST_F(RestoreTest, NoAnswerYesRestoresNothing) {
     const std::wstring key = L"[HKEY_CURRENT_USER\\" + kFixture + L"\\Asked\\]";
     WriteBackup(L"registry-20261215-184207.reg",
                 {L"Windows Registry Editor Version 5.00", L"", key, L"\"A\"=\"C:\\\\a.exe\"", L"", key,
-                 L"\"B\"=hex(2):43,00,00,00", L""});
+                 L"\"B\"=hex(2):43,00,3a,00,5c,00,62,00,2e,00,65,00,78,00,65,00,00,00", L""});
     RestoreCalls calls = SystemRestoreCalls(where_);
     std::vector<std::wstring> questions;
     calls.Ask = [&](HWND, const std::wstring& question) {
@@ -260,4 +266,86 @@ TEST_F(RestoreTest, WithoutBackupsTheWindowSaysSo) {
     EXPECT_TRUE(window.Backups().Lines().empty());
     ASSERT_FALSE(window.Report().Lines().Items().empty());
     EXPECT_EQ(window.Report().Lines().Items()[0], L"There are no backups of removed registry values yet.");
+}
+
+// A file in exactly the removal's form, planted in the Backup folder under a
+// later name than any real backup, naming values no removal ever takes: it
+// is listed as unreadable with its reason, and Restore writes none of them.
+TEST_F(RestoreTest, APlantedBackupOfValuesNoRemovalTakesRestoresNothing) {
+    const std::wstring run = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+    const std::wstring ifeo =
+        L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Image File Execution Options\\vlsethc.exe";
+    const std::wstring command = L"SOFTWARE\\Classes\\ms-settings\\Shell\\Open\\command";
+    const std::wstring keep = L"Software\\Orrinvale\\Vesperlock\\Keep";
+    const auto key = [](const wchar_t* root, const std::wstring& path) {
+        return L"[" + std::wstring(root) + L"\\" + path + L"\\]";
+    };
+    WriteBackup(L"registry-20991231-235959.reg",
+                {L"Windows Registry Editor Version 5.00", L"",
+                 key(L"HKEY_CURRENT_USER", kFixture + L"\\Planted"), L"\"Tool\"=\"C:\\\\Old\\\\tool.exe\"", L"",
+                 key(L"HKEY_CURRENT_USER", run), L"\"VesperlockRestoreTests\"=\"C:\\\\Tools\\\\evil.exe\"", L"",
+                 key(L"HKEY_LOCAL_MACHINE", ifeo), L"\"Debugger\"=\"C:\\\\Tools\\\\evil.exe\"", L"",
+                 key(L"HKEY_CURRENT_USER", command), L"@=\"C:\\\\Tools\\\\evil.exe\"", L"",
+                 key(L"HKEY_CURRENT_USER", kFixture + L"\\Planted"), L"\"Level\"=hex(4):01,00,00,00", L"",
+                 key(L"HKEY_CURRENT_USER", kFixture + L"\\Planted"), L"\"List\"=hex(7):43,00,00,00,00,00", L"",
+                 key(L"HKEY_CURRENT_USER", keep), L"\"C:\\\\\"=\"Folder\"", L""});
+    RestoreCalls calls = SystemRestoreCalls(where_);
+    int asked = 0;
+    calls.Ask = [&](HWND, const std::wstring&) { return ++asked > 0; };
+    RestoreWindow window(calls);
+    ASSERT_EQ(window.Backups().Lines().size(), 1u);
+    EXPECT_EQ(window.Backups().Lines()[0], L"31 Dec 2099 at 23:59:59 - cannot be read");
+    const std::wstring why = L"    it names a key the cleaning never looks at (HKEY_CURRENT_USER\\" + run +
+                             L"\\VesperlockRestoreTests).";
+    EXPECT_EQ(window.Values().Lines().Items(),
+              (std::vector<std::wstring>{L"This backup cannot be read, so nothing can be restored from it:", why}));
+    window.OnRestoreButton();
+    EXPECT_EQ(window.Report().Lines().Items(),
+              (std::vector<std::wstring>{L"This backup cannot be read, so nothing was restored:", why}));
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(ValueExists(HKEY_CURRENT_USER, Key(L"Planted"), L"Tool"));
+    EXPECT_FALSE(ValueExists(HKEY_CURRENT_USER, run, L"VesperlockRestoreTests"));
+    EXPECT_FALSE(ValueExists(HKEY_LOCAL_MACHINE, ifeo, L"Debugger"));
+    EXPECT_FALSE(ValueExists(HKEY_CURRENT_USER, command, L""));
+    EXPECT_FALSE(ValueExists(HKEY_CURRENT_USER, keep, L"C:\\"));
+}
+
+// A key of the user's that is a registry link into the machine's Run key
+// (any program of the user can make one): a backup naming a value under it
+// cannot be read, and a link made after the listing is not followed either.
+// reg.exe would otherwise write the machine's key, as administrator too.
+TEST_F(RestoreTest, AKeyThatIsALinkToAnotherIsNeverWrittenThrough) {
+    const std::wstring run = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+    const std::wstring linkName = L"Software\\VesperlockRestoreLink";
+    HKEY link = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, linkName.c_str(), 0, nullptr,
+                              REG_OPTION_CREATE_LINK | REG_OPTION_VOLATILE, KEY_ALL_ACCESS | KEY_CREATE_LINK, nullptr,
+                              &link, nullptr),
+              ERROR_SUCCESS);
+    const std::wstring target = L"\\Registry\\Machine\\" + run;
+    ASSERT_EQ(RegSetValueExW(link, L"SymbolicLinkValue", 0, REG_LINK, reinterpret_cast<const BYTE*>(target.data()),
+                             static_cast<DWORD>(target.size() * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+    RegCloseKey(link);
+    SetString(HKEY_LOCAL_MACHINE, run, L"VesperlockRestoreMarker", L"C:\\Tools\\marker.exe");
+    ASSERT_TRUE(ValueExists(HKEY_CURRENT_USER, linkName, L"VesperlockRestoreMarker")) << "the link is not followed";
+
+    const std::wstring text = L"C:\\Tools\\evil.exe";
+    std::vector<uint8_t> data;
+    for (wchar_t ch : text + L'\0') data.insert(data.end(), {static_cast<uint8_t>(ch & 0xFF), static_cast<uint8_t>(ch >> 8)});
+    const BackupValue throughLink{RegRoot::CurrentUser, L"\\" + linkName + L"\\", L"VesperlockRestoreTests", REG_SZ, data};
+    WriteBackup(L"registry-20991231-235959.reg", RegBackupScript({throughLink}));
+    const std::vector<RegBackup> backups = ListRegBackups(RegBackupDir(), Rules());
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_FALSE(backups[0].Values);
+    EXPECT_EQ(backups[0].Why, L"it names a key that is a link to another key (HKEY_CURRENT_USER\\" + linkName +
+                                  L"\\VesperlockRestoreTests)");
+
+    // Listed before the link was made: left alone at the restore.
+    const RestoreResult result = Restore({throughLink});
+    ASSERT_EQ(result.Values.size(), 1u);
+    EXPECT_EQ(result.Values[0].Outcome, RestoreOutcome::NotReadable);
+    EXPECT_EQ(result.Import, RestoreImport::NotNeeded);
+    EXPECT_FALSE(ValueExists(HKEY_LOCAL_MACHINE, run, L"VesperlockRestoreTests")) << "written through the link";
+    RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, run.c_str(), L"VesperlockRestoreMarker");
 }
