@@ -91,6 +91,9 @@ std::optional<std::vector<std::wstring>> PathShapeCandidates(const std::wstring&
     if (!PassesTextTests(text, fixedDrives)) return std::nullopt;
     std::vector<std::wstring> candidates = ReduceToCandidatePaths(text, expand, kMostPathPlaces);
     if (candidates.empty()) return std::nullopt;  // too many places to judge
+    size_t characters = 0;
+    for (const auto& candidate : candidates) characters += candidate.size();
+    if (characters > kMostCandidateCharacters) return std::nullopt;  // too long to judge
     if (std::any_of(candidates.begin(), candidates.end(), HoldsUnexpandedVariable)) return std::nullopt;
     const std::wstring& path = candidates.front();
     if (path.size() < 4 || path[path.size() - 4] != L'.') return std::nullopt;

@@ -53,9 +53,16 @@ struct StaleValueRules {
 // with more is unknown, so its value is kept.
 inline constexpr size_t kMostPathPlaces = 32;
 
+// The most characters that all the paths a text may name hold together: each
+// is looked at on its own and in every search folder, so the work follows
+// their sum. Four paths as long as the longest the system can name; a text
+// beyond it is unknown, and its value kept.
+inline constexpr size_t kMostCandidateCharacters = 4 * 32767;
+
 // The paths a text may name when it reads as a stale value's text before any
 // file is looked at: it passes the text tests, holds at most
-// kMostPathPlaces places where a path may end, and the first path it may
+// kMostPathPlaces places where a path may end, whose paths hold at most
+// kMostCandidateCharacters characters together, and the first path it may
 // name ends in a dot and three characters and lies outside the Windows
 // folder, and no path it may name still holds a variable ("%NAME%") that the
 // expansion left, one the system does not define. Nothing otherwise. The scan judges with it, and the restore puts

@@ -235,9 +235,15 @@ TEST(RegScanText, AValueWithTooManyPlacesWherePathsEndIsKept) {
     EXPECT_EQ(m.Stale(cuts(kMostPathPlaces)), L"C:\\GoneCut\\a.exe");
     EXPECT_FALSE(m.Stale(cuts(kMostPathPlaces + 1)));
     EXPECT_FALSE(m.Stale(cuts(5440))) << "64 KB of data";
-    // The bound counts places, not characters: one long path is judged as any.
+    // A long path is judged as any, as long as the paths the text may name
+    // hold no more characters together than the bound.
     EXPECT_EQ(m.Stale(L"C:\\Gone\\" + std::wstring(30000, L'x') + L".exe -a -b"),
               L"C:\\Gone\\" + std::wstring(30000, L'x') + L".exe");
+    // Few places, but each look as long as the text: kept.
+    EXPECT_FALSE(m.Stale(L"C:\\Gone\\" + std::wstring(1 << 20, L'x') + L".exe"));
+    std::wstring longCuts = L"C:\\GoneCut\\" + std::wstring(8192, L'y') + L".exe";
+    for (size_t i = 1; i < kMostPathPlaces; ++i) longCuts += L" " + std::wstring(8192, L'y') + L".exe";
+    EXPECT_FALSE(m.Stale(longCuts)) << "32 places in 256 KB";
 }
 
 // A variable the system does not define is left in the text by the

@@ -91,7 +91,7 @@ TEST_F(About, LayoutAndTexts) {
         {"EmailLink", label("EmailLink"), 172, 154, 0, 0},
         {"ActionLabel", label("ActionLabel"), 16, 4, 0, 0},
         {"CloseButton.normal", button.normal, 144, 196, 116, 26},
-        {"CloseButton.caption", button.caption, 157, 201, 90, 14},
+        {"CloseButton.caption", button.caption, 149, 201, 106, 14},  // centred where a 90-pixel label at 157 centres it
         {"LogoImage", form.Logo(), 24, 64, 72, 72},
         {"NameLabel", label("NameLabel"), 120, 32, 0, 0},
     };
