@@ -218,29 +218,38 @@ void BenchFileTests(const Locations& where, int staleValues) {
                 seconds * 1000, seconds * 1e6 / staleValues);
 }
 
-// Values any program can write: 64 KB of "C:\\GoneCut\\a.exe a.exe a.exe ...",
-// 5,440 places where the path could end. Their judgement must not grow with
-// the square of their length: all of them analysed in under a second.
-// VL_BENCH_LONG_VALUES sets how many (21 unless set; fewer to time a slow build).
-bool BenchLongValues(Engine& engine) {
+// Values any program can write, 64 KB each: "C:\\GoneCut\\a.exe a.exe a.exe ...",
+// 5,440 places where the path could end, and "C:\\GoneCut\\yyy...yyy.exe yyy...",
+// 16 places each 2,004 characters further on. Their judgement must grow with
+// neither the square of their length nor places times length: all of them
+// analysed in under a second. VL_BENCH_LONG_VALUES sets how many (21 unless
+// set; fewer to time a slow build).
+bool BenchLongValues(Engine& engine, const char* shape, const std::wstring& text) {
     int count = 21;
     wchar_t wanted[16] = {};
     if (GetEnvironmentVariableW(L"VL_BENCH_LONG_VALUES", wanted, 16) > 0) count = _wtoi(wanted);
     DeleteTree();
     win32::RegKey key = CreateKey(HKEY_CURRENT_USER, std::wstring(kBenchKey) + L"\\Long");
     if (!key) return false;
-    std::wstring text = L"C:\\GoneCut\\a.exe";
-    while (text.size() * sizeof(wchar_t) + 12 <= 64 * 1024) text += L" a.exe";
     for (int i = 0; i < count; ++i) SetString(key.get(), L"Many" + std::to_wstring(i), text);
     key.reset();
     int found = 0;
     const double seconds = TimeEngineWalk(engine, found);
-    std::printf("registry [long values]: %d values of %zu characters analysed in %.3f s, %d stale "
+    std::printf("registry [long values, %s]: %d values of %zu characters analysed in %.3f s, %d stale "
                 "(target < 1 s: %s)\n",
-                count, text.size(), seconds, found, seconds < 1.0 ? "met" : "MISSED");
+                shape, count, text.size(), seconds, found, seconds < 1.0 ? "met" : "MISSED");
     std::fflush(stdout);
     DeleteTree();
     return true;
+}
+
+bool BenchLongValues(Engine& engine) {
+    std::wstring manyPlaces = L"C:\\GoneCut\\a.exe";
+    while (manyPlaces.size() * sizeof(wchar_t) + 12 <= 64 * 1024) manyPlaces += L" a.exe";
+    const std::wstring stretch(2000, L'y');
+    std::wstring longPlaces = L"C:\\GoneCut\\" + stretch + L".exe";
+    for (int i = 1; i < 16; ++i) longPlaces += L" " + stretch + L".exe";
+    return BenchLongValues(engine, "many places", manyPlaces) && BenchLongValues(engine, "long places", longPlaces);
 }
 
 }  // namespace
