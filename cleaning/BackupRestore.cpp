@@ -45,35 +45,9 @@ std::optional<std::string> FileBytes(const std::wstring& path, std::wstring& why
 
 HKEY RootKeyOf(RegRoot root) { return root == RegRoot::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER; }
 
-// True when a key on the way to this value is a registry link (or cannot be
-// looked at): reg.exe would follow it and write wherever it leads, the
-// machine's keys among them, which no user's file may steer a restore to.
-// A key that does not exist yet ends the look: reg.exe makes it a plain key.
-bool LeadsThroughLink(const BackupValue& value) {
-    std::wstring path = win32::RelativeKeyPath(value.KeyPath);
-    while (!path.empty() && path.back() == L'\\') path.pop_back();
-    for (size_t end = path.find(L'\\');; end = path.find(L'\\', end + 1)) {
-        const std::wstring prefix = path.substr(0, end);
-        if (!prefix.empty()) {
-            win32::RegKey key;
-            const LSTATUS opened = RegOpenKeyExW(RootKeyOf(value.Root), prefix.c_str(), REG_OPTION_OPEN_LINK,
-                                                 KEY_QUERY_VALUE | kRegImportView, key.put());
-            if (opened == ERROR_FILE_NOT_FOUND) {
-                key.release();
-                return false;
-            }
-            if (opened != ERROR_SUCCESS) {
-                key.release();
-                return true;
-            }
-            DWORD type = 0;
-            if (RegQueryValueExW(key.get(), L"SymbolicLinkValue", nullptr, &type, nullptr, nullptr) == ERROR_SUCCESS &&
-                type == REG_LINK)
-                return true;
-        }
-        if (end == std::wstring::npos) return false;
-    }
-}
+// A key on the way to this value that is a registry link: reg.exe would
+// write wherever it leads, which no user's file may steer a restore to.
+bool LeadsThroughLink(const BackupValue& value) { return KeyPathLeadsThroughLink(RootKeyOf(value.Root), value.KeyPath); }
 
 std::optional<std::wstring> LinkRefusal(const std::vector<BackupValue>& values) {
     for (const BackupValue& value : values)

@@ -12,7 +12,50 @@ namespace {
 constexpr int kScriptWriteAttempts = 5;
 constexpr DWORD kPauseBetweenScriptWritesMs = 20;
 
+enum class LinkLook { Link, Plain, Missing, Unknown };
+
+LinkLook LookForLink(HKEY root, const std::wstring& relativePath) {
+    win32::RegKey key;
+    const LSTATUS opened =
+        RegOpenKeyExW(root, relativePath.c_str(), REG_OPTION_OPEN_LINK, KEY_QUERY_VALUE | kRegImportView, key.put());
+    if (opened != ERROR_SUCCESS) {
+        key.release();  // a failed open names no handle to close
+        return opened == ERROR_FILE_NOT_FOUND ? LinkLook::Missing : LinkLook::Unknown;
+    }
+    DWORD type = 0;
+    if (RegQueryValueExW(key.get(), L"SymbolicLinkValue", nullptr, &type, nullptr, nullptr) == ERROR_SUCCESS &&
+        type == REG_LINK)
+        return LinkLook::Link;
+    return LinkLook::Plain;
+}
+
+std::wstring WithoutOuterBackslashes(const std::wstring& keyPath) {
+    std::wstring path = win32::RelativeKeyPath(keyPath);
+    while (!path.empty() && path.back() == L'\\') path.pop_back();
+    return path;
+}
+
 }  // namespace
+
+bool IsRegistryLink(HKEY root, const std::wstring& keyPath) {
+    return LookForLink(root, WithoutOuterBackslashes(keyPath)) == LinkLook::Link;
+}
+
+bool KeyPathLeadsThroughLink(HKEY root, const std::wstring& keyPath) {
+    const std::wstring path = WithoutOuterBackslashes(keyPath);
+    for (size_t end = path.find(L'\\');; end = path.find(L'\\', end + 1)) {
+        const std::wstring prefix = path.substr(0, end);
+        if (!prefix.empty()) {
+            switch (LookForLink(root, prefix)) {
+            case LinkLook::Missing: return false;
+            case LinkLook::Link:
+            case LinkLook::Unknown: return true;
+            case LinkLook::Plain: break;
+            }
+        }
+        if (end == std::wstring::npos) return false;
+    }
+}
 
 LSTATUS QueryRegRawValue(HKEY key, const std::wstring& name, RegRawValue& raw) {
     DWORD size = 0;

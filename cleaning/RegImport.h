@@ -30,6 +30,17 @@ struct RegRawValue {
 // Reads a value of an open key; the system's status.
 LSTATUS QueryRegRawValue(HKEY key, const std::wstring& name, RegRawValue& raw);
 
+// True when the one key (keyPath with or without its leading backslash) is a
+// registry link: the system would follow it to another key, one of the
+// machine's among them.
+bool IsRegistryLink(HKEY root, const std::wstring& keyPath);
+
+// True when a key on the way to keyPath, the key itself included, is a
+// registry link or cannot be looked at: reg.exe would follow a link and
+// write or delete wherever it leads. A key that does not exist ends the
+// look: reg.exe would make it a plain key.
+bool KeyPathLeadsThroughLink(HKEY root, const std::wstring& keyPath);
+
 enum class RegValueState { Present, Gone, Unknown };
 
 // Looks at a value in the 64-bit view (keyPath with its leading backslash),

@@ -145,6 +145,8 @@ bool RecheckValues(const StaleValueList& values, const StaleValueRules& rules, s
         if (state == ValueState::Unknown) return false;
         if (state == ValueState::Gone)
             outcome.Outcome = RegValueOutcome::GoneSinceAnalysis;
+        else if (KeyPathLeadsThroughLink(values[i].Root, values[i].KeyPath))
+            outcome.Outcome = RegValueOutcome::ChangedSinceAnalysis;  // a key on its way became a link
         else if (!(checks[i].Now == SeenOf(values[i])))
             outcome.Outcome = RegValueOutcome::ChangedSinceAnalysis;
         else if (!StalePath(TextOf(values[i].Data), rules))
@@ -380,7 +382,10 @@ void StaleValues::Walk(HKEY root, const std::wstring& keyPath, const StaleValueR
     }
     for (const auto& name : subKeys) {
         pass_.Pump();
-        if (pass_.Working() && !name.empty()) Walk(root, keyPath + name + L"\\", rules);
+        // A link leads to another key, which may be one the walk leaves out
+        // (the machine's Run key, say): that key is walked where it lies, or not at all.
+        if (pass_.Working() && !name.empty() && !IsRegistryLink(root, keyPath + name))
+            Walk(root, keyPath + name + L"\\", rules);
     }
 }
 

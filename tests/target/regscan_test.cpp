@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cwchar>
 #include <map>
 
@@ -556,42 +557,31 @@ TEST_F(RegScanTest, AnImporterThatDoesNotEndInTimeIsToldAsSuch) {
     EXPECT_STREQ(ReasonText(NotRemovedReason::ImporterUnfinished), L"reg.exe did not finish in time");
 }
 
-namespace {
-
-int collectedAtCancel = -1;
-PassControl* passToCancel = nullptr;
-const StaleValues* valuesWatched = nullptr;
-
-// Answers "Cancel operation?" with yes once something has been collected.
-void CALLBACK CancelOnceSomethingIsFound(HWND, UINT, UINT_PTR, DWORD) {
-    if (passToCancel->Working() && valuesWatched->Count() > 0) {
-        passToCancel->Stop();
-        collectedAtCancel = valuesWatched->Count();
-    }
-}
-
-}  // namespace
-
 TEST_F(RegScanTest, CancellingKeepsWhatWasCollectedAndTheImportRemovesExactlyThat) {
-    // Many stale values, each made slow to examine by a long search path, so
-    // that the walk spans many pump intervals.
-    for (int dir = 0; dir < 60; ++dir) where_.SearchDirs.Add(L"C:\\vltests\\scratch\\none" + std::to_wstring(dir) + L"\\");
     const int perKey = 100;
     for (const wchar_t* sub : {L"Stop1", L"Stop2", L"Stop3"})
         for (int i = 0; i < perKey; ++i)
             Stale(HKEY_CURRENT_USER, Key(sub), L"v" + std::to_wstring(1000 + i), L"C:\\Gone\\v.exe");
 
-    collectedAtCancel = -1;
-    passToCancel = &pass_;
-    valuesWatched = &Values();
-    const UINT_PTR timer = SetTimer(nullptr, 0, 1, CancelOnceSomethingIsFound);
+    // The pass's message pump stands for the loop in which the user answers
+    // "Cancel operation?" with yes, once something has been collected; its
+    // clock moves a second a call, so that the walk pumps at every value
+    // however fast the machine judges them.
+    int collectedAtCancel = -1;
+    std::chrono::steady_clock::time_point now{};
+    PassControl cancelling(
+        [&] {
+            if (cancelling.Working() && Values().Count() > 0) {
+                cancelling.Stop();
+                collectedAtCancel = Values().Count();
+            }
+        },
+        [&now] { return now += std::chrono::seconds(1); });
+    cancelling.Begin();
+    values_ = std::make_unique<StaleValues>(where_, cancelling, [] { return std::wstring(L"C"); });
     Values().ScanKey(HKEY_CURRENT_USER, kFixturePath);
-    KillTimer(nullptr, timer);
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) {
-    }
 
-    EXPECT_FALSE(pass_.Working());
+    EXPECT_FALSE(cancelling.Working());
     ASSERT_GT(collectedAtCancel, 0);
     ASSERT_LT(collectedAtCancel, 3 * perKey) << "the walk ended before it was cancelled";
     EXPECT_EQ(Values().Count(), collectedAtCancel) << "nothing is collected after the cancellation";
@@ -614,6 +604,7 @@ TEST_F(RegScanTest, CancellingKeepsWhatWasCollectedAndTheImportRemovesExactlyTha
             present += exists;
         }
     EXPECT_EQ(present, 3 * perKey - collectedAtCancel);
+    values_.reset();  // it holds the pass of this test
 }
 
 TEST_F(RegScanTest, ImportingTheUndoScriptGivesBackEveryDeletedValueByteForByte) {
@@ -1152,4 +1143,51 @@ TEST_F(RegScanTest, UntickedValuesSurviveTheCommitAndStayOutOfTheBackup) {
     EXPECT_TRUE(Exists(HKEY_CURRENT_USER, Key(L"Tool"), L"Mine"));
     EXPECT_EQ(untouched.KeptByUser, std::vector<std::wstring>{mine});
     EXPECT_TRUE(BackupFiles().empty());
+}
+
+namespace {
+
+// A volatile registry link of the user's to a key of the machine's (64-bit
+// view), as any program the user runs can make one.
+void MakeRegistryLink(const std::wstring& userKey, const std::wstring& machineKey) {
+    HKEY link = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, userKey.c_str(), 0, nullptr, REG_OPTION_CREATE_LINK | REG_OPTION_VOLATILE,
+                              KEY_ALL_ACCESS | KEY_CREATE_LINK | KEY_WOW64_64KEY, nullptr, &link, nullptr),
+              ERROR_SUCCESS);
+    const std::wstring target = L"\\Registry\\Machine\\" + machineKey;
+    ASSERT_EQ(RegSetValueExW(link, L"SymbolicLinkValue", 0, REG_LINK, reinterpret_cast<const BYTE*>(target.data()),
+                             static_cast<DWORD>(target.size() * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+    RegCloseKey(link);
+}
+
+}  // namespace
+
+// A link leads the walk into a key it leaves out (one with an excluded word,
+// the machine's Run key): the walk does not follow it, and a key that
+// becomes such a link after the analysis stops the removal below it, which
+// reg.exe would otherwise carry out wherever the link leads.
+TEST_F(RegScanTest, ARegistryLinkIsNeitherWalkedNorRemovedThrough) {
+    const std::wstring hidden = L"Software\\Microsoft\\VesperlockRegTestsHidden";
+    Stale(HKEY_LOCAL_MACHINE, hidden, L"Gone", L"C:\\Old\\gone.exe");
+    // Before the links: a volatile key's parent made with it would take no plain keys.
+    Stale(HKEY_CURRENT_USER, Key(L"Swap"), L"Gone", L"C:\\Old\\gone.exe");
+    MakeRegistryLink(Key(L"Door"), hidden);
+    ASSERT_TRUE(Exists(HKEY_CURRENT_USER, Key(L"Door"), L"Gone")) << "the link is not followed";
+
+    Values().ScanKey(HKEY_CURRENT_USER, kFixturePath);
+    EXPECT_EQ(Lines(Values().Found()), (std::vector<std::wstring>{L"Missing program: HKEY_CURRENT_USER" + kFixturePath +
+                                                                 L"Swap\\Gone = C:\\Old\\gone.exe"}))
+        << "the walk went through the link";
+
+    // The plain key where the value was found becomes a link to the hidden
+    // key with the same value: nothing is removed, there or anywhere.
+    DeleteTree(HKEY_CURRENT_USER, Key(L"Swap"));
+    MakeRegistryLink(Key(L"Swap"), hidden);
+    const RegCommitResult result = Values().Commit();
+    EXPECT_EQ(result.Removed, 0);
+    ASSERT_EQ(result.Values.size(), 1u);
+    EXPECT_EQ(result.Values[0].Outcome, RegValueOutcome::ChangedSinceAnalysis);
+    EXPECT_TRUE(Exists(HKEY_LOCAL_MACHINE, hidden, L"Gone")) << "removed through the link";
+    DeleteTree(HKEY_LOCAL_MACHINE, hidden);
 }
