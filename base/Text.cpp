@@ -1,5 +1,6 @@
 #include "base/Text.h"
 
+#include <algorithm>
 #include <cwctype>
 
 #ifdef _WIN32
@@ -25,7 +26,13 @@ std::wstring UpperAscii(std::wstring_view text) {
 
 std::wstring UpperCase(std::wstring_view text) {
     std::wstring out(text);
-    if (out.empty()) return out;
+    // ASCII's invariant upper case is its own: most paths and names need no
+    // call to the system, which a scan would pay for every file.
+    if (std::all_of(out.begin(), out.end(), [](wchar_t c) { return c < 0x80; })) {
+        for (wchar_t& c : out)
+            if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+        return out;
+    }
 #ifdef _WIN32
     // The invariant mapping, not the user's: a name matches the same way in
     // every language (no dotted capital I in Turkish, say).

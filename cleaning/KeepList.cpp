@@ -11,13 +11,6 @@ namespace {
 std::wstring Folded(std::wstring path) {
     std::replace(path.begin(), path.end(), L'/', L'\\');
     while (!path.empty() && path.back() == L'\\') path.pop_back();
-    // Most paths are ASCII, whose invariant upper case is its own: no call
-    // to the system for each of ten thousand entries.
-    if (std::all_of(path.begin(), path.end(), [](wchar_t c) { return c < 0x80; })) {
-        for (wchar_t& c : path)
-            if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
-        return path;
-    }
     return base::UpperCase(path);
 }
 
