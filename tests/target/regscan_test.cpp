@@ -1145,24 +1145,6 @@ TEST_F(RegScanTest, UntickedValuesSurviveTheCommitAndStayOutOfTheBackup) {
     EXPECT_TRUE(BackupFiles().empty());
 }
 
-namespace {
-
-// A volatile registry link of the user's to a key of the machine's (64-bit
-// view), as any program the user runs can make one.
-void MakeRegistryLink(const std::wstring& userKey, const std::wstring& machineKey) {
-    HKEY link = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, userKey.c_str(), 0, nullptr, REG_OPTION_CREATE_LINK | REG_OPTION_VOLATILE,
-                              KEY_ALL_ACCESS | KEY_CREATE_LINK | KEY_WOW64_64KEY, nullptr, &link, nullptr),
-              ERROR_SUCCESS);
-    const std::wstring target = L"\\Registry\\Machine\\" + machineKey;
-    ASSERT_EQ(RegSetValueExW(link, L"SymbolicLinkValue", 0, REG_LINK, reinterpret_cast<const BYTE*>(target.data()),
-                             static_cast<DWORD>(target.size() * sizeof(wchar_t))),
-              ERROR_SUCCESS);
-    RegCloseKey(link);
-}
-
-}  // namespace
-
 // A link leads the walk into a key it leaves out (one with an excluded word,
 // the machine's Run key): the walk does not follow it, and a key that
 // becomes such a link after the analysis stops the removal below it, which

@@ -317,16 +317,7 @@ TEST_F(RestoreTest, APlantedBackupOfValuesNoRemovalTakesRestoresNothing) {
 TEST_F(RestoreTest, AKeyThatIsALinkToAnotherIsNeverWrittenThrough) {
     const std::wstring run = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
     const std::wstring linkName = L"Software\\VesperlockRestoreLink";
-    HKEY link = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, linkName.c_str(), 0, nullptr,
-                              REG_OPTION_CREATE_LINK | REG_OPTION_VOLATILE, KEY_ALL_ACCESS | KEY_CREATE_LINK, nullptr,
-                              &link, nullptr),
-              ERROR_SUCCESS);
-    const std::wstring target = L"\\Registry\\Machine\\" + run;
-    ASSERT_EQ(RegSetValueExW(link, L"SymbolicLinkValue", 0, REG_LINK, reinterpret_cast<const BYTE*>(target.data()),
-                             static_cast<DWORD>(target.size() * sizeof(wchar_t))),
-              ERROR_SUCCESS);
-    RegCloseKey(link);
+    MakeRegistryLink(linkName, run);
     SetString(HKEY_LOCAL_MACHINE, run, L"VesperlockRestoreMarker", L"C:\\Tools\\marker.exe");
     ASSERT_TRUE(ValueExists(HKEY_CURRENT_USER, linkName, L"VesperlockRestoreMarker")) << "the link is not followed";
 

@@ -25,6 +25,10 @@ bool ValueExists(HKEY root, const std::wstring& key, const std::wstring& name, R
 bool ReadRawValue(HKEY root, const std::wstring& key, const std::wstring& name, DWORD& type,
                   std::vector<BYTE>& data, REGSAM view = KEY_WOW64_64KEY);
 void DeleteTree(HKEY root, const std::wstring& key, REGSAM view = KEY_WOW64_64KEY);
+// Makes a volatile registry link of the user's (key under HKEY_CURRENT_USER)
+// to a key of the machine's in the 64-bit view, as any program the user runs
+// can make one. Its parent keys, made with it, are volatile too.
+void MakeRegistryLink(const std::wstring& userKey, const std::wstring& machineKey);
 
 // Refuses the given rights on an existing key to everyone while it lives, by
 // an access list that denies them (Wine checks it as Windows does); the key's
