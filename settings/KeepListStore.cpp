@@ -89,6 +89,17 @@ std::vector<UnusedKeepEntry> LoadUnusedKeepEntries() {
     return unused;
 }
 
+bool IsKeepEntryALink(const KeepEntry& entry) {
+    const std::optional<std::wstring> name = KeepEntryNameToLookAt(entry);
+    if (!name) return false;
+    // A drive mapped to a share is on the network too: not looked at.
+    if ((*name)[1] == L':' && GetDriveTypeW(name->substr(0, 2).append(L"\\").c_str()) == DRIVE_REMOTE) return false;
+    // Under Wine a link to a file reads as a plain file, and a scan then
+    // lists and keeps it as one: only what reads as a link is one here.
+    const DWORD attributes = EntryAttributes(*name);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
 KeepList LoadKeepList() { return KeepList(LoadKeepEntries(), &LongPathName); }
 
 bool AddKeepEntry(const KeepEntry& entry) {
