@@ -25,8 +25,9 @@ std::vector<UnusedKeepEntry> LoadUnusedKeepEntries();
 // True when a file or folder entry is itself a link (a symbolic link or a
 // junction): no scan walks or removes through one, so it keeps nothing. One
 // look at the entry's attributes by its bare name (KeepEntryNameToLookAt);
-// an entry on the network is not looked at. For the Keep list window only:
-// an analysis never asks.
+// an entry on the network or on a drive that is not fixed (a mapped share, a
+// removable drive) is not looked at. For the Keep list window only: an
+// analysis never asks.
 bool IsKeepEntryALink(const KeepEntry& entry);
 // The keep list of the stored entries, short names expanded by the system.
 KeepList LoadKeepList();
