@@ -84,6 +84,15 @@ const wchar_t* UnusableKeepPath(const KeepEntry& entry) {
     return drive || share ? nullptr : L"not a full path";
 }
 
+std::optional<std::wstring> KeepEntryNameToLookAt(const KeepEntry& entry) {
+    if (entry.Kind == KeepKind::Value || OnTheNetwork(entry.What) || UnusableKeepPath(entry)) return std::nullopt;
+    std::wstring name = Normalised(entry.What);
+    std::replace(name.begin(), name.end(), L'/', L'\\');
+    while (!name.empty() && name.back() == L'\\') name.pop_back();
+    if (name.size() <= 2) return std::nullopt;  // "C:": the drive's root is no link
+    return name;
+}
+
 bool KeptInFolder::Keeps(std::wstring_view name) const {
     if (all_) return true;
     if (!names_ || names_->empty()) return false;

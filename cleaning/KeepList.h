@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,6 +26,14 @@ struct KeepEntry {
 // "a device path" for one spelled "\\?\C:\..." or "\\.\C:\...", which no scan lists);
 // nothing for a usable entry and for every value entry.
 const wchar_t* UnusableKeepPath(const KeepEntry& entry);
+
+// The name under which the Keep list window asks the file system whether a
+// file or folder entry is itself a link (a scan never walks through one, so
+// such an entry keeps nothing): its "." and ".." parts resolved, backslashes
+// only, without a trailing one (Wine follows a link named with one). None for
+// a value, an unusable entry, a drive's root, and an entry on the network,
+// which is never looked at.
+std::optional<std::wstring> KeepEntryNameToLookAt(const KeepEntry& entry);
 
 // The long form of a path whose parts may be short (8.3) names; the path
 // itself when it cannot be expanded (it is gone, say). Windows'

@@ -89,6 +89,20 @@ std::vector<UnusedKeepEntry> LoadUnusedKeepEntries() {
     return unused;
 }
 
+bool IsKeepEntryALink(const KeepEntry& entry) {
+    const std::optional<std::wstring> name = KeepEntryNameToLookAt(entry);
+    if (!name) return false;
+    // Only a fixed drive is looked at: a drive mapped to a share is on the
+    // network too, and an empty removable one could make the system ask for
+    // a disk.
+    const UINT drive = GetDriveTypeW(name->substr(0, 3).c_str());
+    if (drive != DRIVE_FIXED && drive != DRIVE_RAMDISK) return false;
+    // Under Wine a link to a file reads as a plain file, and a scan then
+    // lists and keeps it as one: only what reads as a link is one here.
+    const DWORD attributes = EntryAttributes(*name);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
 KeepList LoadKeepList() { return KeepList(LoadKeepEntries(), &LongPathName); }
 
 bool AddKeepEntry(const KeepEntry& entry) {

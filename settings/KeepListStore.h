@@ -19,9 +19,16 @@ std::vector<KeepEntry> LoadKeepEntries();
 // rather than trust an entry that keeps nothing.
 struct UnusedKeepEntry {
     std::wstring Name;  // the value's name as stored
-    std::wstring Why;   // "not text", "unknown kind \"Folders\"", "not a full path", "a device path"
+    std::wstring Why;   // "not text", "unknown kind \"Folders\"", "not a full path", "a device path", "a link"
 };
 std::vector<UnusedKeepEntry> LoadUnusedKeepEntries();
+// True when a file or folder entry is itself a link (a symbolic link or a
+// junction): no scan walks or removes through one, so it keeps nothing. One
+// look at the entry's attributes by its bare name (KeepEntryNameToLookAt);
+// an entry on the network or on a drive that is not fixed (a mapped share, a
+// removable drive) is not looked at. For the Keep list window only: an
+// analysis never asks.
+bool IsKeepEntryALink(const KeepEntry& entry);
 // The keep list of the stored entries, short names expanded by the system.
 KeepList LoadKeepList();
 // False when the entry could not be written.

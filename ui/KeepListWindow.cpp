@@ -27,6 +27,7 @@ KeepListCalls SystemKeepListCalls() {
     calls.Remove = [](const KeepEntry& entry) { return RemoveKeepEntry(entry); };
     calls.Tell = [](const std::wstring& message) { ShowMessageWindow(message); };
     calls.LoadUnused = [] { return LoadUnusedKeepEntries(); };
+    calls.IsLink = [](const KeepEntry& entry) { return IsKeepEntryALink(entry); };
     return calls;
 }
 
@@ -44,6 +45,13 @@ KeepListWindow::KeepListWindow(KeepListCalls calls) : OneButtonWindow({32, std::
 
     entries_ = KeepListOrder(calls_.Load ? calls_.Load() : std::vector<KeepEntry>{});
     if (calls_.LoadUnused) unused_ = calls_.LoadUnused();
+    if (calls_.IsLink) {
+        const auto links = std::stable_partition(entries_.begin(), entries_.end(), [this](const KeepEntry& entry) {
+            return entry.Kind == KeepKind::Value || !calls_.IsLink(entry);
+        });
+        for (auto link = links; link != entries_.end(); ++link) unused_.push_back({link->What, L"a link"});
+        entries_.erase(links, entries_.end());
+    }
     std::vector<std::wstring> lines;
     for (const KeepEntry& entry : entries_) lines.push_back(KeepListLine(entry));
     for (const UnusedKeepEntry& entry : unused_) lines.push_back(UnusedKeepListLine(entry.Name, entry.Why));

@@ -20,6 +20,10 @@ struct KeepListCalls {
     // The stored values no analysis can use; listed after the entries as
     // "not used: ..." and removable like them.
     std::vector<UnusedKeepEntry> (*LoadUnused)() = nullptr;
+    // True for an entry that is itself a link, which keeps nothing; asked
+    // once per file or folder entry as the window lists them, and such an
+    // entry is listed as "not used" (a link).
+    bool (*IsLink)(const KeepEntry& entry) = nullptr;
 };
 // The stored keep list and the message window.
 KeepListCalls SystemKeepListCalls();
@@ -30,7 +34,8 @@ inline constexpr const wchar_t* kKeepEntryNotRemovedText =
 
 class KeepListWindow : public OneButtonWindow {
 public:
-    // Reads the stored entries once, here.
+    // Reads the stored entries once, here, and asks once whether each file
+    // or folder entry is itself a link.
     explicit KeepListWindow(KeepListCalls calls = SystemKeepListCalls());
     ~KeepListWindow() override;
 

@@ -280,3 +280,30 @@ TEST(KeepList, EntriesThatCanKeepNothingAreNamed) {
         EXPECT_EQ(std::wstring(why ? why : L"-"), std::wstring(c.why ? c.why : L"-")) << testing::PrintToString(c.entry.What);
     }
 }
+
+// The name the Keep list window asks about when it looks for an entry that is
+// itself a link: dots resolved and no trailing backslash (Wine would follow
+// the link and read its target); nothing for what must not be looked at.
+TEST(KeepList, EntryIsLookedAtByItsBareName) {
+    const struct {
+        KeepEntry entry;
+        const wchar_t* name;
+    } cases[] = {
+        {{KeepKind::Folder, L"C:\\Temp\\link"}, L"C:\\Temp\\link"},
+        {{KeepKind::Folder, L"C:\\Temp\\link\\"}, L"C:\\Temp\\link"},
+        {{KeepKind::Folder, L"C:/Temp/link//"}, L"C:\\Temp\\link"},
+        {{KeepKind::Folder, L"C:\\Temp\\..\\Temp\\.\\link\\"}, L"C:\\Temp\\link"},
+        {{KeepKind::File, L"C:\\Temp\\keep.txt"}, L"C:\\Temp\\keep.txt"},
+        {{KeepKind::Folder, L"C:\\"}, nullptr},
+        {{KeepKind::Folder, L"C:\\Temp\\.."}, nullptr},
+        {{KeepKind::Folder, L"\\\\server\\share\\link"}, nullptr},
+        {{KeepKind::File, L"//server/share/a.txt"}, nullptr},
+        {{KeepKind::Folder, L"\\\\?\\C:\\Temp\\link"}, nullptr},
+        {{KeepKind::Folder, L"Temp\\relative"}, nullptr},
+        {{KeepKind::Value, L"HKEY_CURRENT_USER\\Software\\Tool\\Name"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::optional<std::wstring> name = KeepEntryNameToLookAt(c.entry);
+        EXPECT_EQ(name.value_or(L"-"), std::wstring(c.name ? c.name : L"-")) << testing::PrintToString(c.entry.What);
+    }
+}

@@ -330,4 +330,52 @@ TEST_F(KeepListWindowTest, EntriesThatKeepNothingAreListedAsNotUsed) {
     DeleteTree(HKEY_CURRENT_USER, kKeepKey);
 }
 
+// An entry that is itself a link keeps nothing, since no scan walks or
+// removes through one: its runner makes C:\vltests\keeplinks\folderlink a
+// Unix link to the folder "real" beside it, which Wine lists as 0x410. The
+// link is asked about by its bare name (with a trailing backslash Wine would
+// read the folder it leads to) and its dots resolved; an entry on the
+// network is not looked at. The stored list keeps every value as it was.
+TEST_F(KeepListWindowTest, AnEntryThatIsALinkIsListedAsNotUsed) {
+    const std::wstring links = L"C:\\vltests\\keeplinks\\";
+    MakeDirs(links + L"real");
+    WriteFile(links + L"real\\keep.txt");
+    ASSERT_TRUE(IsFolder(links + L"folderlink")) << "the runner made no link";
+    DeleteTree(HKEY_CURRENT_USER, kKeepKey);
+    const std::wstring link = links + L"folderlink";
+    const std::wstring linkWithBackslash = links + L"FolderLink\\";
+    const std::wstring linkByDots = links + L"real\\..\\.\\folderlink";
+    const std::wstring real = links + L"real";
+    const std::wstring onTheNetwork = L"\\\\vlnoserver\\share\\folderlink";
+    for (const std::wstring& folder : {link, linkWithBackslash, linkByDots, real, onTheNetwork})
+        SetString(HKEY_CURRENT_USER, kKeepKey, folder, L"Folder");
+    SetString(HKEY_CURRENT_USER, kKeepKey, links + L"real\\keep.txt", L"File");
+
+    KeepListCalls calls = SystemKeepListCalls();
+    calls.Tell = &FakeTell;
+    KeepListWindow form(calls);
+    std::vector<std::wstring> lines = form.List().Lines();
+    ASSERT_EQ(lines.size(), 6u);
+    std::sort(lines.begin() + 3, lines.end());
+    EXPECT_EQ(lines, (std::vector<std::wstring>{L"Folder\t" + onTheNetwork, L"Folder\t" + real,
+                                                L"File\t" + links + L"real\\keep.txt",
+                                                L"not used: " + linkWithBackslash + L" (a link)",
+                                                L"not used: " + link + L" (a link)",
+                                                L"not used: " + linkByDots + L" (a link)"}));
+    EXPECT_EQ(form.Entries().size(), 3u);
+    EXPECT_EQ(LoadKeepEntries().size(), 6u);  // an analysis loads them all, looking at none
+
+    // Its line removes the value as it is stored, backslash and case included.
+    const int line = static_cast<int>(std::find(form.List().Lines().begin(), form.List().Lines().end(),
+                                                L"not used: " + linkWithBackslash + L" (a link)") -
+                                      form.List().Lines().begin());
+    SendMessageW(form.List().Handle(), LB_SETCURSEL, line, 0);
+    ClickRemoveEntry(form);
+    EXPECT_TRUE(told.empty());
+    EXPECT_FALSE(ValueExists(HKEY_CURRENT_USER, kKeepKey, linkWithBackslash));
+    EXPECT_TRUE(ValueExists(HKEY_CURRENT_USER, kKeepKey, link));
+    EXPECT_EQ(form.Unused().size(), 2u);
+    DeleteTree(HKEY_CURRENT_USER, kKeepKey);
+}
+
 }  // namespace
