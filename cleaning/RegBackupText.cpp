@@ -216,14 +216,8 @@ std::optional<std::wstring> NeverRemovedReason(const BackupValue& value, const R
     if (HasExcludedKeyWord(value.KeyPath)) return L"it names a key the cleaning never looks at (" + place + L")";
     if (value.Type != kRegSz && value.Type != kRegExpandSz)
         return L"it holds a value that is not text, which the cleaning never removes (" + place + L")";
-    std::wstring text;
-    for (size_t i = 0; i + 1 < value.Data.size(); i += 2) {
-        const wchar_t ch = static_cast<wchar_t>(value.Data[i] | (value.Data[i + 1] << 8));
-        if (ch == L'\0') break;
-        text += ch;
-    }
     static constexpr std::wstring_view kAnyDrive = L"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    if (!PathShapeCandidates(text, kAnyDrive, rules.winDir, rules.expand))
+    if (!PathShapeCandidates(DataText(value), kAnyDrive, rules.winDir, rules.expand))
         return L"its text does not name a program's path, which the cleaning never removes (" + place + L")";
     return std::nullopt;
 }
