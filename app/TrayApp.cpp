@@ -3,7 +3,7 @@
 #include <shellapi.h>
 
 #include "win32/FileSystem.h"
-#include "cleaning/SystemLocations.h"
+#include "cleaning/locations/SystemLocations.h"
 #include "settings/Settings.h"
 #include "ui/SetupWizard.h"
 #include "ui/CleanerWindow.h"

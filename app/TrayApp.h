@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "cleaning/Locations.h"
+#include "cleaning/locations/Locations.h"
 #include "ui/CleanerViewModel.h"
 #include "settings/Settings.h"
 #include "wingui/Window.h"

@@ -5,7 +5,7 @@
 #include "cleaning/CleanerEngine.h"
 #include "cleaning/CleaningRun.h"
 #include "cleaning/RunLocks.h"
-#include "cleaning/SystemLocations.h"
+#include "cleaning/locations/SystemLocations.h"
 #include "settings/KeepListStore.h"
 #include "settings/Settings.h"
 #include "win32/DebugLog.h"

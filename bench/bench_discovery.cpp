@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "bench/bench_common.h"
-#include "cleaning/Locations.h"
-#include "cleaning/SystemLocations.h"
+#include "cleaning/locations/Locations.h"
+#include "cleaning/locations/SystemLocations.h"
 #include "win32/KnownFolders.h"
 
 namespace {

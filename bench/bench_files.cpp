@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench/bench_common.h"
-#include "cleaning/FolderScan.h"
+#include "cleaning/files/FolderScan.h"
 #include "cleaning/PassControl.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench/bench_common.h"
-#include "cleaning/FolderScan.h"
+#include "cleaning/files/FolderScan.h"
 #include "cleaning/FoundFiles.h"
 #include "cleaning/KeepList.h"
 #include "cleaning/PassControl.h"

@@ -11,7 +11,7 @@
 
 #include "bench/bench_common.h"
 #include "cleaning/FoundFiles.h"
-#include "cleaning/FolderScan.h"
+#include "cleaning/files/FolderScan.h"
 #include "cleaning/PassControl.h"
 
 namespace {

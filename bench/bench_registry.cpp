@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "bench/bench_common.h"
-#include "cleaning/FileCheckPass.h"
+#include "cleaning/registry/FileCheckPass.h"
 #include "win32/FileSystem.h"
 #include "cleaning/PassControl.h"
-#include "cleaning/StaleValues.h"
-#include "cleaning/SearchPath.h"
-#include "cleaning/SystemLocations.h"
+#include "cleaning/registry/StaleValues.h"
+#include "cleaning/registry/SearchPath.h"
+#include "cleaning/locations/SystemLocations.h"
 #include "win32/Handles.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "base/StringList.h"
-#include "cleaning/FolderScanRules.h"
-#include "cleaning/Locations.h"
+#include "cleaning/files/FolderScanRules.h"
+#include "cleaning/locations/Locations.h"
 
 namespace categories {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "cleaning/CleaningLogFile.h"
-#include "cleaning/FileCheckPass.h"
+#include "cleaning/registry/FileCheckPass.h"
 #include "win32/FileSystem.h"
-#include "cleaning/FolderScan.h"
-#include "cleaning/SystemLocations.h"
+#include "cleaning/files/FolderScan.h"
+#include "cleaning/locations/SystemLocations.h"
 
 CleanerEngine::CleanerEngine(Locations initial, LocationSource discover, PassControl::MessagePump pump)
     : discover_(std::move(discover)),

@@ -10,7 +10,7 @@
 
 #include "cleaning/CleaningRun.h"
 #include "cleaning/FoundItems.h"
-#include "cleaning/Locations.h"
+#include "cleaning/locations/Locations.h"
 #include "cleaning/PassControl.h"
 #include "cleaning/RemovalReport.h"
 #include "cleaning/RunLocks.h"

@@ -10,9 +10,9 @@
 #include "cleaning/Categories.h"
 #include "cleaning/FoundFiles.h"
 #include "cleaning/ItemTicks.h"
-#include "cleaning/Locations.h"
+#include "cleaning/locations/Locations.h"
 #include "cleaning/PassControl.h"
-#include "cleaning/StaleValues.h"
+#include "cleaning/registry/StaleValues.h"
 
 class FoundItems {
 public:

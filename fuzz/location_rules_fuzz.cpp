@@ -7,8 +7,8 @@
 #include <map>
 
 #include "cleaning/Categories.h"
-#include "cleaning/Locations.h"
-#include "cleaning/LocationGuard.h"
+#include "cleaning/locations/Locations.h"
+#include "cleaning/locations/LocationGuard.h"
 #include "fuzz/FuzzInput.h"
 #include "base/Text.h"
 

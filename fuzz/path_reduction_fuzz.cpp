@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "cleaning/PathReduction.h"
+#include "cleaning/registry/PathReduction.h"
 #include "fuzz/FuzzInput.h"
 #include "base/Text.h"
 

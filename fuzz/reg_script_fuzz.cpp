@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "base/Text.h"
-#include "cleaning/RegScriptText.h"
+#include "cleaning/registry/RegScriptText.h"
 #include "fuzz/FuzzInput.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "cleaning/Locations.h"
+#include "cleaning/locations/Locations.h"
 #include "ui/skin/SkinnedWindow.h"
 
 // The shell requests of the information and About windows, handed to them so

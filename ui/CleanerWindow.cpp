@@ -1,7 +1,7 @@
 #include "ui/CleanerWindow.h"
 
 #include "cleaning/CleaningLog.h"
-#include "cleaning/SystemLocations.h"
+#include "cleaning/locations/SystemLocations.h"
 #include "resources/Art.h"
 #include "win32/FileSystem.h"
 #include "win32/PowerOff.h"

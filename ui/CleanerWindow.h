@@ -13,7 +13,7 @@
 
 #include "cleaning/CleanerEngine.h"
 #include "cleaning/CleaningRun.h"
-#include "cleaning/SystemLocations.h"
+#include "cleaning/locations/SystemLocations.h"
 #include "settings/KeepListStore.h"
 #include "settings/Settings.h"
 #include "ui/CleanerViewModel.h"

@@ -11,7 +11,7 @@
 
 #include "cleaning/FoundFiles.h"
 #include "cleaning/ItemTicks.h"
-#include "cleaning/StaleValues.h"
+#include "cleaning/registry/StaleValues.h"
 
 class ItemListSource {
 public:

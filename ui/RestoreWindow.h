@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "cleaning/BackupRestore.h"
-#include "cleaning/Locations.h"
+#include "cleaning/registry/BackupRestore.h"
+#include "cleaning/locations/Locations.h"
 #include "ui/CategoryInfoWindow.h"
 #include "ui/skin/SkinnedWindow.h"
 #include "wingui/ListBox.h"

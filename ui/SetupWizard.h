@@ -14,7 +14,7 @@
 #include "ui/WizardRules.h"
 #include "ui/skin/SkinnedWindow.h"
 #include "wingui/CheckBox.h"
-#include "cleaning/Locations.h"
+#include "cleaning/locations/Locations.h"
 #include "wingui/PagePanel.h"
 
 // What the wizard opens besides itself, handed to it so that tests can watch

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "cleaning/SystemLocations.h"
+#include "cleaning/locations/SystemLocations.h"
 #include "ui/ItemListWindow.h"
 #include "ui/CategoryInfoWindow.h"
 #include "ui/MessageWindow.h"

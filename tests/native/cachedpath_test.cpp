@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "cleaning/CachedPath.h"
+#include "cleaning/registry/CachedPath.h"
 
 TEST(CacheablePath, SplitsPlainPathsAndLeavesTheRestToTheSystem) {
     struct Case {

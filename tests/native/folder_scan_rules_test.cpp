@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "cleaning/FolderScanRules.h"
+#include "cleaning/files/FolderScanRules.h"
 
 namespace {
 constexpr std::uint32_t kArchive = 0x20;

@@ -4,8 +4,8 @@
 #include <set>
 #include <vector>
 
-#include "cleaning/Locations.h"
-#include "cleaning/LocationGuard.h"
+#include "cleaning/locations/Locations.h"
+#include "cleaning/locations/LocationGuard.h"
 #include "base/Text.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "cleaning/PathReduction.h"
+#include "cleaning/registry/PathReduction.h"
 
 namespace {
 

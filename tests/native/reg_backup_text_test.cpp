@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Text.h"
-#include "cleaning/RegBackupText.h"
+#include "cleaning/registry/RegBackupText.h"
 
 namespace {
 

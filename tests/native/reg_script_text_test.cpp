@@ -5,8 +5,8 @@
 #include <optional>
 #include <set>
 
-#include "cleaning/PathReduction.h"
-#include "cleaning/RegScriptText.h"
+#include "cleaning/registry/PathReduction.h"
+#include "cleaning/registry/RegScriptText.h"
 
 namespace {
 

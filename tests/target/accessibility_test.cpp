@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "cleaning/SystemLocations.h"
+#include "cleaning/locations/SystemLocations.h"
 #include "settings/Settings.h"
 #include "cleaning/Categories.h"
 #include "support/TestSupport.h"

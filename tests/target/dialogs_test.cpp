@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cleaning/SystemLocations.h"
+#include "cleaning/locations/SystemLocations.h"
 #include "resources/Art.h"
 #include "ui/ItemListWindow.h"
 #include "cleaning/Categories.h"

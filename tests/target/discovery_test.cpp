@@ -3,7 +3,7 @@
 #include <shlobj.h>
 
 #include "win32/FileSystem.h"
-#include "cleaning/SystemLocations.h"
+#include "cleaning/locations/SystemLocations.h"
 #include "support/TestSupport.h"
 #include "base/Text.h"
 

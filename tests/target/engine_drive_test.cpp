@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "cleaning/SystemLocations.h"
+#include "cleaning/locations/SystemLocations.h"
 #include "support/TestSupport.h"
 #include "cleaning/CleanerEngine.h"
 

@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "cleaning/EmptiedFolders.h"
-#include "cleaning/FolderScan.h"
+#include "cleaning/files/EmptiedFolders.h"
+#include "cleaning/files/FolderScan.h"
 #include "cleaning/PassControl.h"
 #include "support/TestSupport.h"
 

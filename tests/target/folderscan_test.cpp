@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/StringList.h"
-#include "cleaning/FolderScan.h"
+#include "cleaning/files/FolderScan.h"
 #include "cleaning/ItemTicks.h"
 #include "cleaning/KeepList.h"
 #include "win32/FileSystem.h"

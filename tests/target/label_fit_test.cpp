@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "cleaning/Categories.h"
-#include "cleaning/StaleValues.h"
+#include "cleaning/registry/StaleValues.h"
 #include "settings/Settings.h"
 #include "support/TestSupport.h"
 #include "ui/AboutWindow.h"

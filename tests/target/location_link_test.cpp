@@ -14,10 +14,10 @@
 
 #include <string>
 
-#include "cleaning/SystemLocations.h"
+#include "cleaning/locations/SystemLocations.h"
 #include "support/TestSupport.h"
 #include "cleaning/CleanerEngine.h"
-#include "cleaning/FolderScan.h"
+#include "cleaning/files/FolderScan.h"
 #include "base/Text.h"
 
 using namespace testsupport;

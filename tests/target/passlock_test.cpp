@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "base/ExternalNames.h"
-#include "cleaning/Locations.h"
+#include "cleaning/locations/Locations.h"
 #include "cleaning/RunLocks.h"
 #include "support/TestSupport.h"
 #include "cleaning/CleanerEngine.h"

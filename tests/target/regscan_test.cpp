@@ -11,14 +11,14 @@
 #include <cwchar>
 #include <map>
 
-#include "cleaning/FileCheckPass.h"
+#include "cleaning/registry/FileCheckPass.h"
 #include "cleaning/ItemTicks.h"
 #include "cleaning/KeepList.h"
 #include "cleaning/PassControl.h"
-#include "cleaning/RegBackupText.h"
-#include "cleaning/StaleValues.h"
-#include "cleaning/RegScriptText.h"
-#include "cleaning/SystemLocations.h"
+#include "cleaning/registry/RegBackupText.h"
+#include "cleaning/registry/StaleValues.h"
+#include "cleaning/registry/RegScriptText.h"
+#include "cleaning/locations/SystemLocations.h"
 #include "support/TestSupport.h"
 #include "win32/FileSystem.h"
 #include "win32/FileSystemCalls.h"

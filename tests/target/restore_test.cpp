@@ -8,11 +8,11 @@
 #include <algorithm>
 
 #include "base/Text.h"
-#include "cleaning/BackupRestore.h"
+#include "cleaning/registry/BackupRestore.h"
 #include "cleaning/PassControl.h"
-#include "cleaning/RegScriptText.h"
-#include "cleaning/StaleValues.h"
-#include "cleaning/SystemLocations.h"
+#include "cleaning/registry/RegScriptText.h"
+#include "cleaning/registry/StaleValues.h"
+#include "cleaning/locations/SystemLocations.h"
 #include "support/TestSupport.h"
 #include "ui/RestoreWindow.h"
 #include "win32/Handles.h"

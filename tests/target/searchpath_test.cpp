@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "cleaning/FileCheckPass.h"
+#include "cleaning/registry/FileCheckPass.h"
 #include "win32/FileSystem.h"
-#include "cleaning/SearchPath.h"
-#include "cleaning/SystemLocations.h"
+#include "cleaning/registry/SearchPath.h"
+#include "cleaning/locations/SystemLocations.h"
 #include "win32/FsRedirection.h"
 #include "support/TestSupport.h"
 

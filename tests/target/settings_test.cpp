@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "cleaning/SystemLocations.h"
+#include "cleaning/locations/SystemLocations.h"
 #include "settings/KeepListStore.h"
 #include "settings/Settings.h"
 #include "support/TestSupport.h"

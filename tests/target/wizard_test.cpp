@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "support/TestSupport.h"
-#include "cleaning/SystemLocations.h"
+#include "cleaning/locations/SystemLocations.h"
 #include "settings/Settings.h"
 #include "ui/SetupWizard.h"
 #include "cleaning/Categories.h"

@@ -10,7 +10,7 @@
 #include "win32/RegistryKey.h"
 #include "base/ExternalNames.h"
 #include "cleaning/PassControl.h"
-#include "cleaning/StaleValues.h"
+#include "cleaning/registry/StaleValues.h"
 #include "wingui/MessageLoop.h"
 
 namespace testsupport {

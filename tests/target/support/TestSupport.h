@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cleaning/FolderScan.h"
+#include "cleaning/files/FolderScan.h"
 #include "cleaning/FoundFiles.h"
 #include "cleaning/PassControl.h"
 

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cleaning/RegScriptText.h"
+#include "cleaning/registry/RegScriptText.h"
 
 // A backup holds at most a few thousand short values; a bigger file is none of ours.
 inline constexpr size_t kLargestBackupBytes = 16 * 1024 * 1024;

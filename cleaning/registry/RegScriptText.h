@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "cleaning/PathReduction.h"
+#include "cleaning/registry/PathReduction.h"
 #include "cleaning/StampedFiles.h"
 #include "win32/FileSystem.h"
 

@@ -1,10 +1,10 @@
-#include "cleaning/BackupRestore.h"
+#include "cleaning/registry/BackupRestore.h"
 
 #include <windows.h>
 
 #include <algorithm>
 
-#include "cleaning/RegImport.h"
+#include "cleaning/registry/RegImport.h"
 #include "win32/RegistryKey.h"
 #include "win32/FileSystem.h"
 #include "win32/FreshFile.h"

@@ -1,4 +1,4 @@
-#include "cleaning/FolderScan.h"
+#include "cleaning/files/FolderScan.h"
 
 #include <windows.h>
 
@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cleaning/EmptiedFolders.h"
-#include "cleaning/FolderScanRules.h"
+#include "cleaning/files/EmptiedFolders.h"
+#include "cleaning/files/FolderScanRules.h"
 #include "cleaning/PassControl.h"
 #include "win32/FileSystem.h"
 #include "win32/Handles.h"

@@ -1,4 +1,4 @@
-#include "cleaning/RegBackupText.h"
+#include "cleaning/registry/RegBackupText.h"
 
 #include <algorithm>
 #include <cstdio>

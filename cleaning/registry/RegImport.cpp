@@ -1,6 +1,6 @@
-#include "cleaning/RegImport.h"
+#include "cleaning/registry/RegImport.h"
 
-#include "cleaning/RegScriptText.h"
+#include "cleaning/registry/RegScriptText.h"
 #include "win32/DebugLog.h"
 #include "win32/RegistryKey.h"
 #include "win32/TextFiles.h"

@@ -1,4 +1,4 @@
-#include "cleaning/LocationGuard.h"
+#include "cleaning/locations/LocationGuard.h"
 
 #include <algorithm>
 #include <string_view>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cleaning/FolderScanRules.h"
+#include "cleaning/files/FolderScanRules.h"
 #include "cleaning/FoundFiles.h"
 #include "cleaning/ItemTicks.h"
 #include "cleaning/KeepList.h"

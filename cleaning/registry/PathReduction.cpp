@@ -1,4 +1,4 @@
-#include "cleaning/PathReduction.h"
+#include "cleaning/registry/PathReduction.h"
 
 #include <algorithm>
 #include <array>

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/StringList.h"
-#include "cleaning/LocationGuard.h"
+#include "cleaning/locations/LocationGuard.h"
 
 // Shell folder ids as the system numbers them.
 enum ShellFolder : int {

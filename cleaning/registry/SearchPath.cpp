@@ -1,6 +1,6 @@
-#include "cleaning/SearchPath.h"
+#include "cleaning/registry/SearchPath.h"
 
-#include "cleaning/FileCheckPass.h"
+#include "cleaning/registry/FileCheckPass.h"
 #include "win32/FsRedirection.h"
 
 FileLookup LookUpOnPath(const std::wstring& path, const Locations& where, FileCheckPass& pass) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cleaning/RegBackupText.h"
+#include "cleaning/registry/RegBackupText.h"
 
 struct RegBackup {
     std::wstring Path;

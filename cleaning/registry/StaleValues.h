@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "base/StringList.h"
-#include "cleaning/FileCheckPass.h"
+#include "cleaning/registry/FileCheckPass.h"
 #include "cleaning/ItemTicks.h"
 #include "cleaning/KeepList.h"
-#include "cleaning/Locations.h"
+#include "cleaning/locations/Locations.h"
 #include "cleaning/PassControl.h"
-#include "cleaning/RegImport.h"
-#include "cleaning/RegScriptText.h"
+#include "cleaning/registry/RegImport.h"
+#include "cleaning/registry/RegScriptText.h"
 #include "cleaning/RemovalReport.h"
 
 namespace win32 {

@@ -1,4 +1,4 @@
-#include "cleaning/Locations.h"
+#include "cleaning/locations/Locations.h"
 
 #include <array>
 #include <initializer_list>

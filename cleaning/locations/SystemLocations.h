@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "cleaning/Locations.h"
+#include "cleaning/locations/Locations.h"
 
 // The program's folders and the cleaning locations of this machine.
 Locations DiscoverLocations();

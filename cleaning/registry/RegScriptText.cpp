@@ -1,4 +1,4 @@
-#include "cleaning/RegScriptText.h"
+#include "cleaning/registry/RegScriptText.h"
 
 #include <algorithm>
 #include <cstdio>

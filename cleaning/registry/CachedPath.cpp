@@ -1,4 +1,4 @@
-#include "cleaning/CachedPath.h"
+#include "cleaning/registry/CachedPath.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
-#include "cleaning/StaleValues.h"
+#include "cleaning/registry/StaleValues.h"
 
 #include <algorithm>
 #include <optional>
 #include <string_view>
 #include <vector>
 
-#include "cleaning/FileCheckPass.h"
-#include "cleaning/RegBackupText.h"
-#include "cleaning/RegImport.h"
+#include "cleaning/registry/FileCheckPass.h"
+#include "cleaning/registry/RegBackupText.h"
+#include "cleaning/registry/RegImport.h"
 #include "win32/FileSystem.h"
-#include "cleaning/RegScriptText.h"
-#include "cleaning/SearchPath.h"
-#include "cleaning/SystemLocations.h"
+#include "cleaning/registry/RegScriptText.h"
+#include "cleaning/registry/SearchPath.h"
+#include "cleaning/locations/SystemLocations.h"
 #include "win32/DebugLog.h"
 #include "win32/FreshFile.h"
 #include "win32/Handles.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "cleaning/FileCheckPass.h"
-#include "cleaning/Locations.h"
+#include "cleaning/registry/FileCheckPass.h"
+#include "cleaning/locations/Locations.h"
 
 // Whether a file exists at the path itself or, under the path's file name,
 // in any folder of where.SearchDirs, as a 64-bit program sees them (a 32-bit

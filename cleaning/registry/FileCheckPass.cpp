@@ -1,11 +1,11 @@
-#include "cleaning/FileCheckPass.h"
+#include "cleaning/registry/FileCheckPass.h"
 
 #include <windows.h>
 
 #include <memory>
 #include <unordered_map>
 
-#include "cleaning/CachedPath.h"
+#include "cleaning/registry/CachedPath.h"
 #include "win32/FileSystem.h"
 #include "win32/FileSystemCalls.h"
 #include "win32/Handles.h"

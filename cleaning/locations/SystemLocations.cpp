@@ -1,4 +1,4 @@
-#include "cleaning/SystemLocations.h"
+#include "cleaning/locations/SystemLocations.h"
 
 #include <windows.h>
 #include <sddl.h>
@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "base/ExternalNames.h"
-#include "cleaning/Locations.h"
+#include "cleaning/locations/Locations.h"
 #include "win32/FileSystem.h"
 #include "win32/FreshFile.h"
-#include "cleaning/PathReduction.h"
+#include "cleaning/registry/PathReduction.h"
 #include "win32/Handles.h"
 #include "win32/KnownFolders.h"
 #include "win32/LaterSystemCalls.h"

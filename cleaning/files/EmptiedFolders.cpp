@@ -1,4 +1,4 @@
-#include "cleaning/EmptiedFolders.h"
+#include "cleaning/files/EmptiedFolders.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "cleaning/FolderScanRules.h"
+#include "cleaning/files/FolderScanRules.h"
 
 #include "base/ExternalNames.h"
 
