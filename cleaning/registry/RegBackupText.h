@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "cleaning/registry/RegScriptText.h"
+#include "cleaning/registry/StaleValueRules.h"
 
 // A backup holds at most a few thousand short values; a bigger file is none of ours.
 inline constexpr size_t kLargestBackupBytes = 16 * 1024 * 1024;

@@ -23,6 +23,7 @@
 #include "cleaning/PassControl.h"
 #include "cleaning/registry/RegImport.h"
 #include "cleaning/registry/RegScriptText.h"
+#include "cleaning/registry/StaleValueRules.h"
 #include "cleaning/RemovalReport.h"
 
 namespace win32 {

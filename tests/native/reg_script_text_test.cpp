@@ -7,6 +7,7 @@
 
 #include "cleaning/registry/PathReduction.h"
 #include "cleaning/registry/RegScriptText.h"
+#include "cleaning/registry/StaleValueRules.h"
 
 namespace {
 
