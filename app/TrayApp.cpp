@@ -14,6 +14,7 @@
 #include "wingui/MessageLoop.h"
 #include "win32/DebugLog.h"
 #include "base/ExternalNames.h"
+#include "cleaning/registry/RegFiles.h"
 
 
 namespace {

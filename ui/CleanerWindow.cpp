@@ -13,6 +13,7 @@
 #include "ui/MessageWindow.h"
 #include "wingui/MessageLoop.h"
 #include "base/ExternalNames.h"
+#include "cleaning/registry/RegFiles.h"
 
 namespace {
 

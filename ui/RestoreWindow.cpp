@@ -12,6 +12,7 @@
 #include "resources/Art.h"
 #include "win32/DebugLog.h"
 #include "win32/FileSystem.h"
+#include "cleaning/registry/RegFiles.h"
 
 namespace {
 

@@ -5,10 +5,8 @@
 
 #include <vector>
 
-#include "base/ExternalNames.h"
 #include "cleaning/locations/Locations.h"
 #include "win32/FileSystem.h"
-#include "win32/FreshFile.h"
 #include "cleaning/registry/PathReduction.h"
 #include "win32/Handles.h"
 #include "win32/KnownFolders.h"
@@ -177,15 +175,6 @@ std::wstring ExtractTargetPath(const std::wstring& text, const Locations& where)
 }
 
 std::wstring DiscoverFixedDrives() { return FixedDrivesIn(System()); }
-
-std::wstring RegScriptPath(const Locations& where) {
-    return where.TempDir.empty() ? std::wstring() : where.TempDir + L"\\" + external::kRegScriptName;
-}
-
-void DeleteLeftoverRegScript(const Locations& where) {
-    const std::wstring path = RegScriptPath(where);
-    if (!path.empty() && FileExists(path)) DeleteOwnFile(path);
-}
 
 int ReadWinMajorVersion() {
     OSVERSIONINFOW version{};

@@ -26,9 +26,3 @@ std::wstring ExtractTargetPath(const std::wstring& text, const Locations& where)
 
 // Upper-case letters of the fixed drives, A to Z.
 std::wstring DiscoverFixedDrives();
-
-// Full path of the registry script that a removal pass leaves behind; empty
-// when the temporary folder is unknown.
-std::wstring RegScriptPath(const Locations& where);
-// Deletes a leftover registry script, ignoring failure.
-void DeleteLeftoverRegScript(const Locations& where);

@@ -20,6 +20,7 @@
 #include "win32/TextFiles.h"
 #include "base/ExternalNames.h"
 #include "base/Text.h"
+#include "cleaning/registry/RegFiles.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "support/TestSupport.h"
 #include "win32/FileSystem.h"
 #include "win32/Handles.h"
+#include "cleaning/registry/RegFiles.h"
 
 using namespace testsupport;
 

@@ -24,6 +24,7 @@
 #include "win32/FileSystemCalls.h"
 #include "win32/Handles.h"
 #include "base/Text.h"
+#include "cleaning/registry/RegFiles.h"
 
 using namespace testsupport;
 using namespace std::literals;

@@ -16,6 +16,7 @@
 #include "support/TestSupport.h"
 #include "ui/RestoreWindow.h"
 #include "win32/Handles.h"
+#include "cleaning/registry/RegFiles.h"
 
 using namespace testsupport;
 using namespace std::literals;
