@@ -15,10 +15,8 @@
 #include "win32/DebugLog.h"
 #include "win32/FreshFile.h"
 #include "win32/Handles.h"
-#include "win32/KnownFolders.h"
 #include "win32/RegistryKey.h"
 #include "win32/TextFiles.h"
-#include "base/ExternalNames.h"
 #include "base/Text.h"
 #include "cleaning/registry/RegFiles.h"
 
@@ -454,5 +452,3 @@ RegCommitResult StaleValues::Commit(CategoryReport* report, const ItemTicks* tic
 }
 
 void StaleValues::SetPauseBeforeImport(DWORD ms) { pauseBeforeImportMs = ms; }
-
-std::wstring RegBackupDir() { return win32::LocalAppDataPath(external::kBackupFolder); }

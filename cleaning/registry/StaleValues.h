@@ -184,8 +184,3 @@ private:
     int kept_ = 0;
     const KeepList* scanKeep_ = nullptr;  // during ScanKey only
 };
-
-// Folder of the undo scripts: Orrinvale\Vesperlock\Backup under the user's
-// local application-data folder; empty when that folder is unknown. The ten
-// newest undo scripts are kept; importing one restores the values it names.
-std::wstring RegBackupDir();

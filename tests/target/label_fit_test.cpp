@@ -32,6 +32,7 @@
 #include "wingui/CheckBox.h"
 #include "wingui/Graphics.h"
 #include "wingui/WindowlessHost.h"
+#include "cleaning/registry/RegFiles.h"
 
 using namespace testsupport;
 
