@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/bench_common.h"
+#include "cleaning/files/FileRemoval.h"
 #include "cleaning/files/FolderScan.h"
 #include "cleaning/PassControl.h"
 

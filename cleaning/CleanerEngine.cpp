@@ -5,6 +5,7 @@
 #include "cleaning/CleaningLogFile.h"
 #include "cleaning/registry/FileCheckPass.h"
 #include "win32/FileSystem.h"
+#include "cleaning/files/FileRemoval.h"
 #include "cleaning/files/FolderScan.h"
 #include "cleaning/locations/SystemLocations.h"
 

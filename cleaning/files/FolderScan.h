@@ -1,4 +1,4 @@
-// Collecting the files of the cleaning locations, and removing them.
+// Collecting the files of the cleaning locations (FileRemoval.h removes them).
 #pragma once
 
 #include <functional>
@@ -7,10 +7,8 @@
 
 #include "cleaning/files/FolderScanRules.h"
 #include "cleaning/FoundFiles.h"
-#include "cleaning/ItemTicks.h"
 #include "cleaning/KeepList.h"
 #include "cleaning/PassControl.h"
-#include "cleaning/RemovalReport.h"
 
 // Appends the collectable files in folder (a full path ending with a
 // backslash) to found, depth-first, going into
@@ -29,22 +27,3 @@ using PlaceCheck = std::function<bool(const std::wstring& finalPath)>;
 void ScanFolder(FoundFiles& found, const std::wstring& folder, bool recursive, PassControl& pass,
                 ScanFiles which = ScanFiles::All, const KeepList* keep = nullptr,
                 const PlaceCheck& leadsWhereAllowed = {});
-
-// Deletes the files that list names, while the pass is working, and returns
-// how many were deleted. Each folder is opened once and its files deleted by
-// their exact names relative to it, only while it is still the folder the
-// scan saw (same identity, not a link). The list itself is not changed. With a report, each
-// file deleted is added to it with its size from the analysis, and each file
-// not deleted with its reason; files the cancellation passed over are in
-// neither. With ticks, a file the user unticked is not touched; the report
-// lists it as kept by the user.
-int RemoveFiles(const FoundFiles& list, PassControl& pass, CategoryReport* report = nullptr,
-                const ItemTicks* ticks = nullptr);
-
-// RemoveFiles, then the sub-folders that its deletions left empty (see
-// RemoveEmptiedFolders; never one of locations, the list's locations). Not
-// after a cancellation. With a report, the number of folders removed is
-// added to its EmptyFoldersRemoved.
-int RemoveFilesAndEmptiedFolders(const FoundFiles& list, const std::vector<std::wstring>& locations,
-                                 PassControl& pass, CategoryReport* report = nullptr,
-                                 const ItemTicks* ticks = nullptr);

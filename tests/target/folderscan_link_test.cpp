@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "cleaning/files/EmptiedFolders.h"
+#include "cleaning/files/FileRemoval.h"
 #include "cleaning/files/FolderScan.h"
 #include "cleaning/PassControl.h"
 #include "support/TestSupport.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/StringList.h"
+#include "cleaning/files/FileRemoval.h"
 #include "cleaning/files/FolderScan.h"
 #include "cleaning/ItemTicks.h"
 #include "cleaning/KeepList.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cleaning/files/FileRemoval.h"
 #include "cleaning/files/FolderScan.h"
 #include "cleaning/FoundFiles.h"
 #include "cleaning/PassControl.h"
