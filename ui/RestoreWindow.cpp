@@ -10,6 +10,7 @@
 #include "cleaning/registry/StaleValues.h"
 #include "cleaning/locations/SystemLocations.h"
 #include "resources/Art.h"
+#include "ui/RestoreLines.h"
 #include "win32/DebugLog.h"
 #include "win32/FileSystem.h"
 #include "cleaning/registry/RegFiles.h"

@@ -1,5 +1,4 @@
-// The undo backups as the restore reads them, and the texts the Restore
-// window shows about them. Pure: the files are read and the registry is
+// The undo backups as the restore reads them. Pure: the files are read and the registry is
 // touched elsewhere (cleaning/BackupRestore).
 //
 // Only the form the removal writes is read (see BuildUndoScript in
@@ -78,24 +77,13 @@ std::optional<BackupStamp> RegBackupStamp(std::wstring_view fileName);
 // The backup names among these, newest first by the stamp in the name.
 std::vector<std::wstring> RegBackupsNewestFirst(std::vector<std::wstring> names);
 
-// "15 Dec 2026 at 18:42".
-std::wstring BackupWhenText(const BackupStamp& stamp);
-
-// A line of the backup list: "15 Dec 2026 at 18:42:07 - 12 values", "... - 1
-// value", or "... - cannot be read" for an unreadable backup.
-std::wstring BackupListLine(const BackupStamp& stamp, std::optional<size_t> valueCount);
+// A value's data as text: a string's text up to its first null; two hex
+// digits per byte, separated by commas, for any other type.
+std::wstring DataText(const BackupValue& value);
 
 // "HKEY_CURRENT_USER\Software\Key\Name": where a value lives; "(Default)"
 // stands for the unnamed value.
 std::wstring BackupValuePlace(const BackupValue& value);
-
-// A value as the window lists it: its place, " = " and its data (the text of
-// a string, up to its first null; two hex digits per byte otherwise).
-std::wstring BackupValueLine(const BackupValue& value);
-
-// The question before a restore: "Put back 12 registry values removed on 15
-// Dec 2026 at 18:42?" (one value: "Put back 1 registry value removed on ...").
-std::wstring RestoreQuestion(size_t valueCount, const BackupStamp& stamp);
 
 // What became of one value of a backup in a restore.
 enum class RestoreOutcome {
@@ -121,7 +109,3 @@ struct RestoredValue {
     BackupValue Value;
     RestoreOutcome Outcome = RestoreOutcome::NotRestored;
 };
-
-// The window's account of a restore: how many were restored, the ones
-// skipped because they exist again with other data, and why others were not.
-std::vector<std::wstring> RestoreReportLines(const std::vector<RestoredValue>& values, RestoreImport import);

@@ -1,4 +1,4 @@
-// Reading the undo backups back, and the texts of the Restore window.
+// Reading the undo backups back.
 #include <gtest/gtest.h>
 
 #include "base/Text.h"
@@ -165,43 +165,6 @@ TEST(RegBackupText, StampsComeFromTheNameAndSortNewestFirst) {
                                      L"registry-20260101-000000.reg"}),
               (std::vector<std::wstring>{L"registry-20261215-184207.reg", L"registry-20261215-090000.reg",
                                          L"registry-20260101-000000.reg", L"registry-20251231-235959.reg"}));
-}
-
-TEST(RegBackupText, WindowTexts) {
-    const BackupStamp stamp{2026, 12, 15, 18, 42, 7};
-    EXPECT_EQ(RestoreQuestion(12, stamp), L"Put back 12 registry values removed on 15 Dec 2026 at 18:42?");
-    EXPECT_EQ(RestoreQuestion(1, {2027, 1, 5, 8, 3, 0}), L"Put back 1 registry value removed on 5 Jan 2027 at 08:03?");
-    EXPECT_EQ(BackupListLine(stamp, 12), L"15 Dec 2026 at 18:42:07 - 12 values");
-    EXPECT_EQ(BackupListLine(stamp, 1), L"15 Dec 2026 at 18:42:07 - 1 value");
-    EXPECT_EQ(BackupListLine(stamp, std::nullopt), L"15 Dec 2026 at 18:42:07 - cannot be read");
-    EXPECT_EQ(BackupValueLine(Value(L"Path", kSz, Utf16(L"C:\\old.exe"))),
-              L"HKEY_CURRENT_USER\\Software\\Fabrikam\\Tool\\Path = C:\\old.exe");
-    EXPECT_EQ(BackupValueLine(Value(L"", kExpandSz, Utf16(std::wstring(L"%A%\\b.exe\0junk", 14)))),
-              L"HKEY_CURRENT_USER\\Software\\Fabrikam\\Tool\\(Default) = %A%\\b.exe");
-    EXPECT_EQ(BackupValueLine(Value(L"Blob", kBinary, {0x00, 0xab}, RegRoot::LocalMachine, L"\\SOFTWARE\\V\\")),
-              L"HKEY_LOCAL_MACHINE\\SOFTWARE\\V\\Blob = 00,ab");
-}
-
-TEST(RegBackupText, TheReportCountsAndNamesWhatWasLeftAlone) {
-    const BackupValue a = Value(L"A", kSz, Utf16(L"C:\\a.exe"));
-    const BackupValue b = Value(L"B", kSz, Utf16(L"C:\\b.exe"));
-    const BackupValue c = Value(L"C", kSz, Utf16(L"C:\\c.exe"));
-    const std::wstring place = L"    HKEY_CURRENT_USER\\Software\\Fabrikam\\Tool\\";
-    EXPECT_EQ(RestoreReportLines({{a, RestoreOutcome::Restored}, {b, RestoreOutcome::Restored},
-                                  {c, RestoreOutcome::OtherData}},
-                                 RestoreImport::Finished),
-              (std::vector<std::wstring>{L"2 registry values restored.",
-                                         L"Skipped, 1 value exists again with other data and was left as is:",
-                                         place + L"C"}));
-    EXPECT_EQ(RestoreReportLines({{a, RestoreOutcome::AlreadyThere}, {b, RestoreOutcome::NotRestored},
-                                  {c, RestoreOutcome::NotReadable}},
-                                 RestoreImport::NotStarted),
-              (std::vector<std::wstring>{L"No registry value was restored.",
-                                         L"1 value was already there with the same data.",
-                                         L"Could not be read, so left alone:", place + L"C",
-                                         L"1 value not restored: reg.exe could not be started.", place + L"B"}));
-    EXPECT_EQ(RestoreReportLines({{a, RestoreOutcome::Restored}}, RestoreImport::Finished),
-              (std::vector<std::wstring>{L"1 registry value restored."}));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "ui/RestoreWindow.h"
 #include "win32/Handles.h"
 #include "cleaning/registry/RegFiles.h"
+#include "ui/RestoreLines.h"
 
 using namespace testsupport;
 using namespace std::literals;
