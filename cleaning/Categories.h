@@ -147,11 +147,25 @@ constexpr bool FileRowsHaveOneSource() {
     return true;
 }
 
+// The file rows clean exactly the places the discovery guards.
+constexpr bool FileRowsCleanTheGuardedPlaces() {
+    for (const Row& row : kTable)
+        if (!row.registry && !IsCleanedPlace(row.where.list, row.where.folder)) return false;
+    for (const CleanedPlace& place : kCleanedPlaces) {
+        bool named = false;
+        for (const Row& row : kTable)
+            named = named || (!row.registry && row.where.list == place.list && row.where.folder == place.folder);
+        if (!named) return false;
+    }
+    return true;
+}
+
 }  // namespace detail
 
 static_assert(detail::RegistryRow() > 0, "exactly one category holds the registry values");
 static_assert(detail::MaskPositionsArePermutation(), "each mask position belongs to one category");
 static_assert(detail::FileRowsHaveOneSource(), "a file category scans a location list or one folder");
+static_assert(detail::FileRowsCleanTheGuardedPlaces(), "the file categories clean the places of kCleanedPlaces");
 
 }  // namespace categories
 

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "base/Text.h"
-#include "cleaning/Categories.h"
 
 using base::IncludeTrailingBackslash;
 using base::StringList;
@@ -289,16 +288,16 @@ bool LocationRules::AllowsReaching(const std::wstring& folder, const std::wstrin
 }
 
 void KeepAllowedLocations(Locations& loc, const LocationRules& rules) {
-    for (const categories::Row& row : categories::kTable) {
-        if (row.where.list) {
-            StringList& list = loc.*row.where.list;
+    for (const CleanedPlace& place : kCleanedPlaces) {
+        if (place.list) {
+            StringList& list = loc.*place.list;
             StringList kept;
             for (int i = 0; i < list.Count(); ++i)
                 if (rules.Allows(list[i])) kept.AddObject(list[i], list.Objects(i));
             list = std::move(kept);
         }
-        if (row.where.folder) {
-            std::wstring& folder = loc.*row.where.folder;
+        if (place.folder) {
+            std::wstring& folder = loc.*place.folder;
             if (!folder.empty() && !rules.Allows(folder)) folder.clear();
         }
     }

@@ -130,6 +130,25 @@ private:
     LocationGuard guard_;
 };
 
-// Drops from every location list and single folder of the categories
-// (cleaning/Categories.h) each location the rules do not allow.
+// The category table's location half: the places of the Locations that a
+// file category cleans, each a location list or one folder. Every file row of
+// the table (cleaning/Categories.h) names one of these, and each of these is
+// named by a row.
+struct CleanedPlace {
+    base::StringList Locations::* list = nullptr;
+    std::wstring Locations::* folder = nullptr;
+};
+inline constexpr CleanedPlace kCleanedPlaces[] = {
+    {.list = &Locations::TempDirs},        {.list = &Locations::IECacheDirs},
+    {.list = &Locations::FirefoxCacheDirs}, {.list = &Locations::ChromeCacheDirs},
+    {.list = &Locations::EdgeCacheDirs},    {.folder = &Locations::RecentDir},
+};
+
+constexpr bool IsCleanedPlace(base::StringList Locations::* list, std::wstring Locations::* folder) {
+    for (const CleanedPlace& place : kCleanedPlaces)
+        if (place.list == list && place.folder == folder) return true;
+    return false;
+}
+
+// Drops from every cleaned place each location the rules do not allow.
 void KeepAllowedLocations(Locations& loc, const LocationRules& rules);
