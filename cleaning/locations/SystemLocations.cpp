@@ -7,7 +7,6 @@
 
 #include "cleaning/locations/Locations.h"
 #include "win32/FileSystem.h"
-#include "cleaning/registry/PathReduction.h"
 #include "win32/Handles.h"
 #include "win32/KnownFolders.h"
 #include "win32/LaterSystemCalls.h"
@@ -168,10 +167,6 @@ LocationRules CurrentLocationRules(const Locations& where) { return LocationRule
 
 std::wstring ExpandPathVars(const std::wstring& text, const Locations& where) {
     return ExpandPathVarsIn(text, where.Wow64Mode, System());
-}
-
-std::wstring ExtractTargetPath(const std::wstring& text, const Locations& where) {
-    return ReduceToTargetPath(text, [&](const std::wstring& t) { return ExpandPathVars(t, where); });
 }
 
 std::wstring DiscoverFixedDrives() { return FixedDrivesIn(System()); }

@@ -20,9 +20,5 @@ int ReadWinMajorVersion();
 // Program Files markers name the native folders instead.
 std::wstring ExpandPathVars(const std::wstring& text, const Locations& where);
 
-// The reduction of a command or registry string to the one file path it
-// names, with the program's own expansion.
-std::wstring ExtractTargetPath(const std::wstring& text, const Locations& where);
-
 // Upper-case letters of the fixed drives, A to Z.
 std::wstring DiscoverFixedDrives();
