@@ -1,7 +1,5 @@
 #include "wingui/MessageLoop.h"
 
-#include "wingui/Window.h"
-
 namespace wingui {
 
 MessageLoop Application;
@@ -19,7 +17,7 @@ bool MessageLoop::ProcessMessage(MSG& msg) {
     }
     bool handled = false;
     if (OnMessage) OnMessage(msg, handled);
-    if (!handled) handled = Window::PreviewKey(msg);
+    if (!handled && keyPreview_) handled = keyPreview_(msg);
     if (!handled) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);

@@ -19,6 +19,12 @@ public:
     HINSTANCE Instance() const { return instance_; }
 
     MessageHook OnMessage;
+    // The windows' own look at a key press, after the hook and before the
+    // message is dispatched: true when the key was used. wingui::Window
+    // installs its PreviewKey here when it makes its first system window;
+    // no key can be meant for one of its windows before that.
+    using KeyPreview = bool (*)(const MSG& msg);
+    void SetKeyPreview(KeyPreview preview) { keyPreview_ = preview; }
 
     // Runs the main loop until Terminate() has been called and its quit
     // message has been taken from the queue.
@@ -35,6 +41,7 @@ private:
     bool ProcessMessage(MSG& msg);
 
     HINSTANCE instance_ = nullptr;
+    KeyPreview keyPreview_ = nullptr;
     bool terminated_ = false;
 };
 

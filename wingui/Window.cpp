@@ -114,6 +114,7 @@ bool Window::PreviewKey(const MSG& msg) {
 bool Window::CreateHandle(const CreateOptions& options) {
     const wchar_t* className = options.className;
     enabledUnderModal_ = options.enabledUnderModal;
+    Application.SetKeyPreview(&Window::PreviewKey);
     HINSTANCE instance = Application.Instance() ? Application.Instance() : GetModuleHandleW(nullptr);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
