@@ -2,7 +2,7 @@
 // two links to the maker's web site.
 #pragma once
 
-#include "ui/CategoryInfoWindow.h"
+#include "ui/ShellCalls.h"
 #include "ui/skin/SkinnedWindow.h"
 
 class AboutWindow : public OneButtonWindow {

@@ -4,23 +4,13 @@
 #pragma once
 
 #include <windows.h>
-#include <shellapi.h>
 
 #include <cstdint>
 #include <string>
 
 #include "cleaning/locations/Locations.h"
+#include "ui/ShellCalls.h"
 #include "ui/skin/SkinnedWindow.h"
-
-// The shell requests of the information and About windows, handed to them so
-// that tests can watch the requests without anything being opened.
-struct ShellCalls {
-    decltype(&::ShellExecuteW) ShellExecute;
-    decltype(&::ShellExecuteExW) ShellExecuteEx;
-    void (*OpenRegeditAt)(const std::wstring& keyPath);
-};
-// The real requests.
-ShellCalls SystemShellCalls();
 
 class CategoryInfoWindow : public OneButtonWindow {
 public:
@@ -54,8 +44,3 @@ private:
 // Opens an information window for the category with the given title,
 // shows it modally and releases it.
 void ShowCategoryInfo(int category, const std::wstring& title, const Locations& where);
-
-// Brings up the registry editor, starting it through the shell when none
-// runs, and walks its key tree to the key by key strokes. The path begins
-// with the root key's name.
-void OpenRegeditAt(const std::wstring& keyPath, const ShellCalls& shell = SystemShellCalls());

@@ -9,7 +9,7 @@
 
 #include "cleaning/registry/BackupRestore.h"
 #include "cleaning/locations/Locations.h"
-#include "ui/CategoryInfoWindow.h"
+#include "ui/ShellCalls.h"
 #include "ui/skin/SkinnedWindow.h"
 #include "wingui/ListBox.h"
 #include "wingui/ReadOnlyTextBox.h"
