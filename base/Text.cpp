@@ -1,11 +1,8 @@
 #include "base/Text.h"
 
 #include <algorithm>
-#include <cwctype>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
+#include "base/TextCase.h"
 
 namespace base {
 
@@ -33,31 +30,10 @@ std::wstring UpperCase(std::wstring_view text) {
             if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
         return out;
     }
-#ifdef _WIN32
-    // The invariant mapping, not the user's: a name matches the same way in
-    // every language (no dotted capital I in Turkish, say).
-    const int length = static_cast<int>(out.size());
-    if (LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, text.data(), length, out.data(), length) == length)
-        return out;
-    out.assign(text);
-#endif
-    for (auto& ch : out) ch = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(ch)));
-    return out;
+    return platform::UpperCaseBeyondAscii(text);
 }
 
-bool SameText(std::wstring_view a, std::wstring_view b) {
-#ifdef _WIN32
-    if (a.empty() || b.empty()) return a.size() == b.size();
-    return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()),
-                          b.data(), static_cast<int>(b.size())) == CSTR_EQUAL;
-#else
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::towupper(static_cast<wint_t>(a[i])) != std::towupper(static_cast<wint_t>(b[i])))
-            return false;
-    return true;
-#endif
-}
+bool SameText(std::wstring_view a, std::wstring_view b) { return platform::SameText(a, b); }
 
 std::wstring WithoutTrailingSeparator(std::wstring_view path) {
     const size_t last = path.find_last_not_of(L"\\/");
