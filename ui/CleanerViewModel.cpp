@@ -35,7 +35,7 @@ std::wstring SelectionText(const CategorySelection& selection) {
 }
 
 void CleanerViewModel::Shown(const std::wstring& mask) {
-    passCounter_ = 1;
+    analysisIsNext_ = true;
     for (int k = 1; k <= kCategoryCount; ++k) {
         CategoryRow& row = View.rows[k - 1];
         row.enabled = !CategoryDisabled(mask, k);
@@ -116,7 +116,7 @@ void CleanerViewModel::PassEnded(PassKind kind) {
     } else {
         EnableCommands(L"Analyze");
     }
-    ++passCounter_;
+    analysisIsNext_ = !analysisIsNext_;
     ViewChanged();
 }
 

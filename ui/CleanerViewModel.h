@@ -1,8 +1,8 @@
 // What the cleaner window shows of a cleaning run, without the window: the
 // rows, the main button, the dots, the line above the categories, and the
-// window's own state (its pass counter and automatic action). It follows a
-// CleaningRun as the view half of its caller; the window adds the questions
-// and draws CleanerView.
+// window's own state (which pass comes next, the automatic action). It is
+// the run's caller; the window owns it, answers the run's questions through
+// it and draws CleanerView.
 #pragma once
 
 #include <array>
@@ -88,11 +88,30 @@ std::wstring CleanedText(int removed, std::optional<std::uint64_t> freed);
 // A row after the user changed ticks in Details: "1,204 of 1,210 selected".
 std::wstring SelectionText(const CategorySelection& selection);
 
-// The view half of the cleaner window's CleaningRunCaller. Mask() is the mask
-// in use (the links of the enabled categories open after a pass);
-// ViewChanged() draws View.
-class CleanerViewModel : public CleaningRunCaller {
+// What the window that owns the view model answers for the run, and the
+// drawing of the view. Mask() is the mask in use (the links of the enabled
+// categories open after a pass); ViewChanged() draws View.
+class CleanerAnswers {
 public:
+    virtual ~CleanerAnswers() = default;
+    virtual std::wstring Mask() = 0;
+    virtual KeepList Keep() = 0;
+    virtual bool ConfirmCancel() = 0;
+    virtual void TellError(const std::wstring& message) = 0;
+    virtual void TellOtherCopyCleaning() = 0;
+    virtual void RemovalEnded(const RemovalReport& report, const std::wstring& logPath, bool partOfShutdown) = 0;
+    virtual void PowerOff() = 0;
+    virtual void ViewChanged() = 0;
+};
+
+// The cleaner window's CleaningRunCaller: it shows the run in View and hands
+// the questions to the window's answers.
+class CleanerViewModel final : public CleaningRunCaller {
+public:
+    explicit CleanerViewModel(CleanerAnswers& window) : window_(window) {}
+    CleanerViewModel(const CleanerViewModel&) = delete;
+    CleanerViewModel& operator=(const CleanerViewModel&) = delete;
+
     CleanerView View;
     // The automatic action of the next showings; written by the tray menu only.
     AutoAction Action = AutoAction::None;
@@ -102,17 +121,16 @@ public:
     // is armed.
     void Shown(const std::wstring& mask);
     // The main button (and the automatic action "Clean"): analyzes or
-    // removes by the pass counter; during a pass it offers to cancel it.
+    // removes, by which comes next; during a pass it offers to cancel it.
     void PressMainButton(CleaningRun& run);
     // The armed automatic action is due: it is disarmed and run. "Shutdown"
     // is the run's own sequence, not pressed buttons; a pass the user started
     // within the second is not cut in on, only offered to be cancelled.
     void RunAutoAction(CleaningRun& run);
     void OnDotsTimer();
-    // Odd: the next press of the main button analyzes and the links explain;
-    // even: it removes and the links list the found items.
-    int PassCounter() const { return passCounter_; }
-    bool AnalysisIsNext() const { return passCounter_ % 2 != 0; }
+    // True: the next press of the main button analyzes and the links
+    // explain; false: it removes and the links list the found items.
+    bool AnalysisIsNext() const { return analysisIsNext_; }
 
     // CleaningRunCaller: what the run shows.
     void AnalysisBegins(const std::wstring& mask, bool partOfShutdown) override;
@@ -129,10 +147,19 @@ public:
     void LockWaitBegins() override;
     void LockWaitEnded() override;
 
-protected:
-    virtual void ViewChanged() = 0;
+    // CleaningRunCaller: the window's answers.
+    std::wstring Mask() override { return window_.Mask(); }
+    KeepList Keep() override { return window_.Keep(); }
+    bool ConfirmCancel() override { return window_.ConfirmCancel(); }
+    void TellError(const std::wstring& message) override { window_.TellError(message); }
+    void TellOtherCopyCleaning() override { window_.TellOtherCopyCleaning(); }
+    void RemovalEnded(const RemovalReport& report, const std::wstring& logPath, bool partOfShutdown) override {
+        window_.RemovalEnded(report, logPath, partOfShutdown);
+    }
+    void PowerOff() override { window_.PowerOff(); }
 
 private:
+    void ViewChanged() { window_.ViewChanged(); }
     void PassBegins(bool partOfShutdown);
     void DisableCommands();
     void EnableCommands(const wchar_t* caption);
@@ -140,7 +167,8 @@ private:
     void SetText(int category, std::wstring text, bool green);
     void ShowDots(bool unlit, bool lit);
 
-    int passCounter_ = 0;
+    CleanerAnswers& window_;
+    bool analysisIsNext_ = false;  // until the window is first shown
     int animStep_ = 0;
     PassKind running_ = PassKind::Analysis;
     bool foundAnything_ = false;  // by the last analysis

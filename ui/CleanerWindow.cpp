@@ -135,7 +135,7 @@ void CleanerWindow::Show() {
     if (!run_.Working()) {
         PlaceInCorner();
         settings_.LoadMask();
-        Shown(settings_.Mask);
+        model_.Shown(settings_.Mask);
     }
     ShowWindow(Handle(), SW_SHOW);
 }
@@ -143,7 +143,7 @@ void CleanerWindow::Show() {
 void CleanerWindow::Hide() {
     // Closed within the second after "Clean" or "Shutdown" (Esc, say), the
     // window calls off its automatic action rather than run it unseen.
-    View.autoActionTimerEnabled = false;
+    model_.View.autoActionTimerEnabled = false;
     autoActionTimer_.SetEnabled(false);
     if (openDetails_) openDetails_->Close();
     ShowWindow(Handle(), SW_HIDE);
@@ -175,17 +175,17 @@ void CleanerWindow::PlaceInCorner() {
 
 void CleanerWindow::OnAutoActionTimer() {
     autoActionTimer_.SetEnabled(false);
-    RunAutoAction(run_);
+    model_.RunAutoAction(run_);
 }
 
 void CleanerWindow::OnDotsTimer() {
     engine_.Pass().PumpNow();
-    CleanerViewModel::OnDotsTimer();
+    model_.OnDotsTimer();
 }
 
 void CleanerWindow::OnActionButton() {
     // A greyed Remove takes no Enter either.
-    if (View.mainButtonEnabled) PressMainButton(run_);
+    if (model_.View.mainButtonEnabled) model_.PressMainButton(run_);
 }
 
 void CleanerWindow::OnShutdownButton() {
@@ -198,14 +198,14 @@ void CleanerWindow::OnCloseButton() {
 
 void CleanerWindow::OnDetailsLink(int category) {
     if (run_.Working()) return;
-    if (AnalysisIsNext()) {
+    if (model_.AnalysisIsNext()) {
         ShowCategoryInfo(category, categoryCaptions_[category - 1].Caption(), engine_.Where());
         return;
     }
     if (engine_.FoundCount(category) == 0)
         ShowMessageWindow(L"You have nothing to view");
     else if (ShowDetails(category))
-        SelectionChanged(category, engine_.SelectionOf(category));
+        model_.SelectionChanged(category, engine_.SelectionOf(category));
 }
 
 bool CleanerWindow::ShowDetails(int category) {
@@ -252,7 +252,7 @@ bool CleanerWindow::DialogKey(WPARAM key, bool repeat) {
 }
 
 void CleanerWindow::Render() {
-    const CleanerView& view = View;
+    const CleanerView& view = model_.View;
     infoLabel_.SetCaption(view.header);
     actionButton_.caption.SetCaption(view.mainCaption);
     for (size_t b = 0; b < buttons_.size(); ++b) {

@@ -21,7 +21,7 @@
 #include "ui/skin/SkinnedWindow.h"
 #include "wingui/Timer.h"
 
-class CleanerWindow : public SkinnedWindow, private CleanerViewModel {
+class CleanerWindow : public SkinnedWindow, private CleanerAnswers {
 public:
     // startUp: the locations the tray application found, used until the
     // first analysis; discover: where each analysis takes them afresh.
@@ -32,7 +32,7 @@ public:
     ~CleanerWindow() override;
 
     // The automatic action of the next showings. Written by the tray menu only.
-    AutoAction& Action() { return CleanerViewModel::Action; }
+    AutoAction& Action() { return model_.Action; }
 
     // After a removal pass started from the window (not one of "Shutdown"):
     // the tray notice's text and the log's path (empty when none was written).
@@ -77,7 +77,7 @@ private:
     // user has changed their ticks since the analysis.
     bool ShowDetails(int category);
 
-    // CleaningRunCaller, beyond what the view model shows
+    // The answers to the run, and the drawing of what the view model shows.
     std::wstring Mask() override { return settings_.Mask; }
     KeepList Keep() override { return LoadKeepList(); }
     void ViewChanged() override { Render(); }
@@ -89,7 +89,8 @@ private:
 
     Settings& settings_;
     CleanerEngine engine_;
-    CleaningRun run_{engine_, *this};
+    CleanerViewModel model_{*this};
+    CleaningRun run_{engine_, model_};
 
     wingui::Label infoLabel_;
     // Row k of the categories is index k - 1: its caption, its count and

@@ -93,9 +93,12 @@ private:
 };
 
 // The window's answers, beside its view model.
-class FakeWindow : public CleanerViewModel {
+// A window as the cleaner window is one: it answers the run and owns the
+// view model that shows it.
+class FakeWindow : public CleanerAnswers {
 public:
     explicit FakeWindow(Trace& trace) : trace_(trace) {}
+    CleanerViewModel model{*this};
     std::wstring mask = L"1111111";
     bool confirm = true;
     std::function<void()> onViewChanged;
@@ -148,13 +151,13 @@ protected:
     Trace trace;
     FakeEngine engine{trace};
     FakeWindow window{trace};
-    CleaningRun run{engine, window};
+    CleaningRun run{engine, window.model};
 
-    const CategoryRow& Row(int k) const { return window.View.rows[k - 1]; }
+    const CategoryRow& Row(int k) const { return window.model.View.rows[k - 1]; }
     void Show() {
-        if (!run.Working()) window.Shown(window.mask);
+        if (!run.Working()) window.model.Shown(window.mask);
     }
-    void Press() { window.PressMainButton(run); }
+    void Press() { window.model.PressMainButton(run); }
     size_t Count(const wchar_t* call) const { return std::count(trace.begin(), trace.end(), call); }
 };
 
@@ -253,12 +256,12 @@ TEST(CleaningRunSequences, EachCallerWithACancelAtEachStep) {
         FakeWindow window(trace);
         FakeUnattended unattended(trace);
         const bool windowed = c.sequence != Sequence::Auto && c.sequence != Sequence::ShutdownSwitch;
-        CleaningRunCaller& caller = windowed ? static_cast<CleaningRunCaller&>(window) : unattended;
+        CleaningRunCaller& caller = windowed ? static_cast<CleaningRunCaller&>(window.model) : unattended;
         CleaningRun run(engine, caller);
         // "Stop" and Yes in the window; the running flag cleared where nobody watches.
         const auto stop = [&] {
             if (windowed)
-                window.PressMainButton(run);
+                window.model.PressMainButton(run);
             else
                 engine.pass.Stop();
         };
@@ -270,18 +273,18 @@ TEST(CleaningRunSequences, EachCallerWithACancelAtEachStep) {
         };
         switch (c.sequence) {
         case Sequence::WindowAnalyze:
-            window.Shown(window.mask);
-            window.PressMainButton(run);
+            window.model.Shown(window.mask);
+            window.model.PressMainButton(run);
             break;
         case Sequence::WindowRemove:
-            window.Shown(window.mask);
-            window.PressMainButton(run);
-            window.PressMainButton(run);
+            window.model.Shown(window.mask);
+            window.model.PressMainButton(run);
+            window.model.PressMainButton(run);
             break;
         case Sequence::Shutdown:
-            window.Action = AutoAction::CleanAndPowerOff;
-            window.Shown(window.mask);
-            window.RunAutoAction(run);
+            window.model.Action = AutoAction::CleanAndPowerOff;
+            window.model.Shown(window.mask);
+            window.model.RunAutoAction(run);
             break;
         case Sequence::Auto:
             ASSERT_TRUE(run.HoldPassLock());
@@ -295,22 +298,22 @@ TEST(CleaningRunSequences, EachCallerWithACancelAtEachStep) {
         EXPECT_EQ(trace, Words(c.trace));
         EXPECT_FALSE(run.Working());
         if (windowed) {
-            EXPECT_EQ(Rows(window.View), c.rows);
-            EXPECT_EQ(window.View.mainCaption, c.caption);
-            EXPECT_TRUE(window.View.sideButtonsEnabled);
-            EXPECT_FALSE(window.View.dotsTimerEnabled);
+            EXPECT_EQ(Rows(window.model.View), c.rows);
+            EXPECT_EQ(window.model.View.mainCaption, c.caption);
+            EXPECT_TRUE(window.model.View.sideButtonsEnabled);
+            EXPECT_FALSE(window.model.View.dotsTimerEnabled);
         }
     }
 }
 
 TEST_F(Passes, AnalysisThenRemovalWithEveryCategoryEnabled) {
     Show();
-    EXPECT_TRUE(window.View.autoActionTimerEnabled);
-    EXPECT_EQ(window.PassCounter(), 1);
+    EXPECT_TRUE(window.model.View.autoActionTimerEnabled);
+    EXPECT_TRUE(window.model.AnalysisIsNext());
     Press();
-    EXPECT_EQ(window.View.mainCaption, L"Remove");
+    EXPECT_EQ(window.model.View.mainCaption, L"Remove");
     EXPECT_FALSE(run.Working());
-    EXPECT_EQ(window.PassCounter(), 2);
+    EXPECT_FALSE(window.model.AnalysisIsNext());
     const wchar_t* afterScan[] = {L"3 items found (3.0 KB)", L"2 items found (2.0 KB)", L"0 items found",
                                   L"4 items found (4.0 KB)", L"1 item found (1.0 KB)",  L"5 items found (5.0 KB)",
                                   L"2 items found"};
@@ -319,12 +322,12 @@ TEST_F(Passes, AnalysisThenRemovalWithEveryCategoryEnabled) {
         EXPECT_FALSE(Row(k).green);
         EXPECT_TRUE(Row(k).linkEnabled);
     }
-    EXPECT_FALSE(window.View.dotsTimerEnabled);
-    for (int d = 0; d < 5; ++d) EXPECT_FALSE(window.View.unlitDotShown[d] || window.View.litDotShown[d]);
+    EXPECT_FALSE(window.model.View.dotsTimerEnabled);
+    for (int d = 0; d < 5; ++d) EXPECT_FALSE(window.model.View.unlitDotShown[d] || window.model.View.litDotShown[d]);
 
     Press();
-    EXPECT_EQ(window.View.mainCaption, L"Analyze");
-    EXPECT_EQ(window.PassCounter(), 3);
+    EXPECT_EQ(window.model.View.mainCaption, L"Analyze");
+    EXPECT_TRUE(window.model.AnalysisIsNext());
     // Categories with deletions turn green with the number deleted; the
     // others keep the analysis text in black.
     const wchar_t* afterRemoval[] = {L"3 items cleaned (3.0 KB)", L"2 items found (2.0 KB)",
@@ -403,31 +406,31 @@ TEST_F(Passes, AnsweringNoLetsThePassGoOn) {
 TEST_F(Passes, TheLineAboveTheCategoriesSaysWhenTheItemsGo) {
     const std::wstring now = L"These items can be removed now:";
     const std::wstring beforeShutdown = L"These items are removed before the PC shuts down:";
-    window.Action = AutoAction::Analyze;
+    window.model.Action = AutoAction::Analyze;
     Show();
-    EXPECT_EQ(window.View.header, now);
-    window.RunAutoAction(run);
-    EXPECT_EQ(window.View.header, now) << "after an analysis, Remove removes them";
-    EXPECT_EQ(window.PassCounter(), 2);
+    EXPECT_EQ(window.model.View.header, now);
+    window.model.RunAutoAction(run);
+    EXPECT_EQ(window.model.View.header, now) << "after an analysis, Remove removes them";
+    EXPECT_FALSE(window.model.AnalysisIsNext());
 
     // "Shutdown": from the showing, a second before it starts, to its end.
-    window.Action = AutoAction::CleanAndPowerOff;
+    window.model.Action = AutoAction::CleanAndPowerOff;
     Show();
-    EXPECT_EQ(window.View.header, beforeShutdown);
+    EXPECT_EQ(window.model.View.header, beforeShutdown);
     std::vector<std::wstring> during;
-    engine.onScan = [&](int) { during.push_back(window.View.header); };
-    engine.onRemove = [&](int) { during.push_back(window.View.header); };
-    window.RunAutoAction(run);
+    engine.onScan = [&](int) { during.push_back(window.model.View.header); };
+    engine.onRemove = [&](int) { during.push_back(window.model.View.header); };
+    window.model.RunAutoAction(run);
     EXPECT_EQ(Count(L"power-off"), 1u);
     EXPECT_EQ(during, std::vector<std::wstring>(during.size(), beforeShutdown));
     EXPECT_FALSE(during.empty());
-    EXPECT_EQ(window.View.header, beforeShutdown) << "the Shutdown pass removed them";
+    EXPECT_EQ(window.model.View.header, beforeShutdown) << "the Shutdown pass removed them";
 
     // The PC did not power off: a pass the user starts removes its items now.
     engine.onScan = nullptr;
     engine.onRemove = nullptr;
     Press();
-    EXPECT_EQ(window.View.header, now);
+    EXPECT_EQ(window.model.View.header, now);
 }
 
 // What the window does a second after it is shown, by who showed it and the
@@ -453,10 +456,10 @@ TEST_F(Passes, ASecondStartShowsTheWindowWithNoAction) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "request " << int(c.request) << ", last chosen " << int(c.lastChosen));
         trace.clear();
-        window.Action = ActionOnShow(c.request, c.lastChosen);
-        EXPECT_EQ(window.Action, c.shownWith);
+        window.model.Action = ActionOnShow(c.request, c.lastChosen);
+        EXPECT_EQ(window.model.Action, c.shownWith);
         Show();
-        window.RunAutoAction(run);
+        window.model.RunAutoAction(run);
         EXPECT_EQ(Count(L"scan1"), c.scans);
         EXPECT_EQ(Count(L"power-off"), c.powerOffs);
     }
@@ -473,8 +476,8 @@ TEST_F(Passes, NothingStartsInsideAPass) {
         run.Analyze();
         run.Remove(L"the cleaner window");
         run.CleanAndPowerOff(L"Shutdown");
-        window.Action = AutoAction::CleanAndPowerOff;
-        window.RunAutoAction(run);  // the second after showing ended during the user's pass
+        window.model.Action = AutoAction::CleanAndPowerOff;
+        window.model.RunAutoAction(run);  // the second after showing ended during the user's pass
     };
     Press();
     EXPECT_EQ(Count(L"clear"), 1u);
@@ -489,9 +492,9 @@ TEST_F(Passes, ShowingAgainKeepsCaptionAndCountsButAnalyzesNext) {
     Show();
     Press();
     Show();
-    EXPECT_EQ(window.View.mainCaption, L"Remove");
+    EXPECT_EQ(window.model.View.mainCaption, L"Remove");
     EXPECT_EQ(Row(1).countText, L"3 items found (3.0 KB)");
-    EXPECT_EQ(window.PassCounter(), 1);
+    EXPECT_TRUE(window.model.AnalysisIsNext());
     Press();
     EXPECT_EQ(Count(L"clear"), 2u);
 }
@@ -500,16 +503,16 @@ TEST_F(Passes, DotsLightOneByOneAndGoOutTogether) {
     Show();
     engine.onScan = [&](int k) {
         if (k != 1) return;
-        EXPECT_TRUE(window.View.dotsTimerEnabled);
+        EXPECT_TRUE(window.model.View.dotsTimerEnabled);
         for (int tick = 1; tick <= 5; ++tick) {
-            window.OnDotsTimer();
+            window.model.OnDotsTimer();
             for (int d = 0; d < 5; ++d) {
-                EXPECT_EQ(window.View.litDotShown[d], d < tick) << tick;
-                EXPECT_EQ(window.View.unlitDotShown[d], d >= tick) << tick;
+                EXPECT_EQ(window.model.View.litDotShown[d], d < tick) << tick;
+                EXPECT_EQ(window.model.View.unlitDotShown[d], d >= tick) << tick;
             }
         }
-        window.OnDotsTimer();
-        for (int d = 0; d < 5; ++d) EXPECT_TRUE(window.View.unlitDotShown[d] && !window.View.litDotShown[d]);
+        window.model.OnDotsTimer();
+        for (int d = 0; d < 5; ++d) EXPECT_TRUE(window.model.View.unlitDotShown[d] && !window.model.View.litDotShown[d]);
     };
     Press();
 }
@@ -553,9 +556,9 @@ TEST_F(Passes, ThePassLockAndWhoStartedTheRemoval) {
     trace.clear();
     engine.onScan = [&](int) { trace.clear(); };  // keeps the lock calls around the passes only
     engine.onRemove = [&](int) { trace.clear(); };
-    window.Action = AutoAction::CleanAndPowerOff;
+    window.model.Action = AutoAction::CleanAndPowerOff;
     Show();
-    window.RunAutoAction(run);
+    window.model.RunAutoAction(run);
     EXPECT_EQ(trace, Words(L"commit | log by Shutdown | power-off | unlock"));
 
     // A removal pressed by hand after "Shutdown" was once chosen is the window's own.
@@ -594,22 +597,22 @@ TEST_F(Passes, AnalyzeAndRemoveStartNothingWhileAnotherCopyCleans) {
         SCOPED_TRACE(analysisNext ? "Analyze" : "Remove");
         Show();
         if (!analysisNext) Press();
-        const CleanerView before = window.View;
-        const int counter = window.PassCounter();
+        const CleanerView before = window.model.View;
+        const bool analysisWasNext = window.model.AnalysisIsNext();
         trace.clear();
         engine.otherCopyCleaning = true;
 
         Press();
         EXPECT_EQ(trace, (Trace{L"told: already cleaning"}));
-        EXPECT_EQ(window.PassCounter(), counter);
-        EXPECT_EQ(window.View.mainCaption, before.mainCaption);
+        EXPECT_EQ(window.model.AnalysisIsNext(), analysisWasNext);
+        EXPECT_EQ(window.model.View.mainCaption, before.mainCaption);
         for (int k = 1; k <= kCategoryCount; ++k) EXPECT_EQ(Row(k).countText, before.rows[k - 1].countText) << k;
         EXPECT_FALSE(run.Working());
 
         // Once that copy has finished, the same press runs.
         engine.otherCopyCleaning = false;
         Press();
-        EXPECT_EQ(window.PassCounter(), counter + 1);
+        EXPECT_NE(window.model.AnalysisIsNext(), analysisWasNext);
     }
 }
 
@@ -635,29 +638,29 @@ TEST_F(Passes, ShutdownWaitsForAnotherCopysPass) {
         Trace trace;
         FakeEngine engine(trace);
         FakeWindow window(trace);
-        CleaningRun run(engine, window);
+        CleaningRun run(engine, window.model);
         engine.otherCopyCleaning = true;
-        window.Action = AutoAction::CleanAndPowerOff;
-        window.Shown(window.mask);
+        window.model.Action = AutoAction::CleanAndPowerOff;
+        window.model.Shown(window.mask);
         CleanerView whileWaiting;
         bool working = false;
         engine.whileWaiting = [&] {
-            whileWaiting = window.View;
+            whileWaiting = window.model.View;
             working = run.Working();  // the window refuses Close, Shutdown and a showing
-            if (c.userGivesUp) window.PressMainButton(run);  // "Stop", then Yes
+            if (c.userGivesUp) window.model.PressMainButton(run);  // "Stop", then Yes
             engine.otherCopyCleaning = !c.lockComes;
             return c.lockComes;
         };
-        window.RunAutoAction(run);
+        window.model.RunAutoAction(run);
 
         EXPECT_EQ(trace, Words(c.trace));
         EXPECT_EQ(whileWaiting.mainCaption, L"Stop");
         EXPECT_FALSE(whileWaiting.sideButtonsEnabled);
         EXPECT_TRUE(working);
         EXPECT_FALSE(run.Working());
-        EXPECT_EQ(window.View.mainCaption, L"Analyze");
-        EXPECT_TRUE(window.View.sideButtonsEnabled);
-        EXPECT_EQ(window.PassCounter(), c.lockComes ? 3 : 1);
+        EXPECT_EQ(window.model.View.mainCaption, L"Analyze");
+        EXPECT_TRUE(window.model.View.sideButtonsEnabled);
+        EXPECT_TRUE(window.model.AnalysisIsNext()) << "after both passes, or none";
     }
 }
 
@@ -667,8 +670,8 @@ TEST_F(Passes, ShutdownWaitsForAnotherCopysPass) {
 TEST_F(Passes, RowsSayNotAnalyzedYetUntilTheFirstAnalysis) {
     const auto expectNotAnalyzed = [&](const char* when) {
         SCOPED_TRACE(when);
-        EXPECT_EQ(window.View.mainCaption, L"Analyze");
-        EXPECT_TRUE(window.View.mainButtonEnabled);
+        EXPECT_EQ(window.model.View.mainCaption, L"Analyze");
+        EXPECT_TRUE(window.model.View.mainButtonEnabled);
         for (int k = 1; k <= kCategoryCount; ++k) EXPECT_EQ(Row(k).countText, L"Not analyzed yet") << k;
     };
     expectNotAnalyzed("made");
@@ -708,26 +711,26 @@ TEST(RemoveButton, IsGreyedAfterAnAnalysisThatFoundNothing) {
         Trace trace;
         FakeEngine engine(trace);
         FakeWindow window(trace);
-        CleaningRun run(engine, window);
+        CleaningRun run(engine, window.model);
         window.mask = c.mask;
         engine.available = c.available;
         bool enabledDuringPass = false;
         engine.onScan = [&](int k) {
-            enabledDuringPass = window.View.mainButtonEnabled;
-            if (c.cancelInCategory1 && k == 1) window.PressMainButton(run);
+            enabledDuringPass = window.model.View.mainButtonEnabled;
+            if (c.cancelInCategory1 && k == 1) window.model.PressMainButton(run);
         };
-        window.Shown(window.mask);
-        window.PressMainButton(run);
+        window.model.Shown(window.mask);
+        window.model.PressMainButton(run);
         EXPECT_TRUE(enabledDuringPass) << "\"Stop\" must take clicks";
-        EXPECT_EQ(window.View.mainCaption, L"Remove");
-        EXPECT_EQ(window.View.mainButtonEnabled, c.removeEnabled);
+        EXPECT_EQ(window.model.View.mainCaption, L"Remove");
+        EXPECT_EQ(window.model.View.mainButtonEnabled, c.removeEnabled);
 
-        window.Shown(window.mask);  // the next press analyzes again
-        EXPECT_TRUE(window.View.mainButtonEnabled);
-        window.PressMainButton(run);
-        window.PressMainButton(run);
-        EXPECT_EQ(window.View.mainCaption, L"Analyze");
-        EXPECT_TRUE(window.View.mainButtonEnabled);
+        window.model.Shown(window.mask);  // the next press analyzes again
+        EXPECT_TRUE(window.model.View.mainButtonEnabled);
+        window.model.PressMainButton(run);
+        window.model.PressMainButton(run);
+        EXPECT_EQ(window.model.View.mainCaption, L"Analyze");
+        EXPECT_TRUE(window.model.View.mainButtonEnabled);
     }
 }
 
@@ -811,14 +814,14 @@ TEST(PassProgress, RowFollowsTheCountAsItGrowsAndShrinks) {
     window.onViewChanged = [&] {
         for (int k = 1; k <= kCategoryCount; ++k) {
             auto& seen = texts[k];
-            const std::wstring& text = window.View.rows[k - 1].countText;
+            const std::wstring& text = window.model.View.rows[k - 1].countText;
             if (seen.empty() || seen.back() != text) seen.push_back(text);
         }
     };
-    CleaningRun run(machine, window);
-    window.Shown(window.mask);
-    window.PressMainButton(run);
-    window.PressMainButton(run);
+    CleaningRun run(machine, window.model);
+    window.model.Shown(window.mask);
+    window.model.PressMainButton(run);
+    window.model.PressMainButton(run);
 
     EXPECT_EQ(texts[1], (Trace{L"Not analyzed yet", L"0 items found", L"3 items found", L"6 items found",
                                L"9 items found", L"10 items found (10.0 KB)", L"7 items left", L"4 items left",
@@ -858,14 +861,14 @@ TEST(CleaningRunKeepList, TheUnattendedRunAnalyzesWithItsCallersList) {
 TEST_F(Passes, RowShowsTheSelectionMadeInDetails) {
     Show();
     Press();
-    window.SelectionChanged(1, {2, 3, 2048});
+    window.model.SelectionChanged(1, {2, 3, 2048});
     EXPECT_EQ(Row(1).countText, L"2 of 3 selected");
     EXPECT_FALSE(Row(1).green);
-    window.SelectionChanged(7, {0, 2, std::nullopt});
+    window.model.SelectionChanged(7, {0, 2, std::nullopt});
     EXPECT_EQ(Row(7).countText, L"0 of 2 selected");
-    window.SelectionChanged(1, {3, 3, 3072});
+    window.model.SelectionChanged(1, {3, 3, 3072});
     EXPECT_EQ(Row(1).countText, L"3 items found (3.0 KB)");
-    window.SelectionChanged(9, {1, 2, 0});  // no such row: nothing happens
+    window.model.SelectionChanged(9, {1, 2, 0});  // no such row: nothing happens
     Press();
     EXPECT_EQ(Row(1).countText, L"3 items cleaned (3.0 KB)");
 }
