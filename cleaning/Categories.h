@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/StringList.h"
-#include "cleaning/files/FolderScanRules.h"
+#include "cleaning/ScanFiles.h"
 #include "cleaning/locations/Locations.h"
 
 namespace categories {

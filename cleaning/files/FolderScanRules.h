@@ -6,11 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-// Which of the collectable files a scan takes.
-enum class ScanFiles {
-    All,
-    ShortcutsOnly,  // .lnk files (the history of opened documents)
-};
+#include "cleaning/ScanFiles.h"
 
 enum class EntryKind {
     Skip,       // nothing to do with it
