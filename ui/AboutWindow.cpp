@@ -121,7 +121,5 @@ void AboutWindow::OnEmailLinkClick() { OpenPage(product::kSupportPageUrl); }
 
 
 void ShowAbout(ShellCalls shell) {
-    auto form = std::make_unique<AboutWindow>(shell);
-    form->ShowModal();
-    wingui::Window::Release(std::move(form));
+    wingui::Window::ShowModalThenRelease(std::make_unique<AboutWindow>(shell));
 }

@@ -119,6 +119,5 @@ void CategoryInfoWindow::SetLinkText(const std::wstring& text) {
 void ShowCategoryInfo(int category, const std::wstring& title, const Locations& where) {
     auto form = std::make_unique<CategoryInfoWindow>(where);
     form->SetCategory(category, title);
-    form->ShowModal();
-    wingui::Window::Release(std::move(form));
+    wingui::Window::ShowModalThenRelease(std::move(form));
 }

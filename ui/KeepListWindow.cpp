@@ -160,7 +160,5 @@ SkinnedWindow::NamedLabels KeepListWindow::Labels() {
 }
 
 void ShowKeepList(KeepListCalls calls) {
-    auto form = std::make_unique<KeepListWindow>(calls);
-    form->ShowModal();
-    wingui::Window::Release(std::move(form));
+    wingui::Window::ShowModalThenRelease(std::make_unique<KeepListWindow>(calls));
 }

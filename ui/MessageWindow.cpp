@@ -30,6 +30,5 @@ SkinnedWindow::NamedLabels MessageWindow::Labels() {
 void ShowMessageWindow(const std::wstring& text) {
     auto form = std::make_unique<MessageWindow>();
     form->SetMessage(text);
-    form->ShowModal();
-    wingui::Window::Release(std::move(form));
+    wingui::Window::ShowModalThenRelease(std::move(form));
 }

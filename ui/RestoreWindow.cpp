@@ -261,7 +261,5 @@ HBRUSH RestoreWindow::OnControlColor(HDC dc, HWND control) {
 }
 
 void ShowRestore(const Locations& where) {
-    auto form = std::make_unique<RestoreWindow>(SystemRestoreCalls(where));
-    form->ShowModal();
-    wingui::Window::Release(std::move(form));
+    wingui::Window::ShowModalThenRelease(std::make_unique<RestoreWindow>(SystemRestoreCalls(where)));
 }

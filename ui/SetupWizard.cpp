@@ -368,7 +368,5 @@ void SetupWizard::RestoreAll() {
 }
 
 void ShowWizard(Settings& settings, const Locations& where, WizardCalls calls) {
-    auto form = std::make_unique<SetupWizard>(settings, where, calls);
-    form->ShowModal();
-    wingui::Window::Release(std::move(form));
+    wingui::Window::ShowModalThenRelease(std::make_unique<SetupWizard>(settings, where, calls));
 }

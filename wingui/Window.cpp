@@ -74,6 +74,11 @@ void Window::Release(std::unique_ptr<Window> form) {
     }
 }
 
+void Window::ShowModalThenRelease(std::unique_ptr<Window> form) {
+    form->ShowModal();
+    Release(std::move(form));
+}
+
 namespace {
 
 bool IsDialogKey(const MSG& msg) {

@@ -38,6 +38,8 @@ public:
     // Destroys the form once the messages already queued have been handled,
     // so that a handler of the form may release it.
     static void Release(std::unique_ptr<Window> form);
+    // Shows a window made for this one showing modally, then releases it.
+    static void ShowModalThenRelease(std::unique_ptr<Window> form);
 
     // Offers a key press taken from the queue to the program's window that
     // holds its target, before the focused control sees it: the dialog keys
