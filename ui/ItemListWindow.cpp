@@ -119,13 +119,3 @@ bool ItemListWindow::OnContextMenu(HWND over, std::optional<wingui::Point> scree
     if (line >= 0) MenuFor(line).Popup(Handle(), at);
     return true;
 }
-
-bool ShowItemList(ItemListSource& items, KeepCalls keep) {
-    {
-        // Gone before the caller's items it reads; no handler of its is
-        // running once its modal showing has ended.
-        ItemListWindow form(items, std::move(keep));
-        form.ShowModal();
-    }
-    return items.Ticks().Changed();
-}

@@ -56,7 +56,3 @@ private:
     KeepCalls keep_;
     wingui::TickList list_;
 };
-
-// Shows the items in an item-list window, modally, and releases it. True
-// when the user changed a tick or kept an item meanwhile.
-bool ShowItemList(ItemListSource& items, KeepCalls keep = SystemKeepCalls());

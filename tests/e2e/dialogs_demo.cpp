@@ -59,7 +59,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
              {L"C:\\users\\root\\AppData\\Local\\Temp\\installer\\package-cache\\a-very-long-folder-name-"
               L"that-does-not-fit-on-one-line-of-the-list\\component.msi",
               8493466}});
-        ShowItemList(items);
+        ItemListWindow(items).ShowModal();
     } else {
         dialogClass = external::kMessageWindowClass;
         ShowMessageWindow(L"You have nothing to view");
