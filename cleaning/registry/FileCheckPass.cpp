@@ -116,7 +116,3 @@ FileLookup FileCheckPass::LookUp(const std::wstring& path, FileView view) {
     if (!parts) return LookUpFile(path, records_->calls);
     return (view == FileView::Native ? records_->native : records_->asSeen).LookUp(path, *parts);
 }
-
-bool CheckFileExists(const std::wstring& path, FileView view, FileCheckPass* pass) {
-    return pass ? pass->Exists(path, view) : FileExists(path);
-}

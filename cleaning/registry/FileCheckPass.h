@@ -37,7 +37,3 @@ private:
     struct Records;
     std::unique_ptr<Records> records_;
 };
-
-// FileExists(path) as the given view sees it, answered from the pass when
-// there is one.
-bool CheckFileExists(const std::wstring& path, FileView view, FileCheckPass* pass);

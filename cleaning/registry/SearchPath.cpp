@@ -22,9 +22,3 @@ FileLookup LookUpOnPath(const std::wstring& path, const Locations& where, FileCh
     if (found == FileLookup::Present) return found;
     return unknown ? FileLookup::Unknown : FileLookup::Absent;
 }
-
-bool FileExistsOnPath(const std::wstring& path, const Locations& where, FileCheckPass* pass) {
-    if (pass) return LookUpOnPath(path, where, *pass) == FileLookup::Present;
-    FileCheckPass once;
-    return LookUpOnPath(path, where, once) == FileLookup::Present;
-}

@@ -14,7 +14,3 @@
 // at the first hit; Absent only when every look answered "not found";
 // Unknown when none found it and some look could not tell.
 FileLookup LookUpOnPath(const std::wstring& path, const Locations& where, FileCheckPass& pass);
-
-// True when LookUpOnPath answers Present; without a pass, the look-ups of
-// this one call are the whole pass.
-bool FileExistsOnPath(const std::wstring& path, const Locations& where, FileCheckPass* pass = nullptr);

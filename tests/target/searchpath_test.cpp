@@ -37,6 +37,12 @@ protected:
     std::wstring base_, savedCwd_;
 };
 
+// Whether the look-up finds the file, in the pass given or in one of its own.
+bool FoundOnPath(const std::wstring& path, const Locations& where, FileCheckPass* pass = nullptr) {
+    FileCheckPass once;
+    return LookUpOnPath(path, where, pass ? *pass : once) == FileLookup::Present;
+}
+
 }  // namespace
 
 TEST_F(SearchPath, LooksAtThePathThenUnderItsNameInEverySearchFolder) {
@@ -58,7 +64,7 @@ TEST_F(SearchPath, LooksAtThePathThenUnderItsNameInEverySearchFolder) {
         {L"C:tool.exe", false},                          // no backslash: the whole text is the name
         {L"", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(FileExistsOnPath(c.path, where_), c.found) << c.path;
+    for (const auto& c : cases) EXPECT_EQ(FoundOnPath(c.path, where_), c.found) << c.path;
 }
 
 // Within a pass the folder records answer; asked three times, a folder is
@@ -82,7 +88,7 @@ TEST_F(SearchPath, APassAnswersAsTheFileByFileChecks) {
                 for (const auto& dir : where_.SearchDirs.Items()) found = found || FileExists(dir + name);
                 return found;
             }();
-            EXPECT_EQ(FileExistsOnPath(path, where_, &pass), byFile) << round << " " << testing::PrintToString(path);
+            EXPECT_EQ(FoundOnPath(path, where_, &pass), byFile) << round << " " << testing::PrintToString(path);
         }
 }
 
@@ -91,31 +97,31 @@ TEST_F(SearchPath, APassLooksAtAFolderOnce) {
     const std::wstring missing = base_ + L"later\\";
     {
         FileCheckPass pass;
-        EXPECT_TRUE(CheckFileExists(listed + L"tool.exe", FileView::AsSeen, &pass));
-        EXPECT_FALSE(CheckFileExists(listed + L"new.exe", FileView::AsSeen, &pass));  // now listed
-        EXPECT_FALSE(CheckFileExists(missing + L"new.exe", FileView::AsSeen, &pass));  // folder missing
+        EXPECT_TRUE(pass.Exists(listed + L"tool.exe", FileView::AsSeen));
+        EXPECT_FALSE(pass.Exists(listed + L"new.exe", FileView::AsSeen));  // now listed
+        EXPECT_FALSE(pass.Exists(missing + L"new.exe", FileView::AsSeen));  // folder missing
         WriteFile(listed + L"new.exe");
         WriteFile(missing + L"new.exe");
-        EXPECT_FALSE(CheckFileExists(listed + L"new.exe", FileView::AsSeen, &pass)) << "made during the pass";
-        EXPECT_FALSE(CheckFileExists(missing + L"new.exe", FileView::AsSeen, &pass)) << "made during the pass";
-        EXPECT_TRUE(CheckFileExists(listed + L"TOOL.exe", FileView::AsSeen, &pass));
+        EXPECT_FALSE(pass.Exists(listed + L"new.exe", FileView::AsSeen)) << "made during the pass";
+        EXPECT_FALSE(pass.Exists(missing + L"new.exe", FileView::AsSeen)) << "made during the pass";
+        EXPECT_TRUE(pass.Exists(listed + L"TOOL.exe", FileView::AsSeen));
     }
     FileCheckPass next;
-    EXPECT_TRUE(CheckFileExists(listed + L"new.exe", FileView::AsSeen, &next)) << "the next pass sees it";
-    EXPECT_TRUE(CheckFileExists(missing + L"new.exe", FileView::AsSeen, &next));
+    EXPECT_TRUE(next.Exists(listed + L"new.exe", FileView::AsSeen)) << "the next pass sees it";
+    EXPECT_TRUE(next.Exists(missing + L"new.exe", FileView::AsSeen));
 }
 
 TEST_F(SearchPath, EmptySearchPathLeavesOnlyThePathItself) {
     where_.SearchDirs.Clear();
-    EXPECT_TRUE(FileExistsOnPath(base_ + L"second\\tool.exe", where_));
-    EXPECT_FALSE(FileExistsOnPath(L"C:\\Gone\\tool.exe", where_));
-    EXPECT_TRUE(FileExistsOnPath(L"local.exe", where_));
+    EXPECT_TRUE(FoundOnPath(base_ + L"second\\tool.exe", where_));
+    EXPECT_FALSE(FoundOnPath(L"C:\\Gone\\tool.exe", where_));
+    EXPECT_TRUE(FoundOnPath(L"local.exe", where_));
 }
 
 TEST_F(SearchPath, GoneFileFoundInTheSystemFolder) {
     where_.SearchDirs.Add(L"C:\\windows\\system32\\");
-    EXPECT_TRUE(FileExistsOnPath(L"C:\\Gone\\notepad.exe", where_));
-    EXPECT_TRUE(FileExistsOnPath(L"notepad.exe", where_));
+    EXPECT_TRUE(FoundOnPath(L"C:\\Gone\\notepad.exe", where_));
+    EXPECT_TRUE(FoundOnPath(L"notepad.exe", where_));
 }
 
 TEST_F(SearchPath, SeesTheNativeSystemFolderAndPutsTheRedirectionBackAsItWas) {
@@ -129,25 +135,25 @@ TEST_F(SearchPath, SeesTheNativeSystemFolderAndPutsTheRedirectionBackAsItWas) {
     }
     ASSERT_FALSE(FileExists(native)) << "the 32-bit view shows the redirected folder";
 
-    EXPECT_TRUE(FileExistsOnPath(native, where_));
+    EXPECT_TRUE(FoundOnPath(native, where_));
     EXPECT_FALSE(FileExists(native)) << "redirection is on again afterwards";
     {
         const win32::FsRedirectionOff callersOwn(true);
-        EXPECT_TRUE(FileExistsOnPath(native, where_));
+        EXPECT_TRUE(FoundOnPath(native, where_));
         EXPECT_TRUE(FileExists(native)) << "a caller's own switch survives the look-up";
     }
     EXPECT_FALSE(FileExists(native));
     {
         FileCheckPass pass;  // both views kept apart in a pass
-        EXPECT_FALSE(CheckFileExists(native, FileView::AsSeen, &pass));
-        EXPECT_FALSE(CheckFileExists(native, FileView::AsSeen, &pass));
-        EXPECT_TRUE(FileExistsOnPath(native, where_, &pass));
-        EXPECT_TRUE(FileExistsOnPath(native, where_, &pass));
-        EXPECT_FALSE(CheckFileExists(native, FileView::AsSeen, &pass));
+        EXPECT_FALSE(pass.Exists(native, FileView::AsSeen));
+        EXPECT_FALSE(pass.Exists(native, FileView::AsSeen));
+        EXPECT_TRUE(FoundOnPath(native, where_, &pass));
+        EXPECT_TRUE(FoundOnPath(native, where_, &pass));
+        EXPECT_FALSE(pass.Exists(native, FileView::AsSeen));
     }
 
     where_.Wow64Mode = false;  // on 32-bit Windows nothing is switched
-    EXPECT_FALSE(FileExistsOnPath(native, where_));
+    EXPECT_FALSE(FoundOnPath(native, where_));
     EXPECT_FALSE(win32::FsRedirectionOff(false).Off());
 
     const win32::FsRedirectionOff off(true);
