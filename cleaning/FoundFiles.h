@@ -60,17 +60,6 @@ public:
     // Every full path, in order (for the item list).
     std::vector<std::wstring> Items() const;
 
-    // Calls visit(full path, size) for every entry in order; the path is only
-    // valid during the call.
-    template <typename Visit>
-    void ForEach(Visit&& visit) const {
-        std::wstring path;
-        for (int i = 0; i < Count(); ++i) {
-            BuildPath(i, path);
-            visit(static_cast<const std::wstring&>(path), Size(i));
-        }
-    }
-
 private:
     struct Folder {
         std::wstring path;

@@ -43,12 +43,7 @@ TEST(FoundFiles, GivesBackPathsSizesAndLocationsInTheOrderFound) {
     }
     EXPECT_EQ(found.FolderOf(4), found.FolderOf(5));
     EXPECT_NE(found.FolderOf(5), found.FolderOf(6));
-    std::vector<std::wstring> visited;
-    found.ForEach([&](const std::wstring& path, uint64_t size) {
-        visited.push_back(path);
-        EXPECT_EQ(size, sizes[visited.size() - 1]);
-    });
-    EXPECT_EQ(visited, expected);
+    EXPECT_EQ(found.Items(), expected);
     EXPECT_THROW(found.Path(7), std::out_of_range);
 
     found.Clear();
