@@ -47,10 +47,6 @@ std::wstring IncludeTrailingBackslash(std::wstring_view text) {
     return out;
 }
 
-bool EndsWith(std::wstring_view text, std::wstring_view tail) {
-    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
 std::string Utf16LeTextFile(const std::vector<std::wstring>& lines) {
     std::string bytes = "\xFF\xFE";
     const auto put = [&](wchar_t ch) {

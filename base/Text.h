@@ -1,5 +1,7 @@
-// Small text helpers shared by every unit. Pure: no Win32 here except the
-// case-insensitive comparison, which follows the user's locale on Windows.
+// Small text helpers shared by every unit. Pure: beyond ASCII, UpperCase and
+// SameText follow the platform's case rules (base/TextCase.h), which on
+// Windows are the system's: the invariant mapping for UpperCase, the user's
+// locale for SameText.
 #pragma once
 
 #include <string>
@@ -27,8 +29,6 @@ std::wstring IncludeTrailingBackslash(std::wstring_view text);
 // names the same entry: a drive's root ("C:\\", "\\\\?\\C:\\") and a text of
 // separators only are kept as they are.
 std::wstring WithoutTrailingSeparator(std::wstring_view path);
-
-bool EndsWith(std::wstring_view text, std::wstring_view tail);
 
 // The bytes of a text file of these lines, every one ended by carriage
 // return and line feed, in UTF-16 little endian with a byte-order mark: the

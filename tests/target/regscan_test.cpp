@@ -537,7 +537,7 @@ TEST_F(RegScanTest, AnImporterThatCannotBeStartedIsToldAsSuch) {
 const bool kActsAsSlowImporter = [] {
     wchar_t path[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, path, MAX_PATH);
-    if (base::EndsWith(base::UpperAscii(path), L"\\REG.EXE")) {
+    if (base::UpperAscii(path).ends_with(L"\\REG.EXE")) {
         Sleep(3000);
         ExitProcess(0);
     }
