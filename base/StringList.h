@@ -1,5 +1,6 @@
-// An ordered list of strings, with the look-up and file saving that the
-// location lists, found lists and the registry script need.
+// An ordered list of strings: the location lists, the descriptions and
+// script lines of the found registry values, the lines of a text box. Its
+// look-up ignores case.
 #pragma once
 
 #include <string>
@@ -10,16 +11,12 @@ namespace base {
 
 class StringList {
 public:
-    void Add(std::wstring_view text) { AddObject(text, 0); }
-    // Adds an entry together with an integer of the caller's (0 for Add).
-    void AddObject(std::wstring_view text, int object);
+    void Add(std::wstring_view text) { items_.emplace_back(text); }
     void AddStrings(const StringList& other);
     void Clear();
     int Count() const { return static_cast<int>(items_.size()); }
     const std::wstring& operator[](int index) const { return items_.at(static_cast<size_t>(index)); }
     const std::vector<std::wstring>& Items() const { return items_; }
-    // The integer stored with an entry.
-    int Objects(int index) const { return objects_.at(static_cast<size_t>(index)); }
 
     // Position of the first entry equal to text without regard to case, or -1.
     int IndexOf(std::wstring_view text) const;
@@ -28,10 +25,8 @@ public:
     // Every line followed by carriage return and line feed, the last one included.
     std::wstring Text() const;
 
-
 private:
     std::vector<std::wstring> items_;
-    std::vector<int> objects_;  // one per entry, in step with items_
 };
 
 }  // namespace base

@@ -293,7 +293,7 @@ void KeepAllowedLocations(Locations& loc, const LocationRules& rules) {
             StringList& list = loc.*place.list;
             StringList kept;
             for (int i = 0; i < list.Count(); ++i)
-                if (rules.Allows(list[i])) kept.AddObject(list[i], list.Objects(i));
+                if (rules.Allows(list[i])) kept.Add(list[i]);
             list = std::move(kept);
         }
         if (place.folder) {
