@@ -64,8 +64,9 @@ public:
     virtual std::vector<std::wstring> KnownUserFolders() const = 0;
 };
 
-// Where the program is and where it cleans, discovered once at start-up and
-// read by everything that cleans.
+// Where the program is and where it cleans: discovered at start-up, and
+// again as each analysis begins (cleaning/CleanerEngine), so that a folder
+// made or moved meanwhile counts.
 struct Locations {
     std::wstring AppDir;           // no trailing backslash (a drive root keeps its own)
     std::wstring WinDir;           // trailing backslash
@@ -117,7 +118,8 @@ std::vector<ProtectedFolder> ProtectedFoldersIn(const Locations& loc, const Syst
 // looked at again when a pass begins to scan it.
 class LocationRules {
 public:
-    // loc: the path globals, set; sys outlives the rules.
+    // loc: the locations discovered so far (the folders the guard protects
+    // come from them); sys outlives the rules.
     LocationRules(const Locations& loc, const SystemView& sys);
     bool Allows(const std::wstring& folder) const;
     // Whether the folder may be cleaned where it really leads (real, as the

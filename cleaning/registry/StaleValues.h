@@ -1,6 +1,6 @@
-// Category 7, "Temporary registry values": the walk that collects string
-// values naming program files that are gone, the registry script that
-// deletes them, and its import by the system's reg.exe.
+// The registry category ("Temporary registry values"): the walk that
+// collects string values naming program files that are gone, the registry
+// script that deletes them, and its import by the system's reg.exe.
 //
 // Scan and import work in the 64-bit registry view, so that a value is only
 // ever deleted where it was found stale; the 64-bit view of
@@ -73,16 +73,17 @@ struct RegValueResult {
     RegValueOutcome Outcome = RegValueOutcome::NotImported;
 };
 
-// Outcome of StaleValues::Commit. What the cleaner window does with it:
-// - Imported: show Removed as the category's cleaned count (green only when
-//   Removed > 0). Removed counts the collected values that are really gone
-//   after the import, queried again in the same view; a value the import
-//   could not delete is not counted, nor is any when reg.exe did not start.
+// Outcome of StaleValues::Commit, as the cleaning run passes it on to its
+// caller (CleanerEngine::CommitRegistry):
+// - Imported: Removed is the category's cleaned count. Removed counts the
+//   collected values that are really gone after the import, queried again
+//   in the same view; a value the import could not delete is not counted,
+//   nor is any when reg.exe did not start.
 // - ScriptNotWritten, BackupNotWritten, ScriptChanged, ValuesNotReadAgain:
-//   show Message, a plain sentence, in the message window; the category's
-//   count stays as the analysis left it and the pass ends normally.
-// - NothingLeft: show 0 cleaned.
-// - NothingFound: leave the count as it is.
+//   Message, a plain sentence, is told to the caller; the category's count
+//   stays as the analysis left it and the pass ends normally.
+// - NothingLeft: 0 cleaned.
+// - NothingFound: the count stays as it is.
 struct RegCommitResult {
     RegCommitStatus Status = RegCommitStatus::NothingFound;
     RegImportRun Import = RegImportRun::Finished;  // with Imported: how reg.exe's run went
@@ -132,7 +133,7 @@ public:
     void ScanKey(HKEY root, const std::wstring& keyPath, FileCheckPass* checks = nullptr,
                  const KeepList* keep = nullptr);
 
-    // The removal of category 7. After a second's pause, reads every collected
+    // The registry category's removal. After a second's pause, reads every collected
     // value again (one that exists but cannot be read stops the removal) and
     // drops from the script each one whose type or data changed since the
     // analysis, or that is gone, or whose file is no longer surely absent
