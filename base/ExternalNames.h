@@ -17,8 +17,10 @@ inline constexpr const wchar_t* kAboutWindowClass = L"TForm3";
 inline constexpr const wchar_t* kSetupWizardClass = L"TForm4";
 inline constexpr const wchar_t* kCategoryInfoWindowClass = L"TForm4b";
 inline constexpr const wchar_t* kMessageWindowClass = L"TForm5a";
-inline constexpr const wchar_t* kRestoreWindowClass = L"TForm4c";
-inline constexpr const wchar_t* kKeepListWindowClass = L"TFormKeepList";
+// The Restore and Keep list windows came later: only the tests look for
+// them, by these names.
+inline constexpr const wchar_t* kRestoreWindowClass = L"VesperlockRestore";
+inline constexpr const wchar_t* kKeepListWindowClass = L"VesperlockKeepList";
 
 // The registered message that asks the running copy to close (sent by the
 // installer and by a copy started with the uninstall switch), with its

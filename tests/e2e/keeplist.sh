@@ -19,8 +19,8 @@ file="$home\\AppData\\Local\\Tool\\settings-cache.dat"
 value='HKEY_CURRENT_USER\SOFTWARE\Tool\Recent\Last'
 keep() { wine reg add "$KEEP" /v "$1" /t REG_SZ /d "$2" /f >/dev/null 2>&1 || fail "could not store $1"; }
 kept() { string_of "$KEEP" "$1" >/dev/null; }
-lines() { look lines TFormKeepList; }
-keep_list_rect() { read -r LEFT TOP _ _ < <(look rect TFormKeepList) || fail "no keep-list window"; }
+lines() { look lines VesperlockKeepList; }
+keep_list_rect() { read -r LEFT TOP _ _ < <(look rect VesperlockKeepList) || fail "no keep-list window"; }
 
 mark_wizard_seen
 keep "$value" Value
@@ -31,10 +31,10 @@ app_start_in_tray
 # 1. The tray menu's "Keep list…" opens the window with the entries, folders
 # first, the first one selected.
 menu_pick KeepList
-wait_for 15 shown TFormKeepList || fail "the tray menu's Keep list did not open the keep-list window"
-expect "caption" "$(look text TFormKeepList)" "Keep list"
+wait_for 15 shown VesperlockKeepList || fail "the tray menu's Keep list did not open the keep-list window"
+expect "caption" "$(look text VesperlockKeepList)" "Keep list"
 expect "lines" "$(lines)" "$(printf '*Folder\t%s\nFile\t%s\nValue\t%s' "$folder" "$file" "$value")"
-read_out=$(look read TFormKeepList)
+read_out=$(look read VesperlockKeepList)
 echo "read aloud: $read_out"
 grep -qx '\*Keep list, list' <<<"$read_out" || fail "the list does not hold the focus as a list: $read_out"
 grep -qx 'Remove entry, button' <<<"$read_out" || fail "no Remove entry button read out: $read_out"
@@ -43,7 +43,7 @@ still_shot 01-keep-list
 # 2. A second "Keep list…" while it is shown opens no second window.
 menu_pick KeepList
 sleep 2  # a second window would have come by now: nothing to wait for
-expect "keep-list windows" "$(look count TFormKeepList)" 1
+expect "keep-list windows" "$(look count VesperlockKeepList)" 1
 
 # 3. Down, then Delete: the file entry goes, from the list and the registry.
 keep_list_rect
@@ -64,7 +64,7 @@ wait_for 10 lines_are "" || true
 expect "lines when empty" "$(lines)" ""
 kept "$value" && fail "Remove entry left the value's entry"
 kept "$folder" && fail "Remove entry left the folder's entry"
-grep -q 'Your keep list is empty' <<<"$(look read TFormKeepList)" || fail "the empty list does not say so"
+grep -q 'Your keep list is empty' <<<"$(look read VesperlockKeepList)" || fail "the empty list does not say so"
 still_shot 03-empty
 grey=$(convert "$SHOTS/03-empty.png" -crop "90x14+$((LEFT + 151))+$((TOP + 347))" -colorspace gray \
   -format '%[fx:int(100*(1-minima))]' info:)
@@ -75,6 +75,6 @@ echo "darkness of Remove entry $grey, of Close $close"
 
 # 5. Esc closes it; the program runs on.
 xdotool key Escape
-wait_for 10 gone TFormKeepList || fail "Esc did not close the keep-list window"
+wait_for 10 gone VesperlockKeepList || fail "Esc did not close the keep-list window"
 app_running || fail "the program ended with the keep-list window"
 echo "PASS: screenshots in $SHOTS"

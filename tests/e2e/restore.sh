@@ -56,11 +56,11 @@ wine reg add "$AGAIN" /v Editor /d 'C:\New\editor.exe' /f >/dev/null 2>&1
 
 # 3. Restore… from the tray: the backup is listed and selected, its values below.
 menu_pick Restore
-wait_for 15 shown TForm4c || fail "the tray menu's Restore… did not open the Restore window"
-backup_listed() { look texts TForm4c | grep -q '^\* .* - 3 values$'; }
+wait_for 15 shown VesperlockRestore || fail "the tray menu's Restore… did not open the Restore window"
+backup_listed() { look texts VesperlockRestore | grep -q '^\* .* - 3 values$'; }
 wait_for 10 backup_listed || fail "the backup is not listed and selected with its 3 values"
 still_shot 01-listed
-texts=$(look texts TForm4c)
+texts=$(look texts VesperlockRestore)
 echo "$texts" | sed 's/^/    /'
 stamp=$(basename "$backup" .reg)
 stamp=${stamp#registry-}
@@ -69,19 +69,19 @@ echo "$texts" | grep -qiF 'HKEY_CURRENT_USER\Software\VlRestore\Tool\Player = C:
   fail "the values of the backup are not shown"
 echo "$texts" | grep -qiF 'HKEY_CURRENT_USER\Software\VlRestore\Tool\(Default) = C:\Gone\viewer.exe' ||
   fail "the default value is not shown"
-look read TForm4c | head -1 | grep -q '^\*Backups, list$' || fail "the focus does not start on the list of backups"
+look read VesperlockRestore | head -1 | grep -q '^\*Backups, list$' || fail "the focus does not start on the list of backups"
 
 # 4. Enter in the list presses Restore: one question, then the values come back.
-key_in TForm4c Return
+key_in VesperlockRestore Return
 wait_for 10 shown '#32770' || fail "Restore asked nothing"
 question=$(look text '#32770')
 shot 02-question
 key_in '#32770' Return  # Yes
 wait_for 10 gone '#32770' || fail "the question did not close"
-restored_shown() { look texts TForm4c | grep -qx '2 registry values restored.'; }
-wait_for 20 restored_shown || fail "the window does not say that two were restored: $(look texts TForm4c)"
+restored_shown() { look texts VesperlockRestore | grep -qx '2 registry values restored.'; }
+wait_for 20 restored_shown || fail "the window does not say that two were restored: $(look texts VesperlockRestore)"
 still_shot 03-restored
-texts=$(look texts TForm4c)
+texts=$(look texts VesperlockRestore)
 echo "$texts" | grep -qx '2 registry values restored.' || fail "the window does not say that two were restored: $texts"
 echo "$texts" | grep -qiF 'HKEY_CURRENT_USER\Software\VlRestore\Again\Editor' ||
   fail "the window does not name the skipped value"
@@ -94,7 +94,7 @@ expect "the backup file" "$(md5sum <"$backup")" "$backup_sum"
 echo "restored: Player and (Default) byte for byte; Editor skipped and kept"
 
 # 5. Esc closes the window.
-key_in TForm4c Escape
-wait_for 10 gone TForm4c || fail "Esc did not close the Restore window"
+key_in VesperlockRestore Escape
+wait_for 10 gone VesperlockRestore || fail "Esc did not close the Restore window"
 app_running || fail "the program ended with the Restore window"
 echo "PASS"

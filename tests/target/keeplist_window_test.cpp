@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "settings/KeepListStore.h"
+#include "base/ExternalNames.h"
 #include "support/TestSupport.h"
 #include "ui/KeepListWindow.h"
 #include "wingui/Accessible.h"
@@ -118,7 +119,7 @@ TEST_F(KeepListWindowTest, ListsEachEntryByKindAndPathFoldersFirstTheFirstSelect
     EXPECT_STREQ(caption, L"Keep list");
     wchar_t className[32] = {};
     GetClassNameW(form.Handle(), className, 32);
-    EXPECT_STREQ(className, L"TFormKeepList");
+    EXPECT_STREQ(className, external::kKeepListWindowClass);
 }
 
 TEST_F(KeepListWindowTest, RemoveEntryAndDeleteRemoveExactlyTheSelectedEntry) {
