@@ -25,7 +25,7 @@ struct RestoreCalls {
     std::function<RestoreResult(const std::vector<BackupValue>&)> Restore;
     // The folder of the cleaning logs.
     std::wstring LogDir;
-    ShellCalls Shell;
+    ShellCalls Shell{};
 };
 // The real calls: the backups in RegBackupDir(), a message box, the restore
 // through where's reg.exe and temporary folder, the shell.
