@@ -21,7 +21,7 @@ struct RestoreCalls {
     std::function<std::vector<RegBackup>()> ListBackups;
     // True when the user says yes to the question.
     std::function<bool(HWND owner, const std::wstring& question)> Ask;
-    // Puts back what the backup holds (cleaning/BackupRestore: RestoreValues).
+    // Puts back what the backup holds (cleaning/registry/BackupRestore: RestoreValues).
     std::function<RestoreResult(const std::vector<BackupValue>&)> Restore;
     // The folder of the cleaning logs.
     std::wstring LogDir;

@@ -1,8 +1,8 @@
 // The undo backups as the restore reads them. Pure: the files are read and the registry is
-// touched elsewhere (cleaning/BackupRestore).
+// touched elsewhere (cleaning/registry/BackupRestore).
 //
 // Only the form the removal writes is read (see BuildUndoScript in
-// cleaning/StaleValues and RegRestoreLine): UTF-16LE with a byte-order mark
+// cleaning/registry/StaleValues and RegRestoreLine): UTF-16LE with a byte-order mark
 // and CRLF lines; the header line; key lines "[HKEY_CURRENT_USER\...\]" or
 // "[HKEY_LOCAL_MACHINE\...\]"; value lines that set a value ("@" or a quoted
 // name, then a quoted string or hex(type): bytes); blank lines. Anything else
