@@ -211,7 +211,8 @@ void BenchFileTests(const Locations& where, int staleValues) {
     for (int i = 0; i < staleValues; ++i) {
         const std::wstring path = L"C:\\Gone\\Bench" + std::to_wstring(i % 200) + L"\\app" + std::to_wstring(i) + L".exe";
         FileExists(path);
-        FileExistsOnPath(path, where);
+        FileCheckPass alone;  // no records shared between values: each look as the first
+        LookUpOnPath(path, where, alone);
     }
     const double seconds = Now() - start;
     std::printf("registry: file look-ups of %d stale values alone      %8.1f ms (%.0f us per value)\n", staleValues,

@@ -81,7 +81,7 @@ TEST_F(SearchPath, APassAnswersAsTheFileByFileChecks) {
     for (int round = 0; round < 3; ++round)
         for (const auto& path : cases) {
             const bool byFile = [&] {
-                const win32::FsRedirectionOff nativeView(where_.Wow64Mode);  // FileExistsOnPath's view, file by file
+                const win32::FsRedirectionOff nativeView(where_.Wow64Mode);  // the look-up's view, file by file
                 bool found = FileExists(path);
                 const std::wstring name =
                     path.find(L'\\') == std::wstring::npos ? path : path.substr(path.find_last_of(L"\\:") + 1);
