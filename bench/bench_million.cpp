@@ -14,6 +14,7 @@
 #include "cleaning/CleaningLogFile.h"
 #include "cleaning/FoundFiles.h"
 #include "cleaning/RemovalReport.h"
+#include "cleaning/files/FileRemoval.h"
 #include "cleaning/files/FolderScan.h"
 #include "cleaning/PassControl.h"
 
@@ -71,16 +72,27 @@ void PrintRuns(const char* label, std::vector<double> times) {
                 static_cast<int>(times.size()));
 }
 
-// The removal as it records what it did, the disk left alone: every found
-// file is recorded as one it deleted, and the log is written of that.
+// The removal's own deletion left out: every file it is given is recorded
+// as deleted, and nothing on the disk is touched.
+class RecordOnly : public FileRemover {
+public:
+    void Remove(int index, FileOutcomes* outcomes) override {
+        ++removed_;
+        if (outcomes) outcomes->Removed(index);
+    }
+    int Finish(FileOutcomes*) override { return removed_; }
+
+private:
+    int removed_ = 0;
+};
+
+// The removal as a run makes it, with its report, and the log written of that.
 std::wstring RemoveAndLog(const FoundFiles& files) {
     RemovalReport report;
-    CategoryReport& category = report.Of(1);
-    std::wstring path;
-    for (int i = 0; i < files.Count(); ++i) {
-        files.BuildPath(i, path);
-        category.RemovedFiles.push_back({path, files.Size(i)});
-    }
+    RecordOnly recorder;
+    bench::Pass().Begin();
+    RemoveFilesWith(recorder, files, bench::Pass(), &report.Of(1), nullptr);
+    bench::Pass().Stop();
     return WriteCleaningLog(L"the benchmark", report);
 }
 
