@@ -4,13 +4,17 @@
 #include <psapi.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <memory>
 #include <vector>
 
 #include "bench/bench_common.h"
+#include "cleaning/CleaningLogFile.h"
 #include "cleaning/FoundFiles.h"
+#include "cleaning/RemovalReport.h"
+#include "cleaning/files/FileRemoval.h"
 #include "cleaning/files/FolderScan.h"
 #include "cleaning/PassControl.h"
 
@@ -68,6 +72,36 @@ void PrintRuns(const char* label, std::vector<double> times) {
                 static_cast<int>(times.size()));
 }
 
+// The removal's own deletion left out: every file it is given is recorded
+// as deleted, and nothing on the disk is touched.
+class RecordOnly : public FileRemover {
+public:
+    void Remove(int index, FileOutcomes* outcomes) override {
+        ++removed_;
+        if (outcomes) outcomes->Removed(index);
+    }
+    int Finish(FileOutcomes*) override { return removed_; }
+
+private:
+    int removed_ = 0;
+};
+
+// The removal as a run makes it, with its report, and the log written of that.
+std::wstring RemoveAndLog(const FoundFiles& files) {
+    RemovalReport report;
+    RecordOnly recorder;
+    bench::Pass().Begin();
+    RemoveFilesWith(recorder, files, bench::Pass(), &report.Of(1), nullptr);
+    bench::Pass().Stop();
+    return WriteCleaningLog(L"the benchmark", report);
+}
+
+uint64_t FileSize(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+    return static_cast<uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+}
+
 }  // namespace
 
 int BenchMillion() {
@@ -120,5 +154,19 @@ int BenchMillion() {
                 "%.1f bytes per found file\n",
                 Megabytes(before), Megabytes(after.PeakWorkingSetSize), above, above <= 48 ? "met" : "MISSED",
                 found ? above * 1048576.0 / found : 0.0);
-    return found == kFolders * kFilesPerFolder ? 0 : 1;
+    std::fflush(stdout);
+
+    // The last scan's list removed and logged: the peak of the whole, the
+    // analysis, the removal and its log, above the same working set.
+    const double removalStart = Now();
+    const std::wstring log = RemoveAndLog(*files);
+    const double removalTime = Now() - removalStart;
+    const PROCESS_MEMORY_COUNTERS removed = Memory();
+    const double removalAbove = Megabytes(removed.PeakWorkingSetSize) - Megabytes(before);
+    std::printf("million: removing (outcomes recorded, no file touched) and logging %d files %.1f ms, log %.1f MB%s; "
+                "peak %.1f MB: %.1f MB above the working set before the analysis (target <= 48: %s)\n",
+                found, removalTime * 1000, Megabytes(static_cast<SIZE_T>(FileSize(log))),
+                log.empty() ? " (NOT WRITTEN)" : "", Megabytes(removed.PeakWorkingSetSize), removalAbove,
+                removalAbove <= 48 ? "met" : "MISSED");
+    return found == kFolders * kFilesPerFolder && !log.empty() ? 0 : 1;
 }

@@ -19,6 +19,8 @@ CleanerEngine::CleanerEngine(const Locations& where, PassControl::MessagePump pu
     : CleanerEngine(where, [where] { return where; }, std::move(pump)) {}
 
 void CleanerEngine::BeginAnalysis(KeepList keep) {
+    // The report names its files through the found lists: it goes with them.
+    report_ = RemovalReport{};
     found_.Clear();
     keep_ = std::move(keep);
     where_ = discover_();

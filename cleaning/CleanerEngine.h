@@ -44,9 +44,10 @@ public:
     // The keep list of the last analysis.
     const KeepList& Keep() const { return keep_; }
 
-    // As each analysis begins: empties the found lists and takes the
-    // locations afresh, each judged by the location rules again; the scans
-    // leave out what keep keeps.
+    // As each analysis begins: empties the found lists (and the report of
+    // the last removal, whose files they name) and takes the locations
+    // afresh, each judged by the location rules again; the scans leave out
+    // what keep keeps.
     void BeginAnalysis(KeepList keep) override;
     void ScanCategory(int category) override;  // a file category: every location of it
     void ScanRegistry() override;              // the registry category

@@ -56,38 +56,47 @@ std::wstring TimeText(const LogStamp& t) {
     return TwoDigits(t.Hour) + L":" + TwoDigits(t.Minute) + L":" + TwoDigits(t.Second);
 }
 
-void AddSection(std::vector<std::wstring>& lines, int category, const CategoryReport& report) {
-    lines.push_back(L"[" + std::to_wstring(category) + L"] " + categories::Caption(category));
-    if (report.RemovedCount() == 0 && report.NotRemoved.empty() && report.KeptByUser.empty())
-        lines.push_back(L"  Nothing to remove.");
-    if (report.RemovedCount() > 0) {
-        lines.push_back(L"  Removed:");
-        for (const auto& file : report.RemovedFiles)
-            lines.push_back(L"    " + OneLine(file.Path) + L"  " + SizeText(file.Size));
+void WriteSection(const LogLine& line, int category, const CategoryReport& report) {
+    line(L"[" + std::to_wstring(category) + L"] " + categories::Caption(category));
+    const int removed = report.RemovedCount();
+    const int notRemoved = report.NotRemovedCount();
+    if (removed == 0 && notRemoved == 0 && report.KeptByUserCount() == 0) line(L"  Nothing to remove.");
+    if (removed > 0) {
+        line(L"  Removed:");
+        const auto removedFile = [&](const std::wstring& path, std::uint64_t size) {
+            line(L"    " + OneLine(path) + L"  " + SizeText(size));
+        };
+        report.Files.ForEachRemoved(removedFile);
+        for (const auto& file : report.RemovedFiles) removedFile(file.Path, file.Size);
         for (const auto& value : report.RemovedValues)
-            lines.push_back(L"    " + OneLine(RegistryValueText(value.Key, value.Name)) + L" = " + OneLine(value.Data));
+            line(L"    " + OneLine(RegistryValueText(value.Key, value.Name)) + L" = " + OneLine(value.Data));
     }
-    if (!report.BackupPath.empty()) lines.push_back(L"  Undo backup: " + OneLine(report.BackupPath));
-    if (!report.NotRemoved.empty()) {
-        lines.push_back(L"  Not removed:");
-        for (const auto& item : report.NotRemoved)
-            lines.push_back(L"    " + OneLine(item.What) + L"  (" + ReasonText(item.Reason) + L")");
+    if (!report.BackupPath.empty()) line(L"  Undo backup: " + OneLine(report.BackupPath));
+    if (notRemoved > 0) {
+        line(L"  Not removed:");
+        const auto notRemovedItem = [&](const std::wstring& what, NotRemovedReason reason) {
+            line(L"    " + OneLine(what) + L"  (" + ReasonText(reason) + L")");
+        };
+        report.Files.ForEachRefused(notRemovedItem);
+        for (const auto& item : report.NotRemoved) notRemovedItem(item.What, item.Reason);
     }
-    if (!report.KeptByUser.empty()) {
-        lines.push_back(L"  Kept:");
-        for (const auto& what : report.KeptByUser) lines.push_back(L"    " + OneLine(what) + L"  (kept by you)");
+    if (report.KeptByUserCount() > 0) {
+        line(L"  Kept:");
+        const auto keptItem = [&](const std::wstring& what) { line(L"    " + OneLine(what) + L"  (kept by you)"); };
+        report.Files.ForEachKeptByUser(keptItem);
+        for (const auto& what : report.KeptByUser) keptItem(what);
     }
-    if (report.KeptByList > 0)
-        lines.push_back(L"  " + KeptByListText(report.KeptByList));
+    if (report.KeptByList > 0) line(L"  " + KeptByListText(report.KeptByList));
     if (report.EmptyFoldersRemoved > 0)
-        lines.push_back(L"  " + Count(static_cast<std::uint64_t>(report.EmptyFoldersRemoved), L"empty folder removed",
-                                      L"empty folders removed"));
-    std::wstring totals = L"  Category total: " + Count(report.RemovedCount(), L"item", L"items") + L" removed";
-    if (!report.RemovedFiles.empty()) totals += L", " + SizeText(report.BytesFreed()) + L" freed";
-    if (!report.NotRemoved.empty()) totals += L", " + std::to_wstring(report.NotRemoved.size()) + L" not removed";
+        line(L"  " + Count(static_cast<std::uint64_t>(report.EmptyFoldersRemoved), L"empty folder removed",
+                           L"empty folders removed"));
+    std::wstring totals = L"  Category total: " + Count(removed, L"item", L"items") + L" removed";
+    if (report.Files.RemovedCount() > 0 || !report.RemovedFiles.empty())
+        totals += L", " + SizeText(report.BytesFreed()) + L" freed";
+    if (notRemoved > 0) totals += L", " + std::to_wstring(notRemoved) + L" not removed";
     if (report.KeptCount() > 0) totals += L", " + std::to_wstring(report.KeptCount()) + L" kept";
-    lines.push_back(totals);
-    lines.push_back(L"");
+    line(totals);
+    line(L"");
 }
 
 }  // namespace
@@ -164,25 +173,29 @@ std::optional<uint64_t> LogRecordedTime(std::string_view start) {
     return recorded;
 }
 
-std::vector<std::wstring> BuildLogLines(const LogHeader& header, const RemovalReport& report) {
-    std::vector<std::wstring> lines;
-    lines.push_back(L"Vesperlock cleaning log");
-    lines.push_back(L"Date: " + DateText(header.When));
-    lines.push_back(L"Time: " + TimeText(header.When));
-    lines.push_back(L"Program: Vesperlock " + header.Version);
-    lines.push_back(L"Started by: " + header.StartedBy);
-    lines.push_back(L"");
-    for (int k = 1; k <= static_cast<int>(report.Categories.size()); ++k) AddSection(lines, k, report.Of(k));
+void WriteLogLines(const LogHeader& header, const RemovalReport& report, const LogLine& line) {
+    line(L"Vesperlock cleaning log");
+    line(L"Date: " + DateText(header.When));
+    line(L"Time: " + TimeText(header.When));
+    line(L"Program: Vesperlock " + header.Version);
+    line(L"Started by: " + header.StartedBy);
+    line(L"");
+    for (int k = 1; k <= static_cast<int>(report.Categories.size()); ++k) WriteSection(line, k, report.Of(k));
     int notRemoved = 0;
     int kept = 0;
     for (const auto& category : report.Categories) {
-        notRemoved += static_cast<int>(category.NotRemoved.size());
+        notRemoved += category.NotRemovedCount();
         kept += category.KeptCount();
     }
     std::wstring total = L"Total: " + Count(report.RemovedCount(), L"item", L"items") + L" removed, " +
                          SizeText(report.BytesFreed()) + L" freed, " + std::to_wstring(notRemoved) + L" not removed";
     if (kept > 0) total += L", " + std::to_wstring(kept) + L" kept";
-    lines.push_back(total);
+    line(total);
+}
+
+std::vector<std::wstring> BuildLogLines(const LogHeader& header, const RemovalReport& report) {
+    std::vector<std::wstring> lines;
+    WriteLogLines(header, report, [&lines](const std::wstring& line) { lines.push_back(line); });
     return lines;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,7 +51,7 @@ std::vector<std::wstring> LogsToPrune(std::vector<RecordedFile> files, size_t ke
 inline constexpr size_t kLogHeaderBytes = 128;
 
 // The time a log records, from the start of its bytes: the UTF-8 byte-order
-// mark, then the header's first three lines as BuildLogLines writes them
+// mark, then the header's first three lines as WriteLogLines writes them
 // ("Vesperlock cleaning log", "Date: YYYY-MM-DD", "Time: HH:MM:SS"), as
 // YYYYMMDDHHMMSS; nothing when the bytes do not start so.
 std::optional<uint64_t> LogRecordedTime(std::string_view start);
@@ -61,8 +62,14 @@ struct LogHeader {
     std::wstring StartedBy;  // "the cleaner window", "Shutdown", "/AUTO", "/SHUTDOWN"
 };
 
-// The whole log, one string per line (the writer ends each with CRLF):
-// the header, one section per category in the window's order, the totals.
+// Hands the log to line, one line at a time and in order (the writer ends
+// each with CRLF): the header, one section per category in the window's
+// order, the totals. A line is valid only during its call: the files of a
+// category are named as their lines are written, so a log of a million
+// files is never held whole.
+using LogLine = std::function<void(const std::wstring& line)>;
+void WriteLogLines(const LogHeader& header, const RemovalReport& report, const LogLine& line);
+// The same lines together, for a report of a few items.
 std::vector<std::wstring> BuildLogLines(const LogHeader& header, const RemovalReport& report);
 
 // "23 items kept by your keep list", "1 item kept by your keep list".

@@ -54,12 +54,16 @@ std::wstring WriteCleaningLog(const std::wstring& startedBy, const RemovalReport
     // link another program put there) is left alone: the log takes the next
     // copy number of that second instead, so that a run always has its log.
     const LogHeader header{Now(), product::kVersionText, startedBy};
-    const std::string bytes = win32::TextFileBytes(BuildLogLines(header, report), win32::TextEncoding::Utf8);
     for (int copy = 1; copy <= kMostLogCopies; ++copy) {
         const std::wstring name = LogFileName(header.When, copy);
         const std::wstring path = dir + L"\\" + name;
         if (EntryExists(path)) continue;
-        if (!win32::SaveNewFile(path, bytes)) continue;
+        // The lines go to the file as they are made: the log of a million
+        // files is never held whole, in lines or in bytes.
+        win32::NewUtf8File file;
+        if (!file.Create(path)) continue;
+        WriteLogLines(header, report, [&file](const std::wstring& line) { file.WriteLine(line); });
+        if (!file.Finish()) continue;
         PruneLogs(dir, name);
         return path;
     }

@@ -13,20 +13,34 @@ namespace win32 {
 
 namespace {
 
-std::string Utf8(const std::wstring& text) {
-    if (text.empty()) return {};
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    if (size <= 0) return {};
-    std::string bytes(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(), size, nullptr, nullptr);
-    return bytes;
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+
+// Appends line in UTF-8, ended by CRLF.
+void AppendUtf8Line(const std::wstring& line, std::string& bytes) {
+    const int length = static_cast<int>(line.size());
+    const int size = line.empty() ? 0 : WideCharToMultiByte(CP_UTF8, 0, line.c_str(), length, nullptr, 0, nullptr, nullptr);
+    if (size > 0) {
+        const size_t start = bytes.size();
+        bytes.resize(start + static_cast<size_t>(size));
+        WideCharToMultiByte(CP_UTF8, 0, line.c_str(), length, bytes.data() + start, size, nullptr, nullptr);
+    }
+    bytes += "\r\n";
 }
 
 std::string Utf8TextFile(const std::vector<std::wstring>& lines) {
-    std::string bytes = "\xEF\xBB\xBF";
-    for (const auto& line : lines) bytes += Utf8(line) + "\r\n";
+    std::string bytes = kUtf8Mark;
+    for (const auto& line : lines) AppendUtf8Line(line, bytes);
     return bytes;
+}
+
+// What a new text file holds back before it writes: a few dozen lines of a
+// long log, a few system calls for a million.
+constexpr size_t kWriteBufferBytes = 64 * 1024;
+
+bool WriteAll(HANDLE file, const std::string& bytes) {
+    DWORD written = 0;
+    return WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+           written == bytes.size();
 }
 
 }  // namespace
@@ -38,12 +52,53 @@ std::string TextFileBytes(const std::vector<std::wstring>& lines, TextEncoding e
 bool SaveNewFile(const std::wstring& path, const std::string& bytes) {
     FileHandle file = CreateFreshFile(path, GENERIC_WRITE, 0);
     if (!file) return false;
-    DWORD written = 0;
-    const bool ok = WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                    written == bytes.size() && FlushFileBuffers(file.get());
+    const bool ok = WriteAll(file.get(), bytes) && FlushFileBuffers(file.get());
     file.reset();
     if (!ok) DeleteFileW(path.c_str());
     return ok;
+}
+
+NewUtf8File::~NewUtf8File() { Discard(); }
+
+bool NewUtf8File::Create(const std::wstring& path) {
+    Discard();
+    file_ = CreateFreshFile(path, GENERIC_WRITE, 0);
+    if (!file_) return false;
+    path_ = path;
+    failed_ = false;
+    buffer_.reserve(kWriteBufferBytes + 1024);
+    buffer_ = kUtf8Mark;
+    return true;
+}
+
+void NewUtf8File::WriteLine(const std::wstring& line) {
+    if (!file_ || failed_) return;
+    AppendUtf8Line(line, buffer_);
+    if (buffer_.size() >= kWriteBufferBytes) WriteBuffer();
+}
+
+void NewUtf8File::WriteBuffer() {
+    if (!failed_ && !buffer_.empty()) failed_ = !WriteAll(file_.get(), buffer_);
+    buffer_.clear();
+}
+
+bool NewUtf8File::Finish() {
+    if (!file_) return false;
+    WriteBuffer();
+    const bool ok = !failed_ && FlushFileBuffers(file_.get());
+    file_.reset();
+    if (!ok) DeleteFileW(path_.c_str());
+    path_.clear();
+    std::string().swap(buffer_);
+    return ok;
+}
+
+void NewUtf8File::Discard() {
+    if (!file_) return;
+    file_.reset();
+    DeleteFileW(path_.c_str());
+    path_.clear();
+    std::string().swap(buffer_);
 }
 
 bool FileHolds(const std::wstring& path, const std::string& bytes) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "win32/Handles.h"
+
 namespace win32 {
 
 enum class TextEncoding {
@@ -22,6 +24,35 @@ std::string TextFileBytes(const std::vector<std::wstring>& lines, TextEncoding e
 // replaced, never written through) and flushes them. A file that could not
 // be written completely is deleted again, and false returned.
 bool SaveNewFile(const std::wstring& path, const std::string& bytes);
+
+// A new text file in UTF-8 with a byte-order mark (the cleaning log),
+// written line by line through a buffer of bounded size, so that a text of
+// a million lines is never held whole. Created as SaveNewFile creates one;
+// a file not finished, or not written completely, is deleted again.
+class NewUtf8File {
+public:
+    NewUtf8File() = default;
+    NewUtf8File(const NewUtf8File&) = delete;
+    NewUtf8File& operator=(const NewUtf8File&) = delete;
+    ~NewUtf8File();
+
+    // False when the file could not be created.
+    bool Create(const std::wstring& path);
+    // Appends line, ended by CRLF.
+    void WriteLine(const std::wstring& line);
+    // Writes what is left and flushes it to the disk: false, and the file
+    // deleted, when any of it could not be written.
+    bool Finish();
+
+private:
+    void WriteBuffer();
+    void Discard();
+
+    std::wstring path_;
+    FileHandle file_;
+    std::string buffer_;
+    bool failed_ = false;
+};
 
 // True when the file at path holds exactly these bytes.
 bool FileHolds(const std::wstring& path, const std::string& bytes);

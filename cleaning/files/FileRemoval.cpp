@@ -42,14 +42,14 @@ std::optional<NotRemovedReason> ReasonOf(win32::Deletion deletion) {
 // a folder is opened and checked once for a run of its files (and again
 // after the files of its sub-folders); its files are deleted by name
 // relative to its handle.
-class Removal {
+class Removal : public FileRemover {
 public:
-    Removal(const FoundFiles& list, CategoryReport* report) : list_(list), report_(report) {}
+    explicit Removal(const FoundFiles& list) : list_(list) {}
 
-    void Remove(int index) {
+    void Remove(int index, FileOutcomes* outcomes) override {
         const uint32_t folder = list_.FolderOf(index);
         if (folder != folder_) {
-            FinishRun();
+            FinishRun(outcomes);
             StartRun(folder, index);
         }
         std::optional<NotRemovedReason> reason = ReasonOf(access_);
@@ -61,17 +61,15 @@ public:
             ++deleted_;
             deletedInRun_.push_back(index);
         }
-        if (!report_) return;
-        list_.BuildPath(index, path_);
+        if (!outcomes) return;
         if (reason)
-            report_->NotRemoved.push_back({path_, *reason});
+            outcomes->Refused(index, *reason);
         else
-            report_->RemovedFiles.push_back({path_, list_.Size(index)});
+            outcomes->Removed(index);
     }
 
-    // The number of files deleted.
-    int Finish() {
-        FinishRun();
+    int Finish(FileOutcomes* outcomes) override {
+        FinishRun(outcomes);
         return deleted_;
     }
 
@@ -83,7 +81,6 @@ private:
     void StartRun(uint32_t folder, int index) {
         folder_ = folder;
         deletedInRun_.clear();
-        reportRunStart_ = report_ ? report_->RemovedFiles.size() : 0;
         scanned_ = list_.Identity(folder);
         exactPath_ = win32::ExactPath(list_.FolderPath(folder), static_cast<size_t>(list_.LocationLength(index)));
         access_ = OpenScannedFolder(list_.LocationLength(index));
@@ -128,9 +125,9 @@ private:
     // through a link by then. So when the folder's path no longer leads to
     // it, the run's deletions are checked through the handle, and a file
     // still there counts as refused.
-    void FinishRun() {
+    void FinishRun(FileOutcomes* outcomes) {
         size_t stayed = 0;
-        if (!deletedInRun_.empty() && !StillAtItsPath()) stayed = TakeBackFilesStillThere();
+        if (!deletedInRun_.empty() && !StillAtItsPath()) stayed = TakeBackFilesStillThere(outcomes);
         if (deletedInRun_.size() > stayed) deletedFrom_.push_back(folder_);
         held_.Close();
     }
@@ -145,29 +142,19 @@ private:
     }
 
     // How many stayed.
-    size_t TakeBackFilesStillThere() {
+    size_t TakeBackFilesStillThere(FileOutcomes* outcomes) {
         size_t stayedCount = 0;
-        size_t kept = reportRunStart_;
-        for (size_t k = 0; k < deletedInRun_.size(); ++k) {
-            list_.BuildName(deletedInRun_[k], name_);
-            const bool stayed = held_.Contains(name_);
-            if (stayed) {
-                --deleted_;
-                ++stayedCount;
-            }
-            if (!report_) continue;
-            RemovedFile& removed = report_->RemovedFiles[reportRunStart_ + k];
-            if (stayed)
-                report_->NotRemoved.push_back({removed.Path, NotRemovedReason::FolderBecameLink});
-            else if (kept++ != reportRunStart_ + k)
-                report_->RemovedFiles[kept - 1] = std::move(removed);
+        for (const int index : deletedInRun_) {
+            list_.BuildName(index, name_);
+            if (!held_.Contains(name_)) continue;
+            --deleted_;
+            ++stayedCount;
+            if (outcomes) outcomes->StayedAfterDeletion(index);
         }
-        if (report_) report_->RemovedFiles.resize(kept);
         return stayedCount;
     }
 
     const FoundFiles& list_;
-    CategoryReport* report_;
     int deleted_ = 0;
 
     uint32_t folder_ = UINT32_MAX;  // the folder of the run under way
@@ -179,41 +166,40 @@ private:
     bool volumeChecked_ = false;
     std::vector<int> deletedInRun_;
     std::vector<uint32_t> deletedFrom_;
-    size_t reportRunStart_ = 0;  // the run's first entry in the report's removed files
 
-    std::wstring name_, path_;  // reused for each file in turn
+    std::wstring name_;  // reused for each file in turn
 };
 
-int RemoveListed(const FoundFiles& list, PassControl& pass, CategoryReport* report, const ItemTicks* ticks,
-                 std::vector<uint32_t>* deletedFrom) {
+}  // namespace
+
+int RemoveFilesWith(FileRemover& remover, const FoundFiles& list, PassControl& pass, CategoryReport* report,
+                    const ItemTicks* ticks) {
+    FileOutcomes* outcomes = report ? &report->Files : nullptr;
+    if (outcomes) outcomes->Begin(list);
     const int count = list.Count();  // taken once
-    Removal removal(list, report);
     for (int i = 0; i < count; ++i) {
         pass.Pump();
         if (!pass.Working()) continue;  // the rest is still run through, one pump each
         if (ticks && !ticks->Ticked(i)) {
-            if (report) report->KeptByUser.push_back(list.Path(i));
+            if (outcomes) outcomes->KeptByUser(i);
         } else {
-            removal.Remove(i);
+            remover.Remove(i, outcomes);
         }
         pass.Progress(count - i - 1);
     }
-    const int deleted = removal.Finish();
-    if (deletedFrom) *deletedFrom = removal.DeletedFrom();
-    return deleted;
+    return remover.Finish(outcomes);
 }
 
-}  // namespace
-
 int RemoveFiles(const FoundFiles& list, PassControl& pass, CategoryReport* report, const ItemTicks* ticks) {
-    return RemoveListed(list, pass, report, ticks, nullptr);
+    Removal removal(list);
+    return RemoveFilesWith(removal, list, pass, report, ticks);
 }
 
 int RemoveFilesAndEmptiedFolders(const FoundFiles& list, const std::vector<std::wstring>& locations,
                                  PassControl& pass, CategoryReport* report, const ItemTicks* ticks) {
-    std::vector<uint32_t> deletedFrom;
-    const int deleted = RemoveListed(list, pass, report, ticks, &deletedFrom);
-    const int folders = RemoveEmptiedFolders(list, deletedFrom, locations, pass);
+    Removal removal(list);
+    const int deleted = RemoveFilesWith(removal, list, pass, report, ticks);
+    const int folders = RemoveEmptiedFolders(list, removal.DeletedFrom(), locations, pass);
     if (report) report->EmptyFoldersRemoved += folders;
     return deleted;
 }

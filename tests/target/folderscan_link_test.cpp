@@ -142,7 +142,7 @@ TEST_F(FolderLinks, FolderSwappedForALinkAfterTheAnalysisIsNotFollowed) {
     EXPECT_EQ(RemoveFiles(Found(1), &report), 0);
     // The refused files are in the report with their reason.
     std::vector<std::wstring> refused;
-    for (const auto& item : report.NotRemoved) {
+    for (const auto& item : NamedFiles(report).NotRemoved) {
         EXPECT_EQ(item.Reason, NotRemovedReason::FolderBecameLink) << item.What;
         refused.push_back(item.What);
     }
@@ -191,8 +191,9 @@ TEST_F(FolderLinks, FolderSwappedForALinkDuringTheRemovalLeadsNowhere) {
     EXPECT_LT(leftAtSwap, kFiles) << "the swap came before the removal";
     EXPECT_EQ(FilesIn(documents), planted);
     // What was not deleted in the real folder was refused, with its reason.
-    EXPECT_EQ(deleted + static_cast<int>(report.NotRemoved.size()), kFiles);
-    for (const auto& item : report.NotRemoved) EXPECT_EQ(item.Reason, NotRemovedReason::FolderBecameLink) << item.What;
+    const std::vector<NotRemovedItem> refused = NamedFiles(report).NotRemoved;
+    EXPECT_EQ(deleted + static_cast<int>(refused.size()), kFiles);
+    for (const auto& item : refused) EXPECT_EQ(item.Reason, NotRemovedReason::FolderBecameLink) << item.What;
     EXPECT_EQ(FileCount(kLinks + L"temp3-old\\X\\"), kFiles - deleted);
 }
 
@@ -215,8 +216,9 @@ TEST_F(FolderLinks, LocationThatIsALinkAtRemovalTimeIsRefused) {
     EXPECT_EQ(RemoveFiles(Found(1), &report), 0);
     EXPECT_EQ(FilesIn(documents), planted);
     EXPECT_EQ(FilesIn(kLinks + L"loc4-old\\temp\\").size(), 3u);
-    ASSERT_EQ(report.NotRemoved.size(), 3u);
-    for (const auto& item : report.NotRemoved) EXPECT_EQ(item.Reason, NotRemovedReason::FolderBecameLink) << item.What;
+    const std::vector<NotRemovedItem> refused = NamedFiles(report).NotRemoved;
+    ASSERT_EQ(refused.size(), 3u);
+    for (const auto& item : refused) EXPECT_EQ(item.Reason, NotRemovedReason::FolderBecameLink) << item.What;
 }
 
 // The folders a removal leaves empty go, but never a link, nor anything a

@@ -191,13 +191,14 @@ TEST_F(FolderScan, RemovalReportsSizesAndWhyFilesStayed) {
     CategoryReport report;
     EXPECT_EQ(RemoveFiles(Found(1), &report), 2);
     std::vector<std::pair<std::wstring, std::uint64_t>> removed;
-    for (const auto& file : report.RemovedFiles) removed.emplace_back(file.Path, file.Size);
+    const FilesByName files = NamedFiles(report);
+    for (const auto& file : files.Removed) removed.emplace_back(file.Path, file.Size);
     std::sort(removed.begin(), removed.end());
     EXPECT_EQ(removed, (std::vector<std::pair<std::wstring, std::uint64_t>>{{location + L"big.tmp", 1536},
                                                                             {location + L"empty.tmp", 0}}));
     EXPECT_EQ(report.BytesFreed(), 1536u);
     std::vector<std::pair<std::wstring, NotRemovedReason>> left;
-    for (const auto& item : report.NotRemoved) left.emplace_back(item.What, item.Reason);
+    for (const auto& item : files.NotRemoved) left.emplace_back(item.What, item.Reason);
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::pair<std::wstring, NotRemovedReason>>{
                         {location + L"busy.tmp", NotRemovedReason::InUse},
@@ -465,9 +466,10 @@ TEST_F(FolderScan, RemovalDeletesTheExactNameNeverALookAlike) {
         EXPECT_EQ(GetFileAttributesW(exact(folder + L"setup.exe").c_str()), 0x20u) << c.folder;
         EXPECT_EQ(IsFile(exact(folder + L"setup.exe ")), c.heldOpen) << c.folder;
     }
-    ASSERT_EQ(report.NotRemoved.size(), 1u);
-    EXPECT_EQ(report.NotRemoved[0].What, location + L"in-use\\setup.exe ");
-    EXPECT_EQ(report.NotRemoved[0].Reason, NotRemovedReason::InUse);
+    const std::vector<NotRemovedItem> refused = NamedFiles(report).NotRemoved;
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].What, location + L"in-use\\setup.exe ");
+    EXPECT_EQ(refused[0].Reason, NotRemovedReason::InUse);
 }
 
 // The history of opened documents is its shortcuts: whatever else lies in
@@ -623,9 +625,10 @@ TEST_F(FolderScan, UntickedFilesSurviveTheRemoval) {
     EXPECT_FALSE(IsFile(location + L"c.tmp"));
     EXPECT_TRUE(IsFolder(location + L"sub")) << "a folder that still holds a kept file stays";
     EXPECT_FALSE(IsFolder(location + L"gone")) << "an emptied folder still goes";
-    EXPECT_EQ(Sorted(report.KeptByUser), Sorted(unticked));
-    EXPECT_TRUE(report.NotRemoved.empty());
-    EXPECT_EQ(report.RemovedFiles.size(), 3u);
+    const FilesByName files = NamedFiles(report);
+    EXPECT_EQ(Sorted(files.KeptByUser), Sorted(unticked));
+    EXPECT_TRUE(files.NotRemoved.empty());
+    EXPECT_EQ(files.Removed.size(), 3u);
 }
 
 // The engine as a run drives it: the keep list handed to the analysis, the
@@ -662,7 +665,7 @@ TEST_F(FolderScan, EngineAnalysisKeepsTheListsItemsAndRemovalTheTicks) {
     EXPECT_TRUE(IsFile(where.RecentDir + L"b.lnk"));
     EXPECT_FALSE(IsFile(where.RecentDir + L"c.lnk"));
     EXPECT_FALSE(IsFile(where.RecentDir + L"d.lnk"));
-    EXPECT_EQ(engine.Report().Of(6).KeptByUser, std::vector<std::wstring>{where.RecentDir + L"b.lnk"});
+    EXPECT_EQ(NamedFiles(engine.Report().Of(6)).KeptByUser, std::vector<std::wstring>{where.RecentDir + L"b.lnk"});
     EXPECT_EQ(engine.Report().Of(6).BytesFreed(), 1200u);
 
     // The next analysis ticks everything again and takes its own keep list.

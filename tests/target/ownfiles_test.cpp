@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "base/ExternalNames.h"
+#include "base/Product.h"
 #include "base/Text.h"
 #include "cleaning/registry/BackupRestore.h"
 #include "cleaning/CleaningLog.h"
 #include "cleaning/CleaningLogFile.h"
 #include "cleaning/PassControl.h"
+#include "cleaning/RemovalReport.h"
 #include "cleaning/registry/RegScriptText.h"
 #include "cleaning/registry/StaleValues.h"
 #include "cleaning/locations/SystemLocations.h"
@@ -272,6 +274,43 @@ TEST_F(OwnFiles, TakenLogNamesGiveTheLogACopyNumber) {
             EXPECT_TRUE(DirectoryExists(path)) << testing::PrintToString(names[i]);
         else
             EXPECT_EQ(ReadAll(path), "planted") << testing::PrintToString(names[i]);
+    }
+}
+
+// A log longer than what is held back before writing goes to its file in
+// pieces: every line whole and in order, characters of several bytes at the
+// seams too, as the log's lines are.
+TEST_F(OwnFiles, ALongLogIsWrittenWholeInPieces) {
+    FoundFiles list;
+    const uint32_t folder = list.AddFolder(L"C:\\Temp\\\x00E9t\x00E9\\", 8, std::nullopt);
+    for (int i = 0; i < 5000; ++i)
+        list.AddFile(folder, L"\x4E2D" + std::to_wstring(i) + std::wstring(40, L'\x00FC') + L".tmp", i);
+    RemovalReport report;
+    report.Of(1).Files.Begin(list);
+    for (int i = 0; i < list.Count(); ++i) report.Of(1).Files.Removed(i);
+
+    const std::wstring log = WriteCleaningLog(L"/AUTO", report);
+    ASSERT_FALSE(log.empty());
+    const std::string bytes = ReadAll(log);
+    ASSERT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
+    ASSERT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+    std::vector<std::string> written;
+    for (size_t at = 3, end; at < bytes.size(); at = end + 2) {
+        end = bytes.find("\r\n", at);
+        written.push_back(bytes.substr(at, end - at));
+    }
+    const auto utf8 = [](const std::wstring& line) {
+        std::string out(line.size() * 3, '\0');
+        out.resize(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()),
+                                                           out.data(), static_cast<int>(out.size()), nullptr, nullptr)));
+        return out;
+    };
+    // The same lines, but for the date and the time the writer took.
+    const std::vector<std::wstring> lines = BuildLogLines({{}, product::kVersionText, L"/AUTO"}, report);
+    ASSERT_EQ(written.size(), lines.size());
+    ASSERT_GT(bytes.size(), 500000u);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i != 1 && i != 2) ASSERT_EQ(written[i], utf8(lines[i])) << "line " << i;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "cleaning/files/FolderScan.h"
 #include "cleaning/FoundFiles.h"
 #include "cleaning/PassControl.h"
+#include "cleaning/RemovalReport.h"
 
 namespace testsupport {
 
@@ -79,6 +80,21 @@ void EndProcess(HANDLE process);
 
 // The pump a pass uses in the program: this thread's messages.
 PassControl::MessagePump AppMessagePump();
+
+// A removal report's files by their full paths, in the log's order.
+struct FilesByName {
+    std::vector<RemovedFile> Removed;
+    std::vector<NotRemovedItem> NotRemoved;
+    std::vector<std::wstring> KeptByUser;
+};
+inline FilesByName NamedFiles(const CategoryReport& report) {
+    FilesByName named;
+    report.Files.ForEachRemoved([&](const std::wstring& path, uint64_t size) { named.Removed.push_back({path, size}); });
+    report.Files.ForEachRefused(
+        [&](const std::wstring& path, NotRemovedReason reason) { named.NotRemoved.push_back({path, reason}); });
+    report.Files.ForEachKeptByUser([&](const std::wstring& path) { named.KeptByUser.push_back(path); });
+    return named;
+}
 
 // The found lists of the six file categories and the pass that scans and
 // removes them, as the engine keeps them.
