@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/WindowsVersion.h"
 #include "cleaning/PathReduction.h"
 #include "cleaning/StampedFiles.h"
 #include "win32/FileSystem.h"
@@ -111,9 +112,21 @@ std::wstring RegDescriptionLine(RegRoot root, std::wstring_view keyPath, std::ws
 // import gives back the very same bytes.
 std::wstring RegRestoreLine(std::wstring_view name, uint32_t type, const std::vector<uint8_t>& data);
 
-// Command line that has the system's reg.exe import a script into the 64-bit
-// view; reg.exe reads its arguments from argv, so its own name comes first.
-std::wstring RegImportCommandLine(std::wstring_view regExePath, std::wstring_view scriptPath);
+// How reg.exe is made to import into the 64-bit view, where the system has
+// one. reg.exe takes the view switch "/reg:64" from Vista on; XP's reg.exe
+// (and that of XP x64 and Server 2003 without a later update) knows no
+// switches after the file name. Where there is no 64-bit view (32-bit
+// Windows), there is one view and no switch is needed.
+struct RegImportWay {
+    bool ViewSwitch = false;     // "/reg:64" after the script
+    bool NativeProgram = false;  // the 64-bit reg.exe, started with the file-system redirection off
+    bool operator==(const RegImportWay&) const = default;
+};
+RegImportWay RegImportWayFor(base::WindowsVersion version, bool systemHas64BitView);
+
+// Command line that has the system's reg.exe import a script in that way;
+// reg.exe reads its arguments from argv, so its own name comes first.
+std::wstring RegImportCommandLine(std::wstring_view regExePath, std::wstring_view scriptPath, RegImportWay way);
 
 // "registry-YYYYMMDD-HHMMSS.reg" for the given local time.
 std::wstring RegBackupFileName(int year, int month, int day, int hour, int minute, int second);
