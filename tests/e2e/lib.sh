@@ -251,6 +251,25 @@ log_count() { ls "$(logs_folder)"/clean-*.txt 2>/dev/null | wc -l; }
 # A log's text without its byte-order mark and carriage returns.
 log_text() { tail -c +4 "$1" | tr -d '\r'; }
 
+# The log's wording of a size: bytes, and from 1 KB on the KB figure too;
+# and the tray notice's shorter one.
+size_text() {
+  local b=$1 unit=bytes
+  [ "$b" -eq 1 ] && unit=byte
+  if [ "$b" -lt 1024 ]; then printf '%s %s' "$b" "$unit"; return; fi
+  local t=$(((b * 10 + 512) / 1024))
+  printf '%s bytes (%s.%s KB)' "$b" $((t / 10)) $((t % 10))
+}
+short_size() {
+  local b=$1
+  if [ "$b" -lt 1024 ]; then [ "$b" -eq 1 ] && echo "1 byte" || echo "$b bytes"; return; fi
+  local t=$(((b * 10 + 512) / 1024))
+  echo "$((t / 10)).$((t % 10)) KB"
+}
+
+# A crash of a program of the prefix: Wine's debugger shows its dialog.
+crash_dialog_shown() { xdotool search --onlyvisible --name 'Program Error' >/dev/null 2>&1; }
+
 # Places the cleaner window by dragging its title band; sets LEFT and TOP.
 cleaner_rect() { read -r LEFT TOP _ _ < <(look rect TForm2a); }
 drag_cleaner_to() {
