@@ -14,13 +14,22 @@ APP_WIN='C:\Vesperlock\Vesperlock.exe'
 TRAY_X=1012
 TRAY_Y=758
 
+# A third argument win32 makes a 32-bit prefix of its own instead of a copy
+# of the (64-bit) template: a system without a 64-bit side.
 e2e_setup() {
-  local name=$1 exe=$2
+  local name=$1 exe=$2 arch=${3:-win64}
   : "${VL_PREFIX_ROOT:?VL_PREFIX_ROOT is not set}"
   SHOTS=${VL_SHOTS:-$VL_PREFIX_ROOT/screenshots}/$name
   rm -rf "$SHOTS"
   mkdir -p "$SHOTS"
-  PREFIX=$(new_prefix "$VL_PREFIX_ROOT" "e2e-$name") || return 1
+  if [ "$arch" = win32 ]; then
+    mkdir -p "$VL_PREFIX_ROOT/runs"
+    PREFIX=$(mktemp -d "$VL_PREFIX_ROOT/runs/e2e-$name.XXXXXX") || return 1
+    mkdir -p "$PREFIX/home"
+    HOME="$PREFIX/home" init_prefix "$PREFIX" win32 >/dev/null || fail "no 32-bit prefix"
+  else
+    PREFIX=$(new_prefix "$VL_PREFIX_ROOT" "e2e-$name") || return 1
+  fi
   export WINEPREFIX="$PREFIX" HOME="$PREFIX/home"
   mkdir -p "$PREFIX/drive_c/Vesperlock"
   cp "$exe" "$PREFIX/drive_c/Vesperlock/Vesperlock.exe"

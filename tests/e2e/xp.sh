@@ -12,13 +12,20 @@
 # The registry import on a 64-bit system that reports XP starts the 64-bit
 # reg.exe (no view switch, which XP's reg.exe does not know): the 64-bit
 # view's stale value goes, its 32-bit twin of the same name stays.
+# Run with win32 (argument or VL_XP_ARCH), the prefix is a 32-bit one, as 32-bit XP: one registry
+# view, and reg.exe started as it is, without a switch.
 # What Wine accepts although XP would refuse (a view switch, a structure of
 # a later size, a later call) is covered by the native tables and the import
 # test, not here.
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
-usage="usage: xp.sh <Vesperlock.exe> <winlook.exe>"
-e2e_setup xp "${1:?$usage}"
+usage="usage: xp.sh <Vesperlock.exe> <winlook.exe> [win64|win32]"
+arch=${3:-${VL_XP_ARCH:-win64}}
+case $arch in
+  win64) e2e_setup xp "${1:?$usage}" ;;
+  win32) e2e_setup xp32 "${1:?$usage}" win32 ;;
+  *) fail "$usage" ;;
+esac
 install_winlook "${2:?$usage}"
 
 user=$(prefix_user)
@@ -32,8 +39,13 @@ appdata="$profile/Application Data"
 # ---------------------------------------------------------------- an XP prefix
 wine reg add 'HKCU\Software\Wine' /v Version /d winxp /f >/dev/null 2>&1
 version=$(wine cmd /c ver 2>/dev/null | tr -d '\r' | grep -o '[0-9][0-9.]*' | head -n1)
-case $version in 5.1.*) ;; *) fail "the prefix reports Windows $version, not XP (5.1)" ;; esac
-echo "Windows version in the prefix: $version (WOW64 prefix: 64-bit Wine, the program a 32-bit process)"
+case $version in 5.1.* | 5.2.*) ;; *) fail "the prefix reports Windows $version, not XP (5.1, or 5.2 for 64-bit XP)" ;; esac
+if [ "$arch" = win32 ]; then
+  [ -e "$PREFIX/drive_c/windows/syswow64" ] && fail "the 32-bit prefix has a 64-bit side"
+  echo "Windows version in the prefix: $version (32-bit prefix: one registry view)"
+else
+  echo "Windows version in the prefix: $version (WOW64 prefix: 64-bit Wine, the program a 32-bit process)"
+fi
 
 # The profile where XP has it, and the shell folders inside it as XP names them.
 mkdir -p "$profile"
@@ -109,7 +121,8 @@ EOF
   wine reg add 'HKCU\Software\VlXp\Tool' /v Player /d 'C:\Old\player.exe -min' /f >/dev/null 2>&1
   wine reg add 'HKCU\Software\VlXp\Tool' /v Live /d 'C:\Vesperlock\Vesperlock.exe' /f >/dev/null 2>&1
   wine reg add 'HKLM\Software\VlXp\Machine' /v Stale64 /d 'C:\Gone\tool64.exe' /reg:64 /f >/dev/null 2>&1
-  wine reg add 'HKLM\Software\VlXp\Machine' /v Stale64 /d 'C:\Vesperlock\Vesperlock.exe' /reg:32 /f >/dev/null 2>&1
+  [ "$arch" = win32 ] ||
+    wine reg add 'HKLM\Software\VlXp\Machine' /v Stale64 /d 'C:\Vesperlock\Vesperlock.exe' /reg:32 /f >/dev/null 2>&1
 }
 seed_file() { mkdir -p "$(dirname "$1")" && printf 'junk %s\n' "$1" >"$1"; }
 
@@ -124,7 +137,7 @@ check_cleaned() {
   [ -n "$(value_of 'HKCU\Software\VlXp\Tool' Live)" ] || fail "$1: the live value was removed"
   [ -n "$(value_of 'HKLM\Software\VlXp\Machine' Stale64 /reg:64)" ] &&
     fail "$1: the stale value of the 64-bit view is still there (the import went to another view)"
-  [ -n "$(value_of 'HKLM\Software\VlXp\Machine' Stale64 /reg:32)" ] ||
+  [ "$arch" = win32 ] || [ -n "$(value_of 'HKLM\Software\VlXp\Machine' Stale64 /reg:32)" ] ||
     fail "$1: the 32-bit view's twin was removed: the import did not go to the 64-bit view"
   return 0
 }
