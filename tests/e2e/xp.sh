@@ -1,22 +1,23 @@
 #!/usr/bin/env bash
-# The program on Windows XP, as far as Wine plays it: a prefix copy whose
-# Windows version is XP (Wine's per-prefix "Version" value), with the profile
-# and the shell folders moved where XP keeps them (C:\Documents and
-# Settings\<user>, "Local Settings\Temp", "Application Data", "Recent", ...) and
-# XP's recycle bin, C:\RECYCLER\<SID>. The first start shows the wizard; the
-# program sits in the tray with its menu; Clean finds the junk planted in XP's
-# folders and a stale registry value of each view, Remove removes it (the
-# user's recycle bin folder under RECYCLER emptied, Vista's $Recycle.Bin and
-# another user's bin left alone) and writes the log into XP's local
-# application data with the tray notice; /AUTO does the same alone.
-# The registry import on a 64-bit system that reports XP starts the 64-bit
-# reg.exe (no view switch, which XP's reg.exe does not know): the 64-bit
-# view's stale value goes, its 32-bit twin of the same name stays.
-# Run with win32 (argument or VL_XP_ARCH), the prefix is a 32-bit one, as 32-bit XP: one registry
-# view, and reg.exe started as it is, without a switch.
-# What Wine accepts although XP would refuse (a view switch, a structure of
-# a later size, a later call) is covered by the native tables and the import
-# test, not here.
+# The program on Windows XP, as far as Wine plays it: a prefix whose Windows
+# version is XP (Wine's per-prefix "Version" value), with the profile and the
+# shell folders moved where XP keeps them (C:\Documents and Settings\<user>,
+# "Local Settings\Temp", "Application Data", "Recent", ...) and XP's recycle
+# bin, C:\RECYCLER\<SID>. The first start shows the wizard; the program sits in
+# the tray with its menu; Clean finds the junk planted in XP's folders and the
+# stale registry values, Remove removes them (the user's folder under RECYCLER
+# emptied, Vista's $Recycle.Bin and another user's bin left alone) and writes
+# the log into XP's local application data, with the tray notice; /AUTO does
+# the same alone. Nothing crashes.
+# In a copy of the 64-bit template (a 64-bit system that reports XP), the
+# registry import starts the 64-bit reg.exe without a view switch, which XP's
+# reg.exe does not know: the 64-bit view's stale value goes, and its twin of
+# the same name in the 32-bit view, which names a program that exists, stays.
+# Run with win32 (third argument or VL_XP_ARCH), the prefix is a 32-bit one of
+# its own, as 32-bit XP: one registry view, reg.exe started as it is.
+# What Wine accepts although XP would refuse (a view switch, a structure of a
+# later size, a later call) cannot show here: the native tables of the
+# version rules and the test xp_imports cover it.
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
 usage="usage: xp.sh <Vesperlock.exe> <winlook.exe> [win64|win32]"
