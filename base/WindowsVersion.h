@@ -12,8 +12,13 @@ struct WindowsVersion {
     unsigned Minor = 0;
 };
 
-// Vista (6.0) brought the notification-area structure of today and reg.exe's
-// registry view switches; XP and its 64-bit sibling have neither.
+// Vista (6.0) brought the notification-area structure of today.
 constexpr bool IsVistaOrLater(WindowsVersion version) { return version.Major >= 6; }
+
+// Windows 7 (6.1) is the first whose reg.exe takes the registry view switches
+// as it comes; earlier 64-bit systems got them only with a later update.
+constexpr bool IsSevenOrLater(WindowsVersion version) {
+    return version.Major > 6 || (version.Major == 6 && version.Minor >= 1);
+}
 
 }  // namespace base

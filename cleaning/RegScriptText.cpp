@@ -163,7 +163,7 @@ RegImportWay RegImportWayFor(base::WindowsVersion version, bool systemHas64BitVi
     // A 32-bit process starts the 32-bit reg.exe from the system folder, which
     // imports into the 32-bit view unless told otherwise; where it cannot be
     // told, the 64-bit one is started, which imports into its own view.
-    if (base::IsVistaOrLater(version)) return {.ViewSwitch = true};
+    if (base::IsSevenOrLater(version)) return {.ViewSwitch = true};
     return {.NativeProgram = true};
 }
 

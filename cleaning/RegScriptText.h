@@ -113,10 +113,12 @@ std::wstring RegDescriptionLine(RegRoot root, std::wstring_view keyPath, std::ws
 std::wstring RegRestoreLine(std::wstring_view name, uint32_t type, const std::vector<uint8_t>& data);
 
 // How reg.exe is made to import into the 64-bit view, where the system has
-// one. reg.exe takes the view switch "/reg:64" from Vista on; XP's reg.exe
-// (and that of XP x64 and Server 2003 without a later update) knows no
-// switches after the file name. Where there is no 64-bit view (32-bit
-// Windows), there is one view and no switch is needed.
+// one. reg.exe takes the view switch "/reg:64" as it comes from Windows 7 on;
+// the reg.exe of XP knows no switch after the file name, and that of 64-bit
+// XP, Server 2003 and Vista only with an update the program cannot see, so
+// there the 64-bit reg.exe itself is started, which imports into its own
+// view. Where there is no 64-bit view (32-bit Windows), there is one view and
+// no switch is needed.
 struct RegImportWay {
     bool ViewSwitch = false;     // "/reg:64" after the script
     bool NativeProgram = false;  // the 64-bit reg.exe, started with the file-system redirection off

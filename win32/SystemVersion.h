@@ -7,8 +7,8 @@ namespace win32 {
 
 // The running Windows' version, read once. GetVersionExW tells the truth up to
 // Windows 10 and 11 (10.0) because the program's manifest names those
-// systems; without it Windows 8.1 and later would say 6.2, which the rules
-// that split at Vista would not mind.
+// systems; without it Windows 8.1 and later would say 6.2, which the rules,
+// split at Vista and at 7, would not mind.
 base::WindowsVersion RunningWindowsVersion();
 
 // True on 64-bit Windows, which keeps a 64-bit registry view (and system

@@ -372,8 +372,9 @@ TEST(RegScanText, ImportWayByVersionAndViews) {
         {"XP x64 and Server 2003 x64: the 64-bit reg.exe itself", {5, 2}, true, native},
         {"XP as Wine reports it in a 64-bit prefix", {5, 1}, true, native},
         {"Vista, 32-bit", {6, 0}, false, plain},
-        {"Vista, 64-bit: the switch", {6, 0}, true, viewSwitch},
-        {"7, 64-bit", {6, 1}, true, viewSwitch},
+        {"Vista, 64-bit: its reg.exe takes the switch only with an update", {6, 0}, true, native},
+        {"7, 64-bit: the switch", {6, 1}, true, viewSwitch},
+        {"8.1, 64-bit", {6, 3}, true, viewSwitch},
         {"10 and 11, 32-bit", {10, 0}, false, plain},
         {"10 and 11, 64-bit", {10, 0}, true, viewSwitch},
     };
