@@ -2,6 +2,7 @@
 
 #include <windows.h>
 #include <psapi.h>
+#include <shlwapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -99,7 +100,7 @@ bool BuildTree(Fill fill, const std::wstring& sysDir) {
 void DeleteTree() {
     win32::RegKey key;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, L"SOFTWARE", 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY, key.put()) == ERROR_SUCCESS)
-        RegDeleteTreeW(key.get(), L"VesperlockBench");
+        SHDeleteKeyW(key.get(), L"VesperlockBench");  // RegDeleteTreeW came with Vista
 }
 
 // The bare walk: every key opened, its sub-key names listed, every value

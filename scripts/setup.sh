@@ -52,8 +52,11 @@ cmake -S "$top" -B "$top/build/win32" \
   -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-i686-w64-mingw32.cmake" "${win32_tests[@]}" >/dev/null
 cmake --build "$top/build/win32" -j "$jobs"
 if ! host_runs_32bit; then
+  # Its test xp_imports reads the shipped 32-bit program (with the MinGW-w64
+  # binutils that g++-mingw-w64-i686 brings on every host).
   cmake -S "$top" -B "$top/build/win64" \
     -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-x86_64-w64-mingw32.cmake" \
+    -DVL_SHIPPED_PROGRAM="$top/build/win32/Vesperlock.exe" \
     -DVL_NATIVE_TESTS="$top/build/native/tests/vl_native_tests" \
     -DVL_FUZZ_DIR="$top/build/fuzz" >/dev/null
   cmake --build "$top/build/win64" -j "$jobs"

@@ -58,7 +58,7 @@ std::vector<std::wstring> UserContentFolders() {
     for (const KNOWNFOLDERID* id : kFolders) {
         PWSTR path = nullptr;
         // The path is handed over even when the call fails, and must be freed either way.
-        const HRESULT result = KnownFolderPath(*id, KF_FLAG_DONT_VERIFY, &path);
+        const HRESULT result = KnownFolderPath(*id, kKnownFolderDontVerify, &path);
         if (result == E_NOTIMPL) return UserContentFoldersOfXp();
         if (SUCCEEDED(result) && path && *path) paths.emplace_back(path);
         CoTaskMemFree(path);

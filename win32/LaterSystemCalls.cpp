@@ -41,11 +41,14 @@ std::wstring FinalPathOf(HANDLE handle) {
 }
 
 bool MarkForDeletion(HANDLE handle) {
-    using SetInformation = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
+    // The information class is an enumeration of int size; XP's headers do not
+    // declare it, nor its FileDispositionInfo (4).
+    using SetInformation = BOOL(WINAPI*)(HANDLE, int, LPVOID, DWORD);
+    constexpr int kFileDispositionInfo = 4;
     static const SetInformation setInformation =
         Export<SetInformation>(L"kernel32.dll", "SetFileInformationByHandle");
     BOOLEAN deleteFile = TRUE;  // FILE_DISPOSITION_INFO and its native form hold just this
-    if (setInformation) return setInformation(handle, FileDispositionInfo, &deleteFile, sizeof(deleteFile)) != 0;
+    if (setInformation) return setInformation(handle, kFileDispositionInfo, &deleteFile, sizeof(deleteFile)) != 0;
     struct IoStatus {
         union {
             LONG Status;

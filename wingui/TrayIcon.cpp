@@ -3,8 +3,10 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cstddef>
 
 #include "win32/DebugLog.h"
+#include "win32/SystemVersion.h"
 
 namespace wingui {
 
@@ -13,9 +15,26 @@ constexpr UINT kCallbackMessage = WM_APP + 1;
 constexpr UINT kIconId = 1;
 constexpr UINT_PTR kRetryTimer = 1;
 constexpr UINT kRetryMs = 1000;
+
+// The structure as Vista and later read it. The program is built with XP's
+// headers, whose structure ends at the item's GUID; the balloon's own icon
+// follows it there.
+struct NotifyIconDataVista {
+    NOTIFYICONDATAW data;
+    HICON balloonIcon;
+};
+static_assert(sizeof(NOTIFYICONDATAW) == offsetof(NOTIFYICONDATAW, guidItem) + sizeof(GUID),
+              "XP's structure ends at the GUID");
+static_assert(offsetof(NotifyIconDataVista, balloonIcon) == sizeof(NOTIFYICONDATAW),
+              "the balloon icon follows the GUID");
+
+DWORD StructureSize(NotifyIconSize size) {
+    return size == NotifyIconSize::Full ? static_cast<DWORD>(sizeof(NotifyIconDataVista))
+                                        : static_cast<DWORD>(NOTIFYICONDATAW_V2_SIZE);
+}
 }  // namespace
 
-TrayIcon::TrayIcon() {
+TrayIcon::TrayIcon() : rules_(TrayIconRulesFor(win32::RunningWindowsVersion())) {
     taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
     // A visible window of no size, like an application window: the icon's
     // menu needs a window that can come to the foreground to take the keyboard.
@@ -29,8 +48,9 @@ TrayIcon::TrayIcon() {
 TrayIcon::~TrayIcon() { SetVisible(false); }
 
 bool TrayIcon::Notify(DWORD action) {
-    NOTIFYICONDATAW data{};
-    data.cbSize = sizeof(data);
+    NotifyIconDataVista full{};
+    NOTIFYICONDATAW& data = full.data;
+    data.cbSize = StructureSize(rules_.Size);
     data.hWnd = Handle();
     data.uID = kIconId;
     data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
@@ -47,12 +67,14 @@ bool TrayIcon::Notify(DWORD action) {
 
 void TrayIcon::ShowBalloon(const std::wstring& title, const std::wstring& text) {
     if (!visible_) return;
-    NOTIFYICONDATAW data{};
-    data.cbSize = sizeof(data);
+    NotifyIconDataVista full{};
+    NOTIFYICONDATAW& data = full.data;
+    data.cbSize = StructureSize(rules_.Size);
     data.hWnd = Handle();
     data.uID = kIconId;
     data.uFlags = NIF_INFO;
     data.dwInfoFlags = NIIF_INFO;
+    data.uTimeout = rules_.BalloonTimeoutMs;
     const auto copy = [](const std::wstring& from, wchar_t* to, size_t capacity) {
         std::copy_n(from.c_str(), std::min(from.size(), capacity - 1), to);
     };

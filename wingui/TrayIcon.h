@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "wingui/TrayIconRules.h"
 #include "wingui/Window.h"
 
 namespace wingui {
@@ -41,6 +42,7 @@ private:
     bool OnRegisteredMessage(UINT msg) override;
     bool Notify(DWORD action);
 
+    const TrayIconRules rules_;  // what the running system's notification area accepts
     bool visible_ = false;  // the icon is in the notification area
     bool wanted_ = false;   // it should be
     bool swallowNextUp_ = false;

@@ -2,7 +2,9 @@
 
 #include "cleaning/registry/RegScriptText.h"
 #include "win32/DebugLog.h"
+#include "win32/FsRedirection.h"
 #include "win32/RegistryKey.h"
+#include "win32/SystemVersion.h"
 #include "win32/TextFiles.h"
 
 namespace {
@@ -87,14 +89,21 @@ RegValueState ReadRegValue(HKEY root, const std::wstring& keyPath, const std::ws
 
 RegImportRun RunRegImport(const std::wstring& sysDir, const std::wstring& script, DWORD waitMs) {
     const std::wstring program = sysDir + L"reg.exe";
-    std::wstring line = RegImportCommandLine(program, script);  // CreateProcessW may write into it
+    const RegImportWay way = RegImportWayFor(win32::RunningWindowsVersion(), win32::SystemHas64BitView());
+    std::wstring line = RegImportCommandLine(program, script, way);  // CreateProcessW may write into it
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_HIDE;
     PROCESS_INFORMATION started = {};
-    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, HIGH_PRIORITY_CLASS | DETACHED_PROCESS,
-                        nullptr, nullptr, &startup, &started)) {
+    BOOL created = FALSE;
+    {
+        // Only for the start: the system folder then holds the 64-bit programs.
+        const win32::FsRedirectionOff native(way.NativeProgram);
+        created = CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE,
+                                 HIGH_PRIORITY_CLASS | DETACHED_PROCESS, nullptr, nullptr, &startup, &started);
+    }
+    if (!created) {
         win32::DebugLog(L"starting " + program, GetLastError());
         return RegImportRun::NotStarted;
     }

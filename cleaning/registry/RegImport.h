@@ -1,5 +1,6 @@
 // How the program changes the registry: it never writes values itself but
-// has the system's reg.exe import a script into the 64-bit view, and reads
+// has the system's reg.exe import a script into the 64-bit view (the only
+// view of 32-bit Windows; see RegImportWayFor for how reg.exe is told), and reads
 // the values before and after in that same view. The removal of stale values
 // and the restore of a backup share these steps: the script is written into
 // a new file, held open (readable by others, not writable, renamable or
@@ -17,7 +18,7 @@
 #include "win32/Handles.h"
 
 // The view every key is opened in, by the walk, the checks and the restore,
-// because reg.exe imports with /reg:64.
+// because reg.exe imports into it; 32-bit Windows ignores the flag.
 inline constexpr REGSAM kRegImportView = KEY_WOW64_64KEY;
 
 // A value's type and bytes, exactly as stored.
@@ -59,8 +60,9 @@ enum class RegImportRun {
 // How long the removal and the restore wait for reg.exe.
 inline constexpr DWORD kRegImportWaitMs = 10000;
 
-// Runs sysDir + "reg.exe" hidden and detached on the script (see
-// RegImportCommandLine), and waits for it at most waitMs.
+// Runs sysDir + "reg.exe" hidden and detached on the script, in the way the
+// running system takes (RegImportWayFor, RegImportCommandLine), and waits
+// for it at most waitMs.
 RegImportRun RunRegImport(const std::wstring& sysDir, const std::wstring& script, DWORD waitMs = kRegImportWaitMs);
 
 // A script on disk, held open from its writing until the import has finished,

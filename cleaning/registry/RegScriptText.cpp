@@ -85,8 +85,17 @@ std::wstring RegRestoreLine(std::wstring_view name, uint32_t type, const std::ve
     return line + TypeTag(type) + HexBytes(data);
 }
 
-std::wstring RegImportCommandLine(std::wstring_view regExePath, std::wstring_view scriptPath) {
-    return QuoteCommandPath(regExePath) + L" import " + QuoteCommandPath(scriptPath) + L" /reg:64";
+RegImportWay RegImportWayFor(base::WindowsVersion version, bool systemHas64BitView) {
+    if (!systemHas64BitView) return {};
+    // A 32-bit process starts the 32-bit reg.exe from the system folder, which
+    // imports into the 32-bit view unless told otherwise; where it cannot be
+    // told, the 64-bit one is started, which imports into its own view.
+    if (base::IsSevenOrLater(version)) return {.ViewSwitch = true};
+    return {.NativeProgram = true};
+}
+
+std::wstring RegImportCommandLine(std::wstring_view regExePath, std::wstring_view scriptPath, RegImportWay way) {
+    return QuoteCommandPath(regExePath) + L" import " + QuoteCommandPath(scriptPath) + (way.ViewSwitch ? L" /reg:64" : L"");
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/WindowsVersion.h"
 #include "cleaning/StampedFiles.h"
 
 // The two roots the scan walks.
@@ -47,9 +48,23 @@ std::wstring RegDescriptionLine(RegRoot root, std::wstring_view keyPath, std::ws
 // import gives back the very same bytes.
 std::wstring RegRestoreLine(std::wstring_view name, uint32_t type, const std::vector<uint8_t>& data);
 
-// Command line that has the system's reg.exe import a script into the 64-bit
-// view; reg.exe reads its arguments from argv, so its own name comes first.
-std::wstring RegImportCommandLine(std::wstring_view regExePath, std::wstring_view scriptPath);
+// How reg.exe is made to import into the 64-bit view, where the system has
+// one. reg.exe takes the view switch "/reg:64" as it comes from Windows 7 on;
+// the reg.exe of XP knows no switch after the file name, and that of 64-bit
+// XP, Server 2003 and Vista only with an update the program cannot see, so
+// there the 64-bit reg.exe itself is started, which imports into its own
+// view. Where there is no 64-bit view (32-bit Windows), there is one view and
+// no switch is needed.
+struct RegImportWay {
+    bool ViewSwitch = false;     // "/reg:64" after the script
+    bool NativeProgram = false;  // the 64-bit reg.exe, started with the file-system redirection off
+    bool operator==(const RegImportWay&) const = default;
+};
+RegImportWay RegImportWayFor(base::WindowsVersion version, bool systemHas64BitView);
+
+// Command line that has the system's reg.exe import a script in that way;
+// reg.exe reads its arguments from argv, so its own name comes first.
+std::wstring RegImportCommandLine(std::wstring_view regExePath, std::wstring_view scriptPath, RegImportWay way);
 
 // "registry-YYYYMMDD-HHMMSS.reg" for the given local time.
 std::wstring RegBackupFileName(int year, int month, int day, int hour, int minute, int second);

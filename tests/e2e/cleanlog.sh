@@ -23,21 +23,6 @@ busy="$home/Temp/busy.tmp"
 
 win_path() { local p=${1#"$PREFIX/drive_c"}; printf 'C:%s' "${p//\//\\}"; }
 
-# The log's wording of a size: bytes, and from 1 KB on the KB figure too.
-size_text() {
-  local b=$1 unit=bytes
-  [ "$b" -eq 1 ] && unit=byte
-  if [ "$b" -lt 1024 ]; then printf '%s %s' "$b" "$unit"; return; fi
-  local t=$(((b * 10 + 512) / 1024))
-  printf '%s bytes (%s.%s KB)' "$b" $((t / 10)) $((t % 10))
-}
-short_size() {
-  local b=$1
-  if [ "$b" -lt 1024 ]; then [ "$b" -eq 1 ] && echo "1 byte" || echo "$b bytes"; return; fi
-  local t=$(((b * 10 + 512) / 1024))
-  echo "$((t / 10)).$((t % 10)) KB"
-}
-
 # The files of seed_all that a pass removes, by category.
 removable() {
   local local_="$home/AppData/Local" roaming="$home/AppData/Roaming"

@@ -14,13 +14,22 @@ APP_WIN='C:\Vesperlock\Vesperlock.exe'
 TRAY_X=1012
 TRAY_Y=758
 
+# A third argument win32 makes a 32-bit prefix of its own instead of a copy
+# of the (64-bit) template: a system without a 64-bit side.
 e2e_setup() {
-  local name=$1 exe=$2
+  local name=$1 exe=$2 arch=${3:-win64}
   : "${VL_PREFIX_ROOT:?VL_PREFIX_ROOT is not set}"
   SHOTS=${VL_SHOTS:-$VL_PREFIX_ROOT/screenshots}/$name
   rm -rf "$SHOTS"
   mkdir -p "$SHOTS"
-  PREFIX=$(new_prefix "$VL_PREFIX_ROOT" "e2e-$name") || return 1
+  if [ "$arch" = win32 ]; then
+    mkdir -p "$VL_PREFIX_ROOT/runs"
+    PREFIX=$(mktemp -d "$VL_PREFIX_ROOT/runs/e2e-$name.XXXXXX") || return 1
+    mkdir -p "$PREFIX/home"
+    HOME="$PREFIX/home" init_prefix "$PREFIX" win32 >/dev/null || fail "no 32-bit prefix"
+  else
+    PREFIX=$(new_prefix "$VL_PREFIX_ROOT" "e2e-$name") || return 1
+  fi
   export WINEPREFIX="$PREFIX" HOME="$PREFIX/home"
   mkdir -p "$PREFIX/drive_c/Vesperlock"
   cp "$exe" "$PREFIX/drive_c/Vesperlock/Vesperlock.exe"
@@ -250,6 +259,25 @@ newest_log() { ls "$(logs_folder)"/clean-*.txt 2>/dev/null | sort | tail -n1; }
 log_count() { ls "$(logs_folder)"/clean-*.txt 2>/dev/null | wc -l; }
 # A log's text without its byte-order mark and carriage returns.
 log_text() { tail -c +4 "$1" | tr -d '\r'; }
+
+# The log's wording of a size: bytes, and from 1 KB on the KB figure too;
+# and the tray notice's shorter one.
+size_text() {
+  local b=$1 unit=bytes
+  [ "$b" -eq 1 ] && unit=byte
+  if [ "$b" -lt 1024 ]; then printf '%s %s' "$b" "$unit"; return; fi
+  local t=$(((b * 10 + 512) / 1024))
+  printf '%s bytes (%s.%s KB)' "$b" $((t / 10)) $((t % 10))
+}
+short_size() {
+  local b=$1
+  if [ "$b" -lt 1024 ]; then [ "$b" -eq 1 ] && echo "1 byte" || echo "$b bytes"; return; fi
+  local t=$(((b * 10 + 512) / 1024))
+  echo "$((t / 10)).$((t % 10)) KB"
+}
+
+# A crash of a program of the prefix: Wine's debugger shows its dialog.
+crash_dialog_shown() { xdotool search --onlyvisible --name 'Program Error' >/dev/null 2>&1; }
 
 # Places the cleaner window by dragging its title band; sets LEFT and TOP.
 cleaner_rect() { read -r LEFT TOP _ _ < <(look rect TForm2a); }

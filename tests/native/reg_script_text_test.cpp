@@ -361,9 +361,36 @@ TEST(RegScanText, RestoreLinesGiveBackTheSameBytes) {
     for (const auto& c : cases) EXPECT_EQ(RegRestoreLine(c.name, c.type, c.data), c.expected) << c.what;
 }
 
+TEST(RegScanText, ImportWayByVersionAndViews) {
+    const RegImportWay plain{}, viewSwitch{.ViewSwitch = true}, native{.NativeProgram = true};
+    const struct {
+        const char* what;
+        base::WindowsVersion version;
+        bool has64BitView;
+        RegImportWay expected;
+    } cases[] = {
+        {"XP, 32-bit: one view, a reg.exe without switches", {5, 1}, false, plain},
+        {"XP x64 and Server 2003 x64: the 64-bit reg.exe itself", {5, 2}, true, native},
+        {"XP as Wine reports it in a 64-bit prefix", {5, 1}, true, native},
+        {"Vista, 32-bit", {6, 0}, false, plain},
+        {"Vista, 64-bit: its reg.exe takes the switch only with an update", {6, 0}, true, native},
+        {"7, 64-bit: the switch", {6, 1}, true, viewSwitch},
+        {"8.1, 64-bit", {6, 3}, true, viewSwitch},
+        {"10 and 11, 32-bit", {10, 0}, false, plain},
+        {"10 and 11, 64-bit", {10, 0}, true, viewSwitch},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RegImportWayFor(c.version, c.has64BitView), c.expected) << c.what;
+}
+
 TEST(RegScanText, ImportCommandLineNamesTheProgramFirst) {
-    EXPECT_EQ(RegImportCommandLine(L"C:\\windows\\system32\\reg.exe", L"C:\\T\\Dusklatch.reg"),
+    const wchar_t* program = L"C:\\windows\\system32\\reg.exe";
+    const wchar_t* script = L"C:\\T\\Dusklatch.reg";
+    EXPECT_EQ(RegImportCommandLine(program, script, {.ViewSwitch = true}),
               L"\"C:\\windows\\system32\\reg.exe\" import \"C:\\T\\Dusklatch.reg\" /reg:64");
+    EXPECT_EQ(RegImportCommandLine(program, script, {}),
+              L"\"C:\\windows\\system32\\reg.exe\" import \"C:\\T\\Dusklatch.reg\"");
+    EXPECT_EQ(RegImportCommandLine(program, script, {.NativeProgram = true}),
+              L"\"C:\\windows\\system32\\reg.exe\" import \"C:\\T\\Dusklatch.reg\"");
 }
 
 TEST(RegScanText, BackupNamesAndPruning) {

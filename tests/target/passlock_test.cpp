@@ -148,9 +148,9 @@ TEST_F(PassLock, ShutdownWaitsForTheOtherPassWithMessagesHandledThenRuns) {
     OtherCopysPass other;
     copyToLetGo = &other;
     SetTimer(nullptr, 0, 300, &LetTheOtherCopyGo);
-    const ULONGLONG start = GetTickCount64();
+    const DWORD start = GetTickCount();  // the difference is right across a wrap too
     run_.CleanAndPowerOff(L"Shutdown");
-    const ULONGLONG waited = GetTickCount64() - start;
+    const DWORD waited = GetTickCount() - start;
 
     EXPECT_GE(waited, 250u);
     EXPECT_LT(waited, 10000u) << "the wait did not see the message that let the other copy go";

@@ -340,5 +340,9 @@ TEST_F(RestoreTest, AKeyThatIsALinkToAnotherIsNeverWrittenThrough) {
     EXPECT_EQ(result.Values[0].Outcome, RestoreOutcome::NotReadable);
     EXPECT_EQ(result.Import, RestoreImport::NotNeeded);
     EXPECT_FALSE(ValueExists(HKEY_LOCAL_MACHINE, run, L"VesperlockRestoreTests")) << "written through the link";
-    RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, run.c_str(), L"VesperlockRestoreMarker");
+    win32::RegKey runKey;  // RegDeleteKeyValueW came with Vista: the build declares only XP's calls
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, run.c_str(), 0, KEY_SET_VALUE, runKey.put()) == ERROR_SUCCESS)
+        RegDeleteValueW(runKey.get(), L"VesperlockRestoreMarker");
+    else
+        runKey.release();
 }

@@ -73,6 +73,36 @@ links_leaving_prefix() {
     done
 }
 
+# Makes a new prefix in an empty folder, of the given architecture (win64,
+# or win32 for a test of a system without a 64-bit side), with a 1024x768
+# virtual desktop and the fonts the tests measure with (see "Fonts" in
+# tests/README.md), and seals it. HOME must lie inside the prefix's root.
+init_prefix() {
+  local prefix=$1 arch=$2 font
+  # The faces the windows ask for are pinned, so that every machine measures
+  # the same glyphs whatever else it has installed: Tahoma (Wine's own, from
+  # fonts-wine) is the system's message font, and "Segoe UI" is DejaVu Sans
+  # (fonts-dejavu-core), a face at least as wide. The files go into the
+  # prefix's own Fonts folder, where Wine always looks; where Wine's build
+  # looks for its own fonts differs between packagings.
+  local fonts=(/usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf
+               /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+  for font in "${fonts[@]}"; do
+    [ -f "$font" ] || { echo "missing $font: run scripts/setup.sh (fonts-wine, fonts-dejavu-core)" >&2; return 1; }
+  done
+  (
+    export WINEPREFIX="$prefix" WINEARCH="$arch"
+    wineboot -i >/dev/null 2>&1
+    wineserver -w
+    cp "${fonts[@]}" "$prefix/drive_c/windows/Fonts/"
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Segoe UI' /d 'DejaVu Sans' /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+    wineserver -w
+  ) || return 1
+  seal_prefix "$prefix"
+}
+
 # Copies the template prefix into a new folder under root and prints its
 # path. The copy holds its own home folder (home/) for HOME, so that tests
 # running side by side share nothing but the template.
