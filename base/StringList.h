@@ -21,7 +21,7 @@ public:
     // The integer stored with an entry.
     int Objects(int index) const { return objects_.at(static_cast<size_t>(index)); }
 
-    // Position of the first entry equal to text without regard to case, or -1.
+    // Position of the first entry that names what text names (base::SamePath), or -1.
     int IndexOf(std::wstring_view text) const;
     bool Contains(std::wstring_view text) const { return IndexOf(text) >= 0; }
 

@@ -1,5 +1,5 @@
-// Small text helpers shared by every unit. Pure: no Win32 here except the
-// case-insensitive comparison, which follows the user's locale on Windows.
+// Small text helpers shared by every unit. Pure: the one fold taken from the
+// system (PathKey's beyond ASCII) comes through base/TextCase.h.
 #pragma once
 
 #include <string>
@@ -14,12 +14,14 @@ std::wstring Trim(std::wstring_view text);
 // Upper-cases the ASCII letters a to z only; every other character stays.
 std::wstring UpperAscii(std::wstring_view text);
 
-// Every letter upper-cased, for comparing names as the file system and the
-// registry do (without regard to case, whatever the user's language).
-std::wstring UpperCase(std::wstring_view text);
-
-// Case-insensitive equality, as the string list's look-up compares.
-bool SameText(std::wstring_view a, std::wstring_view b);
+// A path, file name or registry key and value name as Windows compares
+// them: ordinally, without regard to case, each UTF-16 unit upper-cased by
+// the system's own table, one unit for one. No language takes part (i is I
+// in Turkish too, and the dotless i matches nothing but itself), nothing
+// expands (sharp s is not SS) and nothing is ignored. Every comparison of
+// such names and every key of a set of them is this one.
+std::wstring PathKey(std::wstring_view name);
+bool SamePath(std::wstring_view a, std::wstring_view b);
 
 // Appends a backslash unless the text already ends with one.
 std::wstring IncludeTrailingBackslash(std::wstring_view text);

@@ -194,7 +194,7 @@ std::optional<std::vector<BackupValue>> ParseRegBackup(std::wstring_view text) {
         if (!key) return std::nullopt;
         auto value = ValueLine(line, key->first, key->second);
         if (!value) return std::nullopt;
-        const std::wstring identity = base::UpperAscii(RegRootName(value->Root) + value->KeyPath + L"\"" + value->Name);
+        const std::wstring identity = base::PathKey(RegRootName(value->Root) + value->KeyPath + L"\"" + value->Name);
         if (!seen.insert(identity).second) return std::nullopt;
         values.push_back(std::move(*value));
     }
@@ -203,8 +203,8 @@ std::optional<std::vector<BackupValue>> ParseRegBackup(std::wstring_view text) {
 
 std::optional<std::wstring> NeverRemovedReason(const BackupValue& value, const RestoreRules& rules) {
     const std::wstring place = BackupValuePlace(value);
-    const std::wstring ownKey = base::UpperAscii(std::wstring(external::kSettingsKey) + L"\\");
-    if (base::UpperAscii(value.KeyPath).rfind(ownKey, 0) == 0)
+    const std::wstring ownKey = base::PathKey(std::wstring(external::kSettingsKey) + L"\\");
+    if (base::PathKey(value.KeyPath).rfind(ownKey, 0) == 0)
         return L"it names Vesperlock's own settings (" + place + L")";
     if (HasExcludedKeyWord(value.KeyPath)) return L"it names a key the cleaning never looks at (" + place + L")";
     if (value.Type != kRegSz && value.Type != kRegExpandSz)
