@@ -64,19 +64,4 @@ bool EndsWith(std::wstring_view text, std::wstring_view tail) {
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
-std::string Utf16LeTextFile(const std::vector<std::wstring>& lines) {
-    std::string bytes = "\xFF\xFE";
-    const auto put = [&](wchar_t ch) {
-        const auto unit = static_cast<unsigned>(ch) & 0xFFFFu;
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
-    };
-    for (const auto& line : lines) {
-        for (wchar_t ch : line) put(ch);
-        put(L'\r');
-        put(L'\n');
-    }
-    return bytes;
-}
-
 }  // namespace base

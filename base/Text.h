@@ -32,9 +32,4 @@ std::wstring WithoutTrailingSeparator(std::wstring_view path);
 
 bool EndsWith(std::wstring_view text, std::wstring_view tail);
 
-// The bytes of a text file of these lines, every one ended by carriage
-// return and line feed, in UTF-16 little endian with a byte-order mark: the
-// registry scripts and their backups. Each wchar_t is one UTF-16 unit.
-std::string Utf16LeTextFile(const std::vector<std::wstring>& lines);
-
 }  // namespace base

@@ -17,6 +17,7 @@
 #include "win32/Handles.h"
 #include "win32/RegistryKey.h"
 #include "win32/TextFiles.h"
+#include "base/RegistryBytes.h"
 #include "base/Text.h"
 #include "cleaning/registry/RegFiles.h"
 
@@ -71,12 +72,7 @@ void AddScriptEntry(std::vector<std::wstring>& lines, const StaleValue& value, s
 bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
 
 // The text of string data up to its first null.
-std::wstring TextOf(const std::vector<uint8_t>& data) {
-    std::wstring text(data.size() / 2, L'\0');
-    for (size_t i = 0; i < text.size(); ++i)
-        text[i] = static_cast<wchar_t>(data[2 * i] | (data[2 * i + 1] << 8));
-    return text.substr(0, text.find(L'\0'));
-}
+std::wstring TextOf(const std::vector<uint8_t>& data) { return base::Utf16LeString(data); }
 
 constexpr DWORD kMaxValueName = 16383;
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/ExternalNames.h"
+#include "base/RegistryBytes.h"
 #include "base/Text.h"
 #include "cleaning/registry/BackupRestore.h"
 #include "cleaning/CleaningLog.h"
