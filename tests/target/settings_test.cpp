@@ -7,7 +7,7 @@
 #include "settings/KeepListStore.h"
 #include "settings/Settings.h"
 #include "support/TestSupport.h"
-#include "win32/RegistryKey.h"
+#include "win32/Registry.h"
 #include "base/ExternalNames.h"
 #include "base/Text.h"
 
