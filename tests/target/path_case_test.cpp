@@ -34,6 +34,7 @@ const Spellings kCases[] = {
     {L"C:\\Stra\x00dfe", L"C:\\STRA\x1e9e" L"E", false, "all different"},                // capital sharp s
     {L"C:\\Te\x00admp", L"C:\\Temp", false, "user locale: same (the soft hyphen is ignored)"},
     {L"C:\\\x212a" L"eep", L"C:\\keep", false, "user locale: same"},                        // Kelvin sign
+    {L"C:\\\x017f" L"ys", L"C:\\SYS", false, "all different"},                            // long s
     {L"C:\\\xff21", L"C:\\A", false, "all different"},                                    // full-width A
     {L"C:\\\xd801\xdc28", L"C:\\\xd801\xdc00", false, "invariant and CharUpperBuffW: same"},  // beyond the BMP
     {L"C:\\PROGRA~1", L"C:\\Program Files", false, "all different: a short name is expanded, never folded"},
