@@ -14,7 +14,7 @@ void StringList::Clear() {
 
 int StringList::IndexOf(std::wstring_view text) const {
     for (size_t i = 0; i < items_.size(); ++i)
-        if (SameText(items_[i], text)) return static_cast<int>(i);
+        if (SamePath(items_[i], text)) return static_cast<int>(i);
     return -1;
 }
 

@@ -18,7 +18,7 @@ public:
     const std::wstring& operator[](int index) const { return items_.at(static_cast<size_t>(index)); }
     const std::vector<std::wstring>& Items() const { return items_; }
 
-    // Position of the first entry equal to text without regard to case, or -1.
+    // Position of the first entry that names what text names (base::SamePath), or -1.
     int IndexOf(std::wstring_view text) const;
     bool Contains(std::wstring_view text) const { return IndexOf(text) >= 0; }
 

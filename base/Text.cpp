@@ -21,19 +21,32 @@ std::wstring UpperAscii(std::wstring_view text) {
     return out;
 }
 
-std::wstring UpperCase(std::wstring_view text) {
-    std::wstring out(text);
-    // ASCII's invariant upper case is its own: most paths and names need no
-    // call to the system, which a scan would pay for every file.
-    if (std::all_of(out.begin(), out.end(), [](wchar_t c) { return c < 0x80; })) {
-        for (wchar_t& c : out)
-            if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
-        return out;
+namespace {
+
+wchar_t UpperAsciiUnit(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
+
+}  // namespace
+
+std::wstring PathKey(std::wstring_view name) {
+    std::wstring key(name);
+    // ASCII folds to itself in every table: most names need no call to the
+    // system, which a scan would pay for every file.
+    if (std::all_of(key.begin(), key.end(), [](wchar_t c) { return c < 0x80; })) {
+        for (wchar_t& c : key) c = UpperAsciiUnit(c);
+        return key;
     }
-    return platform::UpperCaseBeyondAscii(text);
+    platform::UpperCaseUnits(key.data(), key.size());
+    return key;
 }
 
-bool SameText(std::wstring_view a, std::wstring_view b) { return platform::SameText(a, b); }
+bool SamePath(std::wstring_view a, std::wstring_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] >= 0x80 || b[i] >= 0x80) return PathKey(a.substr(i)) == PathKey(b.substr(i));
+        if (UpperAsciiUnit(a[i]) != UpperAsciiUnit(b[i])) return false;
+    }
+    return true;
+}
 
 std::wstring WithoutTrailingSeparator(std::wstring_view path) {
     const size_t last = path.find_last_not_of(L"\\/");
@@ -45,21 +58,6 @@ std::wstring IncludeTrailingBackslash(std::wstring_view text) {
     std::wstring out(text);
     if (out.empty() || out.back() != L'\\') out += L'\\';
     return out;
-}
-
-std::string Utf16LeTextFile(const std::vector<std::wstring>& lines) {
-    std::string bytes = "\xFF\xFE";
-    const auto put = [&](wchar_t ch) {
-        const auto unit = static_cast<unsigned>(ch) & 0xFFFFu;
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
-    };
-    for (const auto& line : lines) {
-        for (wchar_t ch : line) put(ch);
-        put(L'\r');
-        put(L'\n');
-    }
-    return bytes;
 }
 
 }  // namespace base

@@ -7,11 +7,11 @@
 namespace {
 
 // A path as the matching compares it: forward slashes as backslashes, no
-// trailing backslash, every letter upper-cased.
+// trailing backslash, folded as Windows compares names.
 std::wstring Folded(std::wstring path) {
     std::replace(path.begin(), path.end(), L'/', L'\\');
     while (!path.empty() && path.back() == L'\\') path.pop_back();
-    return base::UpperCase(path);
+    return base::PathKey(path);
 }
 
 // A path with its "." parts dropped and each ".." taking the part before it
@@ -96,7 +96,7 @@ std::optional<std::wstring> KeepEntryNameToLookAt(const KeepEntry& entry) {
 bool KeptInFolder::Keeps(std::wstring_view name) const {
     if (all_) return true;
     if (!names_ || names_->empty()) return false;
-    const std::wstring folded = base::UpperCase(name);
+    const std::wstring folded = base::PathKey(name);
     return std::binary_search(names_->begin(), names_->end(), folded);
 }
 
@@ -121,7 +121,7 @@ KeepList::KeepList(std::vector<KeepEntry> entries, LongPathExpander expand)
             if (!folder.empty()) folders_.insert(std::move(folder));
             break;
         }
-        case KeepKind::Value: values_.insert(base::UpperCase(entry.What)); break;
+        case KeepKind::Value: values_.insert(base::PathKey(entry.What)); break;
         }
     }
     for (auto& [folder, names] : filesByFolder_) std::sort(names.begin(), names.end());
@@ -161,5 +161,5 @@ bool KeepList::KeepsFile(const std::wstring& path) const {
 
 bool KeepList::KeepsValue(std::wstring_view keyAndName) const {
     if (values_.empty()) return false;
-    return values_.count(base::UpperCase(keyAndName)) > 0;
+    return values_.count(base::PathKey(keyAndName)) > 0;
 }

@@ -34,12 +34,11 @@ std::vector<std::wstring> StampedFilesToPrune(const StampedFileKind& kind, std::
     const auto ofKind = [&](const std::wstring& name) {
         return isOfKind ? isOfKind(name) : IsStampedFileName(kind, name);
     };
-    const std::wstring writtenKey = base::UpperAscii(written);
     bool writtenListed = false;
     files.erase(std::remove_if(files.begin(), files.end(),
                                [&](const RecordedFile& f) {
                                    const bool isWritten =
-                                       !writtenKey.empty() && base::UpperAscii(f.Name) == writtenKey;
+                                       !written.empty() && base::SamePath(f.Name, written);
                                    writtenListed = writtenListed || isWritten;
                                    return isWritten || !f.Recorded || !ofKind(f.Name);
                                }),

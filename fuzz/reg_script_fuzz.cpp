@@ -2,6 +2,7 @@
 // gives the same name, type and bytes; a script file decodes to its lines.
 #include <optional>
 
+#include "base/RegistryBytes.h"
 #include "base/Text.h"
 #include "cleaning/registry/RegScriptText.h"
 #include "fuzz/FuzzInput.h"

@@ -7,7 +7,7 @@
 #include "base/ExternalNames.h"
 #include "base/Text.h"
 #include "win32/FileSystem.h"
-#include "win32/RegistryKey.h"
+#include "win32/Registry.h"
 
 namespace {
 
@@ -26,18 +26,6 @@ std::optional<KeepKind> KindOf(const std::wstring& word) {
     return std::nullopt;
 }
 
-// HKEY_CURRENT_USER\Software is one key for both registry views.
-win32::RegistryKey KeepKey() {
-    win32::RegistryKey reg(KEY_ALL_ACCESS | KEY_WOW64_64KEY);
-    reg.RootKey = HKEY_CURRENT_USER;
-    return reg;
-}
-
-bool IsPlainString(HKEY key, const std::wstring& name) {
-    DWORD type = REG_NONE;
-    return RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, nullptr) == ERROR_SUCCESS && type == REG_SZ;
-}
-
 }  // namespace
 
 namespace {
@@ -50,15 +38,18 @@ struct StoredEntry {
 
 std::vector<StoredEntry> LoadStoredEntries() {
     std::vector<StoredEntry> stored;
-    win32::RegistryKey reg = KeepKey();
-    if (!reg.OpenKeyReadOnly(external::kKeepListKey)) return stored;
-    for (const std::wstring& name : reg.GetValueNames()) {
+    // Read only, in the 64-bit view as the one-value helpers that write the
+    // entries (HKEY_CURRENT_USER\Software is one key for both views anyway).
+    const win32::RegKey key = win32::OpenKeyForReading(HKEY_CURRENT_USER, external::kKeepListKey, KEY_WOW64_64KEY);
+    if (!key) return stored;
+    for (const win32::ListedValue& value : win32::ListValues(key)) {
+        const std::wstring& name = value.Name;
         if (name.empty()) continue;  // the default value names no entry
-        if (!IsPlainString(reg.CurrentKey(), name)) {
+        if (value.Type != REG_SZ) {
             stored.push_back({std::nullopt, {name, L"not text"}});
             continue;
         }
-        const std::optional<std::wstring> word = reg.ReadString(name);
+        const std::optional<std::wstring> word = win32::ReadString(key, name);
         const std::optional<KeepKind> kind = word ? KindOf(base::Trim(*word)) : std::nullopt;
         if (!kind) {
             stored.push_back({std::nullopt, {name, L"unknown kind \"" + word.value_or(L"") + L"\""}});

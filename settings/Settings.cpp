@@ -2,7 +2,7 @@
 
 #include "base/CommandLine.h"
 #include "base/ExternalNames.h"
-#include "win32/RegistryKey.h"
+#include "win32/Registry.h"
 
 using win32::RegReadString;
 using win32::RegRemoveValue;

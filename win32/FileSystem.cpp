@@ -51,14 +51,6 @@ FileLookup ListedAsFile(const std::wstring& path, const FileSystemCalls& calls) 
     return find && !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? FileLookup::Present : FileLookup::Unknown;
 }
 
-// Equal in the file system's case folding (upper case, letter by letter).
-bool SameText(std::wstring a, std::wstring b) {
-    if (a.size() != b.size()) return false;
-    if (!a.empty()) CharUpperBuffW(a.data(), static_cast<DWORD>(a.size()));
-    if (!b.empty()) CharUpperBuffW(b.data(), static_cast<DWORD>(b.size()));
-    return a == b;
-}
-
 // True when the entry opened at path is not that directory entry itself but
 // what a link leads to: its final path is not its folder's final path and
 // its own name. Where a final path cannot be read (a file system that does
@@ -75,7 +67,7 @@ bool LeadsElsewhere(HANDLE entry, const std::wstring& path) {
     const std::wstring entryPath = win32::FinalPathOf(entry);
     if (folderPath.empty() || entryPath.empty()) return false;
     if (folderPath.back() != L'\\') folderPath += L'\\';
-    return !SameText(entryPath, folderPath + path.substr(slash + 1));
+    return !base::SamePath(entryPath, folderPath + path.substr(slash + 1));
 }
 
 // Deletes whatever entry has the name: a file, a hard link (this name only)

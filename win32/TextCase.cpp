@@ -2,26 +2,36 @@
 
 #include <windows.h>
 
-#include <cwctype>
-
 namespace base::platform {
 
-std::wstring UpperCaseBeyondAscii(std::wstring_view text) {
-    std::wstring out(text);
-    // The invariant mapping, not the user's: a name matches the same way in
-    // every language (no dotted capital I in Turkish, say).
-    const int length = static_cast<int>(out.size());
-    if (LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, text.data(), length, out.data(), length) == length)
-        return out;
-    out.assign(text);
-    for (auto& ch : out) ch = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(ch)));
-    return out;
+namespace {
+
+// ntdll's RtlUpcaseUnicodeChar: the system's upper-case table, the one that
+// CompareStringOrdinal (Vista and later) compares with when told to ignore
+// case and the one the system's own name look-ups use. Exported on every
+// Windows NT, XP included, so one fold serves every system; looked up rather
+// than imported because no import library of the toolchain lists it.
+using UpcaseUnit = WCHAR(WINAPI*)(WCHAR);
+
+UpcaseUnit SystemUpcase() {
+    static const UpcaseUnit call = [] {
+        const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+        return ntdll ? reinterpret_cast<UpcaseUnit>(reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlUpcaseUnicodeChar")))
+                     : nullptr;
+    }();
+    return call;
 }
 
-bool SameText(std::wstring_view a, std::wstring_view b) {
-    if (a.empty() || b.empty()) return a.size() == b.size();
-    return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()), b.data(),
-                          static_cast<int>(b.size())) == CSTR_EQUAL;
+}  // namespace
+
+void UpperCaseUnits(wchar_t* units, std::size_t count) {
+    if (const UpcaseUnit upcase = SystemUpcase()) {
+        for (std::size_t i = 0; i < count; ++i) units[i] = upcase(units[i]);
+        return;
+    }
+    // Without ntdll's export: the closest the documented calls come, one unit
+    // at a time so that no unit ever turns into two.
+    for (std::size_t i = 0; i < count; ++i) CharUpperBuffW(&units[i], 1);
 }
 
 }  // namespace base::platform

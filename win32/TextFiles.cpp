@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/RegistryBytes.h"
 #include "base/Text.h"
 #include "win32/FileSystem.h"
 #include "win32/FreshFile.h"

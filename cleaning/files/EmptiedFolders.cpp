@@ -32,8 +32,6 @@ std::wstring ParentOf(const std::wstring& folder) {
     return slash == std::wstring::npos ? std::wstring() : folder.substr(0, slash + 1);
 }
 
-bool SameText(const std::wstring& a, const std::wstring& b) { return base::UpperAscii(a) == base::UpperAscii(b); }
-
 class EmptiedFolderRemoval {
 public:
     explicit EmptiedFolderRemoval(const std::vector<std::wstring>& locations) {
@@ -68,7 +66,7 @@ private:
         if (real.empty()) return GetLastError() == ERROR_CALL_NOT_IMPLEMENTED && NoLinkOnTheWay(path, locationLength);
         const std::wstring& location = LocationFinalPath(path.substr(0, locationLength));
         return !location.empty() &&
-               SameText(real, location + L"\\" + WithoutTrailingBackslash(path.substr(locationLength)));
+               base::SamePath(real, location + L"\\" + WithoutTrailingBackslash(path.substr(locationLength)));
     }
 
     const std::wstring& LocationFinalPath(const std::wstring& location) {

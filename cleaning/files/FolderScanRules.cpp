@@ -12,7 +12,10 @@ constexpr std::size_t kSubFolderPathLimit = 256;
 
 wchar_t UpperAsciiChar(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
 
-// Whether text, upper-cased in the ASCII letters only, equals upper.
+// Whether text, upper-cased in the ASCII letters only, equals upper. Enough
+// for the ASCII extensions compared here: the system's table upper-cases no
+// character beyond ASCII to an ASCII letter (the dotless i, the long s and
+// the Kelvin sign stay themselves), so base::PathKey would answer the same.
 bool EqualsUpperAscii(std::wstring_view upper, std::wstring_view text) {
     for (std::size_t i = 0; i < text.size(); ++i)
         if (UpperAsciiChar(text[i]) != upper[i]) return false;

@@ -34,7 +34,7 @@ std::wstring CanonicalFolderText(const std::wstring& path) {
         if (text[i] == L'\\' && !folded.empty() && folded.back() == L'\\' && !leadingPair) continue;
         folded += text[i];
     }
-    std::wstring out = base::UpperAscii(folded);
+    std::wstring out = base::PathKey(folded);
     // Prefixes are taken off until none is left, so that a doubled one does
     // not survive into the next canonicalisation.
     for (;;) {

@@ -22,7 +22,8 @@ struct ProtectedFolder {
 class LocationGuard {
 public:
     // Gives the full, long form of a path (8.3 names resolved), or empty when
-    // it cannot; the guard itself folds ASCII case and trailing backslashes.
+    // it cannot; the guard itself folds case as Windows compares names
+    // (base::PathKey) and trailing backslashes.
     using Normalise = std::function<std::wstring(const std::wstring&)>;
 
     LocationGuard(const std::vector<ProtectedFolder>& protectedFolders, Normalise normalise);
@@ -54,7 +55,8 @@ private:
 
 // The canonical text a comparison works on: the \\?\ and \\?\UNC\ prefixes
 // taken off, "/" as "\", runs of backslashes as one (the leading pair of a
-// share kept), ASCII letters upper-cased, one trailing backslash.
+// share kept), folded as Windows compares names (base::PathKey), one
+// trailing backslash.
 std::wstring CanonicalFolderText(const std::wstring& path);
 
 // True for "X:\" and for "\\server\share\" (canonical text), and for anything

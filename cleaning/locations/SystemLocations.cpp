@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "base/Text.h"
 #include "cleaning/locations/Locations.h"
 #include "win32/FileSystem.h"
 #include "win32/Handles.h"
@@ -89,10 +90,7 @@ public:
             return r < n ? (r ? r + 1 : 0) : r;
         });
         if (full.empty()) return full;
-        std::wstring longForm = LongFormOfExisting(full);
-        if (!longForm.empty())
-            CharUpperBuffW(longForm.data(), static_cast<DWORD>(longForm.size()));  // the file system's case folding
-        return longForm;
+        return base::PathKey(LongFormOfExisting(full));
     }
 
     FolderKind KindOf(const std::wstring& path) const override {

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "cleaning/registry/RegImport.h"
-#include "win32/RegistryKey.h"
 #include "win32/FileSystem.h"
 #include "win32/FreshFile.h"
 #include "win32/Handles.h"

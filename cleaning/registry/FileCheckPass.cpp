@@ -5,6 +5,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "base/Text.h"
 #include "cleaning/registry/CachedPath.h"
 #include "win32/FileSystem.h"
 #include "win32/FileSystemCalls.h"
@@ -16,12 +17,6 @@ namespace {
 // likely to cost more than the checks it saves, and the folder is checked file
 // by file.
 constexpr size_t kMostEntriesListed = 20000;
-
-std::wstring UpperCased(std::wstring_view text) {
-    std::wstring upper(text);
-    if (!upper.empty()) CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
-    return upper;
-}
 
 bool IsAscii(std::wstring_view text) {
     for (wchar_t c : text)
@@ -54,7 +49,7 @@ void ListFolder(const std::wstring& folder, FolderRecord& record, const FileSyst
             record.state = FolderRecord::State::FileByFile;
             return;
         }
-        record.entries.emplace(UpperCased(name), entry.dwFileAttributes);
+        record.entries.emplace(base::PathKey(name), entry.dwFileAttributes);
     } while (calls.findNext(find.get(), &entry));
     record.state = FolderRecord::State::Listed;
 }
@@ -64,7 +59,7 @@ public:
     explicit FolderRecords(const FileSystemCalls& calls) : calls_(calls) {}
 
     FileLookup LookUp(const std::wstring& path, const FolderAndName& parts) {
-        const std::wstring folderKey = UpperCased(parts.Folder);
+        const std::wstring folderKey = base::PathKey(parts.Folder);
         auto [at, first] = folders_.try_emplace(folderKey);
         FolderRecord& record = at->second;
         if (first) return FirstCheck(path, record);
@@ -86,7 +81,7 @@ private:
     }
 
     FileLookup ListedFile(const std::wstring& path, std::wstring_view name, const FolderRecord& record) const {
-        const auto found = record.entries.find(UpperCased(name));
+        const auto found = record.entries.find(base::PathKey(name));
         // Letter case beyond ASCII may fold differently in the file system.
         if (found == record.entries.end()) return IsAscii(name) ? FileLookup::Absent : LookUpFile(path, calls_);
         const DWORD attributes = found->second;

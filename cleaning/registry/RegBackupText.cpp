@@ -5,6 +5,7 @@
 #include <set>
 
 #include "base/ExternalNames.h"
+#include "base/RegistryBytes.h"
 #include "base/Text.h"
 
 namespace {
@@ -45,31 +46,20 @@ public:
     std::optional<uint32_t> TypeNumber() {
         size_t digits = 0;
         uint32_t number = 0;
-        while (digits < rest_.size() && digits < 8 && HexDigit(rest_[digits]) >= 0)
-            number = number * 16 + static_cast<uint32_t>(HexDigit(rest_[digits++]));
+        while (digits < rest_.size() && digits < 8 && base::LowerHexDigit(rest_[digits]) >= 0)
+            number = number * 16 + static_cast<uint32_t>(base::LowerHexDigit(rest_[digits++]));
         if (digits == 0 || (digits > 1 && rest_[0] == L'0')) return std::nullopt;
         rest_.remove_prefix(digits);
         return number;
     }
-    // Two lower-case hex digits per byte, separated by commas, to the end of the line.
+    // The hex byte list that ends the line.
     std::optional<std::vector<uint8_t>> HexBytes() {
-        std::vector<uint8_t> bytes;
-        while (!rest_.empty()) {
-            if (!bytes.empty() && !Take(L",")) return std::nullopt;
-            if (rest_.size() < 2 || HexDigit(rest_[0]) < 0 || HexDigit(rest_[1]) < 0) return std::nullopt;
-            bytes.push_back(static_cast<uint8_t>(HexDigit(rest_[0]) * 16 + HexDigit(rest_[1])));
-            rest_.remove_prefix(2);
-        }
+        auto bytes = base::ParseHexByteList(rest_);
+        if (bytes) rest_ = {};
         return bytes;
     }
 
 private:
-    static int HexDigit(wchar_t ch) {
-        if (ch >= L'0' && ch <= L'9') return ch - L'0';
-        if (ch >= L'a' && ch <= L'f') return ch - L'a' + 10;
-        return -1;
-    }
-
     std::wstring_view rest_;
 };
 
@@ -95,18 +85,6 @@ std::optional<std::pair<RegRoot, std::wstring>> KeyLine(std::wstring_view line) 
     return std::nullopt;
 }
 
-std::vector<uint8_t> StringData(std::wstring_view text) {
-    std::vector<uint8_t> data;
-    data.reserve(text.size() * 2 + 2);
-    for (const wchar_t ch : text) {
-        data.push_back(static_cast<uint8_t>(ch & 0xFF));
-        data.push_back(static_cast<uint8_t>((static_cast<uint32_t>(ch) >> 8) & 0xFF));
-    }
-    data.push_back(0);
-    data.push_back(0);
-    return data;
-}
-
 // A value line under the key given: "@=" or "\"name\"=", then "\"text\"" or
 // "hex(type):bytes". Nothing for anything else (a deletion "=-" among them).
 std::optional<BackupValue> ValueLine(std::wstring_view line, RegRoot root, const std::wstring& keyPath) {
@@ -123,7 +101,7 @@ std::optional<BackupValue> ValueLine(std::wstring_view line, RegRoot root, const
         const auto text = reader.QuotedText();
         if (!text || !reader.AtEnd()) return std::nullopt;
         value.Type = kRegSz;
-        value.Data = StringData(*text);
+        value.Data = base::Utf16LeStringData(*text);
         return value;
     }
     if (!reader.Take(L"hex(")) return std::nullopt;
@@ -139,33 +117,14 @@ std::optional<BackupValue> ValueLine(std::wstring_view line, RegRoot root, const
 }  // namespace
 
 std::wstring DataText(const BackupValue& value) {
-    if (value.Type == kRegSz || value.Type == kRegExpandSz) {
-        std::wstring text;
-        for (size_t i = 0; i + 1 < value.Data.size(); i += 2) {
-            const wchar_t ch = static_cast<wchar_t>(value.Data[i] | (value.Data[i + 1] << 8));
-            if (ch == L'\0') break;
-            text += ch;
-        }
-        return text;
-    }
-    static const wchar_t digits[] = L"0123456789abcdef";
-    std::wstring text;
-    for (size_t i = 0; i < value.Data.size(); ++i) {
-        if (i) text += L',';
-        text += digits[value.Data[i] >> 4];
-        text += digits[value.Data[i] & 0xF];
-    }
-    return text;
+    if (value.Type == kRegSz || value.Type == kRegExpandSz) return base::Utf16LeString(value.Data);
+    return base::HexByteList(value.Data);
 }
 
 std::optional<std::wstring> DecodeBackupBytes(std::string_view bytes) {
     if (bytes.size() < 2 || bytes.size() % 2 != 0) return std::nullopt;
     if (static_cast<uint8_t>(bytes[0]) != 0xFF || static_cast<uint8_t>(bytes[1]) != 0xFE) return std::nullopt;
-    std::wstring text((bytes.size() - 2) / 2, L'\0');
-    for (size_t i = 0; i < text.size(); ++i)
-        text[i] = static_cast<wchar_t>(static_cast<uint8_t>(bytes[2 + 2 * i]) |
-                                       (static_cast<uint8_t>(bytes[3 + 2 * i]) << 8));
-    return text;
+    return base::Utf16LeUnits(base::BytesOf(bytes).subspan(2));
 }
 
 std::optional<std::vector<BackupValue>> ParseRegBackup(std::wstring_view text) {
@@ -194,7 +153,7 @@ std::optional<std::vector<BackupValue>> ParseRegBackup(std::wstring_view text) {
         if (!key) return std::nullopt;
         auto value = ValueLine(line, key->first, key->second);
         if (!value) return std::nullopt;
-        const std::wstring identity = base::UpperAscii(RegRootName(value->Root) + value->KeyPath + L"\"" + value->Name);
+        const std::wstring identity = base::PathKey(RegRootName(value->Root) + value->KeyPath + L"\"" + value->Name);
         if (!seen.insert(identity).second) return std::nullopt;
         values.push_back(std::move(*value));
     }
@@ -203,8 +162,8 @@ std::optional<std::vector<BackupValue>> ParseRegBackup(std::wstring_view text) {
 
 std::optional<std::wstring> NeverRemovedReason(const BackupValue& value, const RestoreRules& rules) {
     const std::wstring place = BackupValuePlace(value);
-    const std::wstring ownKey = base::UpperAscii(std::wstring(external::kSettingsKey) + L"\\");
-    if (base::UpperAscii(value.KeyPath).rfind(ownKey, 0) == 0)
+    const std::wstring ownKey = base::PathKey(std::wstring(external::kSettingsKey) + L"\\");
+    if (base::PathKey(value.KeyPath).rfind(ownKey, 0) == 0)
         return L"it names Vesperlock's own settings (" + place + L")";
     if (HasExcludedKeyWord(value.KeyPath)) return L"it names a key the cleaning never looks at (" + place + L")";
     if (value.Type != kRegSz && value.Type != kRegExpandSz)

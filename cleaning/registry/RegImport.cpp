@@ -3,7 +3,7 @@
 #include "cleaning/registry/RegScriptText.h"
 #include "win32/DebugLog.h"
 #include "win32/FsRedirection.h"
-#include "win32/RegistryKey.h"
+#include "win32/Registry.h"
 #include "win32/SystemVersion.h"
 #include "win32/TextFiles.h"
 
@@ -17,6 +17,9 @@ constexpr DWORD kPauseBetweenScriptWritesMs = 20;
 enum class LinkLook { Link, Plain, Missing, Unknown };
 
 LinkLook LookForLink(HKEY root, const std::wstring& relativePath) {
+    // The link itself, never where it leads, and only to read its one value.
+    // This open stays a raw call: the option that opens a link as itself is
+    // asked for nowhere else.
     win32::RegKey key;
     const LSTATUS opened =
         RegOpenKeyExW(root, relativePath.c_str(), REG_OPTION_OPEN_LINK, KEY_QUERY_VALUE | kRegImportView, key.put());
@@ -59,30 +62,12 @@ bool KeyPathLeadsThroughLink(HKEY root, const std::wstring& keyPath) {
     }
 }
 
-LSTATUS QueryRegRawValue(HKEY key, const std::wstring& name, RegRawValue& raw) {
-    DWORD size = 0;
-    LSTATUS status = RegQueryValueExW(key, name.c_str(), nullptr, &raw.Type, nullptr, &size);
-    while (status == ERROR_SUCCESS) {
-        raw.Data.resize(size);
-        status = RegQueryValueExW(key, name.c_str(), nullptr, &raw.Type, raw.Data.data(), &size);
-        if (status != ERROR_MORE_DATA) break;
-        status = ERROR_SUCCESS;  // it grew meanwhile; size holds the new length
-    }
-    raw.Data.resize(size);
-    return status;
-}
-
 RegValueState ReadRegValue(HKEY root, const std::wstring& keyPath, const std::wstring& name, RegRawValue* raw) {
-    win32::RegKey key;
-    const std::wstring path = win32::RelativeKeyPath(keyPath);
-    LSTATUS status = RegOpenKeyExW(root, path.c_str(), 0, KEY_QUERY_VALUE | kRegImportView, key.put());
-    if (status == ERROR_SUCCESS) {
-        status = raw ? QueryRegRawValue(key.get(), name, *raw)
-                     : RegQueryValueExW(key.get(), name.c_str(), nullptr, nullptr, nullptr, nullptr);
-    } else {
-        key.release();
-        win32::DebugLogRegistryOpen(path, status);
-    }
+    // Only the right to query values: the value is looked at, never changed here.
+    const win32::RegKey key = win32::OpenKey(root, keyPath, KEY_QUERY_VALUE | kRegImportView);
+    const LSTATUS status = !key ? static_cast<LSTATUS>(GetLastError())
+                           : raw ? win32::ReadRawValue(key, name, *raw)
+                                 : RegQueryValueExW(key.get(), name.c_str(), nullptr, nullptr, nullptr, nullptr);
     if (status == ERROR_SUCCESS) return RegValueState::Present;
     return status == ERROR_FILE_NOT_FOUND ? RegValueState::Gone : RegValueState::Unknown;
 }

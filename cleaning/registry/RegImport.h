@@ -16,20 +16,13 @@
 #include <vector>
 
 #include "win32/Handles.h"
+#include "win32/Registry.h"
 
 // The view every key is opened in, by the walk, the checks and the restore,
 // because reg.exe imports into it; 32-bit Windows ignores the flag.
 inline constexpr REGSAM kRegImportView = KEY_WOW64_64KEY;
 
-// A value's type and bytes, exactly as stored.
-struct RegRawValue {
-    DWORD Type = 0;
-    std::vector<uint8_t> Data;
-    bool operator==(const RegRawValue&) const = default;
-};
-
-// Reads a value of an open key; the system's status.
-LSTATUS QueryRegRawValue(HKEY key, const std::wstring& name, RegRawValue& raw);
+using RegRawValue = win32::RegRawValue;
 
 // True when the one key (keyPath with or without its leading backslash) is a
 // registry link: the system would follow it to another key, one of the

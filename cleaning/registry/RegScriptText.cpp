@@ -5,6 +5,7 @@
 
 #include "base/CommandLine.h"
 #include "base/ExternalNames.h"
+#include "base/RegistryBytes.h"
 #include "base/Text.h"
 #include "cleaning/StampedFiles.h"
 
@@ -12,26 +13,11 @@ namespace {
 
 constexpr uint32_t kRegSz = 1;  // REG_SZ, as the system numbers it
 
-// Two lower-case hex digits per byte, separated by commas, as scripts write data.
-std::wstring HexBytes(const std::vector<uint8_t>& data) {
-    static const wchar_t digits[] = L"0123456789abcdef";
-    std::wstring out;
-    out.reserve(data.size() * 3);
-    for (size_t i = 0; i < data.size(); ++i) {
-        if (i) out += L',';
-        out += digits[data[i] >> 4];
-        out += digits[data[i] & 0xF];
-    }
-    return out;
-}
-
 // The text of string data when the data is exactly that text and one
 // terminating null, with nothing a quoted string cannot carry.
 bool AsQuotableText(const std::vector<uint8_t>& data, std::wstring& text) {
     if (data.size() < 2 || data.size() % 2 != 0) return false;
-    const size_t units = data.size() / 2 - 1;
-    text.resize(units);
-    for (size_t i = 0; i < units; ++i) text[i] = static_cast<wchar_t>(data[2 * i] | (data[2 * i + 1] << 8));
+    text = base::Utf16LeUnits(base::ByteSpan(data).first(data.size() - 2));
     if (data[data.size() - 2] != 0 || data[data.size() - 1] != 0) return false;
     return text.find_first_of(std::wstring_view(L"\r\n\0", 3)) == std::wstring::npos;
 }
@@ -82,7 +68,7 @@ std::wstring RegRestoreLine(std::wstring_view name, uint32_t type, const std::ve
     std::wstring text;
     if (type == kRegSz && AsQuotableText(data, text)) return line + L"\"" + QuotedRegName(text) + L"\"";
     // REG_EXPAND_SZ (hex(2)) and everything else keep their bytes as they are.
-    return line + TypeTag(type) + HexBytes(data);
+    return line + TypeTag(type) + base::HexByteList(data);
 }
 
 RegImportWay RegImportWayFor(base::WindowsVersion version, bool systemHas64BitView) {

@@ -58,7 +58,7 @@ std::optional<std::vector<std::wstring>> PathShapeCandidates(const std::wstring&
     if (std::any_of(candidates.begin(), candidates.end(), HoldsUnexpandedVariable)) return std::nullopt;
     const std::wstring& path = candidates.front();
     if (path.size() < 4 || path[path.size() - 4] != L'.') return std::nullopt;
-    if (Contains(base::UpperAscii(path), base::UpperAscii(winDir))) return std::nullopt;
+    if (Contains(base::PathKey(path), base::PathKey(winDir))) return std::nullopt;
     return candidates;
 }
 

@@ -15,8 +15,9 @@
 #include "win32/DebugLog.h"
 #include "win32/FreshFile.h"
 #include "win32/Handles.h"
-#include "win32/RegistryKey.h"
+#include "win32/Registry.h"
 #include "win32/TextFiles.h"
+#include "base/RegistryBytes.h"
 #include "base/Text.h"
 #include "cleaning/registry/RegFiles.h"
 
@@ -27,22 +28,6 @@ DWORD pauseBeforeImportMs = kPauseBeforeImportMs;
 constexpr size_t kBackupsKept = 10;
 
 }  // namespace
-
-namespace stale {
-
-// A value as the enumeration of its key saw it. The type and the text of a
-// short string come with the name: each query is a round trip to the
-// registry, and a second one per value would double the cost of the walk.
-struct ValueEntry {
-    std::wstring Name;
-    DWORD Type = REG_NONE;
-    bool HasText = false;  // a string whose data fitted the enumeration's buffer
-    std::vector<uint8_t> Bytes;  // with HasText: the data exactly as stored
-};
-
-}  // namespace stale
-
-using stale::ValueEntry;
 
 namespace {
 
@@ -71,49 +56,18 @@ void AddScriptEntry(std::vector<std::wstring>& lines, const StaleValue& value, s
 bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
 
 // The text of string data up to its first null.
-std::wstring TextOf(const std::vector<uint8_t>& data) {
-    std::wstring text(data.size() / 2, L'\0');
-    for (size_t i = 0; i < text.size(); ++i)
-        text[i] = static_cast<wchar_t>(data[2 * i] | (data[2 * i + 1] << 8));
-    return text.substr(0, text.find(L'\0'));
-}
+std::wstring TextOf(const std::vector<uint8_t>& data) { return base::Utf16LeString(data); }
 
-constexpr DWORD kMaxValueName = 16383;
-
-// Names, types and short texts of a key's values, in the system's order.
-std::vector<ValueEntry> ValueSnapshot(HKEY key) {
-    std::vector<ValueEntry> values;
-    if (!key) return values;
-    std::wstring name(kMaxValueName + 1, L'\0');
-    wchar_t text[256];
-    for (DWORD index = 0;; ++index) {
-        DWORD length = kMaxValueName + 1;
-        DWORD size = sizeof(text);
-        ValueEntry entry;
-        LSTATUS status =
-            RegEnumValueW(key, index, name.data(), &length, nullptr, &entry.Type, reinterpret_cast<BYTE*>(text), &size);
-        if (status == ERROR_MORE_DATA) {  // long data: the name alone, the text is read when examined
-            length = kMaxValueName + 1;
-            size = 0;
-            status = RegEnumValueW(key, index, name.data(), &length, nullptr, &entry.Type, nullptr, nullptr);
-        } else if (status == ERROR_SUCCESS && IsStringType(entry.Type)) {
-            entry.HasText = true;
-            const auto* bytes = reinterpret_cast<const uint8_t*>(text);
-            entry.Bytes.assign(bytes, bytes + size);
-        }
-        if (status != ERROR_SUCCESS) break;  // no more values, or the key went away
-        entry.Name.assign(name.data(), length);
-        values.push_back(std::move(entry));
-    }
-    return values;
-}
+// The data of a value that comes with the listing of its key: a string of
+// up to 255 characters, which most are.
+constexpr DWORD kListedDataBytes = 512;
 
 // The text of a string value; nothing for other types or when it cannot be
 // read. An expandable string is taken as stored.
-std::optional<std::wstring> StringValue(const win32::RegistryKey& reg, const ValueEntry& value) {
+std::optional<std::wstring> StringValue(const win32::RegKey& key, const win32::ListedValue& value) {
     if (!IsStringType(value.Type)) return std::nullopt;
-    if (value.HasText) return TextOf(value.Bytes);  // as stored, not expanded
-    return reg.ReadString(value.Name);
+    if (value.HasData) return TextOf(value.Data);  // as stored, not expanded
+    return win32::ReadString(key, value.Name);
 }
 
 // --- the values after the scan -------------------------------------------
@@ -302,9 +256,9 @@ StaleValueRules StaleValues::RulesNow(FileCheckPass& checks) const {
 
 // One value of an open key: collected when its text names a program file
 // that is surely gone.
-void StaleValues::ExamineValue(const win32::RegistryKey& reg, HKEY root, const std::wstring& keyPath,
-                               const ValueEntry& value, const StaleValueRules& rules) {
-    const std::optional<std::wstring> text = StringValue(reg, value);
+void StaleValues::ExamineValue(const win32::RegKey& key, HKEY root, const std::wstring& keyPath,
+                               const win32::ListedValue& value, const StaleValueRules& rules) {
+    const std::optional<std::wstring> text = StringValue(key, value);
     if (!text) return;
     const std::optional<std::wstring> path = StalePath(*text, rules);
     if (!path) return;
@@ -316,8 +270,8 @@ void StaleValues::ExamineValue(const win32::RegistryKey& reg, HKEY root, const s
     // The exact bytes judged, so that the removal can tell a value changed
     // since. Short data came with the enumeration; long data is read again,
     // and a value that changed while it was examined is left alone.
-    RawValue seen{value.Type, value.Bytes};
-    if (!value.HasText && (QueryRegRawValue(reg.CurrentKey(), value.Name, seen) != ERROR_SUCCESS ||
+    RawValue seen{value.Type, value.Data};
+    if (!value.HasData && (win32::ReadRawValue(key, value.Name, seen) != ERROR_SUCCESS ||
                            seen.Type != value.Type || TextOf(seen.Data) != *text))
         return;
     Add({root, keyPath, value.Name, seen.Type, std::move(seen.Data), *path});
@@ -370,14 +324,17 @@ void StaleValues::ScanKey(HKEY root, const std::wstring& keyPath, FileCheckPass*
 void StaleValues::Walk(HKEY root, const std::wstring& keyPath, const StaleValueRules& rules) {
     if (!pass_.Working()) return;
     if (HasExcludedKeyWord(keyPath)) return;
-    win32::RegistryKey reg(KEY_ALL_ACCESS | kView);
-    reg.RootKey = root;
-    reg.OpenKey(keyPath, false);  // a key that cannot be opened gives empty name lists
-    const std::vector<std::wstring> subKeys = reg.GetKeyNames();
-    const std::vector<ValueEntry> values = ValueSnapshot(reg.CurrentKey());
+    // All access, though the walk only reads: a key the user could not change
+    // is one the import could not clean either, and it is passed over with
+    // every key below it. In the 64-bit view, where reg.exe imports
+    // (kRegImportView), so that the walk judges the values the removal deletes.
+    // A key that cannot be opened so gives empty lists.
+    const win32::RegKey key = win32::OpenKey(root, keyPath, KEY_ALL_ACCESS | kView);
+    const std::vector<std::wstring> subKeys = win32::SubKeyNames(key);
+    const std::vector<win32::ListedValue> values = win32::ListValues(key, kListedDataBytes);
     for (const auto& value : values) {
         pass_.Pump();
-        if (pass_.Working()) ExamineValue(reg, root, keyPath, value, rules);
+        if (pass_.Working()) ExamineValue(key, root, keyPath, value, rules);
     }
     for (const auto& name : subKeys) {
         pass_.Pump();

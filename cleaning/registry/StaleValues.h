@@ -27,12 +27,8 @@
 #include "cleaning/RemovalReport.h"
 
 namespace win32 {
-class RegistryKey;
+struct ListedValue;
 }
-// What the walk keeps of a value while it looks at it; defined where it is used.
-namespace stale {
-struct ValueEntry;
-}  // namespace stale
 
 // One stale value as the analysis read it. Its description line, its entry
 // in the registry script, the check before the removal, the undo script and
@@ -172,8 +168,8 @@ private:
     // files as the pass sees them.
     StaleValueRules RulesNow(FileCheckPass& checks) const;
     void Walk(HKEY root, const std::wstring& keyPath, const StaleValueRules& rules);
-    void ExamineValue(const win32::RegistryKey& reg, HKEY root, const std::wstring& keyPath,
-                      const stale::ValueEntry& value, const StaleValueRules& rules);
+    void ExamineValue(const win32::RegKey& key, HKEY root, const std::wstring& keyPath,
+                      const win32::ListedValue& value, const StaleValueRules& rules);
     void Add(StaleValue value);
     RegCommitResult CommitValues(const std::vector<StaleValue>& values);
 

@@ -647,7 +647,7 @@ TEST(Discovery, FirefoxProfilesMustBeRealProfilesInAllowedFolders) {
         const Locations loc = DiscoverLocationsIn(sys, 10);
         EXPECT_EQ(loc.FirefoxCacheDirs.Count(), c.listed ? 1 : 0) << testing::PrintToString(std::wstring(c.what));
         if (c.listed && loc.FirefoxCacheDirs.Count() == 1) {
-            EXPECT_TRUE(base::SameText(loc.FirefoxCacheDirs[0], base::IncludeTrailingBackslash(c.cacheFolder)));
+            EXPECT_TRUE(base::SamePath(loc.FirefoxCacheDirs[0], base::IncludeTrailingBackslash(c.cacheFolder)));
         }
     }
 }

@@ -1,6 +1,7 @@
 // Reading the undo backups back.
 #include <gtest/gtest.h>
 
+#include "base/RegistryBytes.h"
 #include "base/Text.h"
 #include "cleaning/registry/RegBackupText.h"
 

@@ -37,11 +37,3 @@ TEST(StringList, LookUpIgnoresCaseAndKeepsOrderAndDuplicates) {
     EXPECT_EQ(other.Count(), 0);
     EXPECT_EQ(other.Text(), L"");
 }
-
-TEST(Utf16LeTextFile, ByteOrderMarkThenEveryLineEndedByCarriageReturnAndLineFeed) {
-    using namespace std::string_literals;
-    EXPECT_EQ(base::Utf16LeTextFile({}), "\xFF\xFE"s);
-    EXPECT_EQ(base::Utf16LeTextFile({L""}), "\xFF\xFE\r\0\n\0"s);
-    EXPECT_EQ(base::Utf16LeTextFile({L"A\x20AC", L"\xD83D\xDE00"}),  // a euro sign, an emoji's two units
-              "\xFF\xFE" "A\0\xAC\x20\r\0\n\0" "\x3D\xD8\x00\xDE\r\0\n\0"s);
-}

@@ -9,7 +9,7 @@
 #include "support/TestSupport.h"
 #include "win32/FileSystem.h"
 #include "win32/Handles.h"
-#include "win32/RegistryKey.h"
+#include "win32/Registry.h"
 #include "base/ExternalNames.h"
 
 using namespace testsupport;

@@ -88,12 +88,12 @@ TEST_F(Discovery, ChromeFirefoxTempAndPathOnPreparedFolders) {
     ASSERT_EQ(where_.FirefoxCacheDirs.Count(), 1);
     EXPECT_EQ(where_.FirefoxCacheDirs[0], firefox + L"Cache2\\") << "only Cache2 exists";
 
-    EXPECT_TRUE(base::SameText(where_.TempDir, local_ + L"TEMP"));
+    EXPECT_TRUE(base::SamePath(where_.TempDir, local_ + L"TEMP"));
     ASSERT_GE(where_.TempDirs.Count(), 1);
     EXPECT_EQ(where_.TempDirs[0], where_.TempDir + L"\\");
     EXPECT_EQ(where_.TempDirs.IndexOf(local_ + L"Temp\\"), 0) << "the local Temp folder is listed once";
     EXPECT_EQ(where_.TempDirs.Count(), 2) << "TEMP, then the Windows Temp folder";
-    EXPECT_TRUE(base::SameText(where_.TempDirs[1], where_.WinDir + L"Temp\\"));
+    EXPECT_TRUE(base::SamePath(where_.TempDirs[1], where_.WinDir + L"Temp\\"));
 
     ASSERT_EQ(where_.SearchDirs.Count(), 5);
     EXPECT_EQ(where_.SearchDirs[0], L"C:\\A\\");
@@ -112,8 +112,8 @@ TEST_F(Discovery, ProgramFilesMarkersNameTheNativeFolders) {
     EXPECT_EQ(ExpandPathVars(L"%ProgramFiles%\\A;%SystemRoot%\\B", where_), L"C:\\Program Files\\A;%SystemRoot%\\B");
     EXPECT_EQ(ExpandPathVars(L"%CommonProgramFiles(x86)%\\c.dll", where_), L"C:\\Program Files (x86)\\Common Files\\c.dll");
     // No marker: the platform expands, giving a 32-bit process the (x86) folder.
-    EXPECT_TRUE(base::SameText(ExpandPathVars(L"%ProgramFiles%", where_), L"C:\\Program Files (x86)"));
-    EXPECT_TRUE(base::SameText(ExpandPathVars(L"%SystemRoot%\\x", where_), where_.WinDir + L"x"));
+    EXPECT_TRUE(base::SamePath(ExpandPathVars(L"%ProgramFiles%", where_), L"C:\\Program Files (x86)"));
+    EXPECT_TRUE(base::SamePath(ExpandPathVars(L"%SystemRoot%\\x", where_), where_.WinDir + L"x"));
     EXPECT_EQ(ExpandPathVars(L"%NoSuchVariable%\\x", where_), L"%NoSuchVariable%\\x");
 }
 
@@ -138,7 +138,7 @@ TEST_F(Discovery, TempThatIsARootOrHoldsSystemOrUserFoldersIsNeverListed) {
         SetEnv(L"TEMP", temp);
         Discover();
         for (const auto& entry : where_.TempDirs.Items())
-            EXPECT_FALSE(base::SameText(entry, base::IncludeTrailingBackslash(temp)))
+            EXPECT_FALSE(base::SamePath(entry, base::IncludeTrailingBackslash(temp)))
                 << "TEMP " << testing::PrintToString(temp) << " was listed";
         EXPECT_TRUE(where_.TempDirs.Contains(where_.WinDir + L"Temp\\")) << "the Windows Temp folder is still cleaned";
     }

@@ -14,6 +14,7 @@
 
 #include "base/ExternalNames.h"
 #include "base/Product.h"
+#include "base/RegistryBytes.h"
 #include "base/Text.h"
 #include "cleaning/registry/BackupRestore.h"
 #include "cleaning/CleaningLog.h"

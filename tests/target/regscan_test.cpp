@@ -23,6 +23,7 @@
 #include "win32/FileSystem.h"
 #include "win32/FileSystemCalls.h"
 #include "win32/Handles.h"
+#include "base/RegistryBytes.h"
 #include "base/Text.h"
 #include "cleaning/registry/RegFiles.h"
 

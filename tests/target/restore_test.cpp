@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "base/RegistryBytes.h"
 #include "base/Text.h"
 #include "cleaning/registry/BackupRestore.h"
 #include "cleaning/PassControl.h"

@@ -7,7 +7,7 @@
 #include "settings/KeepListStore.h"
 #include "settings/Settings.h"
 #include "support/TestSupport.h"
-#include "win32/RegistryKey.h"
+#include "win32/Registry.h"
 #include "base/ExternalNames.h"
 #include "base/Text.h"
 
@@ -193,7 +193,7 @@ TEST_F(SettingsStore, KeepListEntriesRoundTripOncePerName) {
     EXPECT_FALSE(AddKeepEntry({KeepKind::File, L""}));
 
     std::map<std::wstring, KeepKind> stored;
-    for (const KeepEntry& entry : LoadKeepEntries()) stored[base::UpperCase(entry.What)] = entry.Kind;
+    for (const KeepEntry& entry : LoadKeepEntries()) stored[base::PathKey(entry.What)] = entry.Kind;
     EXPECT_EQ(stored.size(), 3u) << "names compare without regard to case: stored once";
     EXPECT_EQ(stored[L"C:\\TEMP\\NOTES.TXT"], KeepKind::File);
     EXPECT_EQ(stored[L"C:\\TEMP\\PROJECT\\"], KeepKind::Folder);

@@ -7,7 +7,7 @@
 #include <cwchar>
 
 #include "win32/Handles.h"
-#include "win32/RegistryKey.h"
+#include "win32/Registry.h"
 #include "base/ExternalNames.h"
 #include "cleaning/PassControl.h"
 #include "cleaning/registry/StaleValues.h"
@@ -27,19 +27,11 @@ const bool kPauseShortened = (StaleValues::SetPauseBeforeImport(0), true);
 namespace {
 
 win32::RegKey CreateKey(HKEY root, const std::wstring& key, REGSAM view) {
-    win32::RegKey handle;
-    const std::wstring path = win32::RelativeKeyPath(key);
-    if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | view, nullptr, handle.put(), nullptr) !=
-        ERROR_SUCCESS)
-        handle.release();
-    return handle;
+    return win32::CreateKey(root, key, KEY_ALL_ACCESS | view);
 }
 
 win32::RegKey OpenKey(HKEY root, const std::wstring& key, REGSAM view) {
-    win32::RegKey handle;
-    const std::wstring path = win32::RelativeKeyPath(key);
-    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ | view, handle.put()) != ERROR_SUCCESS) handle.release();
-    return handle;
+    return win32::OpenKey(root, key, KEY_READ | view);
 }
 
 }  // namespace
@@ -118,11 +110,7 @@ KeyAccessRefused::~KeyAccessRefused() {
 void DeleteTree(HKEY root, const std::wstring& key, REGSAM view) {
     auto handle = OpenKey(root, key, view);
     if (!handle) return;
-    win32::RegistryKey reg(KEY_READ | view);
-    reg.RootKey = root;
-    if (reg.OpenKey(key, false))
-        for (const auto& sub : reg.GetKeyNames()) DeleteTree(root, key + L"\\" + sub, view);
-    reg.CloseKey();
+    for (const auto& sub : win32::SubKeyNames(handle)) DeleteTree(root, key + L"\\" + sub, view);
     handle.reset();
     using DeleteKeyEx = LSTATUS(WINAPI*)(HKEY, LPCWSTR, REGSAM, DWORD);
     auto deleteKeyEx = reinterpret_cast<DeleteKeyEx>(
