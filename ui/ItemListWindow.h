@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "cleaning/KeepList.h"
 #include "ui/ItemListSource.h"
@@ -23,13 +25,18 @@ KeepCalls SystemKeepCalls();
 
 class ItemListWindow : public OneButtonWindow, private wingui::TickListModel {
 public:
-    explicit ItemListWindow(ItemListSource& items, KeepCalls keep = SystemKeepCalls());
+    // cleanedPlaces: every folder a file category cleans; a folder at or
+    // above one of them is never offered to be kept, as keeping it would
+    // keep all that a category cleans there.
+    explicit ItemListWindow(ItemListSource& items, KeepCalls keep = SystemKeepCalls(),
+                            std::vector<std::wstring> cleanedPlaces = {});
     ~ItemListWindow() override;
 
     const wingui::TickList& List() const { return list_; }
     wingui::TickList& List() { return list_; }
-    // The context menu of a line: "Always keep this file" and "... folder"
-    // for files, "Always keep this value" for registry values.
+    // The context menu of a line: "Always keep this file" and, unless that
+    // would keep a whole cleaned place, "Always keep folder "<its name>""
+    // for files; "Always keep this value" for registry values.
     wingui::PopupMenu MenuFor(int line);
 
 protected:
@@ -54,5 +61,6 @@ private:
 
     ItemListSource& items_;
     KeepCalls keep_;
+    std::vector<std::wstring> cleanedPlaces_;
     wingui::TickList list_;
 };

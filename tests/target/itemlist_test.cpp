@@ -328,20 +328,26 @@ TEST(ItemList, CtrlATicksAllAndCtrlShiftAUnticksAll) {
 
 // ---------------------------------------------------------------- always keep
 
+// The folder item names the folder, and is left out where keeping the
+// folder would keep a whole cleaned place (a file lying directly in Temp).
 TEST(ItemList, TheContextMenuOffersWhatEachKindOfCategoryCanKeep) {
+    const std::vector<std::wstring> places = {L"C:\\users\\root\\Temp\\", L"C:\\users\\root\\Recent\\"};
     struct Case {
         const char* what;
         PlainItems items;
+        int line;
         std::vector<std::wstring> captions;
     };
     Case cases[] = {
-        {"files", SomeFiles(), {L"Always keep this file", L"Always keep this folder"}},
-        {"registry values", SomeValues(), {L"Always keep this value"}},
+        {"a file at the top of a location", SomeFiles(), 1, {L"Always keep this file"}},
+        {"a file one folder deeper", SomeFiles(), 2, {L"Always keep this file", L"Always keep folder \"sub\""}},
+        {"a file two folders deeper", SomeFiles(), 3, {L"Always keep this file", L"Always keep folder \"deeper\""}},
+        {"a registry value", SomeValues(), 1, {L"Always keep this value"}},
     };
     for (Case& c : cases) {
-        ItemListWindow form(c.items);
+        ItemListWindow form(c.items, SystemKeepCalls(), places);
         std::vector<std::wstring> captions;
-        const wingui::PopupMenu menu = form.MenuFor(1);
+        const wingui::PopupMenu menu = form.MenuFor(c.line);
         for (const wingui::PopupMenu::Item& item : menu.Items()) captions.push_back(item.caption);
         EXPECT_EQ(captions, c.captions) << c.what;
         EXPECT_TRUE(form.MenuFor(-1).Items().empty()) << c.what << ": no line, no menu";
@@ -362,7 +368,8 @@ TEST(ItemList, AlwaysKeepSavesTheEntryAndUnticksEveryLineItKeeps) {
          {true, true, false, true, true}},
         {"this folder, and what lies below it, not a name that begins alike", false, 2, 1,
          {KeepKind::Folder, L"C:\\users\\root\\Temp\\sub"}, {true, true, false, false, true}},
-        {"the folder of a top-level file: all of it", false, 0, 1, {KeepKind::Folder, L"C:\\users\\root\\Temp"},
+        {"the folder of a top-level file, where no cleaned place is known: all of it", false, 0, 1,
+         {KeepKind::Folder, L"C:\\users\\root\\Temp"},
          std::vector<bool>(5, false)},
         {"this value", true, 1, 0, {KeepKind::Value, L"HKEY_CURRENT_USER\\Software\\Tool\\Help"}, {true, false}},
     };
