@@ -221,6 +221,7 @@ bool CleanerWindow::ShowDetails(int category) {
     // The list reads the engine's found items while it shows: it closes when
     // this window hides, before a new analysis can change them.
     auto details = std::make_unique<ItemListWindow>(*items, SystemKeepCalls(), CleanedPlaces(engine_.Where()));
+    details->NameCategory(categories::Caption(category));
     openDetails_ = details.get();
     details->ShowModal();
     openDetails_ = nullptr;

@@ -46,7 +46,17 @@ ItemListWindow::ItemListWindow(ItemListSource& items, KeepCalls keep, std::vecto
 
 ItemListWindow::~ItemListWindow() { DestroyHandle(); }
 
+void ItemListWindow::NameCategory(const std::wstring& caption) {
+    const std::wstring title = L"Details - " + caption;
+    SetWindowTextW(Handle(), title.c_str());
+    actionLabel_.SetCaption(title);
+}
+
 void ItemListWindow::Note(int index, std::wstring& text) const {
+    if (items_.Ticks().Kept(index)) {
+        text = L"kept";
+        return;
+    }
     const std::optional<std::uint64_t> size = items_.Size(index);
     text = size ? ShortSizeText(*size) : std::wstring();
 }

@@ -32,6 +32,10 @@ public:
                             std::vector<std::wstring> cleanedPlaces = {});
     ~ItemListWindow() override;
 
+    // Names the category in the caption and on the title band: "Details -
+    // Files in temporary folders".
+    void NameCategory(const std::wstring& caption);
+
     const wingui::TickList& List() const { return list_; }
     wingui::TickList& List() { return list_; }
     // The context menu of a line: "Always keep this file" and, unless that
@@ -58,6 +62,9 @@ private:
     bool Ticked(int index) const override { return items_.Ticks().Ticked(index); }
     void SetTicked(int index, bool ticked) override { items_.Ticks().Set(index, ticked); }
     void SetAllTicked(bool ticked) override { items_.Ticks().SetAll(items_.Count(), ticked); }
+    // A line put on the keep list reads "kept", in grey, apart from one only
+    // unticked for this removal.
+    bool Dimmed(int index) const override { return items_.Ticks().Kept(index); }
 
     ItemListSource& items_;
     KeepCalls keep_;

@@ -188,6 +188,58 @@ TEST(ItemList, OneLinePerItemInOrderWithEachFilesSizeAtItsEnd) {
         << "the first line has the focus";
 }
 
+// A path longer than the list is cut at the size column, which stays in
+// view; the whole path is in the line's tip and in its copy.
+TEST(ItemList, TheSizeStaysInViewBesideALongPath) {
+    const std::wstring longPath = L"C:\\users\\root\\Temp\\" + std::wstring(300, L'x') + L"\\end.tmp";
+    PlainItems items = PlainItems::Files({{longPath, 2048}, {L"C:\\users\\root\\Temp\\a.tmp", 1}});
+    ItemListWindow form(items);
+    HWND list = ListOf(form);
+    RECT client;
+    GetClientRect(list, &client);
+    const int pathWidth = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0));
+    const int sizeWidth = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 1, 0));
+    EXPECT_LE(pathWidth + sizeWidth, client.right) << "the size lies beyond the list's right edge";
+    EXPECT_EQ(ItemText(list, 0, 0), longPath) << "the line itself stays whole";
+    EXPECT_EQ(ItemText(list, 0, 1), L"2.0 KB");
+
+    wchar_t tip[1024] = {};
+    NMLVGETINFOTIPW ask{};
+    ask.hdr = {list, 0, static_cast<UINT>(LVN_GETINFOTIPW)};
+    ask.pszText = tip;
+    ask.cchTextMax = 1024;
+    ask.iItem = 0;
+    SendMessageW(form.Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&ask));
+    EXPECT_EQ(std::wstring(tip), longPath) << "the tip";
+
+    Select(list, {0, 1}, 1);
+    ASSERT_TRUE(form.List().CopySelected());
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    const HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    const std::wstring copied = data ? static_cast<const wchar_t*>(GlobalLock(data)) : L"";
+    if (data) GlobalUnlock(data);
+    CloseClipboard();
+    EXPECT_EQ(copied, longPath + L"\r\nC:\\users\\root\\Temp\\a.tmp\r\n") << "Ctrl+C copies the whole paths";
+}
+
+// The caption names the category; a line put on the keep list reads "kept"
+// where its size was, apart from one only unticked.
+TEST(ItemList, TheCaptionNamesTheCategoryAndAKeptLineReadsKept) {
+    PlainItems items = SomeFiles();
+    KeepRecord record;
+    ItemListWindow form(items, record.Calls());
+    form.NameCategory(L"Files in temporary folders");
+    wchar_t caption[64] = {};
+    GetWindowTextW(form.Handle(), caption, 64);
+    EXPECT_STREQ(caption, L"Details - Files in temporary folders");
+    HWND list = ListOf(form);
+    form.List().Toggle(0);  // unticked for this removal only
+    form.MenuFor(2).Items().at(0).onClick();  // "Always keep this file"
+    EXPECT_EQ(ItemText(list, 0, 1), L"1.5 KB");
+    EXPECT_EQ(ItemText(list, 2, 1), L"kept");
+    EXPECT_EQ(Ticks(items), (std::vector<bool>{false, true, false, true, true}));
+}
+
 TEST(ItemList, RegistryLinesHaveNoSize) {
     PlainItems items = SomeValues();
     ItemListWindow form(items);
