@@ -778,12 +778,13 @@ TEST(RemoveButton, IsGreyedAfterAnAnalysisThatFoundNothing) {
         EXPECT_EQ(window.model.View.mainCaption, L"Remove");
         EXPECT_EQ(window.model.View.mainButtonEnabled, c.removeEnabled);
 
-        window.model.Shown(window.mask);  // the next press analyzes again
+        // Shown again: what was found waits for Remove; with nothing found
+        // the next press analyzes again.
+        window.model.Shown(window.mask);
         EXPECT_TRUE(window.model.View.mainButtonEnabled);
+        EXPECT_EQ(window.model.AnalysisIsNext(), !c.removeEnabled);
         window.model.PressMainButton(run);
-        window.model.PressMainButton(run);
-        EXPECT_EQ(window.model.View.mainCaption, L"Analyze");
-        EXPECT_TRUE(window.model.View.mainButtonEnabled);
+        EXPECT_EQ(window.model.View.mainCaption, c.removeEnabled ? L"Analyze" : L"Remove");
     }
 }
 
@@ -940,7 +941,8 @@ TEST(RowTexts, CountsSizesAndSelections) {
         // Nothing left to clean because the keep list kept it all: never a clean-looking "0 items found".
         {FoundText(0, 0, 254), L"254 items kept by your keep list"},
         {FoundText(0, std::nullopt, 1), L"1 item kept by your keep list"},
-        {FoundText(0, 0, 20001), L"20,001 items kept by your keep list"},
+        {FoundText(0, 0, 99999), L"99,999 items kept by your keep list"},
+        {FoundText(0, 0, 1234567), L"1,234,567 kept by your keep list"},
         {FoundText(12, std::nullopt, 4), L"12 items found"},
         {CleanedText(352, k81MB), L"352 items cleaned (8.1 MB)"},
         {CleanedText(12, std::nullopt), L"12 items cleaned"},

@@ -173,7 +173,7 @@ TEST_F(About, EnterFollowsTheFocusedLinkAndClosesElsewhere) {
         const MSG enter{form.Handle(), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
         EXPECT_TRUE(wingui::Window::PreviewKey(enter)) << c.what;
         EXPECT_EQ(opened.size(), c.follows ? 1u : 0u) << c.what;
-        EXPECT_EQ(form.Outcome() == wingui::ModalOutcome::Pending, c.follows) << c.what << ": the window stays";
+        EXPECT_EQ(IsWindowVisible(form.Handle()) != FALSE, c.follows) << c.what << ": the window stays";
     }
 }
 

@@ -251,7 +251,7 @@ TEST(ItemList, RegistryLinesHaveNoSize) {
     EXPECT_FALSE(SendMessageW(list, LVM_GETCOLUMNW, 1, reinterpret_cast<LPARAM>(&column))) << "no size column";
 }
 
-TEST(ItemList, KeepsTheWindowsPlaceAndALongLineScrollsSideways) {
+TEST(ItemList, KeepsTheWindowsPlaceAndScrollsUpAndDown) {
     std::vector<PlainItems::File> files;
     for (int i = 0; i < 60; ++i) files.push_back({L"C:\\users\\root\\Temp\\f" + std::to_wstring(i) + L".tmp", 1});
     files.push_back({L"C:\\users\\root\\Temp\\" + std::wstring(300, L'x') + L".tmp", 1});
@@ -269,11 +269,29 @@ TEST(ItemList, KeepsTheWindowsPlaceAndALongLineScrollsSideways) {
     EXPECT_EQ(style & LVS_TYPEMASK, LVS_REPORT);
     EXPECT_TRUE(style & LVS_OWNERDATA);
 
+    ShowWindow(form.Handle(), SW_SHOWNA);
+    UpdateWindow(form.Handle());
+    SCROLLINFO vertical{};
+    vertical.cbSize = sizeof(vertical);
+    vertical.fMask = SIF_RANGE | SIF_PAGE;
+    ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &vertical));
+    EXPECT_GT(vertical.nMax - vertical.nMin + 1, static_cast<int>(vertical.nPage)) << "scrolls up and down";
+    ShowWindow(form.Handle(), SW_HIDE);
+}
+
+// Registry lines have no size to keep in view: a long one widens its column,
+// and the list scrolls sideways.
+TEST(ItemList, ALongRegistryLineScrollsSideways) {
+    PlainItems items = PlainItems::Values(
+        {{L"HKEY_CURRENT_USER\\Software\\Tool: Path = C:\\" + std::wstring(300, L'x') + L"\\tool.exe",
+          L"HKEY_CURRENT_USER\\Software\\Tool\\Path"}});
+    ItemListWindow form(items);
+    HWND list = ListOf(form);
     RECT client;
     GetClientRect(list, &client);
     const int pathWidth = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0));
     const int longest = static_cast<int>(SendMessageW(
-        list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(ItemText(list, 60, 0).c_str())));
+        list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(ItemText(list, 0, 0).c_str())));
     EXPECT_GE(pathWidth, longest) << "the longest line fits its column";
     EXPECT_GT(pathWidth, client.right);
     ShowWindow(form.Handle(), SW_SHOWNA);
@@ -283,11 +301,6 @@ TEST(ItemList, KeepsTheWindowsPlaceAndALongLineScrollsSideways) {
     horizontal.fMask = SIF_RANGE | SIF_PAGE;
     ASSERT_TRUE(GetScrollInfo(list, SB_HORZ, &horizontal));
     EXPECT_GT(horizontal.nMax - horizontal.nMin + 1, static_cast<int>(horizontal.nPage)) << "scrolls sideways";
-    SCROLLINFO vertical{};
-    vertical.cbSize = sizeof(vertical);
-    vertical.fMask = SIF_RANGE | SIF_PAGE;
-    ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &vertical));
-    EXPECT_GT(vertical.nMax - vertical.nMin + 1, static_cast<int>(vertical.nPage)) << "scrolls up and down";
     ShowWindow(form.Handle(), SW_HIDE);
 }
 

@@ -230,7 +230,8 @@ TEST_F(RestoreTest, ABackupWithALineTheWriterDoesNotMakeImportsNothing) {
     window.SelectBackup(0);
     window.OnRestoreButton();
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(window.Report().Lines().Items(), std::vector<std::wstring>{L"1 registry value restored."});
+    EXPECT_EQ(window.Report().Lines().Items(),
+              std::vector<std::wstring>{L"1 registry value restored and added to your keep list."});
     EXPECT_TRUE(ValueExists(HKEY_CURRENT_USER, Key(L"Kept"), L"Absent"));
 }
 
