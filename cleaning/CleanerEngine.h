@@ -53,6 +53,7 @@ public:
     void ScanRegistry() override;              // the registry category
     int FoundCount(int category) const override;
     std::uint64_t FoundBytes(int category) const override { return found_.BytesOf(category); }
+    int KeptCount(int category) const override { return found_.KeptCountOf(category); }
 
     void BeginRemoval() override;
     int RemoveCategory(int category) override;  // a file category: the ticked files deleted

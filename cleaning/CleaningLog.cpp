@@ -199,7 +199,18 @@ std::vector<std::wstring> BuildLogLines(const LogHeader& header, const RemovalRe
     return lines;
 }
 
+std::wstring GroupedNumber(std::uint64_t n) {
+    const std::wstring digits = std::to_wstring(n);
+    std::wstring out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += L',';
+        out += digits[i];
+    }
+    return out;
+}
+
 std::wstring BalloonText(int items, std::uint64_t bytes) {
-    return Count(static_cast<std::uint64_t>(items), L"item", L"items") + L" cleaned, " + ShortSizeText(bytes) +
+    const std::uint64_t shown = items < 0 ? 0 : static_cast<std::uint64_t>(items);
+    return GroupedNumber(shown) + (shown == 1 ? L" item" : L" items") + L" cleaned, " + ShortSizeText(bytes) +
            L" freed";
 }

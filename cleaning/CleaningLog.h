@@ -75,5 +75,9 @@ std::vector<std::wstring> BuildLogLines(const LogHeader& header, const RemovalRe
 // "23 items kept by your keep list", "1 item kept by your keep list".
 std::wstring KeptByListText(int count);
 
-// "<n> items cleaned, <size> freed", with "item" for one.
+// "20,003 items cleaned, 96.4 MB freed", with "item" for one: the tray's
+// notice after a removal, and the cleaner window's line above its rows.
 std::wstring BalloonText(int items, std::uint64_t bytes);
+// A count with a comma between groups of three digits: "1,210", as every
+// count the user reads is written.
+std::wstring GroupedNumber(std::uint64_t n);

@@ -110,7 +110,7 @@ void CleaningRun::RunAnalysis(bool partOfShutdown) {
             engine_.ScanCategory(k);
             pass.ShowProgressIn(nullptr);
         }
-        caller_.CategoryFound(k, engine_.FoundCount(k), engine_.FoundBytes(k));
+        caller_.CategoryFound(k, engine_.FoundCount(k), engine_.FoundBytes(k), engine_.KeptCount(k));
         going = StillWorking();
     }
     if (going) {
@@ -119,7 +119,8 @@ void CleaningRun::RunAnalysis(bool partOfShutdown) {
             engine_.ScanRegistry();
             pass.ShowProgressIn(nullptr);
         }
-        caller_.CategoryFound(kRegistryCategory, engine_.FoundCount(kRegistryCategory), std::nullopt);
+        caller_.CategoryFound(kRegistryCategory, engine_.FoundCount(kRegistryCategory), std::nullopt,
+                              engine_.KeptCount(kRegistryCategory));
     }
 
     pass.Stop();

@@ -38,6 +38,8 @@ public:
     virtual int FoundCount(int category) const = 0;
     // The sizes of a file category's found files together.
     virtual std::uint64_t FoundBytes(int category) const = 0;
+    // The items the keep list kept out of the category in this analysis.
+    virtual int KeptCount(int category) const = 0;
     // A new removal report, with the counts the keep list kept.
     virtual void BeginRemoval() = 0;
     // A file category: the files deleted (those the user left ticked).
@@ -81,8 +83,9 @@ public:
     // far, or those the removal has still to go through.
     virtual void CategoryProgress(int /*category*/, int /*items*/) {}
     // A category's analysis is over (whether it was scanned or not): the
-    // items found and, for a file category, their sizes together.
-    virtual void CategoryFound(int /*category*/, int /*count*/, std::optional<std::uint64_t> /*bytes*/) {}
+    // items found and, for a file category, their sizes together; kept: the
+    // items the keep list left out.
+    virtual void CategoryFound(int /*category*/, int /*count*/, std::optional<std::uint64_t> /*bytes*/, int /*kept*/) {}
     // A category's removal is over: the items removed, or nothing when it
     // removed no file (or imported no registry script); for a file category
     // the bytes freed.

@@ -26,6 +26,10 @@ public:
     // Unticks an item the user just put on the keep list: no tick of this
     // analysis (Set, SetAll) brings it back, so no removal takes it.
     void Keep(int index);
+    // Put on the keep list by Keep.
+    bool Kept(int index) const {
+        return index >= 0 && static_cast<size_t>(index) < kept_.size() && kept_[static_cast<size_t>(index)];
+    }
     int UntickedCount() const { return untickedCount_; }
     // Of a list of count items.
     int TickedCount(int count) const { return count - untickedCount_; }

@@ -2,22 +2,17 @@
 
 #include "cleaning/CleaningLog.h"
 
-std::wstring GroupedNumber(std::uint64_t n) {
-    const std::wstring digits = std::to_wstring(n);
-    std::wstring out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += L',';
-        out += digits[i];
-    }
-    return out;
-}
-
 std::wstring CountText(int count, const wchar_t* verb) {
     const std::uint64_t shown = count < 0 ? 0 : static_cast<std::uint64_t>(count);
     return GroupedNumber(shown) + (count == 1 ? L" item " : L" items ") + verb;
 }
 
-std::wstring FoundText(int count, std::optional<std::uint64_t> bytes) {
+std::wstring FoundText(int count, std::optional<std::uint64_t> bytes, int kept) {
+    if (count <= 0 && kept > 0) {
+        // From 100,000 on the row's room holds the count only without "items".
+        if (kept >= 100000) return GroupedNumber(static_cast<std::uint64_t>(kept)) + L" kept by your keep list";
+        return CountText(kept, L"kept by your keep list");
+    }
     std::wstring text = CountText(count, L"found");
     if (bytes && count > 0) text += L" (" + CompactSizeText(*bytes) + L")";
     return text;
@@ -35,13 +30,17 @@ std::wstring SelectionText(const CategorySelection& selection) {
 }
 
 void CleanerViewModel::Shown(const std::wstring& mask) {
-    analysisIsNext_ = true;
+    // What the main button says is what its next press does: an analysis
+    // that found something waits for Remove however the window was hidden
+    // and shown again; with nothing to remove, the next press analyzes.
+    if (!foundAnything_) analysisIsNext_ = true;
+    if (analysisIsNext_) View.mainCaption = L"Analyze";
     for (int k = 1; k <= kCategoryCount; ++k) {
         CategoryRow& row = View.rows[k - 1];
         row.enabled = !CategoryDisabled(mask, k);
         row.linkEnabled = row.enabled;
     }
-    View.mainButtonEnabled = true;  // the next press analyzes
+    View.mainButtonEnabled = true;
     ShowDots(false, false);
     View.header = Action == AutoAction::CleanAndPowerOff ? kShutdownHeader : kRemovableNowHeader;
     View.autoActionTimerEnabled = true;
@@ -60,7 +59,14 @@ void CleanerViewModel::PressMainButton(CleaningRun& run) {
 void CleanerViewModel::RunAutoAction(CleaningRun& run) {
     View.autoActionTimerEnabled = false;
     ViewChanged();
-    if (Action == AutoAction::Analyze) PressMainButton(run);
+    // "Clean" analyzes afresh even when the last analysis waits for Remove:
+    // no removal ever starts by itself from a showing.
+    if (Action == AutoAction::Analyze) {
+        if (run.Working())
+            run.OfferCancel();
+        else
+            run.Analyze();
+    }
     if (Action == AutoAction::CleanAndPowerOff) {
         if (run.Working())
             run.OfferCancel();
@@ -115,8 +121,10 @@ void CleanerViewModel::PassEnded(PassKind kind) {
         View.dotsTimerEnabled = false;
     } else {
         EnableCommands(L"Analyze");
+        foundAnything_ = false;  // what it found is gone or kept: the next press analyzes
     }
-    analysisIsNext_ = !analysisIsNext_;
+    // After an analysis the next press removes, whichever press started it.
+    analysisIsNext_ = kind == PassKind::Removal;
     ViewChanged();
 }
 
@@ -127,8 +135,8 @@ void CleanerViewModel::CategoryProgress(int category, int items) {
     ViewChanged();
 }
 
-void CleanerViewModel::CategoryFound(int category, int count, std::optional<std::uint64_t> bytes) {
-    SetText(category, FoundText(count, bytes), false);
+void CleanerViewModel::CategoryFound(int category, int count, std::optional<std::uint64_t> bytes, int kept) {
+    SetText(category, FoundText(count, bytes, kept), false);
     foundTexts_[category - 1] = View.rows[category - 1].countText;
     foundAnything_ = foundAnything_ || count > 0;
     ViewChanged();
@@ -140,6 +148,19 @@ void CleanerViewModel::CategoryCleaned(int category, std::optional<int> removed,
     else
         View.rows[category - 1].countText = textsBeforeRemoval_[category - 1];
     ViewChanged();
+}
+
+std::wstring CleanedInAllText(const RemovalReport& report) {
+    return BalloonText(report.RemovedCount(), report.BytesFreed()) + L" in all";
+}
+
+void CleanerViewModel::RemovalEnded(const RemovalReport& report, const std::wstring& logPath, bool partOfShutdown) {
+    // Before a power-off the line keeps saying that the PC shuts down.
+    if (!partOfShutdown) {
+        View.header = CleanedInAllText(report);
+        ViewChanged();
+    }
+    window_.RemovalEnded(report, logPath, partOfShutdown);
 }
 
 void CleanerViewModel::SelectionChanged(int category, const CategorySelection& selection) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "cleaning/Categories.h"
+#include "cleaning/CleaningLog.h"
 #include "cleaning/CleaningRun.h"
 #include "cleaning/ItemTicks.h"
 
@@ -70,18 +71,23 @@ AutoAction ActionOnShow(ShowRequest request, AutoAction lastChosen);
 inline constexpr const wchar_t* kWindowStartedBy = L"the cleaner window";
 inline constexpr const wchar_t* kShutdownStartedBy = L"Shutdown";
 
+// The line above the rows after a removal: "20,003 items cleaned, 96.4 MB
+// freed in all".
+std::wstring CleanedInAllText(const RemovalReport& report);
+
 // What the window says when another copy is cleaning.
 inline constexpr const wchar_t* kOtherCopyCleaningText =
     L"Vesperlock is already cleaning in the background. Try again when it has finished.";
 
 // "0 items found", "1 item found", "1,210 items cleaned": the count of a row.
 std::wstring CountText(int count, const wchar_t* verb);
-// A count with a comma between groups of three digits: "1,210".
-std::wstring GroupedNumber(std::uint64_t n);
 // A row after an analysis: "352 items found (8.1 MB)" for a file category
 // (bytes given) that found something, "12 items found" otherwise. The size
 // is short (CompactSizeText): the row's line holds a million items with it.
-std::wstring FoundText(int count, std::optional<std::uint64_t> bytes);
+// A category that found nothing because the keep list kept every item says
+// so: "254 items kept by your keep list" ("123,456 kept by your keep list"
+// from 100,000 on), not a clean "0 items found".
+std::wstring FoundText(int count, std::optional<std::uint64_t> bytes, int kept = 0);
 // A row after a removal: "352 items cleaned (8.1 MB)" for a file category
 // (freed given), "12 items cleaned" otherwise.
 std::wstring CleanedText(int removed, std::optional<std::uint64_t> freed);
@@ -117,8 +123,9 @@ public:
     AutoAction Action = AutoAction::None;
 
     // The window became visible, with no pass running: the rows greyed by
-    // the freshly loaded mask, the next press analyzes, the automatic action
-    // is armed.
+    // the freshly loaded mask, the automatic action armed. An analysis that
+    // found something still waits for Remove; otherwise the next press
+    // analyzes.
     void Shown(const std::wstring& mask);
     // The main button (and the automatic action "Clean"): analyzes or
     // removes, by which comes next; during a pass it offers to cancel it.
@@ -137,7 +144,7 @@ public:
     void RemovalBegins(bool partOfShutdown) override;
     void PassEnded(PassKind kind) override;
     void CategoryProgress(int category, int items) override;
-    void CategoryFound(int category, int count, std::optional<std::uint64_t> bytes) override;
+    void CategoryFound(int category, int count, std::optional<std::uint64_t> bytes, int kept) override;
     void CategoryCleaned(int category, std::optional<int> removed, std::optional<std::uint64_t> freed) override;
 
     // The user may have changed the ticks of a category in Details
@@ -153,9 +160,9 @@ public:
     bool ConfirmCancel() override { return window_.ConfirmCancel(); }
     void TellError(const std::wstring& message) override { window_.TellError(message); }
     void TellOtherCopyCleaning() override { window_.TellOtherCopyCleaning(); }
-    void RemovalEnded(const RemovalReport& report, const std::wstring& logPath, bool partOfShutdown) override {
-        window_.RemovalEnded(report, logPath, partOfShutdown);
-    }
+    // The line above the rows then says what the removal did in all, in
+    // the words of the tray's notice (not in a Shutdown pass).
+    void RemovalEnded(const RemovalReport& report, const std::wstring& logPath, bool partOfShutdown) override;
     void PowerOff() override { window_.PowerOff(); }
 
 private:

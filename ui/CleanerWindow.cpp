@@ -8,6 +8,7 @@
 #include "cleaning/Categories.h"
 #include "ui/ItemListSource.h"
 #include "ui/ItemListWindow.h"
+#include "ui/KeepListLines.h"
 #include "ui/CategoryInfoWindow.h"
 #include "ui/CategoryRows.h"
 #include "ui/MessageWindow.h"
@@ -219,7 +220,8 @@ bool CleanerWindow::ShowDetails(int category) {
         return false;
     // The list reads the engine's found items while it shows: it closes when
     // this window hides, before a new analysis can change them.
-    auto details = std::make_unique<ItemListWindow>(*items);
+    auto details = std::make_unique<ItemListWindow>(*items, SystemKeepCalls(), CleanedPlaces(engine_.Where()));
+    details->NameCategory(categories::Caption(category));
     openDetails_ = details.get();
     details->ShowModal();
     openDetails_ = nullptr;

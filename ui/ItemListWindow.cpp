@@ -6,6 +6,7 @@
 #include "cleaning/CleaningLog.h"
 #include "resources/Art.h"
 #include "settings/KeepListStore.h"
+#include "ui/KeepListLines.h"
 #include "ui/MessageWindow.h"
 #include "win32/FileSystem.h"
 #include "base/ExternalNames.h"
@@ -25,8 +26,11 @@ std::wstring FolderOf(const std::wstring& path) {
 // Short names expanded as the stored keep list expands them.
 KeepCalls SystemKeepCalls() { return {&AddKeepEntry, &LongPathName}; }
 
-ItemListWindow::ItemListWindow(ItemListSource& items, KeepCalls keep)
-    : OneButtonWindow({kInfoListTop, std::nullopt}), items_(items), keep_(std::move(keep)) {
+ItemListWindow::ItemListWindow(ItemListSource& items, KeepCalls keep, std::vector<std::wstring> cleanedPlaces)
+    : OneButtonWindow({kInfoListTop, std::nullopt}),
+      items_(items),
+      keep_(std::move(keep)),
+      cleanedPlaces_(std::move(cleanedPlaces)) {
     CreateSkinned(external::kItemListWindowClass, L"Details", ART_SKIN_DETAILS);
     AddActionLabel(16, L"Details");
     // The sizes' column is sized by a text wider than any size text
@@ -42,7 +46,17 @@ ItemListWindow::ItemListWindow(ItemListSource& items, KeepCalls keep)
 
 ItemListWindow::~ItemListWindow() { DestroyHandle(); }
 
+void ItemListWindow::NameCategory(const std::wstring& caption) {
+    const std::wstring title = L"Details - " + caption;
+    SetWindowTextW(Handle(), title.c_str());
+    actionLabel_.SetCaption(title);
+}
+
 void ItemListWindow::Note(int index, std::wstring& text) const {
+    if (items_.Ticks().Kept(index)) {
+        text = L"kept";
+        return;
+    }
     const std::optional<std::uint64_t> size = items_.Size(index);
     text = size ? ShortSizeText(*size) : std::wstring();
 }
@@ -54,7 +68,8 @@ wingui::PopupMenu ItemListWindow::MenuFor(int line) {
         menu.Add(L"Always keep this value", [this, line] { AlwaysKeep(line, KeepKind::Value); });
     } else {
         menu.Add(L"Always keep this file", [this, line] { AlwaysKeep(line, KeepKind::File); });
-        menu.Add(L"Always keep this folder", [this, line] { AlwaysKeep(line, KeepKind::Folder); });
+        if (const std::optional<std::wstring> folder = FolderToOfferKeeping(items_.KeepName(line), cleanedPlaces_))
+            menu.Add(KeepFolderMenuText(*folder), [this, line] { AlwaysKeep(line, KeepKind::Folder); });
     }
     return menu;
 }

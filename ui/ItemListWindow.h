@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "cleaning/KeepList.h"
 #include "ui/ItemListSource.h"
@@ -23,13 +25,22 @@ KeepCalls SystemKeepCalls();
 
 class ItemListWindow : public OneButtonWindow, private wingui::TickListModel {
 public:
-    explicit ItemListWindow(ItemListSource& items, KeepCalls keep = SystemKeepCalls());
+    // cleanedPlaces: every folder a file category cleans; a folder at or
+    // above one of them is never offered to be kept, as keeping it would
+    // keep all that a category cleans there.
+    explicit ItemListWindow(ItemListSource& items, KeepCalls keep = SystemKeepCalls(),
+                            std::vector<std::wstring> cleanedPlaces = {});
     ~ItemListWindow() override;
+
+    // Names the category in the caption and on the title band: "Details -
+    // Files in temporary folders".
+    void NameCategory(const std::wstring& caption);
 
     const wingui::TickList& List() const { return list_; }
     wingui::TickList& List() { return list_; }
-    // The context menu of a line: "Always keep this file" and "... folder"
-    // for files, "Always keep this value" for registry values.
+    // The context menu of a line: "Always keep this file" and, unless that
+    // would keep a whole cleaned place, "Always keep folder "<its name>""
+    // for files; "Always keep this value" for registry values.
     wingui::PopupMenu MenuFor(int line);
 
 protected:
@@ -51,8 +62,12 @@ private:
     bool Ticked(int index) const override { return items_.Ticks().Ticked(index); }
     void SetTicked(int index, bool ticked) override { items_.Ticks().Set(index, ticked); }
     void SetAllTicked(bool ticked) override { items_.Ticks().SetAll(items_.Count(), ticked); }
+    // A line put on the keep list reads "kept", in grey, apart from one only
+    // unticked for this removal.
+    bool Dimmed(int index) const override { return items_.Ticks().Kept(index); }
 
     ItemListSource& items_;
     KeepCalls keep_;
+    std::vector<std::wstring> cleanedPlaces_;
     wingui::TickList list_;
 };

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "base/Text.h"
+#include "cleaning/Categories.h"
+
 namespace {
 
 int GroupOf(KeepKind kind) {
@@ -20,6 +23,15 @@ bool PathBefore(const std::wstring& a, const std::wstring& b) {
     });
 }
 
+// A path as the comparison of places reads it: backslashes only, no
+// trailing one, every letter upper-cased.
+std::wstring Folded(std::wstring_view path) {
+    std::wstring out(path);
+    std::replace(out.begin(), out.end(), L'/', L'\\');
+    while (!out.empty() && out.back() == L'\\') out.pop_back();
+    return base::UpperCase(out);
+}
+
 }  // namespace
 
 const wchar_t* KeepKindWord(KeepKind kind) {
@@ -31,8 +43,46 @@ const wchar_t* KeepKindWord(KeepKind kind) {
     }
 }
 
-std::wstring KeepListLine(const KeepEntry& entry) {
-    return std::wstring(KeepKindWord(entry.Kind)) + L"\t" + entry.What;
+std::wstring KeepListLine(const KeepEntry& entry, const std::vector<std::wstring>& cleanedPlaces) {
+    std::wstring line = std::wstring(KeepKindWord(entry.Kind)) + L"\t" + entry.What;
+    if (entry.Kind == KeepKind::Folder && KeepsAWholePlace(entry.What, cleanedPlaces))
+        line += L"  (keeps all of " + FolderName(entry.What) + L": nothing in it is cleaned)";
+    return line;
+}
+
+std::vector<std::wstring> CleanedPlaces(const Locations& where) {
+    std::vector<std::wstring> places;
+    for (int k = 1; k <= kCategoryCount; ++k)
+        for (std::wstring& folder : categories::FoldersOf(where, k)) places.push_back(std::move(folder));
+    return places;
+}
+
+bool KeepsAWholePlace(std::wstring_view folder, const std::vector<std::wstring>& cleanedPlaces) {
+    const std::wstring kept = Folded(folder);
+    if (kept.empty()) return false;
+    return std::any_of(cleanedPlaces.begin(), cleanedPlaces.end(), [&kept](const std::wstring& place) {
+        const std::wstring cleaned = Folded(place);
+        return cleaned.size() >= kept.size() && cleaned.compare(0, kept.size(), kept) == 0 &&
+               (cleaned.size() == kept.size() || cleaned[kept.size()] == L'\\');
+    });
+}
+
+std::optional<std::wstring> FolderToOfferKeeping(std::wstring_view file, const std::vector<std::wstring>& cleanedPlaces) {
+    const size_t slash = file.find_last_of(L"\\/");
+    if (slash == std::wstring_view::npos || slash == 0) return std::nullopt;
+    std::wstring folder(file.substr(0, slash));
+    if (KeepsAWholePlace(folder, cleanedPlaces)) return std::nullopt;
+    return folder;
+}
+
+std::wstring FolderName(std::wstring_view folder) {
+    while (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/')) folder.remove_suffix(1);
+    const size_t slash = folder.find_last_of(L"\\/");
+    return std::wstring(slash == std::wstring_view::npos ? folder : folder.substr(slash + 1));
+}
+
+std::wstring KeepFolderMenuText(std::wstring_view folder) {
+    return L"Always keep folder \"" + FolderName(folder) + L"\"";
 }
 
 std::vector<KeepEntry> KeepListOrder(std::vector<KeepEntry> entries) {

@@ -3,15 +3,35 @@
 // then registry values, each group in the order of its paths.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cleaning/KeepList.h"
+#include "cleaning/locations/Locations.h"
 
 // "Folder", "File" or "Value".
 const wchar_t* KeepKindWord(KeepKind kind);
-// The kind word, a tab and what is kept.
-std::wstring KeepListLine(const KeepEntry& entry);
+// The kind word, a tab and what is kept. A folder entry that keeps a whole
+// place a category cleans says so after its path, as the user may not see
+// it from the path alone: "(keeps all of Temp: nothing in it is cleaned)".
+std::wstring KeepListLine(const KeepEntry& entry, const std::vector<std::wstring>& cleanedPlaces = {});
+
+// Every folder a file category cleans, as the locations give them.
+std::vector<std::wstring> CleanedPlaces(const Locations& where);
+// The folder is one of the cleaned places or lies above one: keeping it
+// keeps everything a category would clean there. Compared without regard to
+// case, a slash read as a backslash, a trailing separator or none.
+bool KeepsAWholePlace(std::wstring_view folder, const std::vector<std::wstring>& cleanedPlaces);
+// The folder that "Always keep folder" offers for a file: the file's own
+// folder, or nothing when keeping that folder would keep a whole place (a
+// file lying directly in a location, say).
+std::optional<std::wstring> FolderToOfferKeeping(std::wstring_view file, const std::vector<std::wstring>& cleanedPlaces);
+// The last part of a folder's path: "project" of C:\Temp\project.
+std::wstring FolderName(std::wstring_view folder);
+// The menu item that keeps a folder, naming it: Always keep folder "project".
+std::wstring KeepFolderMenuText(std::wstring_view folder);
 // A stored value no analysis can use: "not used: ", what is stored, and why
 // in brackets.
 std::wstring UnusedKeepListLine(const std::wstring& name, const std::wstring& why);

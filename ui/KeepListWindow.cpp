@@ -4,6 +4,7 @@
 
 #include "resources/Art.h"
 #include "base/ExternalNames.h"
+#include "cleaning/locations/SystemLocations.h"
 #include "settings/KeepListStore.h"
 #include "ui/KeepListLines.h"
 #include "ui/MessageWindow.h"
@@ -28,6 +29,7 @@ KeepListCalls SystemKeepListCalls() {
     calls.Tell = [](const std::wstring& message) { ShowMessageWindow(message); };
     calls.LoadUnused = [] { return LoadUnusedKeepEntries(); };
     calls.IsLink = [](const KeepEntry& entry) { return IsKeepEntryALink(entry); };
+    calls.Places = [] { return CleanedPlaces(DiscoverLocations()); };
     return calls;
 }
 
@@ -52,8 +54,9 @@ KeepListWindow::KeepListWindow(KeepListCalls calls) : OneButtonWindow({32, std::
         for (auto link = links; link != entries_.end(); ++link) unused_.push_back({link->What, L"a link"});
         entries_.erase(links, entries_.end());
     }
+    const std::vector<std::wstring> places = calls_.Places ? calls_.Places() : std::vector<std::wstring>{};
     std::vector<std::wstring> lines;
-    for (const KeepEntry& entry : entries_) lines.push_back(KeepListLine(entry));
+    for (const KeepEntry& entry : entries_) lines.push_back(KeepListLine(entry, places));
     for (const UnusedKeepEntry& entry : unused_) lines.push_back(UnusedKeepListLine(entry.Name, entry.Why));
     list_.SetLines(std::move(lines));
     if (!Empty()) list_.Select(0);

@@ -24,6 +24,9 @@ struct KeepListCalls {
     // once per file or folder entry as the window lists them, and such an
     // entry is listed as "not used" (a link).
     bool (*IsLink)(const KeepEntry& entry) = nullptr;
+    // Every folder a file category cleans: a folder entry at or above one
+    // says that it keeps all of it.
+    std::vector<std::wstring> (*Places)() = nullptr;
 };
 // The stored keep list and the message window.
 KeepListCalls SystemKeepListCalls();

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cleaning/RemovalReport.h"
+#include "cleaning/registry/RegScriptText.h"
+
 namespace {
 
 const wchar_t* const kMonths[] = {L"Jan", L"Feb", L"Mar", L"Apr", L"May", L"Jun",
@@ -36,7 +39,8 @@ std::wstring RestoreQuestion(size_t valueCount, const BackupStamp& stamp) {
            BackupWhenText(stamp) + L"?";
 }
 
-std::vector<std::wstring> RestoreReportLines(const std::vector<RestoredValue>& values, RestoreImport import) {
+std::vector<std::wstring> RestoreReportLines(const std::vector<RestoredValue>& values, RestoreImport import,
+                                             std::optional<bool> keptOnList) {
     const auto count = [&](RestoreOutcome outcome) {
         return static_cast<size_t>(std::count_if(values.begin(), values.end(),
                                                  [&](const RestoredValue& v) { return v.Outcome == outcome; }));
@@ -47,8 +51,15 @@ std::vector<std::wstring> RestoreReportLines(const std::vector<RestoredValue>& v
     };
     std::vector<std::wstring> lines;
     const size_t restored = count(RestoreOutcome::Restored);
-    lines.push_back(restored == 0 ? L"No registry value was restored."
-                                  : Count(restored, L"registry value", L"registry values") + L" restored.");
+    if (restored == 0)
+        lines.push_back(L"No registry value was restored.");
+    else if (keptOnList.value_or(false))
+        lines.push_back(Count(restored, L"registry value", L"registry values") +
+                        L" restored and added to your keep list.");
+    else
+        lines.push_back(Count(restored, L"registry value", L"registry values") + L" restored.");
+    if (restored > 0 && keptOnList && !*keptOnList)
+        lines.push_back(L"They could not be added to your keep list, so a later cleaning may remove them again.");
     if (const size_t there = count(RestoreOutcome::AlreadyThere))
         lines.push_back(Count(there, L"value was", L"values were") + L" already there with the same data.");
     if (const size_t other = count(RestoreOutcome::OtherData)) {
@@ -76,4 +87,17 @@ std::vector<std::wstring> RestoreReportLines(const std::vector<RestoredValue>& v
         places(RestoreOutcome::NotRestored, lines);
     }
     return lines;
+}
+
+std::vector<KeepEntry> KeepEntriesAfterRestore(const std::vector<RestoredValue>& values) {
+    std::vector<KeepEntry> entries;
+    for (const RestoredValue& v : values) {
+        if (v.Outcome != RestoreOutcome::Restored && v.Outcome != RestoreOutcome::AlreadyThere) continue;
+        // The form the scan names a value in: the key without its trailing
+        // backslash, then the name ("(default)" for the unnamed one).
+        std::wstring key = RegRootName(v.Value.Root) + v.Value.KeyPath;
+        if (!key.empty() && key.back() == L'\\') key.pop_back();
+        entries.push_back({KeepKind::Value, RegistryValueText(key, v.Value.Name)});
+    }
+    return entries;
 }

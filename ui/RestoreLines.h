@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cleaning/KeepList.h"
 #include "cleaning/registry/RegBackupText.h"
 
 // "15 Dec 2026 at 18:42".
@@ -26,4 +27,12 @@ std::wstring RestoreQuestion(size_t valueCount, const BackupStamp& stamp);
 
 // The window's account of a restore: how many were restored, the ones
 // skipped because they exist again with other data, and why others were not.
-std::vector<std::wstring> RestoreReportLines(const std::vector<RestoredValue>& values, RestoreImport import);
+// keptOnList: whether what was put back went onto the keep list ("2 registry
+// values restored and added to your keep list."); nothing when not asked.
+std::vector<std::wstring> RestoreReportLines(const std::vector<RestoredValue>& values, RestoreImport import,
+                                             std::optional<bool> keptOnList = std::nullopt);
+
+// The keep-list entries of the values a restore put back or found already
+// there: the user wants them, and their program may still be missing, so
+// that the next cleaning would take them again.
+std::vector<KeepEntry> KeepEntriesAfterRestore(const std::vector<RestoredValue>& values);

@@ -10,6 +10,7 @@
 #include "cleaning/registry/StaleValues.h"
 #include "cleaning/locations/SystemLocations.h"
 #include "resources/Art.h"
+#include "settings/KeepListStore.h"
 #include "ui/RestoreLines.h"
 #include "win32/DebugLog.h"
 #include "win32/FileSystem.h"
@@ -63,6 +64,7 @@ RestoreCalls SystemRestoreCalls(const Locations& where) {
     calls.Restore = [sysDir, script](const std::vector<BackupValue>& values) {
         return RestoreValues(values, sysDir, script);
     };
+    calls.Keep = [](const KeepEntry& entry) { return AddKeepEntry(entry); };
     calls.LogDir = CleaningLogDir();
     calls.Shell = SystemShellCalls();
     return calls;
@@ -208,7 +210,11 @@ void RestoreWindow::OnRestoreButton() {
         return;
     }
     const RestoreResult result = calls_.Restore(*backup.Values);
-    ShowReport(RestoreReportLines(result.Values, result.Import));
+    // A restored value stays: no later cleaning takes it again.
+    bool kept = true;
+    for (const KeepEntry& entry : KeepEntriesAfterRestore(result.Values))
+        kept = calls_.Keep && calls_.Keep(entry) && kept;
+    ShowReport(RestoreReportLines(result.Values, result.Import, kept));
 }
 
 void RestoreWindow::OnOpenLogs() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cleaning/registry/BackupRestore.h"
+#include "cleaning/KeepList.h"
 #include "cleaning/locations/Locations.h"
 #include "ui/ShellCalls.h"
 #include "ui/skin/SkinnedWindow.h"
@@ -23,6 +24,8 @@ struct RestoreCalls {
     std::function<bool(HWND owner, const std::wstring& question)> Ask;
     // Puts back what the backup holds (cleaning/registry/BackupRestore: RestoreValues).
     std::function<RestoreResult(const std::vector<BackupValue>&)> Restore;
+    // Puts a value restored onto the keep list; true when it is stored.
+    std::function<bool(const KeepEntry&)> Keep;
     // The folder of the cleaning logs.
     std::wstring LogDir;
     ShellCalls Shell{};

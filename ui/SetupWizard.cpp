@@ -293,7 +293,8 @@ bool SetupWizard::DialogKey(WPARAM key, bool repeat) {
     if (key != VK_RETURN && key != VK_ESCAPE) return SkinnedWindow::DialogKey(key, repeat);
     if (repeat) return true;
     if (key == VK_ESCAPE) Close();
-    else PressPageButton(page_);
+    // A Details link that Tab reached is followed; elsewhere Enter presses the page's button.
+    else if (!PressFocusedLink()) PressPageButton(page_);
     return true;
 }
 

@@ -58,7 +58,8 @@ public:
 
 protected:
     // Esc closes the wizard as its close button does, Enter presses the
-    // page's button ("Next" or "Apply"); Tab and Space work the focus.
+    // page's button ("Next" or "Apply"), or follows a focused Details link;
+    // Tab and Space work the focus.
     // Alt+F4 closes it as the close button does, the default of a skinned window.
     bool DialogKey(WPARAM key, bool repeat) override;
 

@@ -8,10 +8,10 @@ namespace wingui {
 
 bool ReadOnlyTextBox::Create(HWND parent, int left, int top, int width, int height, HFONT font) {
     HINSTANCE instance = Application.Instance() ? Application.Instance() : GetModuleHandleW(nullptr);
-    // One line per entry: a long path scrolls sideways instead of breaking
-    // in the middle.
-    const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY |
-                        ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL;
+    // Lines wrap at the box's width, so that a sentence or a long value is
+    // read without scrolling sideways.
+    const DWORD style =
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_NOHIDESEL;
     window_.reset(CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", style, left, top, width, height, parent, nullptr,
                                   instance, nullptr));
     if (!window_) return false;
@@ -32,7 +32,26 @@ void ReadOnlyTextBox::SetLines(const base::StringList& lines) {
 }
 
 void ReadOnlyTextBox::ShowLines() {
-    if (Handle()) SetWindowTextW(Handle(), lines_.Text().c_str());
+    if (!Handle()) return;
+    SetWindowTextW(Handle(), lines_.Text().c_str());
+    FitScrollBar();
+}
+
+void ReadOnlyTextBox::FitScrollBar() {
+    // Measured without the bar first: the text wraps wider then, and only
+    // when it still does not fit does the bar take its room.
+    ShowScrollBar(Handle(), SB_VERT, FALSE);
+    RECT area{};
+    SendMessageW(Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+    const auto lines = static_cast<int>(SendMessageW(Handle(), EM_GETLINECOUNT, 0, 0));
+    const HFONT font = reinterpret_cast<HFONT>(SendMessageW(Handle(), WM_GETFONT, 0, 0));
+    win32::WindowDc dc(Handle());
+    TEXTMETRICW metrics{};
+    const HGDIOBJ old = SelectObject(dc.get(), font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+    GetTextMetricsW(dc.get(), &metrics);
+    SelectObject(dc.get(), old);
+    const int lineHeight = metrics.tmHeight > 0 ? metrics.tmHeight : 1;
+    if (lines * lineHeight > area.bottom - area.top) ShowScrollBar(Handle(), SB_VERT, TRUE);
 }
 
 std::wstring ReadOnlyTextBox::Text() const {

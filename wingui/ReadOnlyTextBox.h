@@ -17,7 +17,8 @@ public:
     ReadOnlyTextBox(const ReadOnlyTextBox&) = delete;
     ReadOnlyTextBox& operator=(const ReadOnlyTextBox&) = delete;
 
-    // Read-only, both scroll bars, one line per entry (long lines scroll).
+    // Read-only; its lines wrap at the box's width, and the vertical scroll
+    // bar shows only while they do not fit.
     bool Create(HWND parent, int left, int top, int width, int height, HFONT font);
     HWND Handle() const { return window_.get(); }
 
@@ -31,6 +32,9 @@ public:
 
 private:
     void ShowLines();
+    // Shows the vertical scroll bar when the wrapped lines are more than
+    // the box can show.
+    void FitScrollBar();
 
     win32::WindowHandle window_;
     base::StringList lines_;

@@ -72,7 +72,9 @@ bool TickList::Create(HWND parent, int left, int top, int width, int height, HFO
     if (!window_) return false;
     SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     noteWidth_ = widestNote.empty() ? 0 : TextWidth(widestNote) + 16;
-    SendMessageW(Handle(), LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+    // A line cut at the view's edge shows whole in its tip.
+    SendMessageW(Handle(), LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
+                 LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_INFOTIP);
     SendMessageW(Handle(), LVM_SETIMAGELIST, LVSIL_STATE, reinterpret_cast<LPARAM>(MakeTickImages()));
     // The ticks are ours: the view asks for them with each line.
     SendMessageW(Handle(), LVM_SETCALLBACKMASK, LVIS_STATEIMAGEMASK, 0);
@@ -88,10 +90,12 @@ void TickList::Reload() {
     SendMessageW(Handle(), LVM_SETITEMCOUNT, static_cast<WPARAM>(count), 0);
     RECT client{};
     GetClientRect(Handle(), &client);
-    // The lines' column fills the view beside the notes, or reaches past it
-    // for a longer line: the view then scrolls sideways.
+    // The lines' column fills the view beside the notes, which stay in view:
+    // a longer line is cut at the notes' column (whole in its tip and its
+    // copy). Without notes a longer line widens the column, and the view
+    // scrolls sideways.
     const int room = client.right - noteWidth_ - GetSystemMetrics(SM_CXVSCROLL);
-    SendMessageW(Handle(), LVM_SETCOLUMNWIDTH, 0, std::max(room, LineWidth()));
+    SendMessageW(Handle(), LVM_SETCOLUMNWIDTH, 0, noteWidth_ > 0 ? room : std::max(room, LineWidth()));
     if (count > 0) {
         LVITEMW focus{};
         focus.stateMask = LVIS_FOCUSED;
@@ -214,11 +218,59 @@ bool TickList::LineNotify(const NMHDR& header, LRESULT& result) {
     case LVN_KEYDOWN: {
         const WORD key = reinterpret_cast<const NMLVKEYDOWN&>(header).wVKey;
         if (key == 'A' && GetKeyState(VK_CONTROL) < 0) TickAll(GetKeyState(VK_SHIFT) >= 0);
+        if (key == 'C' && GetKeyState(VK_CONTROL) < 0) CopySelected();
+        return true;
+    }
+    case LVN_GETINFOTIPW: {
+        auto& tip = const_cast<NMLVGETINFOTIPW&>(reinterpret_cast<const NMLVGETINFOTIPW&>(header));
+        if (tip.iItem < 0 || tip.iItem >= model_->Count() || !tip.pszText || tip.cchTextMax <= 0) return true;
+        model_->Line(tip.iItem, shown_);
+        const size_t room = static_cast<size_t>(tip.cchTextMax) - 1;
+        const size_t length = std::min(shown_.size(), room);
+        std::copy_n(shown_.c_str(), length, tip.pszText);
+        tip.pszText[length] = L'\0';
+        return true;
+    }
+    case NM_CUSTOMDRAW: {
+        auto& draw = const_cast<NMLVCUSTOMDRAW&>(reinterpret_cast<const NMLVCUSTOMDRAW&>(header));
+        if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) {
+            result = CDRF_NOTIFYITEMDRAW;
+        } else if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
+            const int line = static_cast<int>(draw.nmcd.dwItemSpec);
+            if (line >= 0 && line < model_->Count() && model_->Dimmed(line)) draw.clrText = GetSysColor(COLOR_GRAYTEXT);
+            result = CDRF_DODEFAULT;
+        }
         return true;
     }
     default:
         return false;
     }
+}
+
+bool TickList::CopySelected() const {
+    const std::vector<int> lines = Selected();
+    if (lines.empty()) return false;
+    std::wstring text, line;
+    for (const int index : lines) {
+        model_->Line(index, line);
+        text += line;
+        text += L"\r\n";
+    }
+    if (!OpenClipboard(Handle())) return false;
+    EmptyClipboard();
+    bool placed = false;
+    const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+        if (void* target = GlobalLock(memory)) {
+            std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(target));
+            GlobalUnlock(memory);
+            // The clipboard owns the memory once it has taken it.
+            placed = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+        }
+        if (!placed) GlobalFree(memory);
+    }
+    CloseClipboard();
+    return placed;
 }
 
 void TickList::FillDisplayInfo(LVITEMW& item) {

@@ -26,6 +26,8 @@ public:
     virtual bool Ticked(int index) const = 0;
     virtual void SetTicked(int index, bool ticked) = 0;
     virtual void SetAllTicked(bool ticked) = 0;
+    // A line drawn in grey (kept for good, say).
+    virtual bool Dimmed(int /*index*/) const { return false; }
 };
 
 class TickList {
@@ -64,6 +66,9 @@ public:
     void TickAll(bool ticked);
     // Draws the lines again after the model's ticks changed.
     void Redraw();
+    // Ctrl+C: the selected lines, whole, one a line, onto the clipboard.
+    // False when nothing is selected or the clipboard cannot be had.
+    bool CopySelected() const;
 
     // The parent's WM_NOTIFY from the view: true when handled.
     bool Notify(const NMHDR& header, LRESULT& result);

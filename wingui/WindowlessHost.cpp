@@ -262,6 +262,13 @@ bool WindowlessHost::PressFocused() {
     return true;
 }
 
+bool WindowlessHost::PressFocusedLink() {
+    FollowSystemFocus();
+    const int index = focus_.Focused();
+    if (index < 0 || focus_.Stops()[static_cast<size_t>(index)].role != AccessibleRole::Link) return false;
+    return PressFocused();
+}
+
 bool WindowlessHost::DialogKey(WPARAM key, bool repeat) {
     if (focus_.Stops().empty()) return false;
     if (key == VK_TAB) {

@@ -41,6 +41,9 @@ public:
     // Space on a focused windowless control: its click. False when the
     // focus is on a child window, which takes the key itself.
     bool PressFocused();
+    // Enter on a focused link: its click, as the system's dialogs follow a
+    // link. False when the focus is on anything else.
+    bool PressFocusedLink();
 
 protected:
     bool OnEraseBackground() override { return true; }  // the paint covers everything

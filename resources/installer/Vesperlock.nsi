@@ -47,6 +47,13 @@ Var BackupNote
 Var KeepListNote
 
 !insertmacro MUI_PAGE_WELCOME
+; The MIT licence asks nothing of the user: it is shown to read, and Next
+; goes on without an "I Agree".
+!define MUI_LICENSEPAGE_TEXT_TOP "Vesperlock is free software under the MIT licence:"
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "Nothing in the licence needs your agreement to use Vesperlock. Click Next to continue."
+!define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
+!define MUI_PAGE_HEADER_TEXT "Licence"
+!define MUI_PAGE_HEADER_SUBTEXT "The terms under which Vesperlock is shared, to read."
 !insertmacro MUI_PAGE_LICENSE "${VL_SOURCE}\LICENSE.txt"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES

@@ -2,9 +2,10 @@
 # Details as the user decides in it: the keys that tick all and untick all,
 # two files unticked (a click on the box, Space on a selected line) that
 # survive Remove while the log says they were kept by the user; "Always keep
-# this folder" from a line's context menu (and the menu from the keyboard),
-# after which a new analysis and /AUTO leave that sub-folder of the
-# temporary folder alone.
+# folder" from a line's context menu (and the menu from the keyboard), never
+# offered for a file lying directly in the temporary folder, after which a
+# new analysis and /AUTO leave that sub-folder alone; the whole temporary
+# folder kept on purpose, which the Keep list window says.
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/seed.sh"
@@ -109,6 +110,12 @@ xdotool key Escape
 wait_for 5 gone '#32768' || fail "Esc did not close the menu"
 xdotool key Menu
 wait_for 5 shown '#32768' || fail "the Apps key opened no menu"
+# a1.tmp lies directly in the temporary folder: keeping its folder would keep
+# all of Temp, so its menu holds one item, "Always keep this file".
+sleep 0.5  # the menu draws its items after it shows
+read -r _ mt _ mb < <(look rect '#32768')
+top_file_menu=$((mb - mt))
+shot 04b-menu-of-a-top-file
 xdotool key Escape
 wait_for 5 gone '#32768' || fail "Esc did not close the menu"
 
@@ -119,6 +126,10 @@ xdotool click 3
 wait_for 5 shown '#32768' || fail "a right click on a line opened no menu"
 sleep 0.5  # the menu draws its items after it shows
 shot 05-context-menu
+read -r _ mt _ mb < <(look rect '#32768')
+echo "menu heights: a file at Temp's top $top_file_menu, a file of Temp\\project $((mb - mt))"
+[ "$top_file_menu" -lt $((mb - mt)) ] ||
+  fail "the menu of a file at Temp's top offers as much as one of a sub-folder: keeping its folder would keep all of Temp"
 xdotool key --delay 150 Down Down Return  # "Always keep this folder"
 wait_for 5 gone '#32768' || fail "the menu did not close"
 wait_for 5 test "$(tick_of p1.tmp)" = 0 || fail "Always keep this folder did not untick p1.tmp"
@@ -158,4 +169,26 @@ for f in a1 a2 a3 a4 projectile; do [ -e "$temp/$f.tmp" ] && fail "/AUTO left $f
 log_text "$(newest_log)" | grep -qi '^  2 items kept by your keep list$' ||
   fail "the /AUTO log does not count the two kept files"
 
+# 3. The whole temporary folder kept on purpose (as a user may add it by
+# hand): the Keep list row says what it does, and the row of an analysis
+# says the items are kept, not that the PC is clean.
+seed_file "$temp/b1.tmp"
+wine reg add 'HKCU\Software\Orrinvale\Vesperlock\Keep' /v "C:\\users\\$(prefix_user)\\Temp" /t REG_SZ /d Folder /f \
+  >/dev/null 2>&1 || fail "could not store the folder entry"
+menu_pick KeepList
+wait_for 15 shown VesperlockKeepList || fail "the tray menu's Keep list did not open the keep-list window"
+look lines VesperlockKeepList | sed 's/^/    /'
+look lines VesperlockKeepList | grep -qF "\\Temp  (keeps all of Temp: nothing in it is cleaned)" ||
+  fail "the row that keeps all of Temp does not say so"
+still_shot 08-keeps-all-of-temp
+key_in VesperlockKeepList Escape
+wait_for 10 gone VesperlockKeepList || fail "Esc did not close the keep-list window"
+watch_for_pass  # the analysis of one file is short
+menu_pick 4
+wait_for 10 shown TForm2a || fail "Clean did not show the cleaner window"
+cleaner_rect
+await_pass_start "Clean"
+await_analysis "Clean"
+xdotool mousemove 5 5
+still_shot 09-row-kept-by-keep-list
 echo "PASS: screenshots in $SHOTS"

@@ -59,7 +59,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
              {L"C:\\users\\root\\AppData\\Local\\Temp\\installer\\package-cache\\a-very-long-folder-name-"
               L"that-does-not-fit-on-one-line-of-the-list\\component.msi",
               8493466}});
-        ItemListWindow(items).ShowModal();
+        items.Ticks().Keep(1);  // put on the keep list: it reads "kept", in grey
+        ItemListWindow list(items);
+        list.NameCategory(L"Files in temporary folders");
+        list.ShowModal();
     } else {
         dialogClass = external::kMessageWindowClass;
         ShowMessageWindow(L"You have nothing to view");

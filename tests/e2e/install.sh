@@ -225,8 +225,8 @@ expect "backups kept" "$(backups_left)" 1
 expect_keep_list "after an uninstall that keeps the settings"
 expect "keep lists exported by an uninstall that keeps the settings" "$(exports)" 0
 
-# 5. The installer with its pages, as a user clicks through it: Next, I Agree,
-# Install, then Finish with "Start Vesperlock now" ticked, as it is by default.
+# 5. The installer with its pages, as a user clicks through it: Next, Next
+# (the licence is there to read, nothing to agree to), Install, then Finish with "Start Vesperlock now" ticked, as it is by default.
 echo "step 5"
 (cd "$PREFIX/drive_c" && exec wine 'C:\vltest\Vesperlock-Setup.exe') >/dev/null 2>&1 &
 setup_pid=$!
@@ -234,6 +234,7 @@ installer_shown() { [ "$(look text '#32770')" = "Vesperlock $version Setup" ]; }
 wait_for 30 installer_shown || fail "the installer's window did not show"
 for page in welcome licence folder; do
   sleep 1.5
+  [ "$page" = licence ] && shot 01b-licence-page
   xdotool key Return
 done
 wait_for 60 test -s "$DIR/Uninstall.exe" || fail "the installer with pages installed nothing"

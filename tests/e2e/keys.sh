@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The keyboard alone: the first-run wizard driven with Tab, Shift+Tab,
-# Space and Enter (a box cleared, Apply, the next arrow, Start with Windows,
-# Apply), then the cleaner window (Tab, Shift+Tab to Analyze, Space analyzes,
+# Space and Enter (a box cleared, a Details link followed, Apply, the next
+# arrow, Start with Windows, Apply), then the cleaner window (Tab, Shift+Tab to Analyze, Space analyzes,
 # Enter removes, Alt+F4 hides it); what a screen reader reads of each, asked
 # from another process; screenshots of the focus frame on a check box, a
 # link, an arrow and a button.
@@ -55,6 +55,15 @@ still_shot 02-link-focused
 key shift+Tab
 expect_focus "Shift+Tab" TForm4 "Temporary registry values, check box"
 key Tab
+expect_focus "Tab back to the first link" TForm4 "Details, link"
+# Enter on a focused link follows it: the first category's information.
+key Return
+wait_for 10 shown TForm4b || fail "Enter on a focused Details link did not open the category's information"
+key_in TForm4b Escape
+wait_for 10 gone TForm4b || fail "Esc did not close the information window"
+expect_focus "back from the information window" TForm4 "Details, link"
+key shift+Tab
+expect_focus "Shift+Tab from the link" TForm4 "Temporary registry values, check box"
 
 key Return
 wait_for 10 shown TForm5a || fail "Enter on page 2 did not apply"
@@ -63,7 +72,7 @@ key Return
 wait_for 10 gone TForm5a || fail "Enter did not close the message"
 expect_page 2 "after Apply"
 
-key Tab Tab Tab Tab Tab Tab Tab Tab
+key Tab Tab Tab Tab Tab Tab Tab Tab Tab
 expect_focus "Tab to the next arrow" TForm4 "Next, button"
 still_shot 03-arrow-focused
 key space

@@ -224,10 +224,9 @@ await_main_button() {
     fail "$2: the main button reads '$(main_button)', expected '$1'"
 }
 await_analysis() { await_main_button Remove "${1:-the analysis}" "${2:-60}"; }
-# A pass that the window starts by itself, a second after a showing, or that
-# a press starts where the button already offers what comes after it (a
-# shown window's Remove analyzes): first its Stop, for however short a time
-# it shows, then its end.
+# A pass that the window starts by itself, a second after a showing (Clean
+# analyzes afresh while the button still reads Remove): first its Stop, for
+# however short a time it shows, then its end.
 # A pass too short to be seen after the action that starts it (a small
 # analysis) is watched for from before that action: watch_for_pass first.
 await_pass_start() {

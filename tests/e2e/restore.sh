@@ -4,7 +4,8 @@
 # again with other data; "Restore…" from the tray lists the backup newest
 # first with its values, asks once, puts back the two others byte for byte
 # (an export of their key equals the one taken before the cleaning) and shows
-# the re-created one as skipped, leaving its new data alone. The backup file
+# the re-created one as skipped, leaving its new data alone; what it put back
+# goes onto the keep list, so that a later /AUTO leaves it. The backup file
 # is unchanged, and the window's links reach the Logs folder and the newest
 # log. Screenshots: 01-listed, 02-question, 03-restored.
 set -uo pipefail
@@ -78,11 +79,12 @@ question=$(look text '#32770')
 shot 02-question
 key_in '#32770' Return  # Yes
 wait_for 10 gone '#32770' || fail "the question did not close"
-restored_shown() { look texts VesperlockRestore | grep -qx '2 registry values restored.'; }
-wait_for 20 restored_shown || fail "the window does not say that two were restored: $(look texts VesperlockRestore)"
+restored_shown() { look texts VesperlockRestore | grep -qx '2 registry values restored and added to your keep list.'; }
+wait_for 20 restored_shown || fail "the window does not say that two were restored and kept: $(look texts VesperlockRestore)"
 still_shot 03-restored
 texts=$(look texts VesperlockRestore)
-echo "$texts" | grep -qx '2 registry values restored.' || fail "the window does not say that two were restored: $texts"
+echo "$texts" | grep -qx '2 registry values restored and added to your keep list.' ||
+  fail "the window does not say that two were restored and kept: $texts"
 echo "$texts" | grep -qiF 'HKEY_CURRENT_USER\Software\VlRestore\Again\Editor' ||
   fail "the window does not name the skipped value"
 echo "$texts" | grep -q 'again with other data' || fail "the window does not say why it was skipped"
@@ -97,4 +99,12 @@ echo "restored: Player and (Default) byte for byte; Editor skipped and kept"
 key_in VesperlockRestore Escape
 wait_for 10 gone VesperlockRestore || fail "Esc did not close the Restore window"
 app_running || fail "the program ended with the Restore window"
+
+# 6. /AUTO afterwards: their program is still missing, yet the restored
+# values stay, as the keep list now holds them.
+app_run /AUTO || fail "/AUTO failed"
+[ -n "$(value_of "$TOOL" Player)" ] || fail "/AUTO removed the restored Player again"
+after_auto=$(export_key 'HKEY_CURRENT_USER\Software\VlRestore\Tool' tool-after-auto.reg | md5sum)
+expect "the restored key after /AUTO, exported" "$after_auto" "$before"
+echo "/AUTO kept the restored values"
 echo "PASS"

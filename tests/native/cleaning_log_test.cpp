@@ -50,6 +50,8 @@ TEST(CleaningLog, BalloonTextSingularAndPlural) {
     EXPECT_EQ(BalloonText(1, 300), L"1 item cleaned, 300 bytes freed");
     EXPECT_EQ(BalloonText(0, 0), L"0 items cleaned, 0 bytes freed");
     EXPECT_EQ(BalloonText(12, 3 * 1024 * 1024 + 200 * 1024), L"12 items cleaned, 3.2 MB freed");
+    // Grouped as the window's rows are: the two never read differently.
+    EXPECT_EQ(BalloonText(20003, 0), L"20,003 items cleaned, 0 bytes freed");
 }
 
 // When a second's name is taken, the log takes a copy number; pruning and

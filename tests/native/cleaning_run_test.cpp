@@ -25,6 +25,7 @@ public:
     std::array<int, kCategoryCount + 1> available{0, 3, 2, 0, 4, 1, 5, 2};  // index = category
     std::array<int, kCategoryCount + 1> found{};
     std::array<int, kCategoryCount + 1> deletable{0, 3, 0, 0, 4, 1, 2, 0};  // how many of the found files can go
+    std::array<int, kCategoryCount + 1> kept{};  // what the keep list left out of each category
     std::optional<int> registryGone = 2;                   // when something was found
     std::wstring registryError;
     std::function<void(int category)> onScan, onRemove;  // run inside a category's work, as a pump would
@@ -52,6 +53,7 @@ public:
         if (onScan) onScan(7);
     }
     int FoundCount(int k) const override { return found[k]; }
+    int KeptCount(int k) const override { return kept[k]; }
     // Every found file takes 1 KB.
     std::uint64_t FoundBytes(int k) const override { return static_cast<std::uint64_t>(found[k]) * 1024; }
     void BeginRemoval() override {
@@ -488,13 +490,64 @@ TEST_F(Passes, NothingStartsInsideAPass) {
     EXPECT_FALSE(run.Working());
 }
 
-TEST_F(Passes, ShowingAgainKeepsCaptionAndCountsButAnalyzesNext) {
+// However the window was hidden and shown again, the button does what it
+// says: Remove removes on the first press; "Clean" on showing analyzes
+// afresh and never removes by itself.
+TEST_F(Passes, ShowingAgainAfterAnAnalysisRemovesOnTheFirstPress) {
     Show();
     Press();
     Show();
     EXPECT_EQ(window.model.View.mainCaption, L"Remove");
     EXPECT_EQ(Row(1).countText, L"3 items found (3.0 KB)");
+    EXPECT_FALSE(window.model.AnalysisIsNext());
+    Press();
+    EXPECT_EQ(Count(L"clear"), 1u);
+    EXPECT_EQ(Count(L"removal"), 1u) << "the first press of Remove did not remove";
+    Show();
+    EXPECT_EQ(window.model.View.mainCaption, L"Analyze");
     EXPECT_TRUE(window.model.AnalysisIsNext());
+}
+
+TEST_F(Passes, CleanOnShowingAnalyzesAfreshWhileRemoveWaits) {
+    Show();
+    Press();
+    window.model.Action = AutoAction::Analyze;
+    Show();
+    window.model.RunAutoAction(run);
+    EXPECT_EQ(Count(L"clear"), 2u);
+    EXPECT_EQ(Count(L"removal"), 0u) << "a showing removed by itself";
+    EXPECT_EQ(window.model.View.mainCaption, L"Remove");
+    EXPECT_FALSE(window.model.AnalysisIsNext());
+}
+
+// After a removal the line above the rows says what it did in all, as the
+// tray's notice does.
+TEST_F(Passes, TheLineAboveTheRowsSaysWhatARemovalDidInAll) {
+    Show();
+    Press();
+    EXPECT_EQ(window.model.View.header, kRemovableNowHeader);
+    Press();
+    EXPECT_EQ(window.model.View.header, L"10 items cleaned, 10.0 KB freed in all");
+    Press();
+    EXPECT_EQ(window.model.View.header, kRemovableNowHeader) << "the next analysis";
+}
+
+TEST_F(Passes, ACategoryWhoseEveryItemIsKeptSaysSo) {
+    Show();
+    engine.available[1] = 0;
+    engine.kept[1] = 254;
+    Press();
+    EXPECT_EQ(Row(1).countText, L"254 items kept by your keep list");
+}
+
+TEST_F(Passes, AnAnalysisThatFoundNothingIsAnalyzedAgainAfterShowing) {
+    Show();
+    engine.available.fill(0);
+    Press();
+    EXPECT_FALSE(window.model.View.mainButtonEnabled);
+    Show();
+    EXPECT_EQ(window.model.View.mainCaption, L"Analyze");
+    EXPECT_TRUE(window.model.View.mainButtonEnabled);
     Press();
     EXPECT_EQ(Count(L"clear"), 2u);
 }
@@ -725,12 +778,13 @@ TEST(RemoveButton, IsGreyedAfterAnAnalysisThatFoundNothing) {
         EXPECT_EQ(window.model.View.mainCaption, L"Remove");
         EXPECT_EQ(window.model.View.mainButtonEnabled, c.removeEnabled);
 
-        window.model.Shown(window.mask);  // the next press analyzes again
+        // Shown again: what was found waits for Remove; with nothing found
+        // the next press analyzes again.
+        window.model.Shown(window.mask);
         EXPECT_TRUE(window.model.View.mainButtonEnabled);
+        EXPECT_EQ(window.model.AnalysisIsNext(), !c.removeEnabled);
         window.model.PressMainButton(run);
-        window.model.PressMainButton(run);
-        EXPECT_EQ(window.model.View.mainCaption, L"Analyze");
-        EXPECT_TRUE(window.model.View.mainButtonEnabled);
+        EXPECT_EQ(window.model.View.mainCaption, c.removeEnabled ? L"Analyze" : L"Remove");
     }
 }
 
@@ -884,6 +938,12 @@ TEST(RowTexts, CountsSizesAndSelections) {
         {FoundText(0, 0), L"0 items found"},
         {FoundText(12, std::nullopt), L"12 items found"},
         {FoundText(1210, 1536), L"1,210 items found (1.5 KB)"},
+        // Nothing left to clean because the keep list kept it all: never a clean-looking "0 items found".
+        {FoundText(0, 0, 254), L"254 items kept by your keep list"},
+        {FoundText(0, std::nullopt, 1), L"1 item kept by your keep list"},
+        {FoundText(0, 0, 99999), L"99,999 items kept by your keep list"},
+        {FoundText(0, 0, 1234567), L"1,234,567 kept by your keep list"},
+        {FoundText(12, std::nullopt, 4), L"12 items found"},
         {CleanedText(352, k81MB), L"352 items cleaned (8.1 MB)"},
         {CleanedText(12, std::nullopt), L"12 items cleaned"},
         {CleanedText(1234567, 1073636966), L"1,234,567 items cleaned (1024 MB)"},

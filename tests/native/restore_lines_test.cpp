@@ -1,6 +1,7 @@
 // The texts of the Restore window.
 #include <gtest/gtest.h>
 
+#include "cleaning/RemovalReport.h"
 #include "ui/RestoreLines.h"
 
 namespace {
@@ -57,6 +58,42 @@ TEST(RestoreLines, TheReportCountsAndNamesWhatWasLeftAlone) {
                                          L"1 value not restored: reg.exe could not be started.", place + L"B"}));
     EXPECT_EQ(RestoreReportLines({{a, RestoreOutcome::Restored}}, RestoreImport::Finished),
               (std::vector<std::wstring>{L"1 registry value restored."}));
+}
+
+TEST(RestoreLines, WhatWasPutBackIsKeptAndTheReportSaysSo) {
+    const BackupValue a = Value(L"A", kSz, Utf16(L"C:\\a.exe"));
+    const BackupValue dflt = Value(L"", kSz, Utf16(L"C:\\d.exe"), RegRoot::LocalMachine, L"\\SOFTWARE\\V\\");
+    const BackupValue other = Value(L"C", kSz, Utf16(L"C:\\c.exe"));
+    const BackupValue failed = Value(L"F", kSz, Utf16(L"C:\\f.exe"));
+    const std::vector<RestoredValue> values = {{a, RestoreOutcome::Restored},
+                                               {dflt, RestoreOutcome::AlreadyThere},
+                                               {other, RestoreOutcome::OtherData},
+                                               {failed, RestoreOutcome::NotRestored}};
+    // As the scan names a value, so that the keep list matches it.
+    const std::vector<KeepEntry> kept = KeepEntriesAfterRestore(values);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].Kind, KeepKind::Value);
+    EXPECT_EQ(kept[0].What, L"HKEY_CURRENT_USER\\Software\\Fabrikam\\Tool\\A");
+    EXPECT_EQ(kept[1].What, L"HKEY_LOCAL_MACHINE\\SOFTWARE\\V\\(default)");
+    const KeepList list(kept, nullptr);
+    EXPECT_TRUE(list.KeepsValue(RegistryValueText(L"HKEY_CURRENT_USER\\Software\\Fabrikam\\Tool", L"A")));
+    EXPECT_TRUE(list.KeepsValue(RegistryValueText(L"HKEY_LOCAL_MACHINE\\SOFTWARE\\V", L"")));
+
+    struct Case {
+        std::optional<bool> keptOnList;
+        std::vector<std::wstring> lines;
+    };
+    const Case cases[] = {
+        {true, {L"1 registry value restored and added to your keep list."}},
+        {false,
+         {L"1 registry value restored.",
+          L"They could not be added to your keep list, so a later cleaning may remove them again."}},
+        {std::nullopt, {L"1 registry value restored."}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RestoreReportLines({{a, RestoreOutcome::Restored}}, RestoreImport::Finished, c.keptOnList), c.lines);
+    EXPECT_EQ(RestoreReportLines({{failed, RestoreOutcome::NotRestored}}, RestoreImport::NotStarted, true)[0],
+              L"No registry value was restored.");
 }
 
 }  // namespace

@@ -151,6 +151,32 @@ TEST_F(About, TheLinksOpenTheHomeAndSupportPagesThroughTheShell) {
     EXPECT_TRUE(opened.empty());
 }
 
+// Enter follows a link that Tab reached, as in the system's dialogs, and
+// closes the window anywhere else (its button, the name).
+TEST_F(About, EnterFollowsTheFocusedLinkAndClosesElsewhere) {
+    struct Case {
+        const char* what;
+        int backTabs;  // Shift+Tab from the button, where the focus starts
+        bool follows;
+    };
+    const Case cases[] = {
+        {"the button", 0, false},
+        {"the e-mail link", 1, true},
+        {"the site link", 2, true},
+        {"the name", 3, false},
+    };
+    for (const Case& c : cases) {
+        AboutWindow form(fakes);
+        ShowWindow(form.Handle(), SW_SHOW);
+        for (int i = 0; i < c.backTabs; ++i) form.MoveFocus(true);
+        opened.clear();
+        const MSG enter{form.Handle(), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+        EXPECT_TRUE(wingui::Window::PreviewKey(enter)) << c.what;
+        EXPECT_EQ(opened.size(), c.follows ? 1u : 0u) << c.what;
+        EXPECT_EQ(IsWindowVisible(form.Handle()) != FALSE, c.follows) << c.what << ": the window stays";
+    }
+}
+
 TEST_F(About, TheTop32PixelsDragTheWindow) {
     AboutWindow form(fakes);
     RECT r;

@@ -188,6 +188,58 @@ TEST(ItemList, OneLinePerItemInOrderWithEachFilesSizeAtItsEnd) {
         << "the first line has the focus";
 }
 
+// A path longer than the list is cut at the size column, which stays in
+// view; the whole path is in the line's tip and in its copy.
+TEST(ItemList, TheSizeStaysInViewBesideALongPath) {
+    const std::wstring longPath = L"C:\\users\\root\\Temp\\" + std::wstring(300, L'x') + L"\\end.tmp";
+    PlainItems items = PlainItems::Files({{longPath, 2048}, {L"C:\\users\\root\\Temp\\a.tmp", 1}});
+    ItemListWindow form(items);
+    HWND list = ListOf(form);
+    RECT client;
+    GetClientRect(list, &client);
+    const int pathWidth = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0));
+    const int sizeWidth = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 1, 0));
+    EXPECT_LE(pathWidth + sizeWidth, client.right) << "the size lies beyond the list's right edge";
+    EXPECT_EQ(ItemText(list, 0, 0), longPath) << "the line itself stays whole";
+    EXPECT_EQ(ItemText(list, 0, 1), L"2.0 KB");
+
+    wchar_t tip[1024] = {};
+    NMLVGETINFOTIPW ask{};
+    ask.hdr = {list, 0, static_cast<UINT>(LVN_GETINFOTIPW)};
+    ask.pszText = tip;
+    ask.cchTextMax = 1024;
+    ask.iItem = 0;
+    SendMessageW(form.Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&ask));
+    EXPECT_EQ(std::wstring(tip), longPath) << "the tip";
+
+    Select(list, {0, 1}, 1);
+    ASSERT_TRUE(form.List().CopySelected());
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    const HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    const std::wstring copied = data ? static_cast<const wchar_t*>(GlobalLock(data)) : L"";
+    if (data) GlobalUnlock(data);
+    CloseClipboard();
+    EXPECT_EQ(copied, longPath + L"\r\nC:\\users\\root\\Temp\\a.tmp\r\n") << "Ctrl+C copies the whole paths";
+}
+
+// The caption names the category; a line put on the keep list reads "kept"
+// where its size was, apart from one only unticked.
+TEST(ItemList, TheCaptionNamesTheCategoryAndAKeptLineReadsKept) {
+    PlainItems items = SomeFiles();
+    KeepRecord record;
+    ItemListWindow form(items, record.Calls());
+    form.NameCategory(L"Files in temporary folders");
+    wchar_t caption[64] = {};
+    GetWindowTextW(form.Handle(), caption, 64);
+    EXPECT_STREQ(caption, L"Details - Files in temporary folders");
+    HWND list = ListOf(form);
+    form.List().Toggle(0);  // unticked for this removal only
+    form.MenuFor(2).Items().at(0).onClick();  // "Always keep this file"
+    EXPECT_EQ(ItemText(list, 0, 1), L"1.5 KB");
+    EXPECT_EQ(ItemText(list, 2, 1), L"kept");
+    EXPECT_EQ(Ticks(items), (std::vector<bool>{false, true, false, true, true}));
+}
+
 TEST(ItemList, RegistryLinesHaveNoSize) {
     PlainItems items = SomeValues();
     ItemListWindow form(items);
@@ -199,7 +251,7 @@ TEST(ItemList, RegistryLinesHaveNoSize) {
     EXPECT_FALSE(SendMessageW(list, LVM_GETCOLUMNW, 1, reinterpret_cast<LPARAM>(&column))) << "no size column";
 }
 
-TEST(ItemList, KeepsTheWindowsPlaceAndALongLineScrollsSideways) {
+TEST(ItemList, KeepsTheWindowsPlaceAndScrollsUpAndDown) {
     std::vector<PlainItems::File> files;
     for (int i = 0; i < 60; ++i) files.push_back({L"C:\\users\\root\\Temp\\f" + std::to_wstring(i) + L".tmp", 1});
     files.push_back({L"C:\\users\\root\\Temp\\" + std::wstring(300, L'x') + L".tmp", 1});
@@ -217,11 +269,29 @@ TEST(ItemList, KeepsTheWindowsPlaceAndALongLineScrollsSideways) {
     EXPECT_EQ(style & LVS_TYPEMASK, LVS_REPORT);
     EXPECT_TRUE(style & LVS_OWNERDATA);
 
+    ShowWindow(form.Handle(), SW_SHOWNA);
+    UpdateWindow(form.Handle());
+    SCROLLINFO vertical{};
+    vertical.cbSize = sizeof(vertical);
+    vertical.fMask = SIF_RANGE | SIF_PAGE;
+    ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &vertical));
+    EXPECT_GT(vertical.nMax - vertical.nMin + 1, static_cast<int>(vertical.nPage)) << "scrolls up and down";
+    ShowWindow(form.Handle(), SW_HIDE);
+}
+
+// Registry lines have no size to keep in view: a long one widens its column,
+// and the list scrolls sideways.
+TEST(ItemList, ALongRegistryLineScrollsSideways) {
+    PlainItems items = PlainItems::Values(
+        {{L"HKEY_CURRENT_USER\\Software\\Tool: Path = C:\\" + std::wstring(300, L'x') + L"\\tool.exe",
+          L"HKEY_CURRENT_USER\\Software\\Tool\\Path"}});
+    ItemListWindow form(items);
+    HWND list = ListOf(form);
     RECT client;
     GetClientRect(list, &client);
     const int pathWidth = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0));
     const int longest = static_cast<int>(SendMessageW(
-        list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(ItemText(list, 60, 0).c_str())));
+        list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(ItemText(list, 0, 0).c_str())));
     EXPECT_GE(pathWidth, longest) << "the longest line fits its column";
     EXPECT_GT(pathWidth, client.right);
     ShowWindow(form.Handle(), SW_SHOWNA);
@@ -231,11 +301,6 @@ TEST(ItemList, KeepsTheWindowsPlaceAndALongLineScrollsSideways) {
     horizontal.fMask = SIF_RANGE | SIF_PAGE;
     ASSERT_TRUE(GetScrollInfo(list, SB_HORZ, &horizontal));
     EXPECT_GT(horizontal.nMax - horizontal.nMin + 1, static_cast<int>(horizontal.nPage)) << "scrolls sideways";
-    SCROLLINFO vertical{};
-    vertical.cbSize = sizeof(vertical);
-    vertical.fMask = SIF_RANGE | SIF_PAGE;
-    ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &vertical));
-    EXPECT_GT(vertical.nMax - vertical.nMin + 1, static_cast<int>(vertical.nPage)) << "scrolls up and down";
     ShowWindow(form.Handle(), SW_HIDE);
 }
 
@@ -328,20 +393,26 @@ TEST(ItemList, CtrlATicksAllAndCtrlShiftAUnticksAll) {
 
 // ---------------------------------------------------------------- always keep
 
+// The folder item names the folder, and is left out where keeping the
+// folder would keep a whole cleaned place (a file lying directly in Temp).
 TEST(ItemList, TheContextMenuOffersWhatEachKindOfCategoryCanKeep) {
+    const std::vector<std::wstring> places = {L"C:\\users\\root\\Temp\\", L"C:\\users\\root\\Recent\\"};
     struct Case {
         const char* what;
         PlainItems items;
+        int line;
         std::vector<std::wstring> captions;
     };
     Case cases[] = {
-        {"files", SomeFiles(), {L"Always keep this file", L"Always keep this folder"}},
-        {"registry values", SomeValues(), {L"Always keep this value"}},
+        {"a file at the top of a location", SomeFiles(), 1, {L"Always keep this file"}},
+        {"a file one folder deeper", SomeFiles(), 2, {L"Always keep this file", L"Always keep folder \"sub\""}},
+        {"a file two folders deeper", SomeFiles(), 3, {L"Always keep this file", L"Always keep folder \"deeper\""}},
+        {"a registry value", SomeValues(), 1, {L"Always keep this value"}},
     };
     for (Case& c : cases) {
-        ItemListWindow form(c.items);
+        ItemListWindow form(c.items, SystemKeepCalls(), places);
         std::vector<std::wstring> captions;
-        const wingui::PopupMenu menu = form.MenuFor(1);
+        const wingui::PopupMenu menu = form.MenuFor(c.line);
         for (const wingui::PopupMenu::Item& item : menu.Items()) captions.push_back(item.caption);
         EXPECT_EQ(captions, c.captions) << c.what;
         EXPECT_TRUE(form.MenuFor(-1).Items().empty()) << c.what << ": no line, no menu";
@@ -362,7 +433,8 @@ TEST(ItemList, AlwaysKeepSavesTheEntryAndUnticksEveryLineItKeeps) {
          {true, true, false, true, true}},
         {"this folder, and what lies below it, not a name that begins alike", false, 2, 1,
          {KeepKind::Folder, L"C:\\users\\root\\Temp\\sub"}, {true, true, false, false, true}},
-        {"the folder of a top-level file: all of it", false, 0, 1, {KeepKind::Folder, L"C:\\users\\root\\Temp"},
+        {"the folder of a top-level file, where no cleaned place is known: all of it", false, 0, 1,
+         {KeepKind::Folder, L"C:\\users\\root\\Temp"},
          std::vector<bool>(5, false)},
         {"this value", true, 1, 0, {KeepKind::Value, L"HKEY_CURRENT_USER\\Software\\Tool\\Help"}, {true, false}},
     };

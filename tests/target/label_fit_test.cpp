@@ -307,7 +307,8 @@ TEST_F(LabelFit, CleanerWindow) {
     CleanerWindow window(where_, settings_);
     // Besides the text each holds: every text it can show.
     const std::map<std::string, std::vector<std::wstring>> others = {
-        {"InfoLabel", {kRemovableNowHeader, kShutdownHeader}},
+        {"InfoLabel", {kRemovableNowHeader, kShutdownHeader, BalloonText(1234567, 1073636966) + L" in all",
+                       BalloonText(1234567, 1099511627775ull) + L" in all"}},
         {"ActionButton", {L"Analyze", L"Remove", L"Stop"}},
     };
     // Counts of a large cleaning as well as of an empty one.
@@ -318,7 +319,8 @@ TEST_F(LabelFit, CleanerWindow) {
                                         CountText(1234567, L"cleaned"), CountText(1234567, L"left"),
                                         FoundText(12, std::nullopt), CleanedText(1234567, std::nullopt),
                                         SelectionText({1234567, 1234568, 1023 * kMB}),
-                                        SelectionText({0, 1, 0})};
+                                        SelectionText({0, 1, 0}), FoundText(0, 0, 99999),
+                                        FoundText(0, 0, 1234567)};
     for (const std::uint64_t bytes : widest) {
         counts.push_back(FoundText(1234567, bytes));
         counts.push_back(CleanedText(1234567, bytes));

@@ -74,6 +74,7 @@ public:
     void ScanRegistry() override {}
     int FoundCount(int) const override { return 0; }
     std::uint64_t FoundBytes(int) const override { return 0; }
+    int KeptCount(int) const override { return 0; }
     void BeginRemoval() override {}
     int RemoveCategory(int) override { return 0; }
     RegistryCommit CommitRegistry() override { return {}; }

@@ -231,7 +231,8 @@ TEST_F(RestoreTest, ABackupWithALineTheWriterDoesNotMakeImportsNothing) {
     window.SelectBackup(0);
     window.OnRestoreButton();
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(window.Report().Lines().Items(), std::vector<std::wstring>{L"1 registry value restored."});
+    EXPECT_EQ(window.Report().Lines().Items(),
+              std::vector<std::wstring>{L"1 registry value restored and added to your keep list."});
     EXPECT_TRUE(ValueExists(HKEY_CURRENT_USER, Key(L"Kept"), L"Absent"));
 }
 
@@ -262,6 +263,31 @@ TEST_F(RestoreTest, WhenRegExeCannotBeStartedTheWindowSaysSoAndNothingCounts) {
     EXPECT_EQ(RestoreReportLines(result.Values, result.Import)[1], L"1 value not restored: reg.exe could not be started.");
     EXPECT_FALSE(ValueExists(HKEY_CURRENT_USER, Key(L"NoImporter"), L"A"));
     EXPECT_FALSE(IsFile(RegScriptPath(where_)));
+}
+
+// The texts wrap in their boxes, which never scroll sideways; the vertical
+// bar shows only while the lines do not fit.
+TEST_F(RestoreTest, TheBoxesWrapTheirTextsAndScrollOnlyWhenNeeded) {
+    const std::wstring key = L"[HKEY_CURRENT_USER\\" + kFixture + L"\\Many\\]";
+    std::vector<std::wstring> lines = {L"Windows Registry Editor Version 5.00", L""};
+    const int values = 20;
+    for (int i = 0; i < values; ++i) {
+        lines.push_back(key);
+        lines.push_back(L"\"V" + std::to_wstring(i) +
+                        L"\"=\"C:\\\\Old\\\\a folder whose name is long enough to wrap\\\\tool.exe\"");
+        lines.push_back(L"");
+    }
+    WriteBackup(L"registry-20261215-184207.reg", lines);
+    RestoreWindow window(SystemRestoreCalls(where_));
+    ASSERT_EQ(window.Values().Lines().Count(), values);
+    for (HWND box : {window.Values().Handle(), window.Report().Handle()}) {
+        const LONG style = GetWindowLongW(box, GWL_STYLE);
+        EXPECT_FALSE(style & WS_HSCROLL) << "a box scrolls sideways";
+        EXPECT_FALSE(style & ES_AUTOHSCROLL) << "a box does not wrap";
+    }
+    EXPECT_GT(SendMessageW(window.Values().Handle(), EM_GETLINECOUNT, 0, 0), values) << "the long values wrap";
+    EXPECT_TRUE(GetWindowLongW(window.Values().Handle(), GWL_STYLE) & WS_VSCROLL) << "too many lines, no bar";
+    EXPECT_FALSE(GetWindowLongW(window.Report().Handle(), GWL_STYLE) & WS_VSCROLL) << "two lines fit, yet a bar";
 }
 
 TEST_F(RestoreTest, WithoutBackupsTheWindowSaysSo) {

@@ -128,7 +128,10 @@ void OneButtonWindow::BindCloseButtonAndCutOutline() {
 
 bool OneButtonWindow::DialogKey(WPARAM key, bool repeat) {
     if (key != VK_ESCAPE && key != VK_RETURN) return SkinnedWindow::DialogKey(key, repeat);
-    if (!repeat) Close();
+    if (repeat) return true;
+    // Enter on a link reached by Tab follows it; elsewhere it closes.
+    if (key == VK_RETURN && PressFocusedLink()) return true;
+    Close();
     return true;
 }
 

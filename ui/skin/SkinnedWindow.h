@@ -102,7 +102,8 @@ public:
 
 protected:
     using SkinnedWindow::SkinnedWindow;
-    // Esc and Enter both press the one button, which closes the window.
+    // Esc closes the window, as the one button does; so does Enter, except
+    // on a focused link, which it follows.
     bool DialogKey(WPARAM key, bool repeat) override;
     // Binds the button to closing the window, then cuts the outline.
     void BindCloseButtonAndCutOutline();
