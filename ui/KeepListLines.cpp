@@ -24,12 +24,12 @@ bool PathBefore(const std::wstring& a, const std::wstring& b) {
 }
 
 // A path as the comparison of places reads it: backslashes only, no
-// trailing one, every letter upper-cased.
+// trailing one, folded as every comparison of paths is.
 std::wstring Folded(std::wstring_view path) {
     std::wstring out(path);
     std::replace(out.begin(), out.end(), L'/', L'\\');
     while (!out.empty() && out.back() == L'\\') out.pop_back();
-    return base::UpperCase(out);
+    return base::PathKey(out);
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ TEST(KeepFolderOffer, NeverAFolderAtOrAboveACleanedPlace) {
                 {bare + L"\\project\\deep\\b.log", bare + L"\\project\\deep"},
                 {bare + L"2\\a.tmp", bare + L"2"},
                 {Parent(location) + L"\\a.tmp", std::nullopt},
-                {base::UpperCase(bare) + L"/a.tmp", std::nullopt},
+                {base::PathKey(bare) + L"/a.tmp", std::nullopt},
             };
             for (const Case& c : cases)
                 EXPECT_EQ(FolderToOfferKeeping(c.file, places), c.offered) << testing::PrintToString(c.file);
