@@ -21,6 +21,14 @@ std::wstring Folded(std::wstring path) {
 // by backslashes, a trailing separator dropped.
 std::wstring Normalised(const std::wstring& path, bool trimmed = true) {
     if (path.empty()) return path;
+    // Most entries have nothing to read differently: no part that ends with
+    // a dot or space, no run of separators.
+    const auto isSeparator = [](wchar_t c) { return c == L'\\' || c == L'/'; };
+    const auto endsPart = [&](size_t i) { return path[i] == L'.' || path[i] == L' ' || isSeparator(path[i]); };
+    bool plain = path.front() != L'.' && !endsPart(path.size() - 1);
+    for (size_t i = 1; plain && i < path.size(); ++i)
+        if (isSeparator(path[i]) && endsPart(i - 1)) plain = false;
+    if (plain) return path;
     std::vector<std::wstring> parts;
     size_t start = 0;
     while (start <= path.size()) {
