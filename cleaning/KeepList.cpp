@@ -14,15 +14,21 @@ std::wstring Folded(std::wstring path) {
     return base::PathKey(path);
 }
 
-// A path with its "." parts dropped and each ".." taking the part before it
-// away (never the drive, nor a share's server and name); separators as
-// given, a trailing one dropped.
-std::wstring Normalised(const std::wstring& path) {
+// A path as the system reads it: runs of separators as one, "." parts
+// dropped and each ".." taking the part before it away (never the drive, nor
+// a share's server and name), and with trimmed, a single trailing dot taken
+// off every part and all trailing dots and spaces off the last; parts joined
+// by backslashes, a trailing separator dropped.
+std::wstring Normalised(const std::wstring& path, bool trimmed = true) {
     if (path.empty()) return path;
-    // Only a part that begins with a dot can be "." or "..".
-    const bool dotPart = path.front() == L'.' || path.find(L"\\.") != std::wstring::npos ||
-                         path.find(L"/.") != std::wstring::npos;
-    if (!dotPart) return path;
+    // Most entries have nothing to read differently: no part that ends with
+    // a dot or space, no run of separators.
+    const auto isSeparator = [](wchar_t c) { return c == L'\\' || c == L'/'; };
+    const auto endsPart = [&](size_t i) { return path[i] == L'.' || path[i] == L' ' || isSeparator(path[i]); };
+    bool plain = path.front() != L'.' && !endsPart(path.size() - 1);
+    for (size_t i = 1; plain && i < path.size(); ++i)
+        if (isSeparator(path[i]) && endsPart(i - 1)) plain = false;
+    if (plain) return path;
     std::vector<std::wstring> parts;
     size_t start = 0;
     while (start <= path.size()) {
@@ -37,16 +43,34 @@ std::wstring Normalised(const std::wstring& path) {
                              : 1;
     std::vector<std::wstring> kept;
     for (size_t i = 0; i < parts.size(); ++i) {
-        if (i >= fixed && parts[i] == L".") continue;
-        if (i >= fixed && parts[i] == L"..") {
-            if (kept.size() > fixed) kept.pop_back();
-            continue;
+        std::wstring part = parts[i];
+        if (i >= fixed) {
+            if (part.empty() || part == L".") continue;
+            if (part == L"..") {
+                if (kept.size() > fixed) kept.pop_back();
+                continue;
+            }
+            if (trimmed && i + 1 == parts.size()) {
+                while (!part.empty() && (part.back() == L'.' || part.back() == L' ')) part.pop_back();
+                if (part.empty()) continue;
+            } else if (trimmed && part.back() == L'.' && part[part.size() - 2] != L'.') {
+                part.pop_back();  // "..." and longer are names; a part of one dot and more went above
+            }
         }
-        kept.push_back(parts[i]);
+        kept.push_back(std::move(part));
     }
     std::wstring out;
     for (size_t i = 0; i < kept.size(); ++i) out += (i ? L"\\" : L"") + kept[i];
     return out;
+}
+
+// The entry as the system reads it, and also with its trailing dots and
+// spaces where it has any.
+std::vector<std::wstring> ReadingsOf(const std::wstring& entry) {
+    std::vector<std::wstring> forms{Normalised(entry)};
+    std::wstring untrimmed = Normalised(entry, false);
+    if (untrimmed != forms.front()) forms.push_back(std::move(untrimmed));
+    return forms;
 }
 
 bool OnTheNetwork(const std::wstring& path) {
@@ -107,20 +131,24 @@ KeepList::KeepList(std::vector<KeepEntry> entries, LongPathExpander expand)
         if (entry.What.empty()) continue;
         // A path that folds to nothing (a bare backslash) would keep every folder.
         switch (entry.Kind) {
-        case KeepKind::File: {
-            std::wstring file = Folded(LongForm(Normalised(entry.What), expand_));
-            const size_t cut = file.rfind(L'\\');
-            if (file.empty() || cut == std::wstring::npos) break;
-            std::wstring name = file.substr(cut + 1);
-            file.resize(cut);
-            filesByFolder_[std::move(file)].push_back(std::move(name));
+        case KeepKind::File:
+            // As the system reads the entry, and as typed: a name that ends
+            // with a dot or space can still be on the disk, made through \\?\.
+            for (const std::wstring& form : ReadingsOf(entry.What)) {
+                std::wstring file = Folded(LongForm(form, expand_));
+                const size_t cut = file.rfind(L'\\');
+                if (file.empty() || cut == std::wstring::npos) continue;
+                std::wstring name = file.substr(cut + 1);
+                file.resize(cut);
+                filesByFolder_[std::move(file)].push_back(std::move(name));
+            }
             break;
-        }
-        case KeepKind::Folder: {
-            std::wstring folder = Folded(LongForm(Normalised(entry.What), expand_));
-            if (!folder.empty()) folders_.insert(std::move(folder));
+        case KeepKind::Folder:
+            for (const std::wstring& form : ReadingsOf(entry.What)) {
+                std::wstring folder = Folded(LongForm(form, expand_));
+                if (!folder.empty()) folders_.insert(std::move(folder));
+            }
             break;
-        }
         case KeepKind::Value: values_.insert(base::PathKey(entry.What)); break;
         }
     }

@@ -180,6 +180,42 @@ TEST(KeepList, EntriesThatNameNothingKeepNothing) {
     EXPECT_FALSE(keep.ForFolder(L"C:\\").All());
 }
 
+// An entry is kept under every spelling the system reads as the same path:
+// it collapses runs of separators, and trims trailing dots and spaces from
+// the last part (and a single trailing dot from any other). Each spelling,
+// as a file entry and as a folder entry, keeps C:\Temp\sub\keep.txt.
+TEST(KeepList, EntriesAreReadAsTheSystemReadsTheirPaths) {
+    const struct {
+        const wchar_t* folder;
+        const wchar_t* file;
+    } spellings[] = {
+        {L"C:\\Temp\\\\sub", L"C:\\Temp\\\\sub\\keep.txt"},
+        {L"C:\\\\Temp\\sub", L"C:\\\\Temp\\sub\\keep.txt"},
+        {L"C:/Temp//sub", L"C:/Temp//sub//keep.txt"},
+        {L"C:\\Temp/\\sub\\\\", L"C:\\Temp/\\sub\\/keep.txt"},
+        {L"C:\\Temp\\sub.", L"C:\\Temp\\sub\\keep.txt."},
+        {L"C:\\Temp\\sub  ", L"C:\\Temp\\sub\\keep.txt  "},
+        {L"C:\\Temp\\sub. .", L"C:\\Temp\\sub\\keep.txt . ."},
+        {L"C:\\Temp.\\sub", L"C:\\Temp.\\sub.\\keep.txt"},
+    };
+    for (const auto& s : spellings) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(s.folder)) + " / " + testing::PrintToString(std::wstring(s.file)));
+        EXPECT_TRUE(KeepList({{KeepKind::Folder, s.folder}}, nullptr).KeepsFile(L"C:\\Temp\\sub\\keep.txt"));
+        const KeepList file({{KeepKind::File, s.file}}, nullptr);
+        EXPECT_TRUE(file.KeepsFile(L"C:\\Temp\\sub\\keep.txt"));
+        EXPECT_FALSE(file.KeepsFile(L"C:\\Temp\\sub\\other.txt"));
+    }
+    // A name that really ends with a dot (made through \\?\) is kept as
+    // typed too. What the system keeps as it is: a part of three dots, and a
+    // space that ends a part before a separator.
+    EXPECT_TRUE(KeepList({{KeepKind::File, L"C:\\Temp\\keep.txt."}}, nullptr).KeepsFile(L"C:\\Temp\\keep.txt."));
+    const KeepList other({{KeepKind::Folder, L"C:\\Temp\\...\\x"}, {KeepKind::Folder, L"C:\\Temp\\sp \\x"}}, nullptr);
+    EXPECT_TRUE(other.KeepsFile(L"C:\\Temp\\...\\x\\f"));
+    EXPECT_TRUE(other.KeepsFile(L"C:\\Temp\\sp \\x\\f"));
+    EXPECT_FALSE(other.KeepsFile(L"C:\\Temp\\sp\\x\\f"));
+    EXPECT_FALSE(other.KeepsFile(L"C:\\Temp\\x\\f"));
+}
+
 struct ValueCase {
     const wchar_t* value;
     bool kept;
