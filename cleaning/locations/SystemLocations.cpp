@@ -11,6 +11,7 @@
 #include "win32/Handles.h"
 #include "win32/KnownFolders.h"
 #include "win32/LaterSystemCalls.h"
+#include "win32/SystemVersion.h"
 
 namespace {
 
@@ -170,7 +171,6 @@ std::wstring ExpandPathVars(const std::wstring& text, const Locations& where) {
 std::wstring DiscoverFixedDrives() { return FixedDrivesIn(System()); }
 
 int ReadWinMajorVersion() {
-    OSVERSIONINFOW version{};
-    version.dwOSVersionInfoSize = sizeof(version);  // 276 bytes
-    return GetVersionExW(&version) ? static_cast<int>(version.dwMajorVersion) : 7;
+    const unsigned major = win32::RunningWindowsVersion().Major;
+    return major != 0 ? static_cast<int>(major) : 7;  // unreadable: the profile layout of Vista and later
 }
