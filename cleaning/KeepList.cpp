@@ -158,8 +158,13 @@ KeepList::KeepList(std::vector<KeepEntry> entries, LongPathExpander expand)
 KeptInFolder KeepList::ForFolder(const std::wstring& folder) const {
     KeptInFolder kept;
     if (filesByFolder_.empty() && folders_.empty()) return kept;  // the system is not asked
+    // Read as the entries are: a location spelled with a run of separators
+    // or a "." part lists its files under that spelling, and what Details
+    // keeps of them is stored so.
+    std::wstring bare = folder;
+    while (bare.size() > 1 && (bare.back() == L'\\' || bare.back() == L'/')) bare.pop_back();
     bool expanded = false;
-    const std::wstring here = Folded(LongForm(folder, expand_, &expanded));
+    const std::wstring here = Folded(LongForm(Normalised(bare, false), expand_, &expanded));
     // A folder that may hold short names the system would not expand (no
     // right to list a folder above it, say) cannot be compared with the
     // entries' long forms: its files are kept rather than risk a kept one.

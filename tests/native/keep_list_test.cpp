@@ -216,6 +216,32 @@ TEST(KeepList, EntriesAreReadAsTheSystemReadsTheirPaths) {
     EXPECT_FALSE(other.KeepsFile(L"C:\\Temp\\x\\f"));
 }
 
+// What Details puts on the list names an item as the scan found it, under
+// its location as that is spelled (TEMP as the user set it): the next scan
+// of that same location must keep it, however the system reads the spelling.
+TEST(KeepList, WhatDetailsKeepsIsKeptUnderItsLocationHoweverSpelled) {
+    const wchar_t* const locations[] = {
+        L"C:\\Temp\\x\\",        L"C:\\Temp\\\\x\\",     L"C:\\\\Temp\\x\\\\", L"C:\\Temp\\.\\x\\",
+        L"C:\\Temp\\y\\..\\x\\", L"C:/Temp/x/",          L"C:\\Temp\\x.\\",    L"C:\\Temp\\x \\",
+        L"c:\\TEMP\\.\\x\\\\",
+    };
+    for (const std::wstring location : locations) {
+        SCOPED_TRACE(testing::PrintToString(location));
+        const std::wstring sub = location + L"project\\";
+        // "Always keep this file" of a file at the top and of one deeper,
+        // "Always keep folder" of the deeper one's folder.
+        const KeepList top({{KeepKind::File, location + L"a.tmp"}}, &ExpandShortNames);
+        EXPECT_TRUE(top.ForFolder(location).Keeps(L"a.tmp"));
+        EXPECT_FALSE(top.ForFolder(location).Keeps(L"b.tmp"));
+        const KeepList deeper({{KeepKind::File, sub + L"b.tmp"}}, &ExpandShortNames);
+        EXPECT_TRUE(deeper.ForFolder(sub).Keeps(L"b.tmp"));
+        const KeepList folder({{KeepKind::Folder, sub.substr(0, sub.size() - 1)}}, &ExpandShortNames);
+        EXPECT_TRUE(folder.ForFolder(sub).All());
+        EXPECT_TRUE(folder.ForFolder(sub + L"deep\\").All());
+        EXPECT_FALSE(folder.ForFolder(location).All());
+    }
+}
+
 struct ValueCase {
     const wchar_t* value;
     bool kept;
