@@ -68,7 +68,8 @@ wingui::PopupMenu ItemListWindow::MenuFor(int line) {
         menu.Add(L"Always keep this value", [this, line] { AlwaysKeep(line, KeepKind::Value); });
     } else {
         menu.Add(L"Always keep this file", [this, line] { AlwaysKeep(line, KeepKind::File); });
-        if (const std::optional<std::wstring> folder = FolderToOfferKeeping(items_.KeepName(line), cleanedPlaces_))
+        if (const std::optional<std::wstring> folder =
+                FolderToOfferKeeping(items_.KeepName(line), cleanedPlaces_, keep_.expand))
             menu.Add(KeepFolderMenuText(*folder), [this, line] { AlwaysKeep(line, KeepKind::Folder); });
     }
     return menu;

@@ -57,21 +57,23 @@ std::vector<std::wstring> CleanedPlaces(const Locations& where) {
     return places;
 }
 
-bool KeepsAWholePlace(std::wstring_view folder, const std::vector<std::wstring>& cleanedPlaces) {
-    const std::wstring kept = Folded(folder);
-    if (kept.empty()) return false;
-    return std::any_of(cleanedPlaces.begin(), cleanedPlaces.end(), [&kept](const std::wstring& place) {
-        const std::wstring cleaned = Folded(place);
-        return cleaned.size() >= kept.size() && cleaned.compare(0, kept.size(), kept) == 0 &&
-               (cleaned.size() == kept.size() || cleaned[kept.size()] == L'\\');
-    });
+bool KeepsAWholePlace(std::wstring_view folder, const std::vector<std::wstring>& cleanedPlaces,
+                      const LongPathExpander& expand) {
+    if (Folded(folder).empty()) return false;
+    // The keep list answers, so that the folder is read as its entry would
+    // be: a place spelled otherwise (in short form, or as "2." reads as "2")
+    // is still found.
+    const KeepList kept({{KeepKind::Folder, std::wstring(folder)}}, expand);
+    return std::any_of(cleanedPlaces.begin(), cleanedPlaces.end(),
+                       [&kept](const std::wstring& place) { return kept.ForFolder(place).All(); });
 }
 
-std::optional<std::wstring> FolderToOfferKeeping(std::wstring_view file, const std::vector<std::wstring>& cleanedPlaces) {
+std::optional<std::wstring> FolderToOfferKeeping(std::wstring_view file, const std::vector<std::wstring>& cleanedPlaces,
+                                                 const LongPathExpander& expand) {
     const size_t slash = file.find_last_of(L"\\/");
     if (slash == std::wstring_view::npos || slash == 0) return std::nullopt;
     std::wstring folder(file.substr(0, slash));
-    if (KeepsAWholePlace(folder, cleanedPlaces)) return std::nullopt;
+    if (KeepsAWholePlace(folder, cleanedPlaces, expand)) return std::nullopt;
     return folder;
 }
 

@@ -21,13 +21,18 @@ std::wstring KeepListLine(const KeepEntry& entry, const std::vector<std::wstring
 // Every folder a file category cleans, as the locations give them.
 std::vector<std::wstring> CleanedPlaces(const Locations& where);
 // The folder is one of the cleaned places or lies above one: keeping it
-// keeps everything a category would clean there. Compared without regard to
-// case, a slash read as a backslash, a trailing separator or none.
-bool KeepsAWholePlace(std::wstring_view folder, const std::vector<std::wstring>& cleanedPlaces);
+// keeps everything a category would clean there. Asked of the keep list
+// itself, so that the folder is read as an entry of it would be (without
+// regard to case, separators, trailing dots and spaces, short names expanded
+// when expand is given) and each place as a scan of it is.
+bool KeepsAWholePlace(std::wstring_view folder, const std::vector<std::wstring>& cleanedPlaces,
+                      const LongPathExpander& expand = nullptr);
 // The folder that "Always keep folder" offers for a file: the file's own
 // folder, or nothing when keeping that folder would keep a whole place (a
-// file lying directly in a location, say).
-std::optional<std::wstring> FolderToOfferKeeping(std::wstring_view file, const std::vector<std::wstring>& cleanedPlaces);
+// file lying directly in a location, say, or in a folder that is another
+// location spelled otherwise).
+std::optional<std::wstring> FolderToOfferKeeping(std::wstring_view file, const std::vector<std::wstring>& cleanedPlaces,
+                                                 const LongPathExpander& expand = nullptr);
 // The last part of a folder's path: "project" of C:\Temp\project.
 std::wstring FolderName(std::wstring_view folder);
 // The menu item that keeps a folder, naming it: Always keep folder "project".

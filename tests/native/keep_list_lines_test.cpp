@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,54 @@ TEST(KeepFolderOffer, NeverAFolderAtOrAboveACleanedPlace) {
     EXPECT_FALSE(KeepsAWholePlace(L"", places));
     EXPECT_FALSE(KeepsAWholePlace(L"D:\\users", places));
     EXPECT_EQ(FolderToOfferKeeping(L"a.tmp", places), std::nullopt) << "no folder at all";
+}
+
+// A location may lie inside another (TEMP as Local\Temp\2 on a terminal
+// server, often in short form) and be spelled other than the scan of the
+// outer one lists it: the offered folder must keep none of them as the keep
+// list reads folders (short names expanded, trailing dots and spaces off,
+// runs of separators as one).
+std::wstring ExpandSessionShortNames(const std::wstring& path) {
+    std::wstring expanded = path;
+    for (const auto& [shortName, longName] : {std::pair<std::wstring, std::wstring>{L"ANNMAR~1", L"annmarie"},
+                                              std::pair<std::wstring, std::wstring>{L"SESSIO~1", L"Session 2"}})
+        if (const size_t at = base::PathKey(expanded).find(shortName); at != std::wstring::npos)
+            expanded.replace(at, shortName.size(), longName);
+    return expanded == path ? std::wstring() : expanded;
+}
+
+TEST(KeepFolderOffer, NeverAFolderTheKeepListReadsAsANestedLocation) {
+    const std::wstring local = L"C:\\users\\ann\\AppData\\Local\\Temp\\";
+    struct Case {
+        std::wstring innerLocation;  // TEMP, inside Local\Temp
+        std::wstring file;           // as the scan of Local\Temp lists it
+        std::optional<std::wstring> offered;
+    };
+    const Case cases[] = {
+        {local + L"2\\", local + L"2\\a.tmp", std::nullopt},
+        {local + L"2\\", local + L"2\\sub\\a.tmp", local + L"2\\sub"},
+        {local + L"2\\", local + L"3\\a.tmp", local + L"3"},
+        {L"C:\\users\\ANNMAR~1\\AppData\\Local\\Temp\\2\\", L"C:\\users\\annmarie\\AppData\\Local\\Temp\\2\\a.tmp",
+         std::nullopt},
+        {local + L"SESSIO~1\\", local + L"Session 2\\a.tmp", std::nullopt},
+        {local + L"2\\", local + L"2.\\a.tmp", std::nullopt},
+        {local + L"2\\", local + L"2 \\a.tmp", std::nullopt},
+        {local + L"2\\", local + L"2. .\\a.tmp", std::nullopt},
+        {local + L"\\2\\", local + L"2\\a.tmp", std::nullopt},
+        {local + L".\\2\\", local + L"2\\a.tmp", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.innerLocation) + " / " + testing::PrintToString(c.file));
+        Locations where;
+        where.TempDirs.Add(c.innerLocation);
+        where.TempDirs.Add(local);
+        const std::vector<std::wstring> places = CleanedPlaces(where);
+        const std::optional<std::wstring> offered = FolderToOfferKeeping(c.file, places, &ExpandSessionShortNames);
+        EXPECT_EQ(offered, c.offered);
+        if (!offered) continue;
+        const KeepList kept({{KeepKind::Folder, *offered}}, &ExpandSessionShortNames);
+        for (const std::wstring& place : places) EXPECT_FALSE(kept.ForFolder(place).All()) << testing::PrintToString(place);
+    }
 }
 
 TEST(KeepFolderOffer, TheMenuItemAndTheKeepListRowNameTheFolder) {
