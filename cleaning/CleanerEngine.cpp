@@ -52,6 +52,15 @@ void CleanerEngine::ScanRegistry() {
 
 int CleanerEngine::FoundCount(int category) const { return found_.CountOf(category); }
 
+void CleanerEngine::LeaveOutKept(const KeepList& keep) {
+    if (keep.Empty()) return;
+    for (int k = 1; k <= kCategoryCount; ++k)
+        if (const FoundFiles* files = found_.FilesOf(k)) KeepWhatTheListKeeps(*files, keep, found_.TicksOf(k));
+    ItemTicks& values = found_.TicksOf(kRegistryCategory);
+    for (int i = 0; i < found_.Registry.Count(); ++i)
+        if (keep.KeepsValue(found_.Registry.ValueText(i))) values.Keep(i);
+}
+
 void CleanerEngine::BeginRemoval() {
     report_ = RemovalReport{};
     for (int k = 1; k <= kCategoryCount; ++k) report_.Of(k).KeptByList = found_.KeptCountOf(k);

@@ -55,6 +55,9 @@ public:
     std::uint64_t FoundBytes(int category) const override { return found_.BytesOf(category); }
     int KeptCount(int category) const override { return found_.KeptCountOf(category); }
 
+    // What keep keeps of the found items is unticked for good, so that an
+    // entry added since the analysis keeps its items from the removal.
+    void LeaveOutKept(const KeepList& keep) override;
     void BeginRemoval() override;
     int RemoveCategory(int category) override;  // a file category: the ticked files deleted
     // Imported: the values really gone; none left to import: 0; a fault

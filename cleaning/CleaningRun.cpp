@@ -131,6 +131,9 @@ void CleaningRun::RunAnalysis(bool partOfShutdown) {
 // lists of the categories it left out are empty.
 void CleaningRun::RunRemoval(const std::wstring& startedBy, bool partOfShutdown) {
     PassControl& pass = engine_.Pass();
+    // An entry added since the analysis (the Keep list window, a restore)
+    // keeps its items from this removal too.
+    engine_.LeaveOutKept(caller_.Keep());
     engine_.BeginRemoval();
     pass.Begin();
     const AtScopeEnd stop([&pass] { pass.Stop(); });

@@ -40,6 +40,9 @@ public:
     virtual std::uint64_t FoundBytes(int category) const = 0;
     // The items the keep list kept out of the category in this analysis.
     virtual int KeptCount(int category) const = 0;
+    // Leaves out of the coming removal what keep keeps of the found items:
+    // the list may have changed since the analysis. A fake keeps nothing.
+    virtual void LeaveOutKept(const KeepList& /*keep*/) {}
     // A new removal report, with the counts the keep list kept.
     virtual void BeginRemoval() = 0;
     // A file category: the files deleted (those the user left ticked).
@@ -68,7 +71,8 @@ public:
 
     // The category mask, read as each analysis begins.
     virtual std::wstring Mask() = 0;
-    // The user's keep list, read as each analysis begins (after the mask).
+    // The user's keep list, read as each analysis begins (after the mask)
+    // and again as each removal begins.
     virtual KeepList Keep() = 0;
 
     // What a caller shows of the run; one with nothing on screen keeps

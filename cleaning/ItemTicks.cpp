@@ -1,5 +1,11 @@
 #include "cleaning/ItemTicks.h"
 
+#include <optional>
+#include <string>
+
+#include "cleaning/FoundFiles.h"
+#include "cleaning/KeepList.h"
+
 void ItemTicks::Set(int index, bool ticked) {
     if (index < 0) return;
     const size_t at = static_cast<size_t>(index);
@@ -34,4 +40,21 @@ void ItemTicks::Keep(int index) {
     if (at >= kept_.size()) kept_.resize(at + 1, false);
     kept_[at] = true;
     Set(index, false);
+}
+
+void KeepWhatTheListKeeps(const FoundFiles& files, const KeepList& keep, ItemTicks& ticks) {
+    if (keep.Empty()) return;
+    // A folder's files follow each other: the list is asked once per run of them.
+    std::optional<uint32_t> folder;
+    KeptInFolder inFolder;
+    std::wstring name;
+    for (int i = 0; i < files.Count(); ++i) {
+        const uint32_t here = files.FolderOf(i);
+        if (here != folder) {
+            folder = here;
+            inFolder = keep.ForFolder(files.FolderPath(here));
+        }
+        files.BuildName(i, name);
+        if (inFolder.Keeps(name)) ticks.Keep(i);
+    }
 }

@@ -43,6 +43,13 @@ private:
     bool changed_ = false;
 };
 
+class FoundFiles;
+class KeepList;
+
+// Keeps (ItemTicks::Keep) every found file the keep list keeps: the list may
+// have gained entries since the analysis that found them.
+void KeepWhatTheListKeeps(const FoundFiles& files, const KeepList& keep, ItemTicks& ticks);
+
 // What the user left ticked of one category's found items, for its row.
 struct CategorySelection {
     int Ticked = 0;

@@ -56,6 +56,8 @@ public:
     int KeptCount(int k) const override { return kept[k]; }
     // Every found file takes 1 KB.
     std::uint64_t FoundBytes(int k) const override { return static_cast<std::uint64_t>(found[k]) * 1024; }
+    KeepList keepOfRemoval;  // as the last removal was handed it
+    void LeaveOutKept(const KeepList& keep) override { keepOfRemoval = keep; }
     void BeginRemoval() override {
         trace_.push_back(L"removal");
         report_ = RemovalReport{};
@@ -893,12 +895,25 @@ TEST_F(Passes, EachAnalysisReadsTheKeepListAfresh) {
     EXPECT_EQ(window.keepReads, 1);
     EXPECT_TRUE(engine.keepOfAnalysis.KeepsFile(L"C:\\Temp\\a.txt"));
     window.keep = {{KeepKind::Value, L"HKEY_CURRENT_USER\\SOFTWARE\\T\\N"}};
-    Press();  // the removal reads nothing
-    EXPECT_EQ(window.keepReads, 1);
-    Press();
+    Press();  // the removal reads it too (see the next test)
     EXPECT_EQ(window.keepReads, 2);
+    Press();
+    EXPECT_EQ(window.keepReads, 3);
     EXPECT_FALSE(engine.keepOfAnalysis.KeepsFile(L"C:\\Temp\\a.txt"));
     EXPECT_TRUE(engine.keepOfAnalysis.KeepsValue(L"HKEY_CURRENT_USER\\SOFTWARE\\T\\N"));
+}
+
+// What the user put on the keep list between Analyze and Remove (the Keep
+// list window, Restore while the window was hidden) is what the removal
+// leaves out, not the list the analysis had.
+TEST_F(Passes, TheRemovalLeavesOutWhatTheListKeepsWhenItBegins) {
+    Show();
+    Press();
+    window.keep = {{KeepKind::Folder, L"C:\\Temp\\project"}, {KeepKind::Value, L"HKEY_CURRENT_USER\\SOFTWARE\\T\\N"}};
+    Press();
+    EXPECT_TRUE(engine.keepOfRemoval.KeepsFile(L"C:\\Temp\\project\\a.obj"));
+    EXPECT_TRUE(engine.keepOfRemoval.KeepsValue(L"HKEY_CURRENT_USER\\SOFTWARE\\T\\N"));
+    EXPECT_FALSE(engine.keepOfAnalysis.KeepsFile(L"C:\\Temp\\project\\a.obj"));
 }
 
 TEST(CleaningRunKeepList, TheUnattendedRunAnalyzesWithItsCallersList) {

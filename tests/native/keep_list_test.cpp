@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cleaning/FoundFiles.h"
 #include "cleaning/ItemTicks.h"
 #include "cleaning/KeepList.h"
 
@@ -240,6 +241,38 @@ TEST(KeepList, WhatDetailsKeepsIsKeptUnderItsLocationHoweverSpelled) {
         EXPECT_TRUE(folder.ForFolder(sub + L"deep\\").All());
         EXPECT_FALSE(folder.ForFolder(location).All());
     }
+}
+
+// An entry put on the list after the analysis (from the Keep list window,
+// or by a restore) leaves out what it keeps from the removal still to come.
+TEST(ItemTicks, WhatTheListKeepsNowIsUntickedForGood) {
+    FoundFiles files;
+    const uint32_t temp = files.AddFolder(L"C:\\Temp\\", 8, std::nullopt);
+    files.AddFile(temp, L"keep.txt", 1);
+    files.AddFile(temp, L"go.txt", 1);
+    const uint32_t project = files.AddFolder(L"C:\\Temp\\project\\", 8, std::nullopt);
+    files.AddFile(project, L"a.obj", 1);
+    files.AddFile(project, L"b.obj", 1);
+    const uint32_t doubled = files.AddFolder(L"C:\\Temp\\\\spelled\\", 8, std::nullopt);
+    files.AddFile(doubled, L"c.log", 1);
+    ItemTicks ticks;
+    ticks.Set(1, false);
+    KeepWhatTheListKeeps(files,
+                         KeepList({{KeepKind::File, L"c:\\temp\\KEEP.txt"},
+                                   {KeepKind::Folder, L"C:\\Temp\\project"},
+                                   {KeepKind::File, L"C:\\Temp\\spelled\\c.log"}},
+                                  nullptr),
+                         ticks);
+    const bool kept[] = {true, false, true, true, true};
+    for (int i = 0; i < files.Count(); ++i) {
+        EXPECT_EQ(ticks.Kept(i), kept[i]) << testing::PrintToString(files.Path(i));
+        EXPECT_EQ(ticks.Ticked(i), i != 1 && !kept[i]) << testing::PrintToString(files.Path(i));
+    }
+    ticks.SetAll(files.Count(), true);
+    EXPECT_EQ(ticks.TickedCount(files.Count()), 1) << "no tick brings a kept file back";
+    ItemTicks untouched;
+    KeepWhatTheListKeeps(files, KeepList(), untouched);
+    EXPECT_EQ(untouched.TickedCount(files.Count()), files.Count());
 }
 
 struct ValueCase {
