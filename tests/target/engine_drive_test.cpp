@@ -2,7 +2,8 @@
 // before the import, not once when it is made. Its runner gives the prefix a
 // drive E: whose root is C:\vltests\drive-e: while that folder exists, E: is
 // a fixed drive; once it is removed, E: has no root and is not fixed (the
-// drive a USB disk leaves behind when it is unplugged).
+// drive a USB disk leaves behind when it is unplugged). It also leaves out
+// of a removal what the keep list kept only after the analysis.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -76,4 +77,24 @@ TEST_F(EngineDrives, ADriveGoneBeforeTheImportKeepsItsValues) {
     engine.BeginRemoval();
     engine.CommitRegistry();
     EXPECT_TRUE(ValueExists(HKEY_CURRENT_USER, kFixture, L"PortableGone"));
+}
+
+// A value the user put on the keep list between the analysis and Remove
+// (from the Keep list window, or by restoring it) is not imported.
+TEST_F(EngineDrives, AValueKeptAfterTheAnalysisIsNotRemoved) {
+    SetString(HKEY_CURRENT_USER, kFixture, L"KeptLater", L"C:\\Gone\\kept.exe");
+    SetString(HKEY_CURRENT_USER, kFixture, L"Stale", L"C:\\Gone\\stale.exe");
+    CleanerEngine engine(where_, AppMessagePump());
+    engine.BeginAnalysis(KeepList());
+    engine.Pass().Begin();
+    engine.ScanRegistry();
+    engine.Pass().Stop();
+    ASSERT_TRUE(Lists(engine, L"KeptLater"));
+
+    engine.LeaveOutKept(
+        KeepList({{KeepKind::Value, L"hkey_current_user\\software\\vesperlockdrivetests\\keptlater"}}, nullptr));
+    engine.BeginRemoval();
+    engine.CommitRegistry();
+    EXPECT_TRUE(ValueExists(HKEY_CURRENT_USER, kFixture, L"KeptLater"));
+    EXPECT_FALSE(ValueExists(HKEY_CURRENT_USER, kFixture, L"Stale")) << "the removal did not run";
 }
