@@ -97,6 +97,8 @@ Var HeldNote
 ; least as large as the page's box, so that it is shown at its size or a
 ; little smaller, never enlarged into a blur.
 !macro CHOOSE_SIDEBAR
+  Push $0
+  Push $1
   InitPluginsDir
   System::Call 'user32::GetDC(p 0) p .r0'
   System::Call 'gdi32::GetDeviceCaps(p r0, i 88) i .r1'
@@ -108,6 +110,8 @@ Var HeldNote
   ${ElseIf} $1 > 96
     File "/oname=$PLUGINSDIR\modern-wizard.bmp" "${VL_ART}\sidebar-120.bmp"
   ${EndIf}
+  Pop $1
+  Pop $0
 !macroend
 Function ChooseSidebar
   !insertmacro CHOOSE_SIDEBAR
@@ -192,7 +196,8 @@ Section "Vesperlock" SecMain
 SectionEnd
 
 ; A folder the uninstaller never removes, whatever the entry says: a drive
-; or share, the system's and the user's own folders. Sets $R9 to "yes" or "no".
+; or share, the system's and the user's own folders. Sets $R9 to "yes" or
+; "no"; leaves the shell folders of all users in use.
 !macro IS_SHARED_FOLDER FOLDER
   StrCpy $R9 "no"
   StrLen $R8 "${FOLDER}"
@@ -225,15 +230,23 @@ SectionEnd
   !insertmacro IS_SHARED_FOLDER_ONE "${FOLDER}" "$PROGRAMFILES64"
   !insertmacro IS_SHARED_FOLDER_ONE "${FOLDER}" "$COMMONFILES32"
   !insertmacro IS_SHARED_FOLDER_ONE "${FOLDER}" "$COMMONFILES64"
+  !insertmacro IS_SHARED_FOLDER_ONE "${FOLDER}" "$TEMP"
   !insertmacro IS_SHARED_FOLDER_ONE "${FOLDER}" "$PROFILE"
+  ${GetParent} "$PROFILE" $R6
+  !insertmacro IS_SHARED_FOLDER_ONE "${FOLDER}" "$R6"
+  ; The user's folders and everyone's (the section works for all users).
+  SetShellVarContext current
+  !insertmacro IS_SHARED_FOLDERS_OF_CONTEXT "${FOLDER}"
+  SetShellVarContext all
+  !insertmacro IS_SHARED_FOLDERS_OF_CONTEXT "${FOLDER}"
+!macroend
+!macro IS_SHARED_FOLDERS_OF_CONTEXT FOLDER
   !insertmacro IS_SHARED_FOLDER_ONE "${FOLDER}" "$DESKTOP"
   !insertmacro IS_SHARED_FOLDER_ONE "${FOLDER}" "$DOCUMENTS"
   !insertmacro IS_SHARED_FOLDER_ONE "${FOLDER}" "$APPDATA"
   !insertmacro IS_SHARED_FOLDER_ONE "${FOLDER}" "$LOCALAPPDATA"
-  !insertmacro IS_SHARED_FOLDER_ONE "${FOLDER}" "$TEMP"
   !insertmacro IS_SHARED_FOLDER_ONE "${FOLDER}" "$SMPROGRAMS"
-  ${GetParent} "$PROFILE" $R6
-  !insertmacro IS_SHARED_FOLDER_ONE "${FOLDER}" "$R6"
+  !insertmacro IS_SHARED_FOLDER_ONE "${FOLDER}" "$STARTMENU"
 !macroend
 !macro IS_SHARED_FOLDER_ONE FOLDER OTHER
   ; The comparison ignores case, as the file system does.
@@ -298,9 +311,11 @@ Section "un.Vesperlock" UnSecMain
   ${GetParent} "$INSTDIR" $3
   IntOp $4 $2 & ${MADE_INSTALL_FOLDER}
   !insertmacro IS_SHARED_FOLDER "$INSTDIR"
+  StrCpy $5 ""
   ${If} $4 <> 0
   ${AndIf} $R9 == "no"
     ${If} $HeldFiles != ""
+      StrCpy $5 "The folder $INSTDIR will be removed with them.$\r$\n"
       RMDir /REBOOTOK "$INSTDIR"
     ${Else}
       RMDir "$INSTDIR"
@@ -321,7 +336,7 @@ Section "un.Vesperlock" UnSecMain
 
   StrCpy $HeldNote ""
   ${If} $HeldFiles != ""
-    StrCpy $HeldNote "These files were in use and will be removed when Windows restarts, with the folder $INSTDIR:$\r$\n$HeldFiles$\r$\n"
+    StrCpy $HeldNote "These files were in use and will be removed when Windows restarts:$\r$\n$HeldFiles$5$\r$\n"
   ${EndIf}
 SectionEnd
 

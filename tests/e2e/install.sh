@@ -78,6 +78,14 @@ KEEP="$SETTINGS\Keep"
 
 in_c() { (cd "$PREFIX/drive_c" && wine "$@") 2>/dev/null; }
 key_exists() { wine reg query "$@" >/dev/null 2>&1; }
+# What Windows deletes at its next start, a path a line ("\\??\\" and a
+# folder's closing backslash taken off), but for the copy of the uninstaller
+# that ran from the temporary folder, which leaves itself so.
+pending_at_restart() {
+  reg_query 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations |
+    sed -n 's/^ *PendingFileRenameOperations *REG_MULTI_SZ *//p' | sed 's/\\0/\n/g' | sed '/^$/d' |
+    sed 's/^\\??\\//; s/\\*$//' | grep -v '^C:\\users\\[^\\]*\\Temp\\~nsu[^\\]*\.tmp'
+}
 # The texts a page of the installer or uninstaller shows, one a line.
 page_texts() { look captions '#32770'; }
 
@@ -290,16 +298,15 @@ wait_for 60 only_help_left || fail "the uninstall with pages left: $(find "$MAKE
 sleep 3
 shot 04-uninstall-finish
 texts=$(page_texts)
-grep -qF 'will be removed when Windows restarts, with the folder '"$DIR_WIN" <<<"$texts" &&
-  grep -qx 'Vesperlock.chm' <<<"$texts" ||
+grep -qx 'These files were in use and will be removed when Windows restarts:' <<<"$texts" &&
+  grep -qx 'Vesperlock.chm' <<<"$texts" && grep -qxF "The folder $DIR_WIN will be removed with them." <<<"$texts" ||
   fail "the finish page does not say that the help file goes at the restart: $texts"
 xdotool key Return
 wait_for 20 uninstaller_gone || fail "the uninstaller's finish page did not close"
 # What waits for the restart: the help file, the install folder and the
-# maker's folder that the installer made, nothing else.
-SESSION='HKLM\System\CurrentControlSet\Control\Session Manager'
-pending=$(reg_query "$SESSION" /v PendingFileRenameOperations |
-  sed -n 's/^ *PendingFileRenameOperations *REG_MULTI_SZ *//p' | sed 's/\\0/\n/g' | sed '/^$/d' | sed 's/^\\??\\//')
+# maker's folder that the installer made, nothing else (but the copy of the
+# uninstaller that ran from the temporary folder, which removes itself so).
+pending=$(pending_at_restart)
 expected_pending=$(printf '%s\n' "$DIR_WIN\Vesperlock.chm" "$DIR_WIN" "C:\\$PROGRAMS\\Orrinvale")
 [ "$(sort <<<"$pending")" = "$(sort <<<"$expected_pending")" ] ||
   fail "left for the restart: $pending; expected $expected_pending"
@@ -351,6 +358,34 @@ key_exists "$SETTINGS" && fail "the silent uninstall left the settings key"
 [ -s "$elsewhere/clean-20261216-090000.txt" ] || fail "Remove my settings deleted a file through a linked logs folder"
 expect "keep lists exported without entries" "$(exports)" 3
 
+# 8b. An install folder chosen to be the user's profile, with an entry that
+# says (wrongly) that the installer made it, and the help file in use: the
+# installed files go, the help file at the restart, and the profile stays
+# and is not left for the restart either.
+echo "step 8b"
+PROFILE_WIN="C:\\users\\$(prefix_user)"
+in_c 'C:\vltest\Vesperlock-Setup.exe' /S "/D=$PROFILE_WIN" || fail "the install into the profile failed (exit code $?)"
+[ -s "$PREFIX/drive_c/users/$(prefix_user)/Uninstall.exe" ] || fail "nothing was installed into the profile"
+wine reg add "$UNINSTALL_KEY" /v MadeFolders /t REG_DWORD /d 3 /f $VIEW >/dev/null 2>&1 || fail "could not write MadeFolders"
+hold_out=$(mktemp)
+look hold "$PROFILE_WIN\Vesperlock.chm" 60 >"$hold_out" &
+hold_pid=$!
+wait_for 20 grep -q held "$hold_out" || fail "could not hold the help file in the profile"
+in_c "$PROFILE_WIN\Uninstall.exe" /S || fail "the uninstall from the profile failed to start"
+wait_for 60 test ! -e "$PREFIX/drive_c/users/$(prefix_user)/Uninstall.exe" || fail "the uninstall from the profile did not run"
+wait_for 60 uninstaller_ended || fail "the uninstall from the profile did not end"
+[ -d "$PREFIX/drive_c/users/$(prefix_user)/Documents" ] || fail "the uninstall removed the profile's folders"
+pending=$(pending_at_restart)
+expect "left for the restart from the profile" "$pending" "$PROFILE_WIN\Vesperlock.chm"
+# The restart (which ends the program holding the file): the help file goes,
+# the profile stays.
+wineserver -k
+wait "$hold_pid" 2>/dev/null
+rm -f "$hold_out"
+in_c wineboot -r
+[ ! -e "$PREFIX/drive_c/users/$(prefix_user)/Vesperlock.chm" ] || fail "the restart left the help file in the profile"
+[ -d "$PREFIX/drive_c/users/$(prefix_user)/Documents" ] || fail "the restart removed the profile's folders"
+
 # 9. The pages at 144 dots per inch, as a user who chose larger text has
 # them: the picture of the first and last pages is the one drawn for it.
 echo "step 9"
@@ -369,8 +404,7 @@ done
 wait_for 60 test -s "$DIR/Uninstall.exe" || fail "the installer at 144 dots per inch installed nothing"
 sleep 2
 still_shot 06-finish-page-144
-# Finish without starting Vesperlock.
-xdotool key space Return
+xdotool key Return
 wait "$setup_pid" || fail "the installer at 144 dots per inch ended with exit code $?"
 in_c "$DIR_WIN\Uninstall.exe" || fail "the uninstaller at 144 dots per inch failed to start"
 wait_for 90 uninstaller_shown || fail "the uninstaller's window did not show at 144 dots per inch"
