@@ -58,9 +58,10 @@ VIAddVersionKey "LegalCopyright" "Copyright (c) 2026 ${MAKER}"
 ; about the keep list it saved.
 Var BackupNote
 Var KeepListNote
-; The installed files that were in use and go when Windows restarts, one
-; name a line, and what the finish page says of them.
+; The installed files that were in use and go when Windows restarts, their
+; names joined by commas and how many, and what the finish page says of them.
 Var HeldFiles
+Var HeldCount
 Var HeldNote
 
 !insertmacro MUI_PAGE_WELCOME
@@ -84,7 +85,7 @@ Var HeldNote
 !insertmacro MUI_UNPAGE_COMPONENTS
 !insertmacro MUI_UNPAGE_INSTFILES
 !define MUI_FINISHPAGE_TITLE "Vesperlock has been removed"
-!define MUI_FINISHPAGE_TEXT "$HeldNote$BackupNote"
+!define MUI_FINISHPAGE_TEXT "$BackupNote"
 ; A file in use goes at the next restart of its own accord: the page says so
 ; and asks for no restart.
 !define MUI_FINISHPAGE_NOREBOOTSUPPORT
@@ -266,7 +267,11 @@ SectionEnd
     ClearErrors
     Delete /REBOOTOK "$INSTDIR\${NAME}"
     ${IfNot} ${Errors}
-      StrCpy $HeldFiles "$HeldFiles${NAME}$\r$\n"
+      ${If} $HeldFiles != ""
+        StrCpy $HeldFiles "$HeldFiles, "
+      ${EndIf}
+      StrCpy $HeldFiles "$HeldFiles${NAME}"
+      IntOp $HeldCount $HeldCount + 1
     ${EndIf}
   ${EndIf}
 !macroend
@@ -297,6 +302,7 @@ Section "un.Vesperlock" UnSecMain
     Goto retry
   deleted:
   StrCpy $HeldFiles ""
+  StrCpy $HeldCount 0
   ${If} ${FileExists} "$INSTDIR\Vesperlock.exe"
     !insertmacro DELETE_INSTALLED Vesperlock.exe
   ${EndIf}
@@ -315,7 +321,7 @@ Section "un.Vesperlock" UnSecMain
   ${If} $4 <> 0
   ${AndIf} $R9 == "no"
     ${If} $HeldFiles != ""
-      StrCpy $5 "The folder $INSTDIR will be removed with them.$\r$\n"
+      StrCpy $5 ", with the folder $INSTDIR"
       RMDir /REBOOTOK "$INSTDIR"
     ${Else}
       RMDir "$INSTDIR"
@@ -336,7 +342,11 @@ Section "un.Vesperlock" UnSecMain
 
   StrCpy $HeldNote ""
   ${If} $HeldFiles != ""
-    StrCpy $HeldNote "These files were in use and will be removed when Windows restarts:$\r$\n$HeldFiles$5$\r$\n"
+    StrCpy $6 "was"
+    ${If} $HeldCount > 1
+      StrCpy $6 "were"
+    ${EndIf}
+    StrCpy $HeldNote "$HeldFiles $6 in use and will be removed when Windows restarts$5."
   ${EndIf}
 SectionEnd
 
@@ -379,7 +389,7 @@ Function un.ExportKeepList
   Pop $4
   ${If} $4 == 0
   ${AndIf} ${FileExists} "$2"
-    StrCpy $KeepListNote "Your keep list was saved to $2. Double-click that file after installing ${PRODUCT} again to keep the same files, folders and registry values."
+    StrCpy $KeepListNote "Your keep list was saved to $2: double-click it after installing ${PRODUCT} again to keep the same items."
     Return
   ${EndIf}
   StrCpy $0 "failed"
@@ -410,6 +420,14 @@ Section /o "un.Also remove the registry backups" UnSecBackups
   backups_done:
 SectionEnd
 
+; Adds a paragraph to a text that may be empty.
+!macro APPEND_PARAGRAPH VAR TEXT
+  ${If} ${VAR} != ""
+    StrCpy ${VAR} "${VAR}$\r$\n$\r$\n"
+  ${EndIf}
+  StrCpy ${VAR} "${VAR}${TEXT}"
+!macroend
+
 ; Last: the data folders go when empty, and the finish page says where the
 ; backups are when some remain.
 Section "-un.Data folders"
@@ -421,12 +439,23 @@ Section "-un.Data folders"
   RMDir "${DATA_DIR}"
   RMDir "$LOCALAPPDATA\${MAKER}"
   data_folders_done:
-  StrCpy $BackupNote "Vesperlock has been removed from your computer."
+  ; The page's title says that Vesperlock has been removed; the text says
+  ; what is left, or that nothing is.
+  StrCpy $BackupNote ""
   IfFileExists "${DATA_DIR}\Backup\registry-*.reg" 0 done
-    StrCpy $BackupNote "$BackupNote$\r$\n$\r$\nThe backups of the registry values that Vesperlock removed are kept in ${DATA_DIR}\Backup. Double-click a backup to put its values back."
+    StrCpy $BackupNote "The backups of the registry values that Vesperlock removed are kept in ${DATA_DIR}\Backup. Double-click a backup to put its values back."
   done:
   ${If} $KeepListNote != ""
-    StrCpy $BackupNote "$BackupNote$\r$\n$\r$\n$KeepListNote"
+    !insertmacro APPEND_PARAGRAPH $BackupNote "$KeepListNote"
+  ${EndIf}
+  ${If} $HeldNote != ""
+  ${AndIf} $BackupNote != ""
+    StrCpy $BackupNote "$HeldNote$\r$\n$\r$\n$BackupNote"
+  ${ElseIf} $HeldNote != ""
+    StrCpy $BackupNote "$HeldNote"
+  ${EndIf}
+  ${If} $BackupNote == ""
+    StrCpy $BackupNote "Vesperlock has been removed from your computer."
   ${EndIf}
 SectionEnd
 

@@ -298,8 +298,8 @@ wait_for 60 only_help_left || fail "the uninstall with pages left: $(find "$MAKE
 sleep 3
 shot 04-uninstall-finish
 texts=$(page_texts)
-grep -qx 'These files were in use and will be removed when Windows restarts:' <<<"$texts" &&
-  grep -qx 'Vesperlock.chm' <<<"$texts" && grep -qxF "The folder $DIR_WIN will be removed with them." <<<"$texts" ||
+grep -qxF "Vesperlock.chm was in use and will be removed when Windows restarts, with the folder $DIR_WIN." \
+  <<<"$texts" ||
   fail "the finish page does not say that the help file goes at the restart: $texts"
 xdotool key Return
 wait_for 20 uninstaller_gone || fail "the uninstaller's finish page did not close"
@@ -368,7 +368,7 @@ in_c 'C:\vltest\Vesperlock-Setup.exe' /S "/D=$PROFILE_WIN" || fail "the install 
 [ -s "$PREFIX/drive_c/users/$(prefix_user)/Uninstall.exe" ] || fail "nothing was installed into the profile"
 wine reg add "$UNINSTALL_KEY" /v MadeFolders /t REG_DWORD /d 3 /f $VIEW >/dev/null 2>&1 || fail "could not write MadeFolders"
 hold_out=$(mktemp)
-look hold "$PROFILE_WIN\Vesperlock.chm" 60 >"$hold_out" &
+(cd "$PREFIX/drive_c" && exec wine 'C:\vltools\winlook.exe' hold "$PROFILE_WIN\Vesperlock.chm" 300) >"$hold_out" 2>/dev/null &
 hold_pid=$!
 wait_for 20 grep -q held "$hold_out" || fail "could not hold the help file in the profile"
 in_c "$PROFILE_WIN\Uninstall.exe" /S || fail "the uninstall from the profile failed to start"
@@ -393,6 +393,9 @@ wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/
   fail "could not set 144 dots per inch"
 # Programs read the setting when the Wine session starts.
 wineserver -k
+# The finish page starts Vesperlock: straight into the tray, as after the
+# first start, so that the uninstaller can end it.
+mark_wizard_seen
 (cd "$PREFIX/drive_c" && exec wine 'C:\vltest\Vesperlock-Setup.exe') >/dev/null 2>&1 &
 setup_pid=$!
 wait_for 60 installer_shown || fail "the installer's window did not show at 144 dots per inch"
