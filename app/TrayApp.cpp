@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include "win32/FileSystem.h"
+#include "win32/KnownFolders.h"
 #include "cleaning/locations/SystemLocations.h"
 #include "settings/Settings.h"
 #include "ui/SetupWizard.h"
@@ -83,6 +84,8 @@ void TrayApp::StartUp() {
 
     // The main window is never shown: nothing here calls ShowWindow.
     DeleteLeftoverRegScript(locations_);
+    // Before the flag is read, so that it mirrors an entry put back here.
+    RestoreAutostartAfterReinstall(win32::ModuleFilePath());
     settings_.LoadStartWithWindows();
 
     cleaner_ = std::make_unique<CleanerWindow>(locations_, settings_);

@@ -37,6 +37,9 @@ inline constexpr const wchar_t* kShowCleanerMessageName = L"Orrinvale.Vesperlock
 inline constexpr const wchar_t* kSettingsKey = L"\\SOFTWARE\\Orrinvale\\Vesperlock";
 inline constexpr const wchar_t* kMaskValueName = L"ItemsToDelete";
 inline constexpr const wchar_t* kWizardSeenValueName = L"Wizard";
+// Left by the uninstaller when it removed the autostart entry and kept the
+// settings: the next start writes the entry again and removes this value.
+inline constexpr const wchar_t* kRestoreAutostartValueName = L"RestoreAutostart";
 // The keep list: one value per entry, named by the path (or Key\Name of a
 // registry value), its data the kind word. The uninstaller exports and
 // removes it when the user asks to remove the settings.

@@ -26,6 +26,16 @@ else()
 endif()
 
 if(VL_CHMCMD AND VL_MAKENSIS)
+  # The installer's own pictures, drawn for each screen setting it chooses from.
+  set(installer_art ${CMAKE_BINARY_DIR}/generated/installer)
+  set(installer_art_files)
+  foreach(dpi 96 120 144 192)
+    list(APPEND installer_art_files ${installer_art}/sidebar-${dpi}.bmp)
+  endforeach()
+  add_custom_command(OUTPUT ${installer_art_files}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/resources/make_installer_art.py ${installer_art}
+    DEPENDS ${CMAKE_SOURCE_DIR}/resources/make_installer_art.py ${CMAKE_SOURCE_DIR}/resources/make_art.py
+    COMMENT "Drawing the installer's pictures")
   set(stage ${CMAKE_BINARY_DIR}/release/stage)
   set(setup ${CMAKE_BINARY_DIR}/release/Vesperlock-Setup-${PROJECT_VERSION}.exe)
   set(portable ${CMAKE_BINARY_DIR}/release/Vesperlock-${PROJECT_VERSION}-portable.zip)
@@ -46,14 +56,15 @@ if(VL_CHMCMD AND VL_MAKENSIS)
     COMMAND ${strip_command}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/LICENSE ${stage}/LICENSE.txt
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/resources/installer/README.txt ${stage}/README.txt
-    COMMAND ${VL_MAKENSIS} -V2 ${nsis_target} -DVL_VERSION=${PROJECT_VERSION} -DVL_SOURCE=${stage} -DVL_OUT=${setup}
+    COMMAND ${VL_MAKENSIS} -V2 ${nsis_target} -DVL_VERSION=${PROJECT_VERSION} -DVL_SOURCE=${stage} -DVL_ART=${installer_art}
+            -DVL_OUT=${setup}
             ${CMAKE_SOURCE_DIR}/resources/installer/Vesperlock.nsi
     COMMAND ${CMAKE_COMMAND} -E chdir ${stage} ${CMAKE_COMMAND} -E tar cf ${portable} --format=zip
             Vesperlock.exe Vesperlock.chm LICENSE.txt README.txt
     COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_BINARY_DIR}/release
             "-DFILES=Vesperlock-Setup-${PROJECT_VERSION}.exe\;Vesperlock-${PROJECT_VERSION}-portable.zip"
             -P ${CMAKE_SOURCE_DIR}/cmake/Sha256Sums.cmake
-    DEPENDS Vesperlock ${VL_CHM} ${CMAKE_SOURCE_DIR}/resources/installer/Vesperlock.nsi
+    DEPENDS Vesperlock ${VL_CHM} ${installer_art_files} ${CMAKE_SOURCE_DIR}/resources/installer/Vesperlock.nsi
             ${CMAKE_SOURCE_DIR}/resources/installer/README.txt ${CMAKE_SOURCE_DIR}/LICENSE
     COMMENT "Building the installer and the release package")
   add_custom_target(release ALL DEPENDS ${setup} ${portable})

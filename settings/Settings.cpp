@@ -2,6 +2,7 @@
 
 #include "base/CommandLine.h"
 #include "base/ExternalNames.h"
+#include "settings/AutostartRules.h"
 #include "win32/Registry.h"
 
 using win32::RegReadString;
@@ -20,6 +21,19 @@ bool WriteAutostartEntry(const std::wstring& exePath) {
 
 bool RemoveAutostartEntry() {
     return RegRemoveValue(HKEY_CURRENT_USER, external::kRunKey, external::kRunValueName) || !AutostartEntryExists();
+}
+
+void RestoreAutostartAfterReinstall(const std::wstring& exePath) {
+    const bool marked =
+        RegValueExists(HKEY_CURRENT_USER, external::kSettingsKey, external::kRestoreAutostartValueName);
+    switch (autostart::AutostartOnStart(marked, marked && AutostartEntryExists())) {
+    case autostart::OnStart::Nothing: return;
+    case autostart::OnStart::WriteEntry:
+        if (!WriteAutostartEntry(exePath)) return;
+        break;
+    case autostart::OnStart::DropMark: break;
+    }
+    RegRemoveValue(HKEY_CURRENT_USER, external::kSettingsKey, external::kRestoreAutostartValueName);
 }
 
 std::wstring AutostartCommand(const std::wstring& exePath) { return QuoteCommandPath(exePath); }

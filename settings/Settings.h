@@ -30,6 +30,11 @@ bool AutostartEntryExists();
 bool WriteAutostartEntry(const std::wstring& exePath);
 bool RemoveAutostartEntry();
 
+// At start-up: the entry that an uninstall keeping the settings took away is
+// written again for the executable at exePath when the uninstaller's mark asks
+// for it (settings/AutostartRules.h); the mark goes once the entry is there.
+void RestoreAutostartAfterReinstall(const std::wstring& exePath);
+
 // Text of the autostart entry for the executable at exePath.
 std::wstring AutostartCommand(const std::wstring& exePath);
 

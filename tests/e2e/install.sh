@@ -6,16 +6,20 @@
 # file in the help viewer (screenshot); and, with autostart on and the
 # program running, the silent uninstall from the entry's quiet uninstall
 # command: the autostart value goes, the running copy ends, nothing of the
-# product remains but the user's settings, logs and registry backups. Then the
-# installer's pages and its finish page, which starts Vesperlock; the
-# uninstaller's pages with "Remove my settings" (the logs go, the backups and
-# a file of the user's stay, the finish page says where the backups are); and
+# product remains but the user's settings, logs and registry backups, with a
+# mark that brings "Start with Windows" back. Then the installer's pages and
+# its finish page, which starts Vesperlock, whose first start puts the
+# autostart value back; the uninstaller's pages with "Remove my settings"
+# while the help viewer holds the help file (no "Space required"; the logs go,
+# the backups and a file of the user's stay, the finish page says where the
+# backups are and that the help file and its folder go when Windows restarts,
+# and only they are left for the restart, which removes them); and
 # the silent uninstall that also removes the backups; and a logs folder that
 # is a link, through which nothing is deleted. The keep list survives an
 # install over the installed program and an uninstall that keeps the
 # settings; "Remove my settings" exports it to a new file in Documents (never
 # over a file of the user's) that imports it again, and exports nothing when
-# there are no entries.
+# there are no entries. Last, the pages again at 144 dots per inch.
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/seed.sh"
@@ -74,6 +78,16 @@ KEEP="$SETTINGS\Keep"
 
 in_c() { (cd "$PREFIX/drive_c" && wine "$@") 2>/dev/null; }
 key_exists() { wine reg query "$@" >/dev/null 2>&1; }
+# What Windows deletes at its next start, a path a line ("\\??\\" and a
+# folder's closing backslash taken off), but for the copy of the uninstaller
+# that ran from the temporary folder, which leaves itself so.
+pending_at_restart() {
+  reg_query 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations |
+    sed -n 's/^ *PendingFileRenameOperations *REG_MULTI_SZ *//p' | sed 's/\\0/\n/g' | sed '/^$/d' |
+    sed 's/^\\??\\//; s/\\*$//' | grep -v '^C:\\users\\[^\\]*\\Temp\\~nsu[^\\]*\.tmp'
+}
+# The texts a page of the installer or uninstaller shows, one a line.
+page_texts() { look captions '#32770'; }
 
 # Processes of this prefix whose command line matches a pattern.
 prefix_pids() {
@@ -220,6 +234,7 @@ wait_for 20 installed_gone || fail "the running Vesperlock did not end"
 key_exists "$UNINSTALL_KEY" "$VIEW" && fail "the entry in the list of installed programs is still there"
 key_exists "$UNINSTALL_KEY" "$OTHER_VIEW" && fail "an entry appeared in the other view of the list of installed programs"
 expect "settings kept" "$(value_of "$SETTINGS" Wizard)" "0x0"
+expect "the mark that brings autostart back" "$(value_of "$SETTINGS" RestoreAutostart)" "0x1"
 expect "logs kept" "$(logs_left)" 2
 expect "backups kept" "$(backups_left)" 1
 expect_keep_list "after an uninstall that keeps the settings"
@@ -234,6 +249,7 @@ installer_shown() { [ "$(look text '#32770')" = "Vesperlock $version Setup" ]; }
 wait_for 30 installer_shown || fail "the installer's window did not show"
 for page in welcome licence folder; do
   sleep 1.5
+  [ "$page" = welcome ] && shot 01a-welcome-page
   [ "$page" = licence ] && shot 01b-licence-page
   xdotool key Return
 done
@@ -244,6 +260,12 @@ xdotool key Return
 wait_for 30 installed_running || fail "the finish page did not start Vesperlock"
 wait "$setup_pid" || fail "the installer with pages ended with exit code $?"
 expect "installed by the pages" "$(value_of "$UNINSTALL_KEY" InstallLocation $VIEW)" "$DIR_WIN"
+# The settings were kept with "Start with Windows" on: the first start puts
+# the autostart value back, for the program where it now lies.
+autostart_back() { [ "$(value_of "$RUN" Dusklatch)" = "\"$DIR_WIN\\Vesperlock.exe\"" ]; }
+wait_for 30 autostart_back ||
+  fail "the first start after the reinstall did not put autostart back: '$(value_of "$RUN" Dusklatch)'"
+[ -z "$(value_of "$SETTINGS" RestoreAutostart)" ] || fail "the mark that brought autostart back is still there"
 
 # 6. The uninstaller with its pages and "Remove my settings" ticked (by its
 # switch, which a silent uninstall uses too): the settings and the program's
@@ -253,6 +275,10 @@ expect "installed by the pages" "$(value_of "$UNINSTALL_KEY" InstallLocation $VI
 echo "step 6"
 # A file of the user's with the name the export would take first.
 printf 'mine\r\n' >"$DOCS/Vesperlock keep list.reg"
+# The help viewer, opened from the tray, holds the installed help file.
+wait_for 30 tray_icon_drawn || fail "the reinstalled Vesperlock has no icon in the tray"
+menu_pick 2
+wait_for 30 shown 'HH Parent' || fail "Help opened no help viewer"
 uninstaller_shown() { [[ "$(look text '#32770')" == "Vesperlock $version Uninstall"* ]]; }
 uninstaller_gone() { ! uninstaller_shown; }
 in_c "$DIR_WIN\Uninstall.exe" /REMOVESETTINGS || fail "the uninstaller with pages failed to start"
@@ -261,12 +287,29 @@ sleep 1.5
 xdotool key Return
 sleep 2
 shot 03-uninstall-components
+texts=$(page_texts)
+grep -qF 'Your settings, cleaning logs and registry backups stay' <<<"$texts" ||
+  fail "the uninstaller is not on its components page: $texts"
+grep -qi 'space' <<<"$texts" && fail "the uninstaller's components page speaks of space: $texts"
 xdotool key Return
-wait_for 60 nothing_installed || fail "the uninstall with pages left files behind"
+# Only the help file in use is left, in its folder.
+only_help_left() { [ "$(ls "$DIR" 2>/dev/null | tr '\n' ' ')" = "Vesperlock.chm " ]; }
+wait_for 60 only_help_left || fail "the uninstall with pages left: $(find "$MAKER_DIR" 2>/dev/null | tr '\n' ' ')"
 sleep 3
 shot 04-uninstall-finish
+texts=$(page_texts)
+grep -qxF "Vesperlock.chm was in use and will be removed when Windows restarts, with the folder $DIR_WIN." \
+  <<<"$texts" ||
+  fail "the finish page does not say that the help file goes at the restart: $texts"
 xdotool key Return
 wait_for 20 uninstaller_gone || fail "the uninstaller's finish page did not close"
+# What waits for the restart: the help file, the install folder and the
+# maker's folder that the installer made, nothing else (but the copy of the
+# uninstaller that ran from the temporary folder, which removes itself so).
+pending=$(pending_at_restart)
+expected_pending=$(printf '%s\n' "$DIR_WIN\Vesperlock.chm" "$DIR_WIN" "C:\\$PROGRAMS\\Orrinvale")
+[ "$(sort <<<"$pending")" = "$(sort <<<"$expected_pending")" ] ||
+  fail "left for the restart: $pending; expected $expected_pending"
 key_exists "$SETTINGS" && fail "Remove my settings left the settings key"
 expect "logs after Remove my settings" "$(logs_left)" 0
 [ -s "$DATA/Logs/notes.txt" ] || fail "Remove my settings removed a file of the user's among the logs"
@@ -274,6 +317,13 @@ expect "backups after Remove my settings" "$(backups_left)" 1
 expect "the user's file in Documents" "$(cat "$DOCS/Vesperlock keep list.reg")" "$(printf 'mine\r')"
 expect_exported "$DOCS/Vesperlock keep list (2).reg"
 expect "keep lists exported" "$(exports)" 2
+# The viewer is closed and Windows restarts: the help file and the folders go.
+read -r _ top right _ < <(look rect 'HH Parent')
+xdotool mousemove $((right - 12)) $((top + 12)) click 1
+wait_for 20 viewer_gone || fail "the help viewer did not close"
+wineserver -k
+in_c wineboot -r
+wait_for 30 nothing_installed || fail "the restart left: $(find "$MAKER_DIR" 2>/dev/null | tr '\n' ' ')"
 
 # 7. Silent install, then the silent uninstall with both boxes' switches:
 # the logs and the backups go, and with them every empty data folder.
@@ -307,5 +357,69 @@ wait_for 60 uninstaller_ended || fail "the silent uninstall did not end"
 key_exists "$SETTINGS" && fail "the silent uninstall left the settings key"
 [ -s "$elsewhere/clean-20261216-090000.txt" ] || fail "Remove my settings deleted a file through a linked logs folder"
 expect "keep lists exported without entries" "$(exports)" 3
+
+# 8b. An install folder chosen to be the user's profile, with an entry that
+# says (wrongly) that the installer made it, and the help file in use: the
+# installed files go, the help file at the restart, and the profile stays
+# and is not left for the restart either.
+echo "step 8b"
+PROFILE_WIN="C:\\users\\$(prefix_user)"
+in_c 'C:\vltest\Vesperlock-Setup.exe' /S "/D=$PROFILE_WIN" || fail "the install into the profile failed (exit code $?)"
+[ -s "$PREFIX/drive_c/users/$(prefix_user)/Uninstall.exe" ] || fail "nothing was installed into the profile"
+wine reg add "$UNINSTALL_KEY" /v MadeFolders /t REG_DWORD /d 3 /f $VIEW >/dev/null 2>&1 || fail "could not write MadeFolders"
+hold_out=$(mktemp)
+(cd "$PREFIX/drive_c" && exec wine 'C:\vltools\winlook.exe' hold "$PROFILE_WIN\Vesperlock.chm" 300) >"$hold_out" 2>/dev/null &
+hold_pid=$!
+wait_for 20 grep -q held "$hold_out" || fail "could not hold the help file in the profile"
+in_c "$PROFILE_WIN\Uninstall.exe" /S || fail "the uninstall from the profile failed to start"
+wait_for 60 test ! -e "$PREFIX/drive_c/users/$(prefix_user)/Uninstall.exe" || fail "the uninstall from the profile did not run"
+wait_for 60 uninstaller_ended || fail "the uninstall from the profile did not end"
+[ -d "$PREFIX/drive_c/users/$(prefix_user)/Documents" ] || fail "the uninstall removed the profile's folders"
+pending=$(pending_at_restart)
+expect "left for the restart from the profile" "$pending" "$PROFILE_WIN\Vesperlock.chm"
+# The restart (which ends the program holding the file): the help file goes,
+# the profile stays.
+wineserver -k
+wait "$hold_pid" 2>/dev/null
+rm -f "$hold_out"
+in_c wineboot -r
+[ ! -e "$PREFIX/drive_c/users/$(prefix_user)/Vesperlock.chm" ] || fail "the restart left the help file in the profile"
+[ -d "$PREFIX/drive_c/users/$(prefix_user)/Documents" ] || fail "the restart removed the profile's folders"
+
+# 9. The pages at 144 dots per inch, as a user who chose larger text has
+# them: the picture of the first and last pages is the one drawn for it.
+echo "step 9"
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1 ||
+  fail "could not set 144 dots per inch"
+# Programs read the setting when the Wine session starts.
+wineserver -k
+# The finish page starts Vesperlock: straight into the tray, as after the
+# first start, so that the uninstaller can end it.
+mark_wizard_seen
+(cd "$PREFIX/drive_c" && exec wine 'C:\vltest\Vesperlock-Setup.exe') >/dev/null 2>&1 &
+setup_pid=$!
+wait_for 60 installer_shown || fail "the installer's window did not show at 144 dots per inch"
+for page in welcome licence folder; do
+  sleep 1.5
+  [ "$page" = welcome ] && still_shot 05-welcome-page-144
+  xdotool key Return
+done
+wait_for 60 test -s "$DIR/Uninstall.exe" || fail "the installer at 144 dots per inch installed nothing"
+sleep 2
+still_shot 06-finish-page-144
+xdotool key Return
+wait "$setup_pid" || fail "the installer at 144 dots per inch ended with exit code $?"
+in_c "$DIR_WIN\Uninstall.exe" || fail "the uninstaller at 144 dots per inch failed to start"
+wait_for 90 uninstaller_shown || fail "the uninstaller's window did not show at 144 dots per inch"
+sleep 1.5
+xdotool key Return
+sleep 2
+still_shot 07-uninstall-components-144
+xdotool key Return
+wait_for 60 nothing_installed || fail "the uninstall at 144 dots per inch left files behind"
+sleep 3
+still_shot 08-uninstall-finish-144
+xdotool key Return
+wait_for 20 uninstaller_gone || fail "the uninstaller's finish page did not close at 144 dots per inch"
 
 echo "PASS: screenshots in $SHOTS"

@@ -21,6 +21,8 @@
 //   winlook holdpass <s> [<file>]
 //                            holds the copies' pass lock for s seconds, or until the file exists: another
 //                            copy in the middle of a pass; prints "held" once it holds it
+//   winlook captions <class> the texts of the visible windows inside the visible window of that class, at
+//                            any depth, one a line: what a dialog's page shows (an installer's labels)
 //   winlook read <class>     what a screen reader reads of the visible window of that class: one line
 //                            "name, role" per control, "*" before the one with the focus
 //   winlook lines <class>    the lines of the list box of the visible window of that class, "*" before
@@ -111,6 +113,20 @@ const wchar_t* RoleWord(long role) {
 const IID kAccessibleInterface = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
 
 // Asked from this process as a screen reader asks, through the system.
+// One line per visible window with a text, its line breaks kept as lines.
+BOOL CALLBACK PrintVisibleCaption(HWND hwnd, LPARAM) {
+    if (!IsWindowVisible(hwnd)) return TRUE;
+    const int length = GetWindowTextLengthW(hwnd);
+    if (length <= 0) return TRUE;
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(hwnd, text.data(), length + 1)));
+    std::wstring line;
+    for (wchar_t c : text)
+        if (c != L'\r') line += c;
+    PrintUtf8(line + L"\n");
+    return TRUE;
+}
+
 int ReadAloud(HWND hwnd) {
     CoInitialize(nullptr);
     IAccessible* object = nullptr;
@@ -405,6 +421,11 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
     if (command == L"read") return ReadAloud(hwnd);
+    if (command == L"captions") {
+        // EnumChildWindows walks every depth: the page dialog inside the wizard and its controls.
+        EnumChildWindows(hwnd, PrintVisibleCaption, 0);
+        return 0;
+    }
     if (command == L"front") return GetForegroundWindow() == hwnd ? 0 : 1;
     if (command == L"lines") {
         HWND list = FindWindowExW(hwnd, nullptr, L"ListBox", nullptr);

@@ -174,6 +174,44 @@ TEST_F(SettingsStore, HelpersUseTheSixtyFourBitViewOfMachineKeysForReading) {
     DeleteTree(HKEY_LOCAL_MACHINE, key, KEY_WOW64_32KEY);
 }
 
+// The uninstaller's mark (a DWORD 1, as it writes it) puts the entry back for
+// the program as it now lies; without the mark an entry the user removed
+// stays away; a Run key that refuses the write keeps the mark for the next
+// start.
+TEST_F(SettingsStore, AutostartComesBackOnlyWhereTheUninstallerLeftItsMark) {
+    const std::wstring run = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+    const std::wstring exe = L"C:\\Program Files (x86)\\Orrinvale\\Vesperlock\\Vesperlock.exe";
+    const DWORD on = 1;
+    const auto mark = [&] {
+        SetRawValue(HKEY_CURRENT_USER, kSettings, L"RestoreAutostart", REG_DWORD, &on, static_cast<DWORD>(sizeof on));
+    };
+    const auto marked = [&] { return ValueExists(HKEY_CURRENT_USER, kSettings, L"RestoreAutostart"); };
+    ASSERT_TRUE(RemoveAutostartEntry());
+
+    RestoreAutostartAfterReinstall(exe);
+    EXPECT_FALSE(AutostartEntryExists()) << "no mark: an entry the user removed stays away";
+
+    mark();
+    {
+        const KeyAccessRefused runKey(HKEY_CURRENT_USER, run, KEY_SET_VALUE);
+        RestoreAutostartAfterReinstall(exe);
+        EXPECT_FALSE(AutostartEntryExists());
+        EXPECT_TRUE(marked()) << "the entry could not be written: the next start tries again";
+    }
+    RestoreAutostartAfterReinstall(exe);
+    EXPECT_EQ(win32::RegReadString(HKEY_CURRENT_USER, L"\\" + run, L"Dusklatch"), AutostartCommand(exe));
+    EXPECT_FALSE(marked());
+
+    // An entry written meanwhile (by the wizard of this copy) is left as it is.
+    mark();
+    ASSERT_TRUE(WriteAutostartEntry(L"C:\\Elsewhere\\Vesperlock.exe"));
+    RestoreAutostartAfterReinstall(exe);
+    EXPECT_EQ(win32::RegReadString(HKEY_CURRENT_USER, L"\\" + run, L"Dusklatch"),
+              AutostartCommand(L"C:\\Elsewhere\\Vesperlock.exe"));
+    EXPECT_FALSE(marked());
+    EXPECT_TRUE(RemoveAutostartEntry());
+}
+
 TEST_F(SettingsStore, AutostartEntryIsTheQuotedExecutablePath) {
     EXPECT_EQ(AutostartCommand(L"C:\\Program Files (x86)\\Vesperlock\\Vesperlock.exe"),
               L"\"C:\\Program Files (x86)\\Vesperlock\\Vesperlock.exe\"");
