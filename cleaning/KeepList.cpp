@@ -14,12 +14,31 @@ std::wstring Folded(std::wstring path) {
     return base::PathKey(path);
 }
 
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+bool IsDriveLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
+
+// "\\?\C:\x" and "\\.\C:\x" name what "C:\x" names, "\\?\UNC\server\share"
+// what "\\server\share" names. A location read with such a prefix (TEMP set
+// so) lists its files under it, and what Details keeps of them is stored so:
+// entries and scanned folders are compared without it.
+std::wstring WithoutLongPathPrefix(const std::wstring& path) {
+    if (path.size() < 4 || !IsSeparator(path[0]) || !IsSeparator(path[1]) || (path[2] != L'?' && path[2] != L'.') ||
+        !IsSeparator(path[3]))
+        return path;
+    if (path.size() >= 6 && IsDriveLetter(path[4]) && path[5] == L':' && (path.size() == 6 || IsSeparator(path[6])))
+        return path.substr(4);
+    if (path[2] == L'?' && path.size() >= 8 && base::PathKey(path.substr(4, 3)) == L"UNC" && IsSeparator(path[7]))
+        return L"\\\\" + path.substr(8);
+    return path;
+}
+
 // A path as the system reads it: runs of separators as one, "." parts
 // dropped and each ".." taking the part before it away (never the drive, nor
 // a share's server and name), and with trimmed, a single trailing dot taken
 // off every part and all trailing dots and spaces off the last; parts joined
 // by backslashes, a trailing separator dropped.
-std::wstring Normalised(const std::wstring& path, bool trimmed = true) {
+std::wstring Normalised(const std::wstring& given, bool trimmed = true) {
+    const std::wstring path = WithoutLongPathPrefix(given);
     if (path.empty()) return path;
     // Most entries have nothing to read differently: no part that ends with
     // a dot or space, no run of separators.
@@ -96,20 +115,20 @@ std::wstring LongForm(std::wstring bare, const LongPathExpander& expand, bool* e
 
 const wchar_t* UnusableKeepPath(const KeepEntry& entry) {
     if (entry.Kind == KeepKind::Value) return nullptr;
-    const std::wstring& path = entry.What;
-    const auto isSeparator = [](wchar_t c) { return c == L'\\' || c == L'/'; };
-    const bool drive = path.size() >= 2 && ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z')) &&
-                       path[1] == L':' && (path.size() == 2 || isSeparator(path[2]));
-    // "\\?\C:\..." and "\\.\C:\..." name the same files, but no scan lists a
-    // folder so: such an entry would keep nothing without a word.
-    if (OnTheNetwork(path) && path.size() > 3 && (path[2] == L'?' || path[2] == L'.') && isSeparator(path[3]))
+    const std::wstring path = WithoutLongPathPrefix(entry.What);
+    const bool drive =
+        path.size() >= 2 && IsDriveLetter(path[0]) && path[1] == L':' && (path.size() == 2 || IsSeparator(path[2]));
+    // A volume or device name ("\\?\Volume{...}", "\\.\PhysicalDrive0") is
+    // never what a scan lists: such an entry would keep nothing without a word.
+    if (OnTheNetwork(path) && path.size() > 3 && (path[2] == L'?' || path[2] == L'.') && IsSeparator(path[3]))
         return L"a device path";
-    const bool share = OnTheNetwork(path) && path.size() > 2 && !isSeparator(path[2]);
+    const bool share = OnTheNetwork(path) && path.size() > 2 && !IsSeparator(path[2]);
     return drive || share ? nullptr : L"not a full path";
 }
 
 std::optional<std::wstring> KeepEntryNameToLookAt(const KeepEntry& entry) {
-    if (entry.Kind == KeepKind::Value || OnTheNetwork(entry.What) || UnusableKeepPath(entry)) return std::nullopt;
+    if (entry.Kind == KeepKind::Value || UnusableKeepPath(entry) || OnTheNetwork(WithoutLongPathPrefix(entry.What)))
+        return std::nullopt;
     std::wstring name = Normalised(entry.What);
     std::replace(name.begin(), name.end(), L'/', L'\\');
     while (!name.empty() && name.back() == L'\\') name.pop_back();

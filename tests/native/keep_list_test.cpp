@@ -224,7 +224,8 @@ TEST(KeepList, WhatDetailsKeepsIsKeptUnderItsLocationHoweverSpelled) {
     const wchar_t* const locations[] = {
         L"C:\\Temp\\x\\",        L"C:\\Temp\\\\x\\",     L"C:\\\\Temp\\x\\\\", L"C:\\Temp\\.\\x\\",
         L"C:\\Temp\\y\\..\\x\\", L"C:/Temp/x/",          L"C:\\Temp\\x.\\",    L"C:\\Temp\\x \\",
-        L"c:\\TEMP\\.\\x\\\\",
+        L"c:\\TEMP\\.\\x\\\\",     L"\\\\?\\C:\\Temp\\x\\", L"//?/c:/Temp/x/",    L"\\\\.\\C:\\Temp\\x\\",
+        L"\\\\?\\UNC\\server\\share\\x\\",
     };
     for (const std::wstring location : locations) {
         SCOPED_TRACE(testing::PrintToString(location));
@@ -241,6 +242,9 @@ TEST(KeepList, WhatDetailsKeepsIsKeptUnderItsLocationHoweverSpelled) {
         EXPECT_TRUE(folder.ForFolder(sub + L"deep\\").All());
         EXPECT_FALSE(folder.ForFolder(location).All());
     }
+    // An entry typed without the prefix keeps what a prefixed location lists, and the other way round.
+    EXPECT_TRUE(KeepList({{KeepKind::File, L"C:\\Temp\\a.tmp"}}, nullptr).ForFolder(L"\\\\?\\C:\\Temp\\").Keeps(L"a.tmp"));
+    EXPECT_TRUE(KeepList({{KeepKind::Folder, L"\\\\?\\c:\\temp"}}, nullptr).ForFolder(L"C:\\Temp\\x\\").All());
 }
 
 // An entry put on the list after the analysis (from the Keep list window,
@@ -353,8 +357,9 @@ TEST(ItemTicks, AKeptItemStaysUntickedWhateverIsTickedAfter) {
 
 // Which stored entries the Keep list window lists as "not used": a file or
 // folder entry must name a drive's root or a share's to keep anything. A
-// device path (\\?\C:\..., \\.\C:\...) is never what a scan lists, so it
-// would keep nothing without a word.
+// volume or device name is never what a scan lists, so it would keep nothing
+// without a word; a drive or share path behind a long-path prefix is read as
+// the same path without it.
 TEST(KeepList, EntriesThatCanKeepNothingAreNamed) {
     const struct {
         KeepEntry entry;
@@ -366,9 +371,14 @@ TEST(KeepList, EntriesThatCanKeepNothingAreNamed) {
         {{KeepKind::Value, L"anything"}, nullptr},
         {{KeepKind::Folder, L"Temp\\relative"}, L"not a full path"},
         {{KeepKind::Folder, L"C:relative"}, L"not a full path"},
-        {{KeepKind::Folder, L"\\\\?\\C:\\Temp\\keep"}, L"a device path"},
-        {{KeepKind::File, L"\\\\.\\C:\\Temp\\keep.txt"}, L"a device path"},
-        {{KeepKind::Folder, L"//?/C:/Temp"}, L"a device path"},
+        {{KeepKind::Folder, L"\\\\?\\C:\\Temp\\keep"}, nullptr},
+        {{KeepKind::File, L"\\\\.\\C:\\Temp\\keep.txt"}, nullptr},
+        {{KeepKind::Folder, L"//?/C:/Temp"}, nullptr},
+        {{KeepKind::Folder, L"\\\\?\\UNC\\server\\share\\keep"}, nullptr},
+        {{KeepKind::Folder, L"\\\\?\\Volume{0b1c}\\Temp"}, L"a device path"},
+        {{KeepKind::File, L"\\\\.\\PhysicalDrive0"}, L"a device path"},
+        {{KeepKind::Folder, L"\\\\?\\UNC"}, L"a device path"},
+        {{KeepKind::Folder, L"\\\\?\\C:relative"}, L"a device path"},
     };
     for (const auto& c : cases) {
         const wchar_t* why = UnusableKeepPath(c.entry);
@@ -393,7 +403,7 @@ TEST(KeepList, EntryIsLookedAtByItsBareName) {
         {{KeepKind::Folder, L"C:\\Temp\\.."}, nullptr},
         {{KeepKind::Folder, L"\\\\server\\share\\link"}, nullptr},
         {{KeepKind::File, L"//server/share/a.txt"}, nullptr},
-        {{KeepKind::Folder, L"\\\\?\\C:\\Temp\\link"}, nullptr},
+        {{KeepKind::Folder, L"\\\\?\\C:\\Temp\\link"}, L"C:\\Temp\\link"},
         {{KeepKind::Folder, L"Temp\\relative"}, nullptr},
         {{KeepKind::Value, L"HKEY_CURRENT_USER\\Software\\Tool\\Name"}, nullptr},
     };
