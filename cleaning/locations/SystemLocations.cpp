@@ -178,6 +178,12 @@ const Win32SystemView& System() {
 // discovery, so that the next one (the next analysis) sees the disk afresh.
 class DiscoveryView final : public Win32SystemView {
 public:
+    // The discovery and its guard ask for the application-data folders both.
+    std::wstring FolderPath(int csidl) const override {
+        const auto known = shellFolders_.find(csidl);
+        if (known != shellFolders_.end()) return known->second;
+        return shellFolders_.emplace(csidl, Win32SystemView::FolderPath(csidl)).first->second;
+    }
     std::wstring LongFullPath(const std::wstring& path) const override {
         const auto known = fullForms_.find(path);
         if (known != fullForms_.end()) return known->second;
@@ -196,6 +202,7 @@ private:
     // ("\\?\" takes the text as it stands, a trailing dot does not).
     mutable std::unordered_map<std::wstring, std::wstring> fullForms_;
     mutable std::unordered_map<std::wstring, std::wstring> longForms_;  // empty: not there
+    mutable std::unordered_map<int, std::wstring> shellFolders_;
 };
 
 }  // namespace
