@@ -26,6 +26,8 @@ constexpr int kFirefoxProfiles = 3;
 // (making the location rules and judging each location by them): both are
 // mostly the same folder look-ups, which a loaded machine slows alike.
 constexpr double kTargetRatio = 1.5;
+// One discovery, warm, for this profile set.
+constexpr double kTargetSeconds = 0.030;
 
 bool MakeFolders(const std::wstring& path) {
     for (size_t at = path.find(L'\\', 3); at != std::wstring::npos; at = path.find(L'\\', at + 1))
@@ -108,7 +110,11 @@ int BenchDiscovery() {
         std::printf("discovery: could not make the browsers' folders\n");
         return 1;
     }
-    Locations where = DiscoverLocations();  // warms the system's caches, as the program's start-up does
+    // The first discovery of the process, as the program's start-up makes it;
+    // it warms the system's caches for the runs below.
+    const double coldStart = Now();
+    Locations where = DiscoverLocations();
+    const double cold = Now() - coldStart;
     std::printf("discovery: %d Chrome, %d Edge and %d Firefox cache folders, %d temporary folders, %d search folders\n",
                 where.ChromeCacheDirs.Count(), where.EdgeCacheDirs.Count(), where.FirefoxCacheDirs.Count(),
                 where.TempDirs.Count(), where.SearchDirs.Count());
@@ -116,11 +122,21 @@ int BenchDiscovery() {
                        where.FirefoxCacheDirs.Count() > 0;
 
     // Alternated, so that load on the shared machine hits all alike.
-    std::vector<double> discovery, withRules, check;
+    std::vector<double> discovery, afresh, withRules, check;
+    bool same = true;
     for (int run = 0; run < kRuns; ++run) {
         double start = Now();
         where = DiscoverLocations();
         discovery.push_back(Now() - start);
+        // The discovery that asks the system for every long form each time.
+        start = Now();
+        const Locations plain = DiscoverLocationsLookingAfresh();
+        afresh.push_back(Now() - start);
+        same = same && plain.TempDirs.Items() == where.TempDirs.Items() &&
+               plain.ChromeCacheDirs.Items() == where.ChromeCacheDirs.Items() &&
+               plain.EdgeCacheDirs.Items() == where.EdgeCacheDirs.Items() &&
+               plain.FirefoxCacheDirs.Items() == where.FirefoxCacheDirs.Items() &&
+               plain.IECacheDirs.Items() == where.IECacheDirs.Items() && plain.RecentDir == where.RecentDir;
         start = Now();
         where = DiscoverLocations();
         const LocationRules rules = CurrentLocationRules(where);
@@ -131,17 +147,23 @@ int BenchDiscovery() {
         KeepAllowedLocations(judged, CurrentLocationRules(where));
         check.push_back(Now() - start);
     }
+    std::printf("the first discovery (cold): %.2f ms\n", cold * 1000);
     std::printf("one discovery, %d runs:\n", kRuns);
     Report("DiscoverLocations", discovery);
+    Report("each long form asked afresh", afresh);
     Report("with the first scan's rules", withRules);
     Report("the scans' check of the locations", check);
     const double ratio = Median(discovery) / Median(check);
     std::printf("  discovery / check %.2f (target <= %.1f: %s)\n", ratio, kTargetRatio,
                 ratio <= kTargetRatio ? "met" : "MISSED");
+    std::printf("  discovery %.2f ms (target <= %.0f ms: %s), asked afresh %.2f ms: %.1fx\n", Median(discovery) * 1000,
+                kTargetSeconds * 1000, Median(discovery) <= kTargetSeconds ? "met" : "MISSED",
+                Median(afresh) * 1000, Median(afresh) / Median(discovery));
+    std::printf("  the same locations both ways: %s\n", same ? "yes" : "NO");
 
     RemoveTree(local + L"Google");
     RemoveTree(local + L"Microsoft\\Edge");
     RemoveTree(local + L"Mozilla");
     RemoveTree(roaming + L"Mozilla");
-    return found ? 0 : 1;
+    return found && same ? 0 : 1;
 }

@@ -24,6 +24,11 @@ done
 release_exe="$build/release/stage/Vesperlock.exe"
 [ -f "$release_exe" ] || release_exe="$build/Vesperlock.exe"
 [ -f "$release_exe" ] && echo "program size: $(stat -c %s "$release_exe") bytes ($release_exe; target <= 1,048,576)"
+# What adds most to it, by object file or library, from the link map.
+if [ -f "$build/Vesperlock.map" ] && command -v python3 >/dev/null; then
+  echo "largest contributors (bytes in the file, from $build/Vesperlock.map):"
+  python3 "$here/size-map.py" "$build/Vesperlock.map" --top 3 || true
+fi
 
 root="$build/bench-wine"
 [ -d "$root/template" ] || "$wine_dir/make-template.sh" "$root" >/dev/null

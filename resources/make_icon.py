@@ -2,10 +2,14 @@
 """Draws the program icon, the product mark of the window artwork (a white
 power symbol on a red rounded square, see make_art.py), at 128, 64, 48, 32,
 24 and 16 pixels, 32 bits per pixel, and writes it as a Windows .ico file.
+The 128-pixel image is stored as a PNG (with its alpha), as icons of Vista
+and later may be: uncompressed it would be two thirds of the file. The sizes
+that Windows XP shows (48 and below) stay bitmaps, which every system reads.
 Deterministic: same script, same bytes."""
 import os
 import struct
 import sys
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_art import RED_BOTTOM, RED_TOP, in_power_symbol, in_round_rect, mix  # noqa: E402
@@ -66,8 +70,24 @@ def dib(size, rows):
     return header + bytes(pixels) + bytes(mask)
 
 
+def png(size, rows):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    raw = bytearray()
+    for row in rows:  # top-down, each row after its filter byte (none)
+        raw.append(0)
+        for r, g, b, a in row:
+            raw += bytes((r, g, b, a))
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)  # 8 bits per channel, RGBA
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+
+
+PNG_SIZES = (128,)
+
+
 def main(path):
-    images = [dib(s, render(s)) for s in SIZES]
+    images = [(png if s in PNG_SIZES else dib)(s, render(s)) for s in SIZES]
     out = bytearray(struct.pack("<HHH", 0, 1, len(images)))
     offset = 6 + 16 * len(images)
     for size, data in zip(SIZES, images):

@@ -1,5 +1,6 @@
 #include "cleaning/locations/Locations.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <string_view>
@@ -257,9 +258,15 @@ std::vector<ProtectedFolder> ProtectedFoldersIn(const Locations& loc, const Syst
     for (std::wstring& folder : sys.KnownUserFolders()) named.push_back(std::move(folder));
     // A folder moved elsewhere through a link is protected where it really is
     // too, and a location whose text names its inside may lead there.
+    // The same folder comes by several names spelled alike (the profile as
+    // the shell, the environment and the discovery name it; the documents as
+    // a shell folder and a known folder): the system is asked once per
+    // spelling, and a second entry would refuse nothing the first does not.
     std::vector<ProtectedFolder> folders;
     for (std::wstring& folder : named) {
-        if (folder.empty()) continue;
+        if (folder.empty() || std::any_of(folders.begin(), folders.end(),
+                                          [&](const ProtectedFolder& known) { return known.named == folder; }))
+            continue;
         std::wstring real = sys.FinalPath(folder);
         folders.push_back({std::move(folder), std::move(real)});
     }

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <sddl.h>
 
+#include <unordered_map>
 #include <vector>
 
 #include "base/Text.h"
@@ -29,7 +30,31 @@ std::wstring GrowingRead(Fill fill, DWORD initial = MAX_PATH) {
     return std::wstring();
 }
 
-class Win32SystemView final : public SystemView {
+// The long form the system gives for a path that exists; empty when it does not.
+std::wstring SystemLongPath(const std::wstring& path) {
+    return GrowingRead([&](wchar_t* b, DWORD n) {
+        const DWORD r = GetLongPathNameW(path.c_str(), b, n);
+        return r < n ? (r ? r + 1 : 0) : r;
+    });
+}
+
+// The long form of a full path: the deepest part that exists is resolved by
+// the system (longOf), the rest (not there yet) is kept as written.
+template <typename LongOf>
+std::wstring LongFormOfExisting(const std::wstring& full, LongOf longOf) {
+    std::wstring head = full, tail;
+    for (int depth = 0; depth < 64 && !head.empty(); ++depth) {
+        const std::wstring longHead = longOf(head);
+        if (!longHead.empty()) return longHead + tail;
+        const size_t cut = head.find_last_of(L'\\', head.size() >= 2 ? head.size() - 2 : 0);
+        if (cut == std::wstring::npos || cut < 2) return full;
+        tail = head.substr(cut + 1) + tail;
+        head.resize(cut + 1);
+    }
+    return full;
+}
+
+class Win32SystemView : public SystemView {
 public:
     std::wstring UserName() const override {
         wchar_t buffer[259];
@@ -86,12 +111,9 @@ public:
         return buffer;
     }
     std::wstring LongFullPath(const std::wstring& path) const override {
-        const std::wstring full = GrowingRead([&](wchar_t* b, DWORD n) {
-            const DWORD r = GetFullPathNameW(path.c_str(), n, b, nullptr);
-            return r < n ? (r ? r + 1 : 0) : r;
-        });
+        const std::wstring full = FullPath(path);
         if (full.empty()) return full;
-        return base::PathKey(LongFormOfExisting(full));
+        return base::PathKey(LongFormOfExisting(full, SystemLongPath));
     }
 
     FolderKind KindOf(const std::wstring& path) const override {
@@ -133,23 +155,12 @@ public:
     }
     std::vector<std::wstring> KnownUserFolders() const override { return win32::UserContentFolders(); }
 
-private:
-    // The long form of a full path: the deepest part that exists is resolved
-    // by the system, the rest (not there yet) is kept as written.
-    static std::wstring LongFormOfExisting(const std::wstring& full) {
-        std::wstring head = full, tail;
-        for (int depth = 0; depth < 64 && !head.empty(); ++depth) {
-            const std::wstring longHead = GrowingRead([&](wchar_t* b, DWORD n) {
-                const DWORD r = GetLongPathNameW(head.c_str(), b, n);
-                return r < n ? (r ? r + 1 : 0) : r;
-            });
-            if (!longHead.empty()) return longHead + tail;
-            const size_t cut = head.find_last_of(L'\\', head.size() >= 2 ? head.size() - 2 : 0);
-            if (cut == std::wstring::npos || cut < 2) return full;
-            tail = head.substr(cut + 1) + tail;
-            head.resize(cut + 1);
-        }
-        return full;
+protected:
+    static std::wstring FullPath(const std::wstring& path) {
+        return GrowingRead([&](wchar_t* b, DWORD n) {
+            const DWORD r = GetFullPathNameW(path.c_str(), n, b, nullptr);
+            return r < n ? (r ? r + 1 : 0) : r;
+        });
     }
 };
 
@@ -158,9 +169,50 @@ const Win32SystemView& System() {
     return view;
 }
 
+// The view one discovery looks through. A discovery asks for the long form
+// of the same paths again and again (each location's text and the place it
+// leads to, by the guard's every check, and the folders on the way to each
+// of a browser's profiles), and under Wine the system resolves a long form
+// by looking at every folder on the way, each time. Within one discovery a
+// path's long form is asked of the system once; the memo dies with the
+// discovery, so that the next one (the next analysis) sees the disk afresh.
+class DiscoveryView final : public Win32SystemView {
+public:
+    // The discovery and its guard ask for the application-data folders both.
+    std::wstring FolderPath(int csidl) const override {
+        const auto known = shellFolders_.find(csidl);
+        if (known != shellFolders_.end()) return known->second;
+        return shellFolders_.emplace(csidl, Win32SystemView::FolderPath(csidl)).first->second;
+    }
+    std::wstring LongFullPath(const std::wstring& path) const override {
+        const auto known = fullForms_.find(path);
+        if (known != fullForms_.end()) return known->second;
+        const auto longOf = [this](const std::wstring& head) {
+            const auto seen = longForms_.find(head);
+            if (seen != longForms_.end()) return seen->second;
+            return longForms_.emplace(head, SystemLongPath(head)).first->second;
+        };
+        const std::wstring full = FullPath(path);
+        std::wstring form = full.empty() ? full : base::PathKey(LongFormOfExisting(full, longOf));
+        return fullForms_.emplace(path, std::move(form)).first->second;
+    }
+
+private:
+    // Exact texts as asked: the system's answer depends on the spelling
+    // ("\\?\" takes the text as it stands, a trailing dot does not).
+    mutable std::unordered_map<std::wstring, std::wstring> fullForms_;
+    mutable std::unordered_map<std::wstring, std::wstring> longForms_;  // empty: not there
+    mutable std::unordered_map<int, std::wstring> shellFolders_;
+};
+
 }  // namespace
 
-Locations DiscoverLocations() { return DiscoverLocationsIn(System(), ReadWinMajorVersion()); }
+Locations DiscoverLocations() {
+    const DiscoveryView view;
+    return DiscoverLocationsIn(view, ReadWinMajorVersion());
+}
+
+Locations DiscoverLocationsLookingAfresh() { return DiscoverLocationsIn(System(), ReadWinMajorVersion()); }
 
 LocationRules CurrentLocationRules(const Locations& where) { return LocationRules(where, System()); }
 

@@ -8,6 +8,9 @@
 
 // The program's folders and the cleaning locations of this machine.
 Locations DiscoverLocations();
+// The same, with every long form asked of the system each time it is needed
+// (DiscoverLocations asks once per path): what the remembering one must equal.
+Locations DiscoverLocationsLookingAfresh();
 
 // The rules, as they stand now, that decide whether a location may still be
 // cleaned: a folder can become a link, or a user folder move, after discovery.

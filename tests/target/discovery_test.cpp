@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
+#include <utility>
+
 #include "win32/FileSystem.h"
 #include "cleaning/locations/SystemLocations.h"
 #include "support/TestSupport.h"
@@ -10,6 +12,18 @@
 using namespace testsupport;
 
 namespace {
+
+void ExpectSameAsAskedAfresh(const Locations& found) {
+    const Locations afresh = DiscoverLocationsLookingAfresh();
+    EXPECT_EQ(found.TempDir, afresh.TempDir);
+    EXPECT_EQ(found.RecentDir, afresh.RecentDir);
+    EXPECT_EQ(found.UserProfileDir, afresh.UserProfileDir);
+    const std::pair<const base::StringList*, const base::StringList*> lists[] = {
+        {&found.TempDirs, &afresh.TempDirs},           {&found.IECacheDirs, &afresh.IECacheDirs},
+        {&found.FirefoxCacheDirs, &afresh.FirefoxCacheDirs}, {&found.ChromeCacheDirs, &afresh.ChromeCacheDirs},
+        {&found.EdgeCacheDirs, &afresh.EdgeCacheDirs}, {&found.SearchDirs, &afresh.SearchDirs}};
+    for (const auto& [remembered, asked] : lists) EXPECT_EQ(remembered->Items(), asked->Items());
+}
 
 std::wstring ShellFolderPath(int csidl) {
     wchar_t buffer[MAX_PATH] = {};
@@ -28,7 +42,13 @@ protected:
         RemoveTree(local_ + L"Mozilla");
         RemoveTree(roaming_ + L"Mozilla");
     }
-    void Discover() { where_ = DiscoverLocations(); }
+    // Every discovery here is checked against the one that asks the system
+    // for each long form every time: remembering them within a discovery
+    // must not change a single location.
+    void Discover() {
+        where_ = DiscoverLocations();
+        ExpectSameAsAskedAfresh(where_);
+    }
     void TearDown() override {
         SetEnv(L"TEMP", savedTemp_);
         SetEnv(L"PATH", savedPath_);

@@ -63,6 +63,8 @@ TEST_F(LocationLinks, DiscoveryJudgesEachTemporaryFolderByWhereItLeads) {
         SetEnv(L"TEMP", c.temp);
         const Locations where = DiscoverLocations();
         EXPECT_EQ(where.TempDirs.Contains(c.temp + L"\\"), c.listed) << testing::PrintToString(c.temp);
+        EXPECT_EQ(where.TempDirs.Items(), DiscoverLocationsLookingAfresh().TempDirs.Items())
+            << "remembering long forms within a discovery changes nothing";
         EXPECT_FALSE(where.TempDirs.Contains(L"C:\\ProgramData\\Temp\\")) << "a link to the public documents";
         EXPECT_TRUE(where.TempDirs.Contains(where.WinDir + L"Temp\\"));
     }
