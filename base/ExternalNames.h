@@ -37,6 +37,8 @@ inline constexpr const wchar_t* kShowCleanerMessageName = L"Orrinvale.Vesperlock
 inline constexpr const wchar_t* kSettingsKey = L"\\SOFTWARE\\Orrinvale\\Vesperlock";
 inline constexpr const wchar_t* kMaskValueName = L"ItemsToDelete";
 inline constexpr const wchar_t* kWizardSeenValueName = L"Wizard";
+// The Details window's size, "width,height,maximised" (ui/DetailsSize.h).
+inline constexpr const wchar_t* kDetailsSizeValueName = L"DetailsWindow";
 // The keep list: one value per entry, named by the path (or Key\Name of a
 // registry value), its data the kind word. The uninstaller exports and
 // removes it when the user asks to remove the settings.

@@ -50,6 +50,9 @@ public:
     // The packed picture resource of the running module (ui/PackedPicture.h)
     // as a 24-bit section, or null when it is missing or damaged.
     static std::shared_ptr<Bitmap> FromResource(int id);
+    // A picture made at run time, as a 24-bit section; null when the system
+    // cannot make it.
+    static std::shared_ptr<Bitmap> FromPixels(const PixelBuffer& pixels);
 
     int Width() const override { return width_; }
     int Height() const override { return height_; }
