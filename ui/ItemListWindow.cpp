@@ -58,7 +58,9 @@ ItemListWindow::ItemListWindow(ItemListSource& items, KeepCalls keep, std::vecto
     AddActionLabel(16, L"Details");
     // The sizes' column is sized by a text wider than any size text
     // ("1023 bytes", "1023.9 MB").
-    list_.Create(Handle(), 14, kInfoListTop, 470, 505, FontFor(SkinFont(11, false)), *this,
+    // The list's text follows the screen's setting, as the tick boxes, the
+    // scroll bars and the tips the system draws in it do.
+    list_.Create(Handle(), 14, kInfoListTop, 470, 505, FontFor(SkinFont(wingui::ScaledToScreen(11), false)), *this,
                  items_.Values() ? std::wstring() : L"1023.9 bytes");
     AddPictureButton(closeButton_, 190, 562, L"Close");
 

@@ -149,6 +149,13 @@ FontHandle CreateFontFor(const FontStyle& font) {
     return FontHandle(CreateFontIndirectW(&log));
 }
 
+int ScreenDpi() {
+    const int dpi = GetDeviceCaps(win32::WindowDc().get(), LOGPIXELSY);
+    return dpi > 0 ? dpi : 96;
+}
+
+int ScaledToScreen(int pixels) { return MulDiv(pixels, ScreenDpi(), 96); }
+
 COLORREF ResolveColor(ColorRef color) {
     if (color == kWindowTextColor) return GetSysColor(COLOR_WINDOWTEXT);
     return static_cast<COLORREF>(color);

@@ -74,6 +74,13 @@ std::wstring ResolveFontName(const std::wstring& wanted);
 // Creates the system font for a font description.
 FontHandle CreateFontFor(const FontStyle& font);
 
+// The screen's dots per inch as the system tells this program: the user's
+// setting where the system leaves the drawing to the program, 96 where it
+// enlarges the program's windows itself.
+int ScreenDpi();
+// A pixel size drawn at 96 dots per inch, at the screen's setting.
+int ScaledToScreen(int pixels);
+
 // Colour to draw with: system colours resolved.
 COLORREF ResolveColor(ColorRef color);
 

@@ -303,13 +303,18 @@ bool TickList::LineNotify(const NMHDR& header, LRESULT& result) {
         if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) {
             painting_ = true;
             textRoom_ = 0;
-            if (noteWidth_ > 0) {
-                RECT label{};
+            if (noteWidth_ > 0 && model_->Count() > 0) {
+                // From where a line's text begins to the end of its column:
+                // the label's own width is that of its text in some lists.
+                RECT line{}, label{};
+                line.left = LVIR_BOUNDS;
                 label.left = LVIR_LABEL;
-                const int top = static_cast<int>(SendMessageW(Handle(), LVM_GETTOPINDEX, 0, 0));
-                if (model_->Count() > 0 &&
-                    SendMessageW(Handle(), LVM_GETITEMRECT, static_cast<WPARAM>(top), reinterpret_cast<LPARAM>(&label)))
-                    textRoom_ = label.right - label.left - kTextMargin;
+                const WPARAM top = static_cast<WPARAM>(SendMessageW(Handle(), LVM_GETTOPINDEX, 0, 0));
+                if (SendMessageW(Handle(), LVM_GETITEMRECT, top, reinterpret_cast<LPARAM>(&line)) &&
+                    SendMessageW(Handle(), LVM_GETITEMRECT, top, reinterpret_cast<LPARAM>(&label))) {
+                    const int column = static_cast<int>(SendMessageW(Handle(), LVM_GETCOLUMNWIDTH, 0, 0));
+                    textRoom_ = line.left + column - label.left - kTextMargin;
+                }
             }
             result = CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
         } else if (draw.nmcd.dwDrawStage == CDDS_POSTPAINT) {

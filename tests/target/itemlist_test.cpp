@@ -192,7 +192,7 @@ TEST(ItemList, OneLinePerItemWithEachFilesSizeAtItsEnd) {
 // view; the whole path is in the line's tip and in its copy.
 TEST(ItemList, TheSizeStaysInViewBesideALongPath) {
     const std::wstring longPath = L"C:\\users\\root\\Temp\\" + std::wstring(300, L'x') + L"\\end.tmp";
-    PlainItems items = PlainItems::Files({{longPath, 2048}, {L"C:\\users\\root\\Temp\\a.tmp", 1}});
+    PlainItems items = PlainItems::Files({{L"C:\\users\\root\\Temp\\a.tmp", 1}, {longPath, 2048}});
     ItemListWindow form(items);
     HWND list = ListOf(form);
     RECT client;
@@ -200,15 +200,15 @@ TEST(ItemList, TheSizeStaysInViewBesideALongPath) {
     const int pathWidth = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0));
     const int sizeWidth = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 1, 0));
     EXPECT_LE(pathWidth + sizeWidth, client.right) << "the size lies beyond the list's right edge";
-    EXPECT_EQ(ItemText(list, 0, 0), longPath) << "the line itself stays whole";
-    EXPECT_EQ(ItemText(list, 0, 1), L"2.0 KB");
+    EXPECT_EQ(ItemText(list, 1, 0), longPath) << "the line itself stays whole";
+    EXPECT_EQ(ItemText(list, 1, 1), L"2.0 KB");
 
     wchar_t tip[1024] = {};
     NMLVGETINFOTIPW ask{};
     ask.hdr = {list, 0, static_cast<UINT>(LVN_GETINFOTIPW)};
     ask.pszText = tip;
     ask.cchTextMax = 1024;
-    ask.iItem = 0;
+    ask.iItem = 1;
     SendMessageW(form.Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&ask));
     EXPECT_EQ(std::wstring(tip), longPath) << "the tip";
 
@@ -219,7 +219,7 @@ TEST(ItemList, TheSizeStaysInViewBesideALongPath) {
     const std::wstring copied = data ? static_cast<const wchar_t*>(GlobalLock(data)) : L"";
     if (data) GlobalUnlock(data);
     CloseClipboard();
-    EXPECT_EQ(copied, longPath + L"\r\nC:\\users\\root\\Temp\\a.tmp\r\n") << "Ctrl+C copies the whole paths";
+    EXPECT_EQ(copied, L"C:\\users\\root\\Temp\\a.tmp\r\n" + longPath + L"\r\n") << "Ctrl+C copies the whole paths";
 }
 
 // The caption names the category; a line put on the keep list reads "kept"
@@ -245,7 +245,7 @@ TEST(ItemList, RegistryLinesHaveNoSize) {
     ItemListWindow form(items);
     HWND list = ListOf(form);
     ASSERT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 2);
-    EXPECT_EQ(ItemText(list, 0, 0), L"HKEY_CURRENT_USER\\Software\\Tool: Path = C:\\Gone\\tool.exe");
+    EXPECT_EQ(ItemText(list, 0, 0), L"HKEY_CURRENT_USER\\Software\\Tool: Help = C:\\Gone\\tool.chm");
     LVCOLUMNW column{};
     column.mask = LVCF_WIDTH;
     EXPECT_FALSE(SendMessageW(list, LVM_GETCOLUMNW, 1, reinterpret_cast<LPARAM>(&column))) << "no size column";
@@ -436,7 +436,7 @@ TEST(ItemList, AlwaysKeepSavesTheEntryAndUnticksEveryLineItKeeps) {
         {"the folder of a top-level file, where no cleaned place is known: all of it", false, 0, 1,
          {KeepKind::Folder, L"C:\\users\\root\\Temp"},
          std::vector<bool>(5, false)},
-        {"this value", true, 1, 0, {KeepKind::Value, L"HKEY_CURRENT_USER\\Software\\Tool\\Help"}, {true, false}},
+        {"this value", true, 0, 0, {KeepKind::Value, L"HKEY_CURRENT_USER\\Software\\Tool\\Help"}, {true, false}},
     };
     for (const Case& c : cases) {
         PlainItems items = c.values ? SomeValues() : SomeFiles();
@@ -665,4 +665,18 @@ TEST(ItemList, OpensAtItsKeptSizeFollowsResizingAndKeepsTheNewSize) {
         ShowWindow(form.Handle(), SW_HIDE);
     }
     EXPECT_EQ(saved, L"700,450,1");
+}
+
+// The list's text is as large as the screen's setting asks, 11 pixels at 96
+// dots per inch (run at 144 by itemlist_144: 16 pixels), as the tick boxes
+// and scroll bars the system draws in it are.
+TEST(ItemList, TheListsTextFollowsTheScreensSetting) {
+    wchar_t setting[16] = {};
+    const int dpi = GetEnvironmentVariableW(L"VL_TEST_DPI", setting, 16) ? _wtoi(setting) : 96;
+    PlainItems items = SomeFiles();
+    ItemListWindow form(items, KeepCalls{}, {}, DetailsSizeStore{});
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(ListOf(form), WM_GETFONT, 0, 0));
+    LOGFONTW drawn{};
+    ASSERT_TRUE(GetObjectW(font, sizeof(drawn), &drawn));
+    EXPECT_EQ(-drawn.lfHeight, MulDiv(11, dpi, 96)) << "at " << dpi << " dots per inch";
 }
