@@ -31,14 +31,18 @@ std::vector<int> NaturalOrder(const FoundFiles& files) {
         names += name;
     }
     starts[static_cast<size_t>(count)] = static_cast<std::uint32_t>(names.size());
-    const auto text = [&](int i) {
-        const size_t at = static_cast<size_t>(i);
-        return base::SplitText{files.FolderPath(folders[at]),
-                               std::wstring_view(names).substr(starts[at], starts[at + 1] - starts[at])};
+    const auto nameOf = [&](size_t at) {
+        return std::wstring_view(names).substr(starts[at], starts[at + 1] - starts[at]);
     };
     std::vector<int> order = Identity(count);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return base::NaturalCompare(text(a), text(b)) < 0; });
+    // The scan finds a folder's files together: most comparisons are of two
+    // names in one folder, which need not read the folder at all.
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const size_t x = static_cast<size_t>(a), y = static_cast<size_t>(b);
+        if (folders[x] == folders[y]) return base::NaturalCompare(nameOf(x), nameOf(y)) < 0;
+        return base::NaturalCompare(base::SplitText{files.FolderPath(folders[x]), nameOf(x)},
+                                    base::SplitText{files.FolderPath(folders[y]), nameOf(y)}) < 0;
+    });
     return order;
 }
 
