@@ -8,7 +8,11 @@ std::wstring CountText(int count, const wchar_t* verb) {
 }
 
 std::wstring FoundText(int count, std::optional<std::uint64_t> bytes, int kept) {
-    if (count <= 0 && kept > 0) return CountText(kept, L"kept by your keep list");
+    if (count <= 0 && kept > 0) {
+        // From 100,000 on the row's room holds the count only without "items".
+        if (kept >= 100000) return GroupedNumber(static_cast<std::uint64_t>(kept)) + L" kept by your keep list";
+        return CountText(kept, L"kept by your keep list");
+    }
     std::wstring text = CountText(count, L"found");
     if (bytes && count > 0) text += L" (" + CompactSizeText(*bytes) + L")";
     return text;

@@ -85,7 +85,8 @@ std::wstring CountText(int count, const wchar_t* verb);
 // (bytes given) that found something, "12 items found" otherwise. The size
 // is short (CompactSizeText): the row's line holds a million items with it.
 // A category that found nothing because the keep list kept every item says
-// so: "254 items kept by your keep list", not a clean "0 items found".
+// so: "254 items kept by your keep list" ("123,456 kept by your keep list"
+// from 100,000 on), not a clean "0 items found".
 std::wstring FoundText(int count, std::optional<std::uint64_t> bytes, int kept = 0);
 // A row after a removal: "352 items cleaned (8.1 MB)" for a file category
 // (freed given), "12 items cleaned" otherwise.

@@ -89,15 +89,10 @@ void CleanerWindow::BuildRow(int k) {
     wingui::Label& count = countLabels_[k - 1];
     // Wide enough for a million files with their size ("1,234,567 items
     // cleaned (1024 GB)") in a face as wide as DejaVu Sans: from where the
-    // longest caption ends in it (x 208) to just before the link. A longer
-    // text ("1,234,567 items kept by your keep list") takes two lines, which
-    // the space between the rows holds: the label reaches 6 pixels above and
-    // below the row's line, and a line of text stays centred on it.
-    count.SetBounds(208, CleanerRowTop(k) - 6, category_rows::kCleanerLinkLeft - 4 - 208, 14 + 2 * 6);
+    // longest caption ends in it (x 208) to just before the link.
+    count.SetBounds(208, CleanerRowTop(k), category_rows::kCleanerLinkLeft - 4 - 208, 14);
     count.Font = SkinFont(11, true);
     count.Alignment = wingui::TextAlign::Center;
-    count.VerticalCentre = true;
-    count.WordWrap = true;
     count.SetCaption(kNotAnalyzedText);
 
     wingui::Label& link = detailLinks_[k - 1];

@@ -942,7 +942,7 @@ TEST(RowTexts, CountsSizesAndSelections) {
         {FoundText(0, 0, 254), L"254 items kept by your keep list"},
         {FoundText(0, std::nullopt, 1), L"1 item kept by your keep list"},
         {FoundText(0, 0, 99999), L"99,999 items kept by your keep list"},
-        {FoundText(0, 0, 1234567), L"1,234,567 items kept by your keep list"},
+        {FoundText(0, 0, 1234567), L"1,234,567 kept by your keep list"},
         {FoundText(12, std::nullopt, 4), L"12 items found"},
         {CleanedText(352, k81MB), L"352 items cleaned (8.1 MB)"},
         {CleanedText(12, std::nullopt), L"12 items cleaned"},
