@@ -43,7 +43,9 @@ int Sign(bool less) { return less ? -1 : 1; }
 template <class A, class B>
 int CompareFrom(const A& a, const B& b, std::size_t start) {
     std::size_t i = start, j = start;
-    int zeros = 0;  // the first run whose leading zeros differ decides a tie
+    // Within one name, the first run whose leading zeros differ decides a
+    // tie, then the first unit that differs only in case: at the name's end.
+    int zeros = 0, units = 0;
     while (i < a.size() && j < b.size()) {
         const bool digitA = IsDigit(a[i]), digitB = IsDigit(b[j]);
         if (digitA && digitB) {
@@ -64,15 +66,18 @@ int CompareFrom(const A& a, const B& b, std::size_t start) {
         const unsigned rankA = digitA ? kDigitRunRank : Rank(a[i]);
         const unsigned rankB = digitB ? kDigitRunRank : Rank(b[j]);
         if (rankA != rankB) return Sign(rankA < rankB);
+        if (units == 0 && a[i] != b[j]) units = Sign(a[i] < b[j]);
+        if (rankA == 0) {
+            // Two folder names alike but for zeros or case: settled here, so
+            // that a folder's entries stay together.
+            if (zeros != 0) return zeros;
+            if (units != 0) return units;
+        }
         ++i;
         ++j;
     }
     if (i < a.size() || j < b.size()) return Sign(i >= a.size());
-    if (zeros != 0) return zeros;
-    // Alike but for case: the codes decide, so that only equal texts tie.
-    for (std::size_t k = start; k < a.size() && k < b.size(); ++k)
-        if (a[k] != b[k]) return Sign(a[k] < b[k]);
-    return a.size() == b.size() ? 0 : Sign(a.size() < b.size());
+    return zeros != 0 ? zeros : units;
 }
 
 // The start of the digit run that holds the unit before at, or at.

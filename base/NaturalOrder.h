@@ -16,13 +16,15 @@ struct SplitText {
 // Negative when a comes before b, positive after, 0 only for equal texts.
 // - A run of the digits 0 to 9 counts by its value, however long it is:
 //   "chunk2" before "chunk10", "v9" before "v99999999999999999999999".
-//   Leading zeros do not change the value; of two texts that differ in
-//   nothing else, the one with fewer zeros comes first ("a1" before "a01"),
-//   decided after the rest of the text.
+//   Leading zeros do not change the value; of two names that differ in
+//   nothing else, the one with fewer zeros comes first ("a1" before "a01").
 // - Other characters compare as paths compare (base::PathKey): each UTF-16
 //   unit upper-cased by the system's table, then by its code, so that case
-//   decides only between texts that differ in nothing else (upper case
+//   decides only between names that differ in nothing else (upper case
 //   first, by code). A digit run sorts where the digit "0" would.
+// - Zeros and case decide at the end of the name (a file's or a folder's,
+//   between separators) they are found in, after the rest of that name, so
+//   that everything in a folder comes together, in the folder's place.
 // - A backslash or slash, the path separator, comes before every other
 //   character: a folder's entries follow the folder before any name that
 //   merely begins as it does ("Temp\project\a" before "Temp\project-old").
