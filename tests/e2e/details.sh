@@ -241,6 +241,8 @@ close_details_at
 expect "the kept size" "$(value_of 'HKCU\Software\Orrinvale\Vesperlock' DetailsWindow)" "$sized,0"
 
 # Kept across a restart; then maximised by a double click on the title band.
+key_in TForm2a Escape  # the tray menu's Close waits for the cleaner window to hide
+wait_for 10 gone TForm2a || fail "Esc did not hide the cleaner window"
 menu_pick Close
 wait_for 30 app_gone || fail "Close did not end the program"
 app_start_in_tray
