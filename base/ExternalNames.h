@@ -40,6 +40,8 @@ inline constexpr const wchar_t* kWizardSeenValueName = L"Wizard";
 // Left by the uninstaller when it removed the autostart entry and kept the
 // settings: the next start writes the entry again and removes this value.
 inline constexpr const wchar_t* kRestoreAutostartValueName = L"RestoreAutostart";
+// The Details window's size, "width,height,maximised" (ui/DetailsSize.h).
+inline constexpr const wchar_t* kDetailsSizeValueName = L"DetailsWindow";
 // The keep list: one value per entry, named by the path (or Key\Name of a
 // registry value), its data the kind word. The uninstaller exports and
 // removes it when the user asks to remove the settings.

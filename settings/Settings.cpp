@@ -53,3 +53,11 @@ bool Settings::SaveMask() const {
 }
 
 void Settings::LoadStartWithWindows() { StartWithWindows = AutostartEntryExists(); }
+
+std::wstring ReadDetailsWindowValue() {
+    return RegReadString(HKEY_CURRENT_USER, external::kSettingsKey, external::kDetailsSizeValueName);
+}
+
+bool SaveDetailsWindowValue(const std::wstring& text) {
+    return RegWriteString(HKEY_CURRENT_USER, external::kSettingsKey, external::kDetailsSizeValueName, text);
+}

@@ -42,3 +42,8 @@ std::wstring AutostartCommand(const std::wstring& exePath);
 // value that is already there, and is true when the marker is there after.
 bool WizardSeen();
 bool MarkWizardSeen();
+
+// The Details window's size as its settings value keeps it (ui/DetailsSize.h
+// reads it); empty when there is none.
+std::wstring ReadDetailsWindowValue();
+bool SaveDetailsWindowValue(const std::wstring& text);

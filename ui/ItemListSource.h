@@ -12,6 +12,7 @@
 #include "cleaning/FoundFiles.h"
 #include "cleaning/ItemTicks.h"
 #include "cleaning/registry/StaleValues.h"
+#include "ui/ItemOrder.h"
 
 class ItemListSource {
 public:
@@ -28,6 +29,9 @@ public:
     // "Key\Name".
     virtual std::wstring KeepName(int index) const = 0;
     virtual ItemTicks& Ticks() = 0;
+    // The items in the order their lines are shown: natural order
+    // (ui/ItemOrder.h), the first entry the item shown on top.
+    virtual std::vector<int> ShownOrder() const = 0;
 };
 
 // The files one analysis found in a category.
@@ -40,6 +44,7 @@ public:
     bool Values() const override { return false; }
     std::wstring KeepName(int index) const override { return files_.Path(index); }
     ItemTicks& Ticks() override { return ticks_; }
+    std::vector<int> ShownOrder() const override { return NaturalOrder(files_); }
 
 private:
     const FoundFiles& files_;
@@ -56,6 +61,7 @@ public:
     bool Values() const override { return true; }
     std::wstring KeepName(int index) const override;
     ItemTicks& Ticks() override { return ticks_; }
+    std::vector<int> ShownOrder() const override { return NaturalOrder(lines_.Items()); }
 
 private:
     const StaleValues& values_;
@@ -85,6 +91,7 @@ public:
     bool Values() const override { return values_; }
     std::wstring KeepName(int index) const override { return keepNames_.at(static_cast<size_t>(index)); }
     ItemTicks& Ticks() override { return ticks_; }
+    std::vector<int> ShownOrder() const override { return NaturalOrder(lines_); }
 
 private:
     bool values_ = false;

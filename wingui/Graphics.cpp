@@ -67,6 +67,18 @@ std::shared_ptr<Bitmap> Bitmap::FromResource(int id) {
     return std::make_shared<Bitmap>(bitmap);
 }
 
+std::shared_ptr<Bitmap> Bitmap::FromPixels(const PixelBuffer& pixels) {
+    UnpackedPicture picture;
+    picture.Width = pixels.Width();
+    picture.Height = pixels.Height();
+    picture.Pixels.reserve(static_cast<size_t>(picture.Width) * static_cast<size_t>(picture.Height));
+    for (int y = 0; y < picture.Height; ++y)
+        for (int x = 0; x < picture.Width; ++x) picture.Pixels.push_back(pixels.At(x, y));
+    HBITMAP bitmap = SectionOf(picture);
+    if (!bitmap) return nullptr;
+    return std::make_shared<Bitmap>(bitmap);
+}
+
 wingui::PixelBuffer Bitmap::Pixels() const {
     wingui::PixelBuffer buffer(width_, height_);
     if (!bitmap_ || width_ <= 0 || height_ <= 0) return buffer;
@@ -136,6 +148,13 @@ FontHandle CreateFontFor(const FontStyle& font) {
     lstrcpynW(log.lfFaceName, ResolveFontName(font.Name).c_str(), LF_FACESIZE);
     return FontHandle(CreateFontIndirectW(&log));
 }
+
+int ScreenDpi() {
+    const int dpi = GetDeviceCaps(win32::WindowDc().get(), LOGPIXELSY);
+    return dpi > 0 ? dpi : 96;
+}
+
+int ScaledToScreen(int pixels) { return MulDiv(pixels, ScreenDpi(), 96); }
 
 COLORREF ResolveColor(ColorRef color) {
     if (color == kWindowTextColor) return GetSysColor(COLOR_WINDOWTEXT);

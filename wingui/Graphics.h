@@ -50,6 +50,9 @@ public:
     // The packed picture resource of the running module (ui/PackedPicture.h)
     // as a 24-bit section, or null when it is missing or damaged.
     static std::shared_ptr<Bitmap> FromResource(int id);
+    // A picture made at run time, as a 24-bit section; null when the system
+    // cannot make it.
+    static std::shared_ptr<Bitmap> FromPixels(const PixelBuffer& pixels);
 
     int Width() const override { return width_; }
     int Height() const override { return height_; }
@@ -70,6 +73,13 @@ std::wstring ResolveFontName(const std::wstring& wanted);
 
 // Creates the system font for a font description.
 FontHandle CreateFontFor(const FontStyle& font);
+
+// The screen's dots per inch as the system tells this program: the user's
+// setting where the system leaves the drawing to the program, 96 where it
+// enlarges the program's windows itself.
+int ScreenDpi();
+// A pixel size drawn at 96 dots per inch, at the screen's setting.
+int ScaledToScreen(int pixels);
 
 // Colour to draw with: system colours resolved.
 COLORREF ResolveColor(ColorRef color);

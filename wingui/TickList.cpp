@@ -8,6 +8,7 @@
 
 #include "wingui/Graphics.h"
 #include "wingui/MessageLoop.h"
+#include "wingui/MiddleEllipsis.h"
 
 namespace wingui {
 
@@ -20,6 +21,9 @@ constexpr UINT kTickedImage = 2;
 // find the widest among lines of the same length in another mix of letters.
 constexpr size_t kLinesMeasured = 32;
 constexpr COLORREF kMaskColour = RGB(255, 0, 255);
+// The list's own space between the edge of a line's text and its column.
+constexpr int kTextMargin = 12;
+const wchar_t* const kListProperty = L"Vesperlock.TickList";
 
 // The two boxes of the state images, drawn as the system draws a flat check
 // box, unticked then ticked. The view owns the list once it has taken it.
@@ -80,6 +84,9 @@ bool TickList::Create(HWND parent, int left, int top, int width, int height, HFO
     SendMessageW(Handle(), LVM_SETCALLBACKMASK, LVIS_STATEIMAGEMASK, 0);
     AddColumn(Handle(), 0, 0, LVCFMT_LEFT);
     if (noteWidth_ > 0) AddColumn(Handle(), 1, noteWidth_, LVCFMT_RIGHT);
+    SetPropW(Handle(), kListProperty, this);
+    listProc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TickList::KeyProc)));
     Reload();
     return true;
 }
@@ -88,14 +95,8 @@ void TickList::Reload() {
     if (!Handle()) return;
     const int count = model_->Count();
     SendMessageW(Handle(), LVM_SETITEMCOUNT, static_cast<WPARAM>(count), 0);
-    RECT client{};
-    GetClientRect(Handle(), &client);
-    // The lines' column fills the view beside the notes, which stay in view:
-    // a longer line is cut at the notes' column (whole in its tip and its
-    // copy). Without notes a longer line widens the column, and the view
-    // scrolls sideways.
-    const int room = client.right - noteWidth_ - GetSystemMetrics(SM_CXVSCROLL);
-    SendMessageW(Handle(), LVM_SETCOLUMNWIDTH, 0, noteWidth_ > 0 ? room : std::max(room, LineWidth()));
+    lineWidth_ = noteWidth_ > 0 ? 0 : LineWidth();
+    FitColumns();
     if (count > 0) {
         LVITEMW focus{};
         focus.stateMask = LVIS_FOCUSED;
@@ -104,6 +105,72 @@ void TickList::Reload() {
         SendMessageW(Handle(), LVM_ENSUREVISIBLE, 0, FALSE);
     }
     Redraw();
+}
+
+void TickList::FitColumns() {
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    // The lines' column fills the view beside the notes, which stay in view:
+    // a longer line is shortened in its middle (whole in its tip and its
+    // copy). Without notes a longer line widens the column, and the view
+    // scrolls sideways.
+    const int room = client.right - noteWidth_ - GetSystemMetrics(SM_CXVSCROLL);
+    SendMessageW(Handle(), LVM_SETCOLUMNWIDTH, 0, noteWidth_ > 0 ? room : std::max(room, lineWidth_));
+}
+
+void TickList::Move(int left, int top, int width, int height) {
+    if (!Handle()) return;
+    MoveWindow(Handle(), left, top, width, height, TRUE);
+    FitColumns();
+    Redraw();
+}
+
+LRESULT CALLBACK TickList::KeyProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* list = static_cast<TickList*>(GetPropW(hwnd, kListProperty));
+    if (!list || !list->listProc_) return DefWindowProcW(hwnd, msg, wParam, lParam);
+    if (msg == WM_KEYDOWN && list->ListKey(wParam)) return 0;
+    if (msg == WM_NCDESTROY) {
+        const WNDPROC proc = list->listProc_;
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
+        RemovePropW(hwnd, kListProperty);
+        return CallWindowProcW(proc, hwnd, msg, wParam, lParam);
+    }
+    return CallWindowProcW(list->listProc_, hwnd, msg, wParam, lParam);
+}
+
+bool TickList::ListKey(WPARAM key) {
+    // With Shift or Ctrl the keys widen or move the selection: the list's own.
+    if (GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0) return false;
+    switch (key) {
+    case VK_HOME:
+    case VK_END: {
+        const int count = model_->Count();
+        if (count == 0) return true;
+        const int line = key == VK_HOME ? 0 : count - 1;
+        LVITEMW none{};
+        none.stateMask = LVIS_SELECTED;
+        SendMessageW(Handle(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+        LVITEMW chosen{};
+        chosen.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        chosen.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageW(Handle(), LVM_SETITEMSTATE, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(&chosen));
+        SendMessageW(Handle(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(line), FALSE);
+        return true;
+    }
+    case VK_LEFT:
+    case VK_RIGHT: {
+        SCROLLINFO sideways{};
+        sideways.cbSize = sizeof(sideways);
+        sideways.fMask = SIF_RANGE | SIF_PAGE;
+        const bool wider = (GetWindowLongW(Handle(), GWL_STYLE) & WS_HSCROLL) &&
+                           GetScrollInfo(Handle(), SB_HORZ, &sideways) &&
+                           sideways.nMax - sideways.nMin + 1 > static_cast<int>(sideways.nPage);
+        if (wider) SendMessageW(Handle(), WM_HSCROLL, key == VK_LEFT ? SB_LINELEFT : SB_LINERIGHT, 0);
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 int TickList::LineWidth() const {
@@ -234,7 +301,25 @@ bool TickList::LineNotify(const NMHDR& header, LRESULT& result) {
     case NM_CUSTOMDRAW: {
         auto& draw = const_cast<NMLVCUSTOMDRAW&>(reinterpret_cast<const NMLVCUSTOMDRAW&>(header));
         if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) {
-            result = CDRF_NOTIFYITEMDRAW;
+            painting_ = true;
+            textRoom_ = 0;
+            if (noteWidth_ > 0 && model_->Count() > 0) {
+                // From where a line's text begins to the end of its column:
+                // the label's own width is that of its text in some lists.
+                RECT line{}, label{};
+                line.left = LVIR_BOUNDS;
+                label.left = LVIR_LABEL;
+                const WPARAM top = static_cast<WPARAM>(SendMessageW(Handle(), LVM_GETTOPINDEX, 0, 0));
+                if (SendMessageW(Handle(), LVM_GETITEMRECT, top, reinterpret_cast<LPARAM>(&line)) &&
+                    SendMessageW(Handle(), LVM_GETITEMRECT, top, reinterpret_cast<LPARAM>(&label))) {
+                    const int column = static_cast<int>(SendMessageW(Handle(), LVM_GETCOLUMNWIDTH, 0, 0));
+                    textRoom_ = line.left + column - label.left - kTextMargin;
+                }
+            }
+            result = CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
+        } else if (draw.nmcd.dwDrawStage == CDDS_POSTPAINT) {
+            painting_ = false;
+            result = CDRF_DODEFAULT;
         } else if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
             const int line = static_cast<int>(draw.nmcd.dwItemSpec);
             if (line >= 0 && line < model_->Count() && model_->Dimmed(line)) draw.clrText = GetSysColor(COLOR_GRAYTEXT);
@@ -276,8 +361,14 @@ bool TickList::CopySelected() const {
 void TickList::FillDisplayInfo(LVITEMW& item) {
     if (item.iItem < 0 || item.iItem >= model_->Count()) return;
     if (item.mask & LVIF_TEXT) {
-        if (item.iSubItem == 0) model_->Line(item.iItem, shown_);
-        else model_->Note(item.iItem, shown_);
+        if (item.iSubItem == 0) {
+            model_->Line(item.iItem, shown_);
+            if (painting_ && textRoom_ > 0)
+                shown_ = ShortenInMiddle(shown_, textRoom_,
+                                         [this](std::wstring_view text) { return TextWidth(std::wstring(text)); });
+        } else {
+            model_->Note(item.iItem, shown_);
+        }
         // The view reads the text from here before it asks again.
         item.pszText = shown_.data();
     }

@@ -46,6 +46,8 @@ public:
     // their count, and a line width that fits the longest (measured on the
     // lines longest in characters, not on every line).
     void Reload();
+    // Places the list anew in its parent; the columns follow its width.
+    void Move(int left, int top, int width, int height);
     int LineWidth() const;
 
     // The selected lines, in order.
@@ -74,14 +76,28 @@ public:
     bool Notify(const NMHDR& header, LRESULT& result);
 
 private:
+    // The lines' column beside the notes, or as wide as the longest line.
+    void FitColumns();
+    // Home and End select the first or last line, Left and Right scroll
+    // sideways when the lines are wider than the list: the same keys in
+    // every version of the system's list. False for the list's own keys.
+    bool ListKey(WPARAM key);
+    static LRESULT CALLBACK KeyProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     bool LineNotify(const NMHDR& header, LRESULT& result);
     void FillDisplayInfo(LVITEMW& item);
     // In the list's font.
     int TextWidth(const std::wstring& text) const;
 
     win32::WindowHandle window_;
+    WNDPROC listProc_ = nullptr;  // the system's, which the keys above pass by
     TickListModel* model_ = nullptr;
     int noteWidth_ = 0;
+    int lineWidth_ = 0;  // of the longest line, measured once per Reload
+    // While the list paints, a line too wide for its column is shortened in
+    // its middle (wingui/MiddleEllipsis.h) to the room its text has then;
+    // any other reader of a line gets it whole.
+    bool painting_ = false;
+    int textRoom_ = 0;
     // The text handed to the view by the last display request; it reads it
     // before asking again.
     std::wstring shown_;

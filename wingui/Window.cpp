@@ -47,7 +47,7 @@ ModalOutcome Window::ShowModal() {
     outcome_ = ModalOutcome::Pending;
     modal_ = true;
     std::vector<HWND> disabled = DisableTaskWindows(handle_);
-    ShowWindow(handle_, SW_SHOWNORMAL);
+    ShowWindow(handle_, ShowCommand());
     SetForegroundWindow(handle_);
     while (outcome_ == ModalOutcome::Pending) {
         Application.HandleMessage();

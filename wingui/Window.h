@@ -64,6 +64,9 @@ protected:
         // modally (the tray icon's window, whose menu works meanwhile).
         bool enabledUnderModal = false;
     };
+    // How ShowModal shows the window: restored, unless a window that keeps
+    // its state asks otherwise.
+    virtual int ShowCommand() const { return SW_SHOWNORMAL; }
     // Creates the system window of the given class; the object receives its
     // messages through WndProc from then on.
     bool CreateHandle(const CreateOptions& options);

@@ -5,7 +5,9 @@
 # folder" from a line's context menu (and the menu from the keyboard), never
 # offered for a file lying directly in the temporary folder, after which a
 # new analysis and /AUTO leave that sub-folder alone; the whole temporary
-# folder kept on purpose, which the Keep list window says.
+# folder kept on purpose, which the Keep list window says; the lines in
+# natural order, a long path shortened in its middle, Home and End, and the
+# window's size and maximised state kept across a restart.
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/seed.sh"
@@ -191,4 +193,76 @@ await_pass_start "Clean"
 await_analysis "Clean"
 xdotool mousemove 5 5
 still_shot 09-row-kept-by-keep-list
+
+# 4. Reading Details: natural order, a long path shortened in its middle,
+# Home and End, and a size and maximised state kept across a restart.
+wine reg delete 'HKCU\Software\Orrinvale\Vesperlock\Keep' /v "C:\\users\\$(prefix_user)\\Temp" /f >/dev/null 2>&1 ||
+  fail "could not take the folder entry off the keep list"
+for f in chunk10 chunk2 Chunk1 chunk02; do seed_file "$temp/cache/$f"; done
+deep="$temp/an-installer-package-cache-with-a-long-name/another-rather-long-folder-name/and-one-more-level"
+seed_file "$deep/the-file-at-the-end.tmp"
+for i in $(seq 1 40); do seed_file "$temp/many/m$i.tmp"; done
+key_in TForm2a Escape  # the cleaner window hides
+wait_for 10 gone TForm2a || fail "Esc did not hide the cleaner window"
+watch_for_pass
+menu_pick 4
+wait_for 10 shown TForm2a || fail "Clean did not show the cleaner window"
+cleaner_rect
+await_pass_start "Clean"
+await_analysis "Clean"
+open_details 1
+chunks=$(look memo | grep -F '\cache\' | sed 's/.*\\//' | tr '\n' ' ')
+expect "the order of the cache's lines" "$chunks" "Chunk1 chunk2 chunk02 chunk10 "
+read -r l t r b < <(look rect TForm2b)
+echo "Details opens at $((r - l)) x $((b - t))"
+key_in TForm2b End
+wait_for 5 test "$(look selected)" = "$(($(look memo | grep -c .) - 1))" ||
+  fail "End did not select the last line in view: $(look selected)"
+xdotool key Home
+wait_for 5 test "$(look selected)" = 0 || fail "Home did not select the first line in view: $(look selected)"
+look memo | grep -qF 'and-one-more-level\the-file-at-the-end.tmp' || fail "the long path is not whole in the list"
+still_shot 10-natural-order-and-middle-ellipsis
+
+# Wider and higher by the bottom right corner; the list follows.
+xdotool mousemove $((r - 5)) $((b - 4))  # inside the rounded corner
+sleep 0.3
+xdotool mousedown 1
+sleep 0.3
+for i in $(seq 1 10); do xdotool mousemove $((r - 5 + 20 * i)) $((b - 4 + 4 * i)); sleep 0.1; done
+xdotool mouseup 1
+sleep 0.5
+read -r l2 t2 r2 b2 < <(look rect TForm2b)
+sized="$((r2 - l2)),$((b2 - t2))"
+[ "$((r2 - l2))" -gt "$((r - l + 100))" ] && [ "$((b2 - t2))" -gt "$((b - t + 30))" ] ||
+  fail "dragging the corner did not resize Details: $((r - l)) x $((b - t)) to $((r2 - l2)) x $((b2 - t2))"
+still_shot 11-resized
+close_details_at() { click_at $(((l2 + r2) / 2)) $((b2 - 25)); wait_for 10 gone TForm2b || fail "the item list did not close"; }
+close_details_at
+expect "the kept size" "$(value_of 'HKCU\Software\Orrinvale\Vesperlock' DetailsWindow)" "$sized,0"
+
+# Kept across a restart; then maximised by a double click on the title band.
+key_in TForm2a Escape  # the tray menu's Close waits for the cleaner window to hide
+wait_for 10 gone TForm2a || fail "Esc did not hide the cleaner window"
+menu_pick Close
+wait_for 30 app_gone || fail "Close did not end the program"
+app_start_in_tray
+menu_pick 4
+wait_for 10 shown TForm2a || fail "Clean did not show the cleaner window"
+cleaner_rect
+await_analysis "Clean"
+open_details 1
+read -r l2 t2 r2 b2 < <(look rect TForm2b)
+expect "the size after a restart" "$((r2 - l2)),$((b2 - t2))" "$sized"
+xdotool mousemove $(((l2 + r2) / 2)) $((t2 + 12)) click --repeat 2 --delay 80 1
+read -r al at ar ab < <(look workarea TForm2b)
+wait_for 5 test "$(look rect TForm2b)" = "$al $at $ar $ab" ||
+  fail "a double click on the title band did not maximise Details: $(look rect TForm2b), the work area $al $at $ar $ab"
+still_shot 12-maximised
+read -r l2 t2 r2 b2 < <(look rect TForm2b)
+close_details_at
+expect "the kept state" "$(value_of 'HKCU\Software\Orrinvale\Vesperlock' DetailsWindow)" "$sized,1"
+open_details 1
+wait_for 5 test "$(look rect TForm2b)" = "$al $at $ar $ab" || fail "Details did not open maximised again"
+read -r l2 t2 r2 b2 < <(look rect TForm2b)
+close_details_at
 echo "PASS: screenshots in $SHOTS"

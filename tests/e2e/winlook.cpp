@@ -9,6 +9,7 @@
 //   winlook items            the same with each line's tick and size: "1|0 <tab> line <tab> size"
 //   winlook box <n>          x y of line n's tick box in the item-list window, on the screen
 //   winlook line <n>         x y of the middle of line n's text in the item-list window, on the screen
+//   winlook selected         the selected lines of the item-list window, each with " hidden" when out of view
 //   winlook text <class>     the caption of the visible window of that class
 //   winlook workarea <class> left top right bottom of the work area of the monitor holding that window
 //   winlook hscroll          1 when the item-list window's list keeps a line to one line and scrolls sideways
@@ -326,6 +327,19 @@ int wmain(int argc, wchar_t** argv) {
             }
             PrintUtf8(text + L"\n");
         }
+        return 0;
+    }
+    if (command == L"selected") {
+        // The selected lines of the item list, each marked "hidden" when
+        // scrolled out of view.
+        HWND list = ItemList();
+        if (!list) return 1;
+        const int top = static_cast<int>(SendMessageW(list, LVM_GETTOPINDEX, 0, 0));
+        const int page = static_cast<int>(SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0));
+        for (int i = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+             i >= 0;
+             i = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED)))
+            std::printf("%d%s\n", i, i >= top && i < top + page ? "" : " hidden");
         return 0;
     }
     if ((command == L"box" || command == L"line") && argc >= 3) {

@@ -243,3 +243,32 @@ TEST(FitInside, MovesTheWindowIntoTheWorkAreaWithoutResizingIt) {
     };
     for (const Case& c : cases) EXPECT_EQ(skin::FitInside(c.window, c.area), c.expected);
 }
+
+// A resized window's skin: the title band, the strip at the bottom and the
+// rounded corners as drawn, the middle repeated or left out.
+TEST(SkinOutline, AStretchedSkinKeepsItsEdgesAsDrawn) {
+    // Each pixel its own colour, so that where it came from shows.
+    wingui::PixelBuffer drawn(60, 80);
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 60; ++x) drawn.Set(x, y, static_cast<std::uint32_t>(y * 1000 + x));
+    const skin::FixedEdges edges{10, 12, 8};
+    struct Case {
+        const char* what;
+        int width, height;
+    };
+    const Case cases[] = {{"larger", 150, 200}, {"smaller", 30, 40}, {"as drawn", 60, 80}};
+    for (const Case& c : cases) {
+        const wingui::PixelBuffer stretched = skin::StretchSkin(drawn, c.width, c.height, edges);
+        ASSERT_EQ(stretched.Width(), c.width) << c.what;
+        ASSERT_EQ(stretched.Height(), c.height) << c.what;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const int fromX = x < 8 ? x : x >= c.width - 8 ? 60 - (c.width - x) : 8;
+                const int fromY = y < 10 ? y : y >= c.height - 12 ? 80 - (c.height - y) : 10;
+                ASSERT_EQ(stretched.At(x, y), drawn.At(fromX, fromY)) << c.what << " at " << x << "," << y;
+            }
+    }
+    const wingui::PixelBuffer tiny = skin::StretchSkin(drawn, 1, 1, edges);
+    EXPECT_EQ(tiny.Width(), 17) << "never narrower than both sides";
+    EXPECT_EQ(tiny.Height(), 23) << "never lower than the band and the strip";
+}

@@ -34,8 +34,8 @@ void RunModal(ItemListWindow& form, std::vector<std::function<void()>> script) {
 }
 
 PlainItems SomeFiles() {
-    return PlainItems::Files({{L"C:\\users\\root\\Temp\\b.tmp", 1536},
-                              {L"C:\\users\\root\\Temp\\a.tmp", 100},
+    return PlainItems::Files({{L"C:\\users\\root\\Temp\\a.tmp", 100},
+                              {L"C:\\users\\root\\Temp\\b.tmp", 1536},
                               {L"C:\\users\\root\\Temp\\sub\\c.tmp", 3 * 1024 * 1024 + 100 * 1024},
                               {L"C:\\users\\root\\Temp\\sub\\deeper\\d.tmp", 0},
                               {L"C:\\users\\root\\Temp\\subway.tmp", 1}});
@@ -154,7 +154,7 @@ HWND VisibleWindow(const wchar_t* className) {
 
 // ---------------------------------------------------------------- lines
 
-TEST(ItemList, OneLinePerItemInOrderWithEachFilesSizeAtItsEnd) {
+TEST(ItemList, OneLinePerItemWithEachFilesSizeAtItsEnd) {
     PlainItems items = SomeFiles();
     ItemListWindow form(items);
     HWND list = ListOf(form);
@@ -166,8 +166,8 @@ TEST(ItemList, OneLinePerItemInOrderWithEachFilesSizeAtItsEnd) {
         const wchar_t* size;
     };
     const Case cases[] = {
-        {0, L"C:\\users\\root\\Temp\\b.tmp", L"1.5 KB"},
-        {1, L"C:\\users\\root\\Temp\\a.tmp", L"100 bytes"},
+        {0, L"C:\\users\\root\\Temp\\a.tmp", L"100 bytes"},
+        {1, L"C:\\users\\root\\Temp\\b.tmp", L"1.5 KB"},
         {2, L"C:\\users\\root\\Temp\\sub\\c.tmp", L"3.1 MB"},
         {3, L"C:\\users\\root\\Temp\\sub\\deeper\\d.tmp", L"0 bytes"},
         {4, L"C:\\users\\root\\Temp\\subway.tmp", L"1 byte"},
@@ -192,7 +192,7 @@ TEST(ItemList, OneLinePerItemInOrderWithEachFilesSizeAtItsEnd) {
 // view; the whole path is in the line's tip and in its copy.
 TEST(ItemList, TheSizeStaysInViewBesideALongPath) {
     const std::wstring longPath = L"C:\\users\\root\\Temp\\" + std::wstring(300, L'x') + L"\\end.tmp";
-    PlainItems items = PlainItems::Files({{longPath, 2048}, {L"C:\\users\\root\\Temp\\a.tmp", 1}});
+    PlainItems items = PlainItems::Files({{L"C:\\users\\root\\Temp\\a.tmp", 1}, {longPath, 2048}});
     ItemListWindow form(items);
     HWND list = ListOf(form);
     RECT client;
@@ -200,15 +200,15 @@ TEST(ItemList, TheSizeStaysInViewBesideALongPath) {
     const int pathWidth = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0));
     const int sizeWidth = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 1, 0));
     EXPECT_LE(pathWidth + sizeWidth, client.right) << "the size lies beyond the list's right edge";
-    EXPECT_EQ(ItemText(list, 0, 0), longPath) << "the line itself stays whole";
-    EXPECT_EQ(ItemText(list, 0, 1), L"2.0 KB");
+    EXPECT_EQ(ItemText(list, 1, 0), longPath) << "the line itself stays whole";
+    EXPECT_EQ(ItemText(list, 1, 1), L"2.0 KB");
 
     wchar_t tip[1024] = {};
     NMLVGETINFOTIPW ask{};
     ask.hdr = {list, 0, static_cast<UINT>(LVN_GETINFOTIPW)};
     ask.pszText = tip;
     ask.cchTextMax = 1024;
-    ask.iItem = 0;
+    ask.iItem = 1;
     SendMessageW(form.Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&ask));
     EXPECT_EQ(std::wstring(tip), longPath) << "the tip";
 
@@ -219,7 +219,7 @@ TEST(ItemList, TheSizeStaysInViewBesideALongPath) {
     const std::wstring copied = data ? static_cast<const wchar_t*>(GlobalLock(data)) : L"";
     if (data) GlobalUnlock(data);
     CloseClipboard();
-    EXPECT_EQ(copied, longPath + L"\r\nC:\\users\\root\\Temp\\a.tmp\r\n") << "Ctrl+C copies the whole paths";
+    EXPECT_EQ(copied, L"C:\\users\\root\\Temp\\a.tmp\r\n" + longPath + L"\r\n") << "Ctrl+C copies the whole paths";
 }
 
 // The caption names the category; a line put on the keep list reads "kept"
@@ -235,7 +235,7 @@ TEST(ItemList, TheCaptionNamesTheCategoryAndAKeptLineReadsKept) {
     HWND list = ListOf(form);
     form.List().Toggle(0);  // unticked for this removal only
     form.MenuFor(2).Items().at(0).onClick();  // "Always keep this file"
-    EXPECT_EQ(ItemText(list, 0, 1), L"1.5 KB");
+    EXPECT_EQ(ItemText(list, 0, 1), L"100 bytes");
     EXPECT_EQ(ItemText(list, 2, 1), L"kept");
     EXPECT_EQ(Ticks(items), (std::vector<bool>{false, true, false, true, true}));
 }
@@ -245,7 +245,7 @@ TEST(ItemList, RegistryLinesHaveNoSize) {
     ItemListWindow form(items);
     HWND list = ListOf(form);
     ASSERT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 2);
-    EXPECT_EQ(ItemText(list, 0, 0), L"HKEY_CURRENT_USER\\Software\\Tool: Path = C:\\Gone\\tool.exe");
+    EXPECT_EQ(ItemText(list, 0, 0), L"HKEY_CURRENT_USER\\Software\\Tool: Help = C:\\Gone\\tool.chm");
     LVCOLUMNW column{};
     column.mask = LVCF_WIDTH;
     EXPECT_FALSE(SendMessageW(list, LVM_GETCOLUMNW, 1, reinterpret_cast<LPARAM>(&column))) << "no size column";
@@ -436,7 +436,7 @@ TEST(ItemList, AlwaysKeepSavesTheEntryAndUnticksEveryLineItKeeps) {
         {"the folder of a top-level file, where no cleaned place is known: all of it", false, 0, 1,
          {KeepKind::Folder, L"C:\\users\\root\\Temp"},
          std::vector<bool>(5, false)},
-        {"this value", true, 1, 0, {KeepKind::Value, L"HKEY_CURRENT_USER\\Software\\Tool\\Help"}, {true, false}},
+        {"this value", true, 0, 0, {KeepKind::Value, L"HKEY_CURRENT_USER\\Software\\Tool\\Help"}, {true, false}},
     };
     for (const Case& c : cases) {
         PlainItems items = c.values ? SomeValues() : SomeFiles();
@@ -508,4 +508,175 @@ TEST(ItemList, TheAppsKeyOpensTheMenuOfTheFocusedLineBelowIt) {
                     [&] { form.Close(); }});
     EXPECT_TRUE(menuShown) << "no menu for the Apps key";
     EXPECT_TRUE(Ticks(items) == std::vector<bool>(5, true));
+}
+
+// ---------------------------------------------------------------- order, keys, size
+
+// The lines read in natural order; a tick, a keep and a copy go to the item
+// shown on the line, whatever its place among the found items.
+TEST(ItemList, LinesReadInNaturalOrderAndActOnTheItemShown) {
+    PlainItems items = PlainItems::Files({{L"C:\\users\\root\\Temp\\cache\\chunk10", 10},
+                                          {L"C:\\users\\root\\Temp\\cache\\chunk2", 2},
+                                          {L"C:\\users\\root\\Temp\\cache\\Chunk1", 1},
+                                          {L"C:\\users\\root\\Temp\\cache-old.tmp", 3}});
+    KeepRecord record;
+    ItemListWindow form(items, record.Calls(), {}, DetailsSizeStore{});
+    HWND list = ListOf(form);
+    const std::vector<std::wstring> shown = {L"C:\\users\\root\\Temp\\cache\\Chunk1", L"C:\\users\\root\\Temp\\cache\\chunk2",
+                                             L"C:\\users\\root\\Temp\\cache\\chunk10",
+                                             L"C:\\users\\root\\Temp\\cache-old.tmp"};
+    for (int line = 0; line < 4; ++line) EXPECT_EQ(ItemText(list, line, 0), shown[static_cast<size_t>(line)]) << line;
+    EXPECT_EQ(ItemText(list, 1, 1), L"2 bytes");
+    form.List().Toggle(1);  // chunk2, the second item found
+    EXPECT_EQ(Ticks(items), (std::vector<bool>{true, false, true, true}));
+    form.MenuFor(2).Items().at(0).onClick();  // keeps chunk10, the first found
+    ASSERT_EQ(record.saved.size(), 1u);
+    EXPECT_EQ(record.saved[0].What, shown[2]);
+    EXPECT_EQ(ItemText(list, 2, 1), L"kept");
+    Select(list, {0, 3}, 0);
+    ASSERT_TRUE(form.List().CopySelected());
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    const HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    const std::wstring copied = data ? static_cast<const wchar_t*>(GlobalLock(data)) : L"";
+    if (data) GlobalUnlock(data);
+    CloseClipboard();
+    EXPECT_EQ(copied, shown[0] + L"\r\n" + shown[3] + L"\r\n");
+}
+
+// Home and End select the first and the last line and bring it into view;
+// Left and Right scroll sideways only where the lines are wider than the list.
+TEST(ItemList, HomeEndLeftAndRightMoveAsInAList) {
+    std::vector<PlainItems::File> files;
+    for (int i = 0; i < 80; ++i) files.push_back({L"C:\\users\\root\\Temp\\f" + std::to_wstring(i) + L".tmp", 1});
+    PlainItems items = PlainItems::Files(std::move(files));
+    ItemListWindow form(items, KeepCalls{}, {}, DetailsSizeStore{});
+    HWND list = ListOf(form);
+    const auto selected = [&] { return form.List().Selected(); };
+    const auto visible = [&](int line) {
+        const int top = static_cast<int>(SendMessageW(list, LVM_GETTOPINDEX, 0, 0));
+        const int page = static_cast<int>(SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0));
+        return line >= top && line < top + page;
+    };
+    RunModal(form, {[&] { PostKey(list, VK_END); },
+                    [&] {
+                        EXPECT_EQ(selected(), std::vector<int>{79}) << "End";
+                        EXPECT_EQ(form.List().FocusedLine(), 79);
+                        EXPECT_TRUE(visible(79)) << "End scrolls to the last line";
+                        PostKey(list, VK_HOME);
+                    },
+                    [&] {
+                        EXPECT_EQ(selected(), std::vector<int>{0}) << "Home";
+                        EXPECT_TRUE(visible(0)) << "Home scrolls to the first line";
+                        PostKey(list, VK_RIGHT);
+                    },
+                    [&] {
+                        EXPECT_EQ(GetScrollPos(list, SB_HORZ), 0) << "the lines fit: Right does nothing";
+                        EXPECT_EQ(selected(), std::vector<int>{0});
+                        form.Close();
+                    }});
+
+    PlainItems wide = PlainItems::Values(
+        {{L"HKEY_CURRENT_USER\\Software\\Tool: Path = C:\\" + std::wstring(300, L'x') + L"\\tool.exe",
+          L"HKEY_CURRENT_USER\\Software\\Tool\\Path"}});
+    ItemListWindow wideForm(wide, KeepCalls{}, {}, DetailsSizeStore{});
+    HWND wideList = ListOf(wideForm);
+    int scrolled = 0;
+    RunModal(wideForm, {[&] { PostKey(wideList, VK_RIGHT); },
+                        [&] {
+                            scrolled = GetScrollPos(wideList, SB_HORZ);
+                            PostKey(wideList, VK_LEFT);
+                        },
+                        [&] {
+                            EXPECT_GT(scrolled, 0) << "Right scrolls a wider list";
+                            EXPECT_EQ(GetScrollPos(wideList, SB_HORZ), 0) << "Left scrolls it back";
+                            wideForm.Close();
+                        }});
+}
+
+// The window opens at its kept size within the work area, the list and the
+// button follow any size, maximised it fills the work area, and it keeps
+// what it had when it closes.
+TEST(ItemList, OpensAtItsKeptSizeFollowsResizingAndKeepsTheNewSize) {
+    RECT area{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    const int areaWidth = area.right - area.left, areaHeight = area.bottom - area.top;
+    struct Case {
+        const char* what;
+        std::wstring kept;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"nothing kept: as drawn", L"", 500, 600},
+        {"kept", L"640,420,0", 640, 420},
+        {"kept on a larger screen", L"9000,9000,0", areaWidth, areaHeight},
+        {"kept smaller than the smallest", L"20,20,0", kDetailsMinWidth, kDetailsMinHeight},
+    };
+    for (const Case& c : cases) {
+        PlainItems items = SomeFiles();
+        std::vector<std::wstring> saved;
+        DetailsSizeStore store{[&] { return c.kept; }, [&](const std::wstring& text) {
+                                   saved.push_back(text);
+                                   return true;
+                               }};
+        {
+            ItemListWindow form(items, KeepCalls{}, {}, store);
+            RECT window{};
+            GetWindowRect(form.Handle(), &window);
+            EXPECT_EQ(window.right - window.left, c.width) << c.what;
+            EXPECT_EQ(window.bottom - window.top, c.height) << c.what;
+            EXPECT_GE(window.left, area.left) << c.what;
+            EXPECT_GE(window.top, area.top) << c.what;
+            EXPECT_LE(window.right, area.right) << c.what;
+            EXPECT_LE(window.bottom, area.bottom) << c.what;
+        }
+        EXPECT_TRUE(saved.empty()) << c.what << ": the user changed nothing, nothing is written";
+    }
+
+    PlainItems items = SomeFiles();
+    std::wstring saved;
+    DetailsSizeStore store{[] { return std::wstring(); }, [&](const std::wstring& text) {
+                               saved = text;
+                               return true;
+                           }};
+    {
+        ItemListWindow form(items, KeepCalls{}, {}, store);
+        SetWindowPos(form.Handle(), nullptr, 0, 0, 700, 450, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT list{};
+        GetWindowRect(ListOf(form), &list);
+        EXPECT_EQ(list.right - list.left, 700 - 30) << "the list follows the width";
+        EXPECT_EQ(list.bottom - list.top, 450 - 95) << "and the height";
+        EXPECT_EQ(form.Button().normal.Top(), 450 - 38) << "the button stays at the bottom";
+        EXPECT_EQ(form.Button().normal.Left(), (700 - 120) / 2) << "in the middle";
+        EXPECT_EQ(form.BackgroundPicture().Width(), 700) << "the skin follows";
+        const int sizeWidth = static_cast<int>(SendMessageW(ListOf(form), LVM_GETCOLUMNWIDTH, 1, 0));
+        const int pathWidth = static_cast<int>(SendMessageW(ListOf(form), LVM_GETCOLUMNWIDTH, 0, 0));
+        RECT client{};
+        GetClientRect(ListOf(form), &client);
+        EXPECT_LE(pathWidth + sizeWidth, client.right) << "the sizes stay in view";
+        EXPECT_GT(pathWidth + sizeWidth, client.right - GetSystemMetrics(SM_CXVSCROLL) - 4);
+        EXPECT_EQ(form.SizeToKeep(), (DetailsSize{700, 450, false}));
+
+        ShowWindow(form.Handle(), SW_MAXIMIZE);
+        RECT window{};
+        GetWindowRect(form.Handle(), &window);
+        EXPECT_EQ(window.right - window.left, areaWidth) << "maximised: the work area's width";
+        EXPECT_EQ(window.bottom - window.top, areaHeight) << "and height";
+        EXPECT_EQ(form.SizeToKeep(), (DetailsSize{700, 450, true})) << "the restored size kept with it";
+        ShowWindow(form.Handle(), SW_HIDE);
+    }
+    EXPECT_EQ(saved, L"700,450,1");
+}
+
+// The list's text is as large as the screen's setting asks, 11 pixels at 96
+// dots per inch (run at 144 by itemlist_144: 16 pixels), as the tick boxes
+// and scroll bars the system draws in it are.
+TEST(ItemList, TheListsTextFollowsTheScreensSetting) {
+    wchar_t setting[16] = {};
+    const int dpi = GetEnvironmentVariableW(L"VL_TEST_DPI", setting, 16) ? _wtoi(setting) : 96;
+    PlainItems items = SomeFiles();
+    ItemListWindow form(items, KeepCalls{}, {}, DetailsSizeStore{});
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(ListOf(form), WM_GETFONT, 0, 0));
+    LOGFONTW drawn{};
+    ASSERT_TRUE(GetObjectW(font, sizeof(drawn), &drawn));
+    EXPECT_EQ(-drawn.lfHeight, MulDiv(11, dpi, 96)) << "at " << dpi << " dots per inch";
 }

@@ -1,5 +1,6 @@
 #include "ui/skin/SkinOutline.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace skin {
@@ -64,6 +65,29 @@ Rect FitInside(const Rect& window, const Rect& area) {
     if (left < area.left) left = area.left;
     if (top < area.top) top = area.top;
     return {left, top, left + width, top + height};
+}
+
+namespace {
+
+// The skin's row or column for a place of the stretched picture.
+int SourceOf(int at, int size, int skinSize, int before, int after) {
+    if (at < before) return at;
+    if (at >= size - after) return skinSize - (size - at);
+    return before;
+}
+
+}  // namespace
+
+PixelBuffer StretchSkin(const PixelBuffer& skin, int width, int height, const FixedEdges& edges) {
+    width = std::max(width, 2 * edges.side + 1);
+    height = std::max(height, edges.top + edges.bottom + 1);
+    PixelBuffer stretched(width, height);
+    for (int y = 0; y < height; ++y) {
+        const int fromY = SourceOf(y, height, skin.Height(), edges.top, edges.bottom);
+        for (int x = 0; x < width; ++x)
+            stretched.Set(x, y, skin.At(SourceOf(x, width, skin.Width(), edges.side, edges.side), fromY));
+    }
+    return stretched;
 }
 
 bool InDragBand(int screenX, int screenY, int windowLeft, int windowTop, const DragBand& band) {

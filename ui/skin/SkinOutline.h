@@ -64,6 +64,19 @@ Rect FitInside(const Rect& window, const Rect& area);
 
 bool InDragBand(int screenX, int screenY, int windowLeft, int windowTop, const DragBand& band);
 
+// What of a skin stays as drawn when its window changes size: the rows above
+// top (the title band), the rows below bottom (the strip behind the
+// buttons) and the columns within side of either edge (the rounded corners
+// and the border). The rest repeats the skin's middle row and column.
+struct FixedEdges {
+    int top = 32;
+    int bottom = 60;
+    int side = kFrameWidth;
+};
+// The skin drawn at another size; a size smaller than the fixed edges
+// together is taken as that size.
+PixelBuffer StretchSkin(const PixelBuffer& skin, int width, int height, const FixedEdges& edges);
+
 // A push button drawn as two pictures and a caption at one place.
 struct PictureButton {
     wingui::Image* normal = nullptr;

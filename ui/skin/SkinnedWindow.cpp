@@ -103,6 +103,20 @@ void SkinnedWindow::CutOutline() {
     if (skin_) ApplySkinRegion(Handle(), *skin_);
 }
 
+void SkinnedWindow::StretchSkinTo(int width, int height, const skin::FixedEdges& edges) {
+    if (drawnSkin_.Width() == 0) {
+        if (!skin_) return;
+        drawnSkin_ = skin_->Pixels();
+    }
+    std::shared_ptr<wingui::Bitmap> stretched =
+        wingui::Bitmap::FromPixels(skin::StretchSkin(drawnSkin_, width, height, edges));
+    if (!stretched) return;
+    skin_ = std::move(stretched);
+    background_.SetBounds(0, 0, skin_->Width(), skin_->Height());
+    background_.SetPicture(skin_);
+    CutOutline();
+}
+
 LRESULT SkinnedWindow::OnNcHitTest(wingui::Point screen) {
     LRESULT result = WindowlessHost::OnNcHitTest(screen);
     RECT window;

@@ -70,6 +70,9 @@ protected:
     void AddPictureButton(skin::ButtonControls& button, int left, int top, const wchar_t* text);
     // Gives the window its outline.
     void CutOutline();
+    // The skin drawn at the window's new size (skin::StretchSkin), its
+    // outline cut anew: for a window the user may resize.
+    void StretchSkinTo(int width, int height, const skin::FixedEdges& edges);
 
     // The drag band: after the default hit-test, the band above the
     // window's threshold acts as a title bar.
@@ -91,6 +94,7 @@ protected:
 
 private:
     std::shared_ptr<wingui::Bitmap> skin_;
+    wingui::PixelBuffer drawnSkin_;  // the skin as drawn, once a window is stretched
 };
 
 // A skinned window whose one picture button closes it: the information,
