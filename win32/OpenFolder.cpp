@@ -267,9 +267,10 @@ bool OpenFolder::Open(const std::wstring& exactPath, FolderSharing sharing) {
                                   FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
         return static_cast<bool>(handle_);
     };
-    if (sharing == FolderSharing::Removable) return open(access);
-    // Opened to be listed as well where the user may list it; a folder that
-    // only lets its files be reached opens all the same (and lists nothing).
+    if (sharing != FolderSharing::Pinned) return open(access);
+    // The scan's: opened to be listed as well where the user may list it; a
+    // folder that only lets its files be reached opens all the same (and
+    // lists nothing).
     if (open(access | FILE_LIST_DIRECTORY)) return true;
     return GetLastError() == ERROR_ACCESS_DENIED && open(access);
 }

@@ -22,9 +22,8 @@ namespace win32 {
 std::wstring ExactPath(const std::wstring& path, size_t verbatimFrom);
 
 enum class FolderSharing {
-    Pinned,     // nobody may rename, move or delete the folder while it is open
+    Pinned,     // nobody may rename, move or delete the folder while it is open; listed by FolderListing
     Shared,     // others may do anything, the handle keeps to the folder it opened
-    // Both are opened to be listed (FolderListing) where the user may list the folder.
     Removable,  // as Shared, and the handle may remove the folder (RemoveIfEmpty)
 };
 
@@ -44,7 +43,7 @@ struct ListedEntry {
 class OpenFolder;
 
 // The entries of a folder, read through the handle it is held open by
-// (opened Pinned or Shared), many at a time: what is
+// (opened Pinned), many at a time: what is
 // listed is the folder the handle is open on, whatever its path leads to
 // meanwhile. One listing at a time per folder handle; the buffer (64 KB) can
 // be reused for one folder after another.

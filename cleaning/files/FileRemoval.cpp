@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "cleaning/files/EmptiedFolders.h"
@@ -123,54 +122,14 @@ private:
     // Some file systems (Wine's among them) carry out a deletion by the path
     // the file had when it was opened: once the folder has been renamed, such
     // a deletion reports success and leaves the file, and the path may lead
-    // through a link by then. So the folder is listed through its handle once
-    // its run is done, and a file of the run still listed there counts as
-    // refused. The same listing tells whether the folder is left empty: one
-    // that still holds anything is no folder the removal emptied (it becomes
-    // one again if a later run, or the removal of a sub-folder, empties it).
+    // through a link by then. So when the folder's path no longer leads to
+    // it, the run's deletions are checked through the handle, and a file
+    // still there counts as refused.
     void FinishRun(FileOutcomes* outcomes) {
-        if (deletedInRun_.empty()) {
-            held_.Close();
-            return;
-        }
         size_t stayed = 0;
-        bool holdsAnything = false;
-        if (ListWhatIsLeft()) {
-            holdsAnything = !left_.empty();
-            if (holdsAnything) stayed = TakeBackFilesStillListed(outcomes);
-        } else if (!StillAtItsPath()) {
-            // A folder the user may not list: its files are looked for one by one.
-            stayed = TakeBackFilesStillThere(outcomes);
-        }
-        if (deletedInRun_.size() > stayed && !holdsAnything) deletedFrom_.push_back(folder_);
+        if (!deletedInRun_.empty() && !StillAtItsPath()) stayed = TakeBackFilesStillThere(outcomes);
+        if (deletedInRun_.size() > stayed) deletedFrom_.push_back(folder_);
         held_.Close();
-    }
-
-    // The names in the held folder now, but "." and ".."; false when it
-    // cannot be listed.
-    bool ListWhatIsLeft() {
-        left_.clear();
-        if (!held_) return false;
-        listing_.Start(held_);
-        win32::ListedEntry entry;
-        if (!listing_.Next(entry)) return false;  // every folder but a drive's root lists "." at least
-        do {
-            if (entry.name != L"." && entry.name != L"..") left_.emplace(entry.name);
-        } while (listing_.Next(entry));
-        return true;
-    }
-
-    // How many stayed.
-    size_t TakeBackFilesStillListed(FileOutcomes* outcomes) {
-        size_t stayedCount = 0;
-        for (const int index : deletedInRun_) {
-            list_.BuildName(index, name_);
-            if (!left_.count(name_)) continue;
-            --deleted_;
-            ++stayedCount;
-            if (outcomes) outcomes->StayedAfterDeletion(index);
-        }
-        return stayedCount;
     }
 
     // The file index settles it: the folder was checked whole at the start
@@ -209,8 +168,6 @@ private:
     std::vector<uint32_t> deletedFrom_;
 
     std::wstring name_;  // reused for each file in turn
-    win32::FolderListing listing_;
-    std::unordered_set<std::wstring> left_;  // what a folder holds after its run
 };
 
 }  // namespace
