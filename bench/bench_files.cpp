@@ -151,7 +151,7 @@ void BenchAnalysis(long& walked, std::unique_ptr<FoundFiles>& found) {
     std::printf("analysis of %ld files (%d collected):\n", walked, found->Count());
     PrintRuns("bare walk", bare);
     PrintRuns("ScanFolder", engine);
-    std::printf("  ratio %.3f (target <= 1.25: %s); progress shown %d times\n", ratio, Verdict(ratio, 1.25),
+    std::printf("  ratio %.3f (target <= 1.05: %s); progress shown %d times\n", ratio, Verdict(ratio, 1.05),
                 progress.times);
 }
 
@@ -232,7 +232,7 @@ bool BenchRemoval(const FoundFiles& foundFiles) {
                 kFoldersPerTurn);
     std::printf("  %-22s %8.1f ms   (%d deleted)\n", "bare DeleteFileW loop", times.bare * 1000, times.bareDeleted);
     std::printf("  %-22s %8.1f ms   (%d deleted)\n", "RemoveFiles+folders", times.engine * 1000, times.engineDeleted);
-    std::printf("  ratio %.3f (target <= 1.10: %s); progress shown %d times\n", ratio, Verdict(ratio, 1.10),
+    std::printf("  ratio %.3f (target <= 1.05: %s); progress shown %d times\n", ratio, Verdict(ratio, 1.05),
                 progress.times);
     return times.engineDeleted == found && times.bareDeleted == found;
 }

@@ -6,13 +6,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "bench/bench_common.h"
 #include "cleaning/registry/FileCheckPass.h"
+#include "cleaning/registry/RegImport.h"
+#include "cleaning/registry/StaleValueRules.h"
 #include "win32/FileSystem.h"
+#include "win32/Registry.h"
 #include "cleaning/PassControl.h"
 #include "cleaning/registry/StaleValues.h"
 #include "cleaning/registry/SearchPath.h"
@@ -129,6 +133,37 @@ int BareWalk(HKEY parent, const std::wstring& path) {
     return values;
 }
 
+// The bare walk, and for each string value the file checks the analysis
+// makes of a stale one, with the same per-pass records: its text as written,
+// then its name in every search folder (LookUpOnPath). No rules, no record.
+int BareWalkWithFileChecks(HKEY parent, const std::wstring& path, const Locations& where, FileCheckPass& checks) {
+    win32::RegKey key;
+    if (RegOpenKeyExW(parent, path.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, key.put()) != ERROR_SUCCESS) return 0;
+    std::vector<std::wstring> subKeys;
+    wchar_t name[16384];
+    for (DWORD i = 0;; ++i) {
+        DWORD length = 256;
+        if (RegEnumKeyExW(key.get(), i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        subKeys.emplace_back(name, length);
+    }
+    int values = 0;
+    BYTE data[4096];
+    std::wstring text;
+    for (DWORD i = 0;; ++i) {
+        DWORD length = 16384;
+        DWORD type = 0;
+        DWORD size = sizeof(data) - sizeof(wchar_t);
+        const LSTATUS status = RegEnumValueW(key.get(), i, name, &length, nullptr, &type, data, &size);
+        if (status != ERROR_SUCCESS && status != ERROR_MORE_DATA) break;
+        ++values;
+        if (status != ERROR_SUCCESS || type != REG_SZ || size < sizeof(wchar_t)) continue;
+        text.assign(reinterpret_cast<const wchar_t*>(data), size / sizeof(wchar_t) - 1);
+        if (IsAbsent(checks.LookUp(text, FileView::AsSeen))) LookUpOnPath(text, where, checks);
+    }
+    for (const auto& sub : subKeys) values += BareWalkWithFileChecks(key.get(), sub, where, checks);
+    return values;
+}
+
 double TimeBareWalk(int& values) {
     const double start = Now();
     values = BareWalk(HKEY_CURRENT_USER, kBenchKey);
@@ -141,6 +176,101 @@ struct Engine {
     std::wstring fixedDrives = DiscoverFixedDrives();
     StaleValues values{where, bench::Pass(), &DiscoverFixedDrives};
 };
+
+double TimeBareWalkWithFileChecks(const Engine& engine, int& values) {
+    const double start = Now();
+    FileCheckPass checks;
+    values = BareWalkWithFileChecks(HKEY_CURRENT_USER, kBenchKey, engine.where, checks);
+    return Now() - start;
+}
+
+// Where an analysis of the tree spends its time, each part timed on its own:
+// the walk as the analysis makes it (every key opened with all access, its
+// sub-keys listed and each looked at for a link, its values listed with
+// their short data), and the judgement of every text (StalePath) with its
+// file checks counted and timed apart. What the whole analysis takes beyond
+// these is the record of each stale value.
+void PrintWhereTheTimeGoes(const Engine& engine, double engineSeconds) {
+    struct Texts {
+        std::vector<std::wstring> all;
+        long keys = 0, links = 0;
+    } texts;
+    const double walkStart = Now();
+    struct Walker {
+        Texts& texts;
+        void Walk(HKEY root, const std::wstring& keyPath) {
+            const win32::RegKey key = win32::OpenKey(root, keyPath, KEY_ALL_ACCESS | kRegImportView);
+            ++texts.keys;
+            const std::vector<std::wstring> subKeys = win32::SubKeyNames(key);
+            for (const auto& value : win32::ListValues(key, 512))
+                if (value.HasData && value.Type == REG_SZ && value.Data.size() >= 2)
+                    texts.all.emplace_back(reinterpret_cast<const wchar_t*>(value.Data.data()),
+                                           value.Data.size() / 2 - 1);
+            for (const auto& name : subKeys) {
+                ++texts.links;
+                if (!IsRegistryLink(root, keyPath + name)) Walk(root, keyPath + name + L"\\");
+            }
+        }
+    } walker{texts};
+    walker.Walk(HKEY_CURRENT_USER, L"\\" + std::wstring(kBenchKey) + L"\\");
+    const double walkSeconds = Now() - walkStart;
+
+    FileCheckPass checks;
+    double asWrittenSeconds = 0, searchSeconds = 0;
+    long asWrittenLooks = 0, searchLooks = 0;
+    StaleValueRules rules;
+    rules.fixedDrives = engine.fixedDrives;
+    rules.winDir = engine.where.WinDir;
+    rules.expand = [&engine](const std::wstring& text) { return ExpandPathVars(text, engine.where); };
+    rules.asWritten = [&](const std::wstring& p) {
+        const double start = Now();
+        const FileLookup lookup = checks.LookUp(p, FileView::AsSeen);
+        asWrittenSeconds += Now() - start;
+        ++asWrittenLooks;
+        return lookup;
+    };
+    rules.onSearchPath = [&](const std::wstring& p) {
+        const double start = Now();
+        const FileLookup lookup = LookUpOnPath(p, engine.where, checks);
+        searchSeconds += Now() - start;
+        ++searchLooks;
+        return lookup;
+    };
+    int stale = 0;
+    const double judgeStart = Now();
+    for (const auto& text : texts.all) stale += StalePath(text, rules) ? 1 : 0;
+    const double judgeSeconds = Now() - judgeStart;
+    const double rulesSeconds = judgeSeconds - asWrittenSeconds - searchSeconds;
+    std::printf("registry [all stale]: where the time goes (each part alone, one run):\n");
+    std::printf("  walk as the analysis makes it   %8.1f ms  (%ld keys opened, %ld looked at for a link, %zu texts)\n",
+                walkSeconds * 1000, texts.keys, texts.links, texts.all.size());
+    std::printf("  file checks as written          %8.1f ms  (%ld looks, %.1f us each)\n", asWrittenSeconds * 1000,
+                asWrittenLooks, asWrittenLooks ? asWrittenSeconds * 1e6 / asWrittenLooks : 0.0);
+    std::printf("  file checks on the search path  %8.1f ms  (%ld looks of %d folders each, %.1f us each)\n",
+                searchSeconds * 1000, searchLooks, engine.where.SearchDirs.Count() + 1,
+                searchLooks ? searchSeconds * 1e6 / searchLooks : 0.0);
+    std::printf("  the rules (candidates, text)    %8.1f ms  (%d judged stale)\n", rulesSeconds * 1000, stale);
+    // The pass's pump, asked once for each value, and a record of each
+    // stale value as the analysis keeps it, timed alone.
+    const double pumpStart = Now();
+    for (size_t i = 0; i < texts.all.size(); ++i) bench::Pass().Pump();
+    const double pumpSeconds = Now() - pumpStart;
+    const double recordStart = Now();
+    {
+        std::vector<StaleValue> records;
+        const std::wstring keyPath = L"\\" + std::wstring(kBenchKey) + L"\\Vendor0\\Tool0\\";
+        for (const auto& text : texts.all) {
+            const auto* bytes = reinterpret_cast<const uint8_t*>(text.c_str());
+            records.push_back({HKEY_CURRENT_USER, keyPath, L"Value0", REG_SZ,
+                               std::vector<uint8_t>(bytes, bytes + (text.size() + 1) * sizeof(wchar_t)), text});
+        }
+    }
+    const double recordSeconds = Now() - recordStart;
+    std::printf("  pumps, one per value            %8.1f ms\n", pumpSeconds * 1000);
+    std::printf("  records of the stale values     %8.1f ms  (made and freed)\n", recordSeconds * 1000);
+    std::printf("  the rest                        %8.1f ms  (the analysis's median less the parts above)\n",
+                (engineSeconds - walkSeconds - judgeSeconds - pumpSeconds - recordSeconds) * 1000);
+}
 
 double TimeEngineWalk(Engine& engine, int& found) {
     bench::Pass().Begin();
@@ -183,20 +313,32 @@ bool BenchTree(Engine& engineState, const char* label, Fill fill) {
     std::printf("registry [%s]: %d values in %d keys built in %.2f s\n", label, values,
                 TopKeysOf(fill) * (kSubKeys + 1), Now() - buildStart);
     std::fflush(stdout);
-    std::vector<double> bare, engine;
-    int walked = 0, found = 0;
+    std::vector<double> bare, checked, engine;
+    int walked = 0, found = 0, walkedChecked = 0;
     for (int run = 0; run < kRuns; ++run) {  // alternated, so that neither walk gets a warmer registry
         bare.push_back(TimeBareWalk(walked));
+        if (fill == Fill::AllStale) checked.push_back(TimeBareWalkWithFileChecks(engineState, walkedChecked));
         engine.push_back(TimeEngineWalk(engineState, found));
     }
     std::sort(bare.begin(), bare.end());
+    std::sort(checked.begin(), checked.end());
     std::sort(engine.begin(), engine.end());
     const double bareMedian = bare[kRuns / 2], engineMedian = engine[kRuns / 2];
     PrintTimes(label, "bare RegEnumKeyExW/RegEnumValueW walk", bare, (std::to_string(walked) + " values").c_str());
-    PrintTimes(label, "StaleValues::ScanKey walk", engine, (std::to_string(found) + " stale").c_str());
     if (fill == Fill::AllStale)
-        std::printf("registry [%s]: analysis %.2f s (target <= 5 s: %s), %.0f values/s\n", label, engineMedian,
-                    engineMedian <= 5.0 ? "met" : "MISSED", found / engineMedian);
+        PrintTimes(label, "bare walk with the same file checks", checked,
+                   (std::to_string(walkedChecked) + " values").c_str());
+    PrintTimes(label, "StaleValues::ScanKey walk", engine, (std::to_string(found) + " stale").c_str());
+    if (fill == Fill::AllStale) {
+        const double checkedMedian = checked[kRuns / 2];
+        const bool met = engineMedian <= 2.5 && engineMedian / checkedMedian <= 1.5;
+        std::printf("registry [%s]: analysis %.2f s, %.2fx the bare walk with its file checks (target <= 2.5 s "
+                    "and <= 1.5x: %s), %.0f values/s\n",
+                    label, engineMedian, engineMedian / checkedMedian, met ? "met" : "MISSED", found / engineMedian);
+        PrintWhereTheTimeGoes(engineState, engineMedian);
+    } else if (fill == Fill::Mix)
+        std::printf("registry [%s]: ratio engine / bare %.2fx (target <= 1.2x: %s)\n", label,
+                    engineMedian / bareMedian, engineMedian / bareMedian <= 1.2 ? "met" : "MISSED");
     else
         std::printf("registry [%s]: ratio engine / bare %.2fx (target <= 1.5x: %s)\n", label,
                     engineMedian / bareMedian, engineMedian / bareMedian <= 1.5 ? "met" : "MISSED");

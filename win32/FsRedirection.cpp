@@ -15,17 +15,30 @@ Call KernelCall(const char* name) {
     return kernel ? reinterpret_cast<Call>(reinterpret_cast<void*>(GetProcAddress(kernel, name))) : nullptr;
 }
 
+// Looked up once: the registry analysis switches the redirection for every
+// value it judges, and under Wine finding the calls costs more than the
+// switch itself.
+struct RedirectionCalls {
+    DisableCall disable = KernelCall<DisableCall>("Wow64DisableWow64FsRedirection");
+    RevertCall revert = KernelCall<RevertCall>("Wow64RevertWow64FsRedirection");
+};
+
+const RedirectionCalls& Calls() {
+    static const RedirectionCalls calls;
+    return calls;
+}
+
 }  // namespace
 
 FsRedirectionOff::FsRedirectionOff(bool wanted) {
     if (!wanted) return;
-    const auto disable = KernelCall<DisableCall>("Wow64DisableWow64FsRedirection");
+    const auto disable = Calls().disable;
     off_ = disable && disable(&previous_);
 }
 
 FsRedirectionOff::~FsRedirectionOff() {
     if (!off_) return;
-    if (const auto revert = KernelCall<RevertCall>("Wow64RevertWow64FsRedirection")) revert(previous_);
+    if (const auto revert = Calls().revert) revert(previous_);
 }
 
 }  // namespace win32

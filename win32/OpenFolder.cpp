@@ -4,6 +4,7 @@
 #include <winternl.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "win32/LaterSystemCalls.h"
@@ -19,6 +20,8 @@ using NtOpenFileCall = LONG(NTAPI*)(HANDLE*, ACCESS_MASK, OBJECT_ATTRIBUTES*, IO
 using NtSetInformationFileCall = LONG(NTAPI*)(HANDLE, IO_STATUS_BLOCK*, void*, ULONG, int);
 using NtQueryInformationFileCall = LONG(NTAPI*)(HANDLE, IO_STATUS_BLOCK*, void*, ULONG, int);
 using NtQueryVolumeInformationFileCall = LONG(NTAPI*)(HANDLE, IO_STATUS_BLOCK*, void*, ULONG, int);
+using NtQueryDirectoryFileCall = LONG(NTAPI*)(HANDLE, HANDLE, void*, void*, IO_STATUS_BLOCK*, void*, ULONG, int,
+                                              BOOLEAN, UNICODE_STRING*, BOOLEAN);
 
 constexpr ULONG kNonDirectoryFile = 0x00000040;
 constexpr ULONG kDeleteOnClose = 0x00001000;
@@ -27,6 +30,8 @@ constexpr int kFileBasicInformation = 4;
 constexpr int kFileInternalInformation = 6;
 constexpr int kFileFsVolumeInformation = 1;
 constexpr int kFileDispositionInformation = 13;
+constexpr int kFileDirectoryInformation = 1;
+constexpr int kFileIdBothDirectoryInformation = 37;
 
 constexpr LONG kStatusAccessDenied = static_cast<LONG>(0xC0000022);
 constexpr LONG kStatusObjectNameNotFound = static_cast<LONG>(0xC0000034);
@@ -37,6 +42,10 @@ constexpr LONG kStatusLockNotGranted = static_cast<LONG>(0xC0000055);
 constexpr LONG kStatusDeletePending = static_cast<LONG>(0xC0000056);
 constexpr LONG kStatusFileIsADirectory = static_cast<LONG>(0xC00000BA);
 constexpr LONG kStatusCannotDelete = static_cast<LONG>(0xC0000121);
+constexpr LONG kStatusNotImplemented = static_cast<LONG>(0xC0000002);
+constexpr LONG kStatusInvalidInfoClass = static_cast<LONG>(0xC0000003);
+constexpr LONG kStatusInvalidParameter = static_cast<LONG>(0xC000000D);
+constexpr LONG kStatusNotSupported = static_cast<LONG>(0xC00000BB);
 
 struct BasicInformation {
     LARGE_INTEGER CreationTime, LastAccessTime, LastWriteTime, ChangeTime;  // zero: unchanged
@@ -58,6 +67,7 @@ struct NativeCalls {
     NtSetInformationFileCall setInformation = nullptr;
     NtQueryInformationFileCall queryInformation = nullptr;
     NtQueryVolumeInformationFileCall queryVolume = nullptr;
+    NtQueryDirectoryFileCall queryDirectory = nullptr;
 
     NativeCalls() {
         HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
@@ -66,6 +76,7 @@ struct NativeCalls {
         Resolve(ntdll, "NtSetInformationFile", setInformation);
         Resolve(ntdll, "NtQueryInformationFile", queryInformation);
         Resolve(ntdll, "NtQueryVolumeInformationFile", queryVolume);
+        Resolve(ntdll, "NtQueryDirectoryFile", queryDirectory);
     }
 
     template <typename Call>
@@ -127,6 +138,37 @@ Deletion DeleteReadOnly(HANDLE folder, std::wstring_view name) {
         Native().setInformation(file.get(), &io, &disposition, sizeof(disposition), kFileDispositionInformation));
 }
 
+// Where the fields of a listed entry lie. Every kind of entry begins as the
+// plain directory entry does; the one with file ids (Windows XP and later,
+// most file systems) carries the short name and the id before the name.
+struct EntryLayout {
+    std::uint32_t nameOffset;
+    std::uint32_t fileIndexOffset;  // 0: none
+};
+constexpr std::uint32_t kNextEntryAt = 0;
+constexpr std::uint32_t kEndOfFileAt = 40;
+constexpr std::uint32_t kAttributesAt = 56;
+constexpr std::uint32_t kNameLengthAt = 60;
+
+EntryLayout LayoutOf(int infoClass) {
+    if (infoClass == kFileIdBothDirectoryInformation) return {104, 96};
+    return {64, 0};
+}
+
+template <typename Value>
+Value ReadAt(const unsigned char* bytes, std::uint32_t offset) {
+    Value value;
+    std::memcpy(&value, bytes + offset, sizeof(value));
+    return value;
+}
+
+// A file system that lists no file ids answers the request for them with
+// one of these; the plain entries are asked for instead.
+bool RefusesEntryKind(LONG status) {
+    return status == kStatusInvalidInfoClass || status == kStatusInvalidParameter ||
+           status == kStatusNotImplemented || status == kStatusNotSupported;
+}
+
 bool StartsWith(const std::wstring& text, const wchar_t* start) { return text.rfind(start, 0) == 0; }
 
 std::wstring FullPath(const std::wstring& path) {
@@ -152,13 +194,85 @@ std::wstring ExactPath(const std::wstring& path, size_t verbatimFrom) {
     return path;
 }
 
+FolderListing::FolderListing() : batch_(new unsigned char[kBatchBytes]) {}
+FolderListing::~FolderListing() = default;
+
+void FolderListing::Start(const OpenFolder& folder) {
+    folder_ = &folder;
+    at_ = filled_ = 0;
+    infoClass_ = kFileIdBothDirectoryInformation;
+    restart_ = true;
+    ended_ = false;
+}
+
+bool FolderListing::ReadBatch() {
+    at_ = filled_ = 0;
+    if (!folder_ || !folder_->handle_ || !Native().queryDirectory) {
+        ended_ = true;
+        return false;
+    }
+    LONG status;
+    IO_STATUS_BLOCK io = {};
+    for (;;) {
+        io = {};
+        status = Native().queryDirectory(folder_->handle_.get(), nullptr, nullptr, nullptr, &io, batch_.get(),
+                                         kBatchBytes, infoClass_, FALSE, nullptr, restart_);
+        if (!restart_ || infoClass_ == kFileDirectoryInformation || !RefusesEntryKind(status)) break;
+        infoClass_ = kFileDirectoryInformation;
+    }
+    restart_ = false;
+    // The end of the folder comes as a warning (no more files); an error
+    // ends the listing as well: what was not read is not looked at.
+    if (status < 0 || io.Information == 0) {
+        ended_ = true;
+        return false;
+    }
+    filled_ = static_cast<std::uint32_t>(io.Information < kBatchBytes ? io.Information : kBatchBytes);
+    return true;
+}
+
+bool FolderListing::Next(ListedEntry& entry) {
+    const EntryLayout layout = LayoutOf(infoClass_);
+    for (;;) {
+        if (at_ >= filled_ && (ended_ || !ReadBatch())) return false;
+        const unsigned char* bytes = batch_.get() + at_;
+        const std::uint32_t room = filled_ - at_;
+        if (room < layout.nameOffset) {
+            at_ = filled_;
+            continue;
+        }
+        const auto next = ReadAt<ULONG>(bytes, kNextEntryAt);
+        const auto nameBytes = ReadAt<ULONG>(bytes, kNameLengthAt);
+        at_ = next == 0 || next > room ? filled_ : at_ + next;
+        if (nameBytes == 0 || nameBytes > room - layout.nameOffset || nameBytes % sizeof(wchar_t)) continue;
+        entry.name = std::wstring_view(reinterpret_cast<const wchar_t*>(bytes + layout.nameOffset),
+                                       nameBytes / sizeof(wchar_t));
+        entry.attributes = ReadAt<ULONG>(bytes, kAttributesAt);
+        entry.size = static_cast<std::uint64_t>(ReadAt<LONGLONG>(bytes, kEndOfFileAt));
+        entry.fileIndex = std::nullopt;
+        if (layout.fileIndexOffset) {
+            const auto index = static_cast<std::uint64_t>(ReadAt<LONGLONG>(bytes, layout.fileIndexOffset));
+            if (index != 0) entry.fileIndex = index;
+        }
+        return true;
+    }
+}
+
 bool OpenFolder::Open(const std::wstring& exactPath, FolderSharing sharing) {
     const DWORD share =
         FILE_SHARE_READ | FILE_SHARE_WRITE | (sharing == FolderSharing::Pinned ? 0 : FILE_SHARE_DELETE);
     const DWORD access = FILE_READ_ATTRIBUTES | FILE_TRAVERSE | (sharing == FolderSharing::Removable ? DELETE : 0);
-    handle_.reset(CreateFileW(exactPath.c_str(), access, share, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    return static_cast<bool>(handle_);
+    const auto open = [&](DWORD rights) {
+        handle_.reset(CreateFileW(exactPath.c_str(), rights, share, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        return static_cast<bool>(handle_);
+    };
+    if (sharing != FolderSharing::Pinned) return open(access);
+    // The scan's: opened to be listed as well where the user may list it; a
+    // folder that only lets its files be reached opens all the same (and
+    // lists nothing).
+    if (open(access | FILE_LIST_DIRECTORY)) return true;
+    return GetLastError() == ERROR_ACCESS_DENIED && open(access);
 }
 
 bool OpenFolder::IsPlainFolder() const {

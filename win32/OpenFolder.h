@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,12 +22,56 @@ namespace win32 {
 std::wstring ExactPath(const std::wstring& path, size_t verbatimFrom);
 
 enum class FolderSharing {
-    Pinned,     // nobody may rename, move or delete the folder while it is open
+    Pinned,     // nobody may rename, move or delete the folder while it is open; listed by FolderListing
     Shared,     // others may do anything, the handle keeps to the folder it opened
     Removable,  // as Shared, and the handle may remove the folder (RemoveIfEmpty)
 };
 
 enum class Deletion { Deleted, Gone, InUse, AccessDenied, Failed };
+
+// One entry of a folder's listing, as the file system keeps it: "." and ".."
+// included, a link as the link itself (its own attributes, never followed).
+struct ListedEntry {
+    std::wstring_view name;  // valid until the next entry is read
+    std::uint32_t attributes = 0;
+    std::uint64_t size = 0;
+    // The entry's file index on the folder's volume, the one its own handle
+    // tells; none where the file system lists none.
+    std::optional<std::uint64_t> fileIndex;
+};
+
+class OpenFolder;
+
+// The entries of a folder, read through the handle it is held open by
+// (opened Pinned), many at a time: what is
+// listed is the folder the handle is open on, whatever its path leads to
+// meanwhile. One listing at a time per folder handle; the buffer (64 KB) can
+// be reused for one folder after another.
+class FolderListing {
+public:
+    FolderListing();
+    FolderListing(const FolderListing&) = delete;
+    FolderListing& operator=(const FolderListing&) = delete;
+    ~FolderListing();
+
+    // Starts over with folder, which must stay open while it is listed.
+    void Start(const OpenFolder& folder);
+    // The next entry; false at the end, or when the folder cannot be listed.
+    bool Next(ListedEntry& entry);
+    // The size of the batch of entries read at once.
+    static constexpr std::uint32_t kBatchBytes = 65536;
+
+private:
+    bool ReadBatch();
+
+    const OpenFolder* folder_ = nullptr;
+    std::unique_ptr<unsigned char[]> batch_;
+    std::uint32_t at_ = 0;      // of the next entry in the batch
+    std::uint32_t filled_ = 0;  // bytes of the batch read
+    int infoClass_ = 0;         // the kind of entry asked for
+    bool restart_ = true;       // the next read starts at the folder's first entry
+    bool ended_ = true;
+};
 
 class OpenFolder {
 public:
@@ -61,6 +106,7 @@ public:
     bool RemoveIfEmpty();
 
 private:
+    friend class FolderListing;
     FileHandle handle_;
 };
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -10,7 +11,6 @@
 #include "cleaning/files/FolderScanRules.h"
 #include "cleaning/PassControl.h"
 #include "win32/FileSystem.h"
-#include "win32/Handles.h"
 #include "win32/OpenFolder.h"
 
 namespace {
@@ -26,6 +26,14 @@ struct Scan {
     // Read from the location's own handle: the scan enters no link or mount
     // point, so every folder it lists is on that volume.
     std::optional<uint32_t> volumeSerial;
+    // One listing for each depth of the walk, reused from folder to folder:
+    // a folder's listing goes on while its sub-folders are listed.
+    std::vector<std::unique_ptr<win32::FolderListing>> listings;
+
+    win32::FolderListing& ListingAt(size_t depth) {
+        while (listings.size() <= depth) listings.push_back(std::make_unique<win32::FolderListing>());
+        return *listings[depth];
+    }
 };
 
 // The folder being listed, by the path the found list keeps and by the path
@@ -34,12 +42,15 @@ struct Scan {
 struct FolderInScan {
     const std::wstring& path;
     const std::wstring& exactPath;
+    size_t depth;
     FileIdentity identity;
     std::optional<uint32_t> number;
     KeptInFolder kept;  // what the keep list keeps of its files
 };
 
-void ScanTree(Scan& scan, const std::wstring& folder, const std::wstring& exactFolder);
+// expectedIndex: the file index its entry in the folder above gave, when it gave one.
+void ScanTree(Scan& scan, const std::wstring& folder, const std::wstring& exactFolder, size_t depth,
+              std::optional<uint64_t> expectedIndex);
 
 // The location as it is held open: a folder proper, not a link by its own
 // name (Wine's handle follows a link, so its attributes cannot tell), and
@@ -58,7 +69,8 @@ bool HeldLocationIsAllowed(const win32::OpenFolder& held, const std::wstring& ex
     return leadsWhereAllowed(real);
 }
 
-void EnterSubFolder(Scan& scan, const FolderInScan& folder, std::wstring_view name) {
+void EnterSubFolder(Scan& scan, const FolderInScan& folder, const win32::ListedEntry& entry) {
+    const std::wstring_view name = entry.name;
     if (!scan.recursive) return;
     std::wstring path = folder.path;
     path.append(name);
@@ -67,40 +79,43 @@ void EnterSubFolder(Scan& scan, const FolderInScan& folder, std::wstring_view na
     std::wstring exactPath = folder.exactPath;
     exactPath.append(name);
     exactPath += L'\\';
-    ScanTree(scan, path, exactPath);
+    ScanTree(scan, path, exactPath, folder.depth + 1, entry.fileIndex);
 }
 
-void CollectFile(Scan& scan, FolderInScan& folder, std::wstring_view name, const WIN32_FIND_DATAW& entry) {
-    if (!IsCollectable(name, entry.dwFileAttributes)) return;
+void CollectFile(Scan& scan, FolderInScan& folder, const win32::ListedEntry& entry) {
+    const std::wstring_view name = entry.name;
+    if (!IsCollectable(name, entry.attributes)) return;
     if (scan.which == ScanFiles::ShortcutsOnly && !IsShortcutName(name)) return;
     if (folder.kept.Keeps(name)) {
         scan.found.CountKept();
         return;
     }
     if (!folder.number) folder.number = scan.found.AddFolder(folder.path, scan.locationLength, folder.identity);
-    const uint64_t size = static_cast<uint64_t>(entry.nFileSizeHigh) << 32 | entry.nFileSizeLow;
-    scan.found.AddFile(*folder.number, name, size);
+    scan.found.AddFile(*folder.number, name, entry.size);
     scan.pass.Progress(scan.found.Count());
 }
 
-void ScanEntry(Scan& scan, FolderInScan& folder, const WIN32_FIND_DATAW& entry) {
+void ScanEntry(Scan& scan, FolderInScan& folder, const win32::ListedEntry& entry) {
     // Once the pass is cancelled the enumeration still runs to its end, one
     // pump per entry, but nothing is looked at any more.
     scan.pass.Pump();
     if (!scan.pass.Working()) return;
-    const std::wstring_view name = entry.cFileName;
-    switch (ClassifyEntry(name, entry.dwFileAttributes)) {
-    case EntryKind::SubFolder: EnterSubFolder(scan, folder, name); break;
-    case EntryKind::File: CollectFile(scan, folder, name, entry); break;
+    switch (ClassifyEntry(entry.name, entry.attributes)) {
+    case EntryKind::SubFolder: EnterSubFolder(scan, folder, entry); break;
+    case EntryKind::File: CollectFile(scan, folder, entry); break;
     case EntryKind::Skip: break;
     }
 }
 
-void ScanTree(Scan& scan, const std::wstring& folder, const std::wstring& exactFolder) {
+void ScanTree(Scan& scan, const std::wstring& folder, const std::wstring& exactFolder, size_t depth,
+              std::optional<uint64_t> expectedIndex) {
     // Held open while it is listed, so that it cannot be renamed or swapped
-    // meanwhile: the identity read here is that of the folder listed.
-    // A sub-folder's entry said it is no link; the location is looked at here
-    // (and the removal looks at every folder's handle again).
+    // meanwhile, and listed through that same handle: the identity read here
+    // is that of the folder listed, and the folder is opened once.
+    // A sub-folder's entry said it is no link, and gave its file index: what
+    // the handle opened must be that same folder, not a link or another
+    // folder put there since. The location is looked at here (and the
+    // removal looks at every folder's handle again).
     win32::OpenFolder held;
     if (!held.Open(exactFolder, win32::FolderSharing::Pinned)) return;
     if (!scan.volumeSerial) {
@@ -109,15 +124,16 @@ void ScanTree(Scan& scan, const std::wstring& folder, const std::wstring& exactF
         if (!scan.volumeSerial) return;
     }
     const std::optional<uint64_t> index = held.FileIndex();
-    if (!index) return;
-    WIN32_FIND_DATAW entry;
-    win32::FindHandle find(FindFirstFileW((exactFolder + L"*.*").c_str(), &entry));
-    if (!find) return;  // missing, unreadable or empty: nothing to collect
-    FolderInScan current{folder, exactFolder, FileIdentity{*scan.volumeSerial, *index}, std::nullopt, {}};
+    if (!index || (expectedIndex && *expectedIndex != *index)) return;
+    win32::FolderListing& listing = scan.ListingAt(depth);
+    listing.Start(held);
+    win32::ListedEntry entry;
+    if (!listing.Next(entry)) return;  // unreadable or empty: nothing to collect
+    FolderInScan current{folder, exactFolder, depth, FileIdentity{*scan.volumeSerial, *index}, std::nullopt, {}};
     if (scan.keep) current.kept = scan.keep->ForFolder(folder);
     do {
         ScanEntry(scan, current, entry);
-    } while (FindNextFileW(find.get(), &entry));
+    } while (listing.Next(entry));
 }
 
 }  // namespace
@@ -126,6 +142,7 @@ void ScanFolder(FoundFiles& found, const std::wstring& folder, bool recursive, P
                 const KeepList* keep, const PlaceCheck& leadsWhereAllowed) {
     if (!pass.Working()) return;
     if (keep && keep->Empty()) keep = nullptr;
-    Scan scan{found, pass, static_cast<int>(folder.size()), recursive, which, keep, leadsWhereAllowed, std::nullopt};
-    ScanTree(scan, folder, win32::ExactPath(folder, folder.size()));
+    Scan scan{found, pass, static_cast<int>(folder.size()), recursive, which, keep, leadsWhereAllowed,
+              std::nullopt, {}};
+    ScanTree(scan, folder, win32::ExactPath(folder, folder.size()), 0, std::nullopt);
 }

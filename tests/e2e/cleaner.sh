@@ -112,10 +112,12 @@ wait_for 10 gone TForm4b || fail "the explanation did not close with Esc"
 python3 - "$home/Temp/bulk" <<'PY'
 import os, sys
 root = sys.argv[1]
-for d in range(500):
+# Enough that Stop lands mid-scan: the scan lists 100,000 files in about a
+# second under Wine, about as long as the script takes to see the caption change.
+for d in range(1000):
     folder = os.path.join(root, "d%03d" % d)
     os.makedirs(folder)
-    for f in range(200):
+    for f in range(250):
         open(os.path.join(folder, "f%03d.tmp" % f), "w").close()
 PY
 bulk_total=$(find "$home/Temp/bulk" -type f | wc -l)

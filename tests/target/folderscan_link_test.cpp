@@ -6,6 +6,7 @@
 //   C:\vltests\links\spare4\temp   -> ..\Documents4
 //   C:\vltests\links\temp5\sub\escape -> ..\..\outside5
 //   C:\vltests\links\spare6\a      -> ..\temp6-old\a
+//   C:\vltests\links\listing7\linked -> ..\outside7
 // before the program starts (Wine cannot make links from a Windows program).
 // A swap renames the folder that holds a link into place: under Wine,
 // renaming the link itself would move its target.
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,8 +23,10 @@
 #include "cleaning/files/EmptiedFolders.h"
 #include "cleaning/files/FileRemoval.h"
 #include "cleaning/files/FolderScan.h"
+#include "cleaning/files/FolderScanRules.h"
 #include "cleaning/PassControl.h"
 #include "support/TestSupport.h"
+#include "win32/OpenFolder.h"
 
 using namespace testsupport;
 
@@ -262,4 +267,120 @@ TEST_F(FolderLinks, EmptiedFoldersNeverGoThroughALink) {
     EXPECT_EQ(RemoveEmptiedFolders(throughLink, {throughLink.FolderOf(0), throughLink.FolderOf(1)}, {location5}, pass_), 0);
     EXPECT_TRUE(IsFolderLink(location5 + L"sub\\escape"));
     EXPECT_TRUE(IsFolder(outside5 + L"void"));
+}
+
+namespace {
+
+struct Listed {
+    std::wstring name;
+    DWORD attributes;
+    uint64_t size;
+    std::optional<uint64_t> fileIndex;
+};
+
+std::vector<Listed> ListThroughHandle(const std::wstring& folder) {
+    win32::OpenFolder held;
+    EXPECT_TRUE(held.Open(win32::ExactPath(folder, folder.size()), win32::FolderSharing::Pinned)) << folder;
+    win32::FolderListing listing;
+    listing.Start(held);
+    std::vector<Listed> entries;
+    win32::ListedEntry entry;
+    while (listing.Next(entry))
+        entries.push_back({std::wstring(entry.name), entry.attributes, entry.size, entry.fileIndex});
+    return entries;
+}
+
+std::vector<std::wstring> NamesOf(const std::vector<Listed>& entries) {
+    std::vector<std::wstring> names;
+    for (const auto& entry : entries) names.push_back(entry.name);
+    return Sorted(std::move(names));
+}
+
+std::vector<std::wstring> NamesFoundByFindFirstFile(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((win32::ExactPath(folder, folder.size()) + L"*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do names.push_back(data.cFileName);
+    while (FindNextFileW(find, &data));
+    FindClose(find);
+    return Sorted(std::move(names));
+}
+
+void WriteExact(const std::wstring& folder, const std::wstring& name, const std::string& content) {
+    const std::wstring path = win32::ExactPath(folder, folder.size()) + name;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_ARCHIVE, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << "could not make " << testing::PrintToString(name);
+    DWORD written = 0;
+    ::WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+}  // namespace
+
+// A folder is listed through the handle that holds it, many entries at a
+// time: every name exactly as stored (odd characters, trailing dots and
+// blanks, far more entries than one batch holds), "." and ".." once each,
+// sizes and file indices as the entries' own handles tell, a link as a link
+// and never entered, an empty folder as nothing but "." and "..".
+TEST_F(FolderLinks, ListingThroughTheHeldHandleGivesEveryEntryAsStored) {
+    const std::wstring location = kLinks + L"listing7\\";
+    const std::wstring outside = kLinks + L"outside7\\";
+    WriteFile(outside + L"victim.tmp");
+    ASSERT_TRUE(IsFolderLink(location + L"linked")) << "run this program through run-with-links.sh";
+    const std::vector<std::wstring> oddNames = {
+        L"trailing dot.", L"trailing blank ", L" leading blank.tmp", L"semi;comma,quote'[]{}!#%&()=+.tmp",
+        L"caf\u00e9 \u4e2d\u6587 \u0391\u03a9.tmp", L"no extension", std::wstring(240, L'L') + L".tmp", L"..dots..tmp"};
+    for (const auto& name : oddNames) WriteExact(location, name, "odd");
+    // Entries of 100-character names take about 300 bytes each: 1,500 fill
+    // several batches, and an entry falls across the end of each.
+    constexpr int kMany = 1500;
+    // A name ending in a dot has the lone "." for its extension, which the
+    // rules pass over: it is listed, and stays.
+    std::vector<std::wstring> expected;
+    for (const auto& name : oddNames)
+        if (IsCollectable(name, FILE_ATTRIBUTE_ARCHIVE)) expected.push_back(name);
+    ASSERT_EQ(expected.size(), oddNames.size() - 1);
+    for (int i = 0; i < kMany; ++i) {
+        std::wstring name = L"many" + std::to_wstring(i);
+        name += std::wstring(100 - name.size() - 4, L'm') + L".tmp";
+        WriteExact(location, name, std::string(static_cast<size_t>(i % 7), 'x'));
+        expected.push_back(name);
+    }
+    WriteFile(location + L"sub\\inner.tmp", "inner");
+    MakeDirs(location + L"empty");
+
+    const std::vector<Listed> listed = ListThroughHandle(location);
+    EXPECT_EQ(NamesOf(listed), NamesFoundByFindFirstFile(location));
+    EXPECT_EQ(std::count_if(listed.begin(), listed.end(), [](const Listed& e) { return e.name == L"."; }), 1);
+    EXPECT_EQ(std::count_if(listed.begin(), listed.end(), [](const Listed& e) { return e.name == L".."; }), 1);
+    for (const auto& entry : listed) {
+        if (entry.name == L"linked") {
+            EXPECT_EQ(entry.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT),
+                      static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+        } else if (entry.name.rfind(L"many", 0) == 0) {
+            EXPECT_EQ(entry.size, static_cast<uint64_t>(std::stoi(entry.name.substr(4)) % 7)) << entry.name;
+        } else if (entry.name == L"sub" || entry.name == L"empty") {
+            // The index a sub-folder's entry gives is the one its own handle
+            // gives: the scan checks the one against the other.
+            win32::OpenFolder own;
+            ASSERT_TRUE(
+                own.Open(win32::ExactPath(location + entry.name, location.size()), win32::FolderSharing::Shared));
+            ASSERT_TRUE(entry.fileIndex.has_value()) << "no file index listed";
+            EXPECT_EQ(entry.fileIndex, own.FileIndex()) << entry.name;
+        }
+    }
+    EXPECT_EQ(NamesOf(ListThroughHandle(location + L"empty\\")), Sorted<std::wstring>({L".", L".."}));
+
+    // The scan collects every file by its exact name, none behind the link,
+    // and the removal deletes each by that name.
+    ScanFolder(1, location, true);
+    expected.push_back(L"sub\\inner.tmp");
+    std::vector<std::wstring> expectedPaths;
+    for (const auto& name : expected) expectedPaths.push_back(location + name);
+    EXPECT_EQ(Sorted(Found(1).Items()), Sorted(expectedPaths));
+    EXPECT_EQ(RemoveFiles(Found(1)), static_cast<int>(expected.size()));
+    EXPECT_EQ(NamesFoundByFindFirstFile(location),
+              Sorted<std::wstring>({L".", L"..", L"empty", L"linked", L"sub", L"trailing dot."}));
+    EXPECT_TRUE(IsFile(outside + L"victim.tmp"));
 }
