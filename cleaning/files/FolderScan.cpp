@@ -23,6 +23,7 @@ struct Scan {
     ScanFiles which;
     const KeepList* keep;  // none: nothing is kept
     const PlaceCheck& leadsWhereAllowed;
+    std::uint64_t keepChangedSince;  // 0: no file is too young to go
     // Read from the location's own handle: the scan enters no link or mount
     // point, so every folder it lists is on that volume.
     std::optional<uint32_t> volumeSerial;
@@ -40,6 +41,10 @@ struct FolderInScan {
 };
 
 void ScanTree(Scan& scan, const std::wstring& folder, const std::wstring& exactFolder);
+
+std::uint64_t FileTimeValue(const FILETIME& t) {
+    return static_cast<std::uint64_t>(t.dwHighDateTime) << 32 | t.dwLowDateTime;
+}
 
 // The location as it is held open: a folder proper, not a link by its own
 // name (Wine's handle follows a link, so its attributes cannot tell), and
@@ -75,6 +80,11 @@ void CollectFile(Scan& scan, FolderInScan& folder, std::wstring_view name, const
     if (scan.which == ScanFiles::ShortcutsOnly && !IsShortcutName(name)) return;
     if (folder.kept.Keeps(name)) {
         scan.found.CountKept();
+        return;
+    }
+    if (scan.keepChangedSince &&
+        ChangedSince(FileTimeValue(entry.ftCreationTime), FileTimeValue(entry.ftLastWriteTime), scan.keepChangedSince)) {
+        scan.found.CountRecent();
         return;
     }
     if (!folder.number) folder.number = scan.found.AddFolder(folder.path, scan.locationLength, folder.identity);
@@ -123,9 +133,9 @@ void ScanTree(Scan& scan, const std::wstring& folder, const std::wstring& exactF
 }  // namespace
 
 void ScanFolder(FoundFiles& found, const std::wstring& folder, bool recursive, PassControl& pass, ScanFiles which,
-                const KeepList* keep, const PlaceCheck& leadsWhereAllowed) {
+                const KeepList* keep, const PlaceCheck& leadsWhereAllowed, std::uint64_t keepChangedSince) {
     if (!pass.Working()) return;
     if (keep && keep->Empty()) keep = nullptr;
-    Scan scan{found, pass, static_cast<int>(folder.size()), recursive, which, keep, leadsWhereAllowed, std::nullopt};
+    Scan scan{found, pass, static_cast<int>(folder.size()), recursive, which, keep, leadsWhereAllowed, keepChangedSince, std::nullopt};
     ScanTree(scan, folder, win32::ExactPath(folder, folder.size()));
 }
