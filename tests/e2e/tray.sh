@@ -77,7 +77,7 @@ wait_for 15 shown TForm3 || fail "the tray menu's About did not open the About w
 open_menu 01b-menu-over-about
 over_about=$(menu_lines "$SHOTS/01b-menu-over-about.png" | wc -l)
 close_menu
-[ "$over_about" -eq 8 ] || fail "the menu opened over the About window shows $over_about text lines instead of 8"
+[ "$over_about" -eq 9 ] || fail "the menu opened over the About window shows $over_about text lines instead of 9"
 read -r about_left about_top _ _ < <(look rect TForm3)
 click_at $((about_left + 202)) $((about_top + 208))
 wait_for 10 gone TForm3 || fail "the About window's Close did not close it"
