@@ -9,6 +9,7 @@
 #include "ui/SetupWizard.h"
 #include "ui/CleanerWindow.h"
 #include "ui/AboutWindow.h"
+#include "ui/AutoCleanWindow.h"
 #include "ui/KeepListWindow.h"
 #include "ui/MessageWindow.h"
 #include "ui/RestoreWindow.h"
@@ -57,7 +58,7 @@ TrayApp::TrayApp() {
     trayIcon_->Hint = L"Vesperlock";
     trayIcon_->OnClick = [this] { OnTrayIconClick(); };
     trayIcon_->OnPopup = [this](POINT at) { OpenPopupMenu(at); };
-    trayIcon_->OnBalloonClick = [this] { OpenLastLog(); };
+    trayIcon_->OnBalloonClick = [this] { OnBalloonClick(); };
     trayIcon_->SetVisible(true);
     BuildPopupMenu();
     wingui::Application.OnMessage = [this](MSG& msg, bool&) { OnQueuedMessage(msg); };
@@ -69,6 +70,7 @@ TrayApp::TrayApp() {
 }
 
 TrayApp::~TrayApp() {
+    autoCleaning_.reset();
     cleaner_.reset();
     wingui::Application.OnMessage = nullptr;
     trayIcon_.reset();
@@ -101,6 +103,37 @@ void TrayApp::StartUp() {
         ShowWizard(settings_, locations_);
         wizardOpen_ = false;
     }
+
+    AutoCleaning::Hooks hooks;
+    hooks.MayRun = [this] { return AutoCleaningMayRun(); };
+    hooks.Cleaned = [this](const std::wstring& notice, const std::wstring& log) { ShowCleanedNotice(notice, log); };
+    hooks.LowSpace = [this](const std::wstring& notice) { ShowLowSpaceNotice(notice); };
+    autoCleaning_ = std::make_unique<AutoCleaning>(std::move(hooks), SystemAutoCleanCalls());
+    autoCleaning_->Start();
+}
+
+bool TrayApp::AutoCleaningMayRun() const {
+    return !CleanerVisible() && !(cleaner_ && cleaner_->Working()) && !restoreOpen_;
+}
+
+void TrayApp::OnClockChanged() {
+    if (autoCleaning_) autoCleaning_->Check();
+}
+
+void TrayApp::OnResumed() {
+    if (autoCleaning_) autoCleaning_->Check();
+}
+
+void TrayApp::ShowLowSpaceNotice(const std::wstring& notice) {
+    balloonShowsCleaner_ = true;
+    trayIcon_->ShowBalloon(kMainCaption, notice);
+}
+
+void TrayApp::OnBalloonClick() {
+    if (balloonShowsCleaner_)
+        OnClean();
+    else
+        OpenLastLog();
 }
 
 void TrayApp::OnQueuedMessage(const MSG& msg) {
@@ -120,8 +153,10 @@ void TrayApp::BuildPopupMenu() {
     trayMenu_.Add(L"Clean", [this] { OnClean(); }, [this] { return CleanerCanBeShown(); });
     trayMenu_.Add(L"Shutdown", [this] { OnCleanAndPowerOff(); }, [this] { return CleanerCanBeShown(); });
     trayMenu_.AddSeparator();
-    trayMenu_.Add(L"Restore\u2026", [this] { OnRestore(); }, [this] { return !restoreOpen_ && !CleanerVisible(); });
+    trayMenu_.Add(L"Restore\u2026", [this] { OnRestore(); },
+                  [this] { return !restoreOpen_ && !CleanerVisible() && !AutoCleaningRuns(); });
     trayMenu_.Add(L"Keep list\u2026", [this] { OnKeepList(); }, [this] { return !keepListOpen_; });
+    trayMenu_.Add(L"Automatic cleaning\u2026", [this] { OnAutoCleaning(); }, [this] { return !autoCleaningOpen_; });
     trayMenu_.AddSeparator();
     trayMenu_.Add(L"Close", [this] { OnCloseItem(); }, [this] { return CanClose(); });
 }
@@ -146,6 +181,7 @@ void TrayApp::ShowCleaner(ShowRequest request) {
 
 void TrayApp::ShowCleanedNotice(const std::wstring& notice, const std::wstring& logPath) {
     lastLog_ = logPath;
+    balloonShowsCleaner_ = false;
     trayIcon_->ShowBalloon(kMainCaption, notice);
 }
 
@@ -159,7 +195,7 @@ void TrayApp::OpenInShell(const std::wstring& target) {
 }
 
 void TrayApp::OnTrayIconClick() {
-    if (!cleaner_) return;
+    if (!cleaner_ || AutoCleaningRuns()) return;
     if (cleaner_->Visible())
         cleaner_->Hide();
     else
@@ -167,7 +203,7 @@ void TrayApp::OnTrayIconClick() {
 }
 
 void TrayApp::ShowCleanerForAnotherCopy() {
-    if (!cleaner_) return;
+    if (!cleaner_ || AutoCleaningRuns()) return;
     if (cleaner_->Visible())
         SetForegroundWindow(cleaner_->Handle());
     else
@@ -182,7 +218,7 @@ void TrayApp::OnAbout() {
 }
 
 void TrayApp::OnRestore() {
-    if (restoreOpen_ || CleanerVisible()) return;
+    if (restoreOpen_ || CleanerVisible() || AutoCleaningRuns()) return;
     restoreOpen_ = true;
     ShowRestore(locations_);
     restoreOpen_ = false;
@@ -193,6 +229,16 @@ void TrayApp::OnKeepList() {
     keepListOpen_ = true;
     ShowKeepList();
     keepListOpen_ = false;
+}
+
+void TrayApp::OnAutoCleaning() {
+    if (autoCleaningOpen_ || !autoCleaning_) return;
+    autoCleaningOpen_ = true;
+    ShowAutoCleanWindow(autoCleaning_->Stored(), autoCleaning_->SystemDrive(),
+                        [this] { return autoCleaning_->WallClock(); });
+    autoCleaningOpen_ = false;
+    // Read again as the window closes: a new time counts from now on.
+    autoCleaning_->Reload();
 }
 
 void TrayApp::OnHelp() {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AutoCleaning.h"
 #include "cleaning/locations/Locations.h"
 #include "ui/CleanerViewModel.h"
 #include "settings/Settings.h"
@@ -51,6 +52,7 @@ private:
     void OnCleanAndPowerOff();
     void OnRestore();
     void OnKeepList();
+    void OnAutoCleaning();
     void OnCloseItem();
 
     // The main window's own messages: a close request, the end of the
@@ -59,6 +61,9 @@ private:
     bool OnQueryEndSession() override { return true; }
     void OnEndSession(bool ending) override;
     bool OnRegisteredMessage(UINT msg) override;
+    // Automatic cleaning looks at the clock again.
+    void OnClockChanged() override;
+    void OnResumed() override;
 
     void BuildPopupMenu();
     void OpenPopupMenu(POINT at);
@@ -71,9 +76,16 @@ private:
     bool CleanerVisible() const;
     // What the menu's Clean and Shutdown, Wizard and Close would do now; the
     // menu greys out the items that would do nothing.
-    bool CleanerCanBeShown() const { return !CleanerVisible(); }
+    // While an automatic cleaning runs, nothing that cleans or ends the
+    // program starts inside it.
+    bool AutoCleaningRuns() const { return autoCleaning_ && autoCleaning_->Running(); }
+    bool CleanerCanBeShown() const { return !CleanerVisible() && !AutoCleaningRuns(); }
     bool WizardCanOpen() const { return !CleanerVisible() && !wizardOpen_; }
-    bool CanClose() const { return started_ && !CleanerVisible(); }
+    bool CanClose() const { return started_ && !CleanerVisible() && !AutoCleaningRuns(); }
+    // An automatic run waits while the cleaner window or Restore is in use.
+    bool AutoCleaningMayRun() const;
+    void ShowLowSpaceNotice(const std::wstring& notice);
+    void OnBalloonClick();
     // A second start's request: the cleaner window is shown with no
     // automatic action, or brought to the front when it already is.
     void ShowCleanerForAnotherCopy();
@@ -98,6 +110,12 @@ private:
     bool restoreOpen_ = false;
     bool keepListOpen_ = false;
     bool wizardOpen_ = false;
+    bool autoCleaningOpen_ = false;
     std::wstring lastLog_;  // the log the balloon notice opens
+    // What a click on the balloon does: open the log, or (the low-space
+    // notice) show the cleaner window as Clean does.
+    bool balloonShowsCleaner_ = false;
+    // Declared after the window and the settings it waits for.
+    std::unique_ptr<AutoCleaning> autoCleaning_;
 };
 

@@ -21,6 +21,7 @@ inline constexpr const wchar_t* kMessageWindowClass = L"TForm5a";
 // them, by these names.
 inline constexpr const wchar_t* kRestoreWindowClass = L"VesperlockRestore";
 inline constexpr const wchar_t* kKeepListWindowClass = L"VesperlockKeepList";
+inline constexpr const wchar_t* kAutoCleanWindowClass = L"VesperlockAutoClean";
 
 // The registered message that asks the running copy to close (sent by the
 // installer and by a copy started with the uninstall switch), with its
@@ -42,6 +43,17 @@ inline constexpr const wchar_t* kWizardSeenValueName = L"Wizard";
 inline constexpr const wchar_t* kRestoreAutostartValueName = L"RestoreAutostart";
 // The Details window's size, "width,height,maximised" (ui/DetailsSize.h).
 inline constexpr const wchar_t* kDetailsSizeValueName = L"DetailsWindow";
+// Automatic cleaning, all REG_SZ beside the mask: when ("off", "daily 18:00",
+// "sign-in", "weekly Monday 18:00"), since when that choice holds, and the
+// last automatic run (its start, what it freed, its log), the times as
+// "YYYY-MM-DD HH:MM:SS" local; the low-space limit in GB ("1" to "50", any
+// other text: no notice).
+inline constexpr const wchar_t* kAutoCleanValueName = L"AutoClean";
+inline constexpr const wchar_t* kAutoCleanSinceValueName = L"AutoCleanSince";
+inline constexpr const wchar_t* kAutoCleanLastRunValueName = L"AutoCleanLastRun";
+inline constexpr const wchar_t* kAutoCleanLastFreedValueName = L"AutoCleanLastFreed";
+inline constexpr const wchar_t* kAutoCleanLastLogValueName = L"AutoCleanLastLog";
+inline constexpr const wchar_t* kLowSpaceLimitValueName = L"LowSpaceNoticeGB";
 // The keep list: one value per entry, named by the path (or Key\Name of a
 // registry value), its data the kind word. The uninstaller exports and
 // removes it when the user asks to remove the settings.

@@ -35,12 +35,14 @@ void CleanerEngine::ScanCategory(int category) {
     if (!passRules_) passRules_.emplace(CurrentLocationRules(where_));
     const LocationRules& rules = *passRules_;
     const categories::Source& source = categories::Of(category).where;
+    const std::uint64_t keepChangedSince = source.list == &Locations::TempDirs ? recentSince_ : 0;
     for (const std::wstring& folder : categories::FoldersOf(where_, category)) {
         // A single folder (not a list's) is scanned only when it is there.
         // The scan judges again, on the folder it holds open, where it leads.
         if (rules.Allows(folder) && (source.list || DirectoryExists(folder)))
             ScanFolder(*found, folder, source.recursive, pass_, source.files, &keep_,
-                       [&](const std::wstring& real) { return rules.AllowsReaching(folder, real); });
+                       [&](const std::wstring& real) { return rules.AllowsReaching(folder, real); },
+                       keepChangedSince);
     }
 }
 
@@ -63,7 +65,10 @@ void CleanerEngine::LeaveOutKept(const KeepList& keep) {
 
 void CleanerEngine::BeginRemoval() {
     report_ = RemovalReport{};
-    for (int k = 1; k <= kCategoryCount; ++k) report_.Of(k).KeptByList = found_.KeptCountOf(k);
+    for (int k = 1; k <= kCategoryCount; ++k) {
+        report_.Of(k).KeptByList = found_.KeptCountOf(k);
+        report_.Of(k).KeptAsRecent = found_.RecentCountOf(k);
+    }
 }
 
 int CleanerEngine::RemoveCategory(int category) {

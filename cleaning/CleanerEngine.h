@@ -49,6 +49,7 @@ public:
     // afresh, each judged by the location rules again; the scans leave out
     // what keep keeps.
     void BeginAnalysis(KeepList keep) override;
+    void KeepTempFilesChangedSince(std::uint64_t fileTime) override { recentSince_ = fileTime; }
     void ScanCategory(int category) override;  // a file category: every location of it
     void ScanRegistry() override;              // the registry category
     int FoundCount(int category) const override;
@@ -84,6 +85,7 @@ private:
     PassControl pass_;
     FoundItems found_;
     KeepList keep_;  // of this analysis
+    std::uint64_t recentSince_ = 0;  // a file-time; 0 when no temporary file is kept for its age
     RemovalReport report_;
     std::unique_ptr<NamedLock> passLock_;
 };

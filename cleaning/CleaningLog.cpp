@@ -87,6 +87,9 @@ void WriteSection(const LogLine& line, int category, const CategoryReport& repor
         for (const auto& what : report.KeptByUser) keptItem(what);
     }
     if (report.KeptByList > 0) line(L"  " + KeptByListText(report.KeptByList));
+    if (report.KeptAsRecent > 0)
+        line(L"  " + Count(static_cast<std::uint64_t>(report.KeptAsRecent), L"item", L"items") +
+             L" kept: changed in the last 24 hours");
     if (report.EmptyFoldersRemoved > 0)
         line(L"  " + Count(static_cast<std::uint64_t>(report.EmptyFoldersRemoved), L"empty folder removed",
                            L"empty folders removed"));

@@ -97,6 +97,7 @@ bool CleaningRun::WaitForLock() {
 void CleaningRun::RunAnalysis(bool partOfShutdown) {
     const std::wstring mask = caller_.Mask();
     PassControl& pass = engine_.Pass();
+    engine_.KeepTempFilesChangedSince(caller_.TempFilesKeptSince());
     engine_.BeginAnalysis(caller_.Keep());
     pass.Begin();
     const AtScopeEnd stop([&pass] { pass.Stop(); });

@@ -33,6 +33,9 @@ public:
     // Empties the found lists (every item ticked again) and takes the
     // locations afresh; the scans that follow leave out what keep keeps.
     virtual void BeginAnalysis(KeepList keep) = 0;
+    // The next analyses leave the files of the temporary folders made or
+    // written at or after this file-time (an automatic run's rule); 0: none.
+    virtual void KeepTempFilesChangedSince(std::uint64_t /*fileTime*/) {}
     virtual void ScanCategory(int category) = 0;  // a file category: every location of it
     virtual void ScanRegistry() = 0;              // kRegistryCategory
     virtual int FoundCount(int category) const = 0;
@@ -74,6 +77,10 @@ public:
     // The user's keep list, read as each analysis begins (after the mask)
     // and again as each removal begins.
     virtual KeepList Keep() = 0;
+    // A file-time: the files of the temporary folders made or written at or
+    // after it stay (a program may be at work on them while nobody watches
+    // the run); 0: none stays for its age.
+    virtual std::uint64_t TempFilesKeptSince() { return 0; }
 
     // What a caller shows of the run; one with nothing on screen keeps
     // these empty defaults.

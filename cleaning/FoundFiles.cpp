@@ -88,6 +88,7 @@ void FoundFiles::Clear() {
     count_ = 0;
     totalSize_ = 0;
     kept_ = 0;
+    recent_ = 0;
 }
 
 const FoundFiles::Entry& FoundFiles::EntryAt(int index) const {

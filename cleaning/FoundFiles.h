@@ -43,6 +43,10 @@ public:
     // listed.
     void CountKept() { ++kept_; }
     int KeptCount() const { return kept_; }
+    // The files an automatic run left because they changed lately (a
+    // program may be at work on them): counted, not listed.
+    void CountRecent() { ++recent_; }
+    int RecentCount() const { return recent_; }
     // The full path of entry index (0 to Count() - 1).
     std::wstring Path(int index) const;
     // Writes the full path of entry index into path, reusing its storage.
@@ -85,4 +89,5 @@ private:
     size_t count_ = 0;
     uint64_t totalSize_ = 0;
     int kept_ = 0;
+    int recent_ = 0;
 };

@@ -25,6 +25,11 @@ int FoundItems::KeptCountOf(int category) const {
     return found ? found->KeptCount() : 0;
 }
 
+int FoundItems::RecentCountOf(int category) const {
+    const FoundFiles* found = FilesOf(category);
+    return found ? found->RecentCount() : 0;
+}
+
 ItemTicks& FoundItems::TicksOf(int category) {
     const bool known = category >= 1 && category <= kCategoryCount;
     return ticks_[known ? static_cast<size_t>(category - 1) : kCategoryCount];

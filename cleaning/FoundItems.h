@@ -33,6 +33,8 @@ public:
     std::uint64_t BytesOf(int category) const;
     // How many items of a category the keep list kept out of the analysis.
     int KeptCountOf(int category) const;
+    // The files left because they changed lately (FoundFiles::RecentCount).
+    int RecentCountOf(int category) const;
     // The user's ticks of a category's found items (Details), by the index in
     // its found list; any other number has an empty set of its own.
     ItemTicks& TicksOf(int category);

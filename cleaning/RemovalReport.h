@@ -118,12 +118,15 @@ struct CategoryReport {
     std::vector<std::wstring> KeptByUser;
     // Items the analysis left out for the user's keep list.
     int KeptByList = 0;
+    // Files an automatic run left in the temporary folders because they
+    // changed in the last 24 hours.
+    int KeptAsRecent = 0;
 
     int RemovedCount() const;
     int NotRemovedCount() const;
     int KeptByUserCount() const;
-    // Kept by the user and by the keep list together.
-    int KeptCount() const { return KeptByUserCount() + KeptByList; }
+    // Kept by the user, by the keep list and as changed lately together.
+    int KeptCount() const { return KeptByUserCount() + KeptByList + KeptAsRecent; }
     std::uint64_t BytesFreed() const;
 };
 

@@ -39,6 +39,8 @@ public:
     std::function<void(const std::wstring& notice, const std::wstring& logPath)> OnCleaned;
 
     bool Visible() const;
+    // A pass of the window is running (also while the tray has hidden it).
+    bool Working() { return run_.Working(); }
     // Shows the window in the lower right corner, the rows reset by the mask
     // and the automatic action armed. While a pass runs (the tray hid the
     // window) it is only made visible again: a pass must never start inside

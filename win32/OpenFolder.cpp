@@ -146,6 +146,8 @@ struct EntryLayout {
     std::uint32_t fileIndexOffset;  // 0: none
 };
 constexpr std::uint32_t kNextEntryAt = 0;
+constexpr std::uint32_t kCreationTimeAt = 8;
+constexpr std::uint32_t kLastWriteTimeAt = 24;
 constexpr std::uint32_t kEndOfFileAt = 40;
 constexpr std::uint32_t kAttributesAt = 56;
 constexpr std::uint32_t kNameLengthAt = 60;
@@ -249,6 +251,8 @@ bool FolderListing::Next(ListedEntry& entry) {
                                        nameBytes / sizeof(wchar_t));
         entry.attributes = ReadAt<ULONG>(bytes, kAttributesAt);
         entry.size = static_cast<std::uint64_t>(ReadAt<LONGLONG>(bytes, kEndOfFileAt));
+        entry.creationTime = static_cast<std::uint64_t>(ReadAt<LONGLONG>(bytes, kCreationTimeAt));
+        entry.lastWriteTime = static_cast<std::uint64_t>(ReadAt<LONGLONG>(bytes, kLastWriteTimeAt));
         entry.fileIndex = std::nullopt;
         if (layout.fileIndexOffset) {
             const auto index = static_cast<std::uint64_t>(ReadAt<LONGLONG>(bytes, layout.fileIndexOffset));

@@ -35,6 +35,9 @@ struct ListedEntry {
     std::wstring_view name;  // valid until the next entry is read
     std::uint32_t attributes = 0;
     std::uint64_t size = 0;
+    // As FILETIME counts: 100 ns since 1601, UTC.
+    std::uint64_t creationTime = 0;
+    std::uint64_t lastWriteTime = 0;
     // The entry's file index on the folder's volume, the one its own handle
     // tells; none where the file system lists none.
     std::optional<std::uint64_t> fileIndex;

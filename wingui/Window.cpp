@@ -214,6 +214,12 @@ LRESULT Window::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ENDSESSION:
         OnEndSession(wParam != 0);
         return 0;
+    case WM_TIMECHANGE:
+        OnClockChanged();
+        return 0;
+    case WM_POWERBROADCAST:
+        if (wParam == PBT_APMRESUMEAUTOMATIC || wParam == PBT_APMRESUMESUSPEND) OnResumed();
+        return TRUE;
     default:
         if (msg >= 0xC000 && msg <= 0xFFFF && OnRegisteredMessage(msg)) return 0;
         return OnMessage(msg, wParam, lParam);

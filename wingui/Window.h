@@ -115,6 +115,10 @@ protected:
     // The session asks to end, then ends (ending) or goes on.
     virtual bool OnQueryEndSession() { return DefaultHandling() != 0; }
     virtual void OnEndSession(bool /*ending*/) { DefaultHandling(); }
+    // The system clock was set; the computer woke from sleep (told to a
+    // top-level window).
+    virtual void OnClockChanged() {}
+    virtual void OnResumed() {}
     // A message registered by name (RegisterWindowMessageW, 0xC000 to
     // 0xFFFF) whose parameters carry nothing: true when the window knows it.
     virtual bool OnRegisteredMessage(UINT /*msg*/) { return false; }

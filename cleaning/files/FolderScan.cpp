@@ -23,6 +23,7 @@ struct Scan {
     ScanFiles which;
     const KeepList* keep;  // none: nothing is kept
     const PlaceCheck& leadsWhereAllowed;
+    std::uint64_t keepChangedSince;  // 0: no file is too young to go
     // Read from the location's own handle: the scan enters no link or mount
     // point, so every folder it lists is on that volume.
     std::optional<uint32_t> volumeSerial;
@@ -90,6 +91,11 @@ void CollectFile(Scan& scan, FolderInScan& folder, const win32::ListedEntry& ent
         scan.found.CountKept();
         return;
     }
+    if (scan.keepChangedSince &&
+        ChangedSince(entry.creationTime, entry.lastWriteTime, scan.keepChangedSince)) {
+        scan.found.CountRecent();
+        return;
+    }
     if (!folder.number) folder.number = scan.found.AddFolder(folder.path, scan.locationLength, folder.identity);
     scan.found.AddFile(*folder.number, name, entry.size);
     scan.pass.Progress(scan.found.Count());
@@ -139,10 +145,10 @@ void ScanTree(Scan& scan, const std::wstring& folder, const std::wstring& exactF
 }  // namespace
 
 void ScanFolder(FoundFiles& found, const std::wstring& folder, bool recursive, PassControl& pass, ScanFiles which,
-                const KeepList* keep, const PlaceCheck& leadsWhereAllowed) {
+                const KeepList* keep, const PlaceCheck& leadsWhereAllowed, std::uint64_t keepChangedSince) {
     if (!pass.Working()) return;
     if (keep && keep->Empty()) keep = nullptr;
     Scan scan{found, pass, static_cast<int>(folder.size()), recursive, which, keep, leadsWhereAllowed,
-              std::nullopt, {}};
+              keepChangedSince, std::nullopt, {}};
     ScanTree(scan, folder, win32::ExactPath(folder, folder.size()), 0, std::nullopt);
 }

@@ -1,6 +1,7 @@
 // Collecting the files of the cleaning locations (FileRemoval.h removes them).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,7 +24,9 @@
 // leadsWhereAllowed, when given, is asked once with the path the system
 // gives for the location's open handle (where it really leads, every link
 // followed); false, or a location that is itself a link, lists nothing.
+// keepChangedSince, when not 0, is a file-time: a file made or written at or
+// after it is counted in found (CountRecent) instead of collected.
 using PlaceCheck = std::function<bool(const std::wstring& finalPath)>;
 void ScanFolder(FoundFiles& found, const std::wstring& folder, bool recursive, PassControl& pass,
                 ScanFiles which = ScanFiles::All, const KeepList* keep = nullptr,
-                const PlaceCheck& leadsWhereAllowed = {});
+                const PlaceCheck& leadsWhereAllowed = {}, std::uint64_t keepChangedSince = 0);

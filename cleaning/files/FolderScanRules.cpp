@@ -24,6 +24,15 @@ bool EqualsUpperAscii(std::wstring_view upper, std::wstring_view text) {
 
 }  // namespace
 
+std::uint64_t FileTimeHoursBefore(std::uint64_t now, int hours) {
+    const std::uint64_t span = static_cast<std::uint64_t>(hours) * 3600 * 10'000'000;
+    return now > span ? now - span : 0;
+}
+
+bool ChangedSince(std::uint64_t created, std::uint64_t written, std::uint64_t since) {
+    return (created > written ? created : written) >= since;
+}
+
 EntryKind ClassifyEntry(std::wstring_view name, std::uint32_t attributes) {
     if (!(attributes & kDirectory)) return EntryKind::File;
     if (name == L"." || name == L"..") return EntryKind::Skip;

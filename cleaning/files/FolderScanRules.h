@@ -35,6 +35,13 @@ bool IsShortcutName(std::wstring_view name);
 // Whether a file entry goes into the found list.
 bool IsCollectable(std::wstring_view name, std::uint32_t attributes);
 
+// A file-time (100 ns since 1601) that many hours before now.
+std::uint64_t FileTimeHoursBefore(std::uint64_t now, int hours);
+// Whether a file was made or written at or after since: the later of its
+// creation and last-write times counts, since an installer that unpacks
+// files gives them the archive's old write times.
+bool ChangedSince(std::uint64_t created, std::uint64_t written, std::uint64_t since);
+
 // Whether a sub-folder whose path (without trailing backslash) has this many
 // characters is entered: its search pattern must still fit in MAX_PATH.
 bool SubFolderWithinLimit(std::size_t pathLength);

@@ -190,7 +190,7 @@ string_of() {
 menu_item_number() {
   case $1 in
     About) echo 1 ;; Help) echo 2 ;; Wizard) echo 3 ;; Clean) echo 4 ;; Shutdown) echo 5 ;;
-    Restore) echo 6 ;; KeepList) echo 7 ;; Close) echo 8 ;;
+    Restore) echo 6 ;; KeepList) echo 7 ;; AutoClean) echo 8 ;; Close) echo 9 ;;
     *) echo "$1" ;;
   esac
 }

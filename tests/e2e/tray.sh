@@ -65,10 +65,10 @@ app_start_in_tray
 open_menu 01-menu-window-hidden
 all=$(menu_lines "$SHOTS/01-menu-window-hidden.png" | tr '\n' ' ')
 close_menu
-echo "menu darkness, window hidden (About Help Wizard Clean Shutdown Restore… Keep-list Close): $all"
+echo "menu darkness, window hidden (About Help Wizard Clean Shutdown Restore… Keep-list Automatic-cleaning Close): $all"
 read -r -a dark <<<"$all"
-[ ${#dark[@]} -eq 8 ] || fail "found ${#dark[@]} text lines in the menu instead of 8: $all"
-for i in 0 1 2 3 4 5 6 7; do [ "${dark[$i]}" -ge 80 ] || fail "menu line $((i + 1)) is greyed while the window is hidden: $all"; done
+[ ${#dark[@]} -eq 9 ] || fail "found ${#dark[@]} text lines in the menu instead of 9: $all"
+for i in 0 1 2 3 4 5 6 7 8; do [ "${dark[$i]}" -ge 80 ] || fail "menu line $((i + 1)) is greyed while the window is hidden: $all"; done
 
 # 1b. While the About window is shown modally the icon's menu still opens:
 # the icon's window is not disabled with the program's other windows.
@@ -77,7 +77,7 @@ wait_for 15 shown TForm3 || fail "the tray menu's About did not open the About w
 open_menu 01b-menu-over-about
 over_about=$(menu_lines "$SHOTS/01b-menu-over-about.png" | wc -l)
 close_menu
-[ "$over_about" -eq 8 ] || fail "the menu opened over the About window shows $over_about text lines instead of 8"
+[ "$over_about" -eq 9 ] || fail "the menu opened over the About window shows $over_about text lines instead of 9"
 read -r about_left about_top _ _ < <(look rect TForm3)
 click_at $((about_left + 202)) $((about_top + 208))
 wait_for 10 gone TForm3 || fail "the About window's Close did not close it"
@@ -97,15 +97,15 @@ held=$(box_change "$SHOTS/02-shown.png" "$SHOTS/02-not-analyzed-yet.png" "${chro
 expect "the main button before any analysis" "$(main_button)" Analyze
 
 # 3. The menu while the window shows: Wizard, Clean, Shutdown, Restore… and Close greyed;
-# the keep list opens beside the cleaner window.
+# the keep list and automatic cleaning open beside the cleaner window.
 open_menu 03-menu-window-shown
 lines=$(menu_lines "$SHOTS/03-menu-window-shown.png" | tr '\n' ' ')
 close_menu
 echo "menu darkness, window shown: $lines"
 read -r -a dark <<<"$lines"
-[ ${#dark[@]} -eq 8 ] || fail "found ${#dark[@]} text lines in the menu instead of 8: $lines"
-for i in 0 1 6; do [ "${dark[$i]}" -ge 80 ] || fail "menu line $((i + 1)) is greyed while the window shows: $lines"; done
-for i in 2 3 4 5 7; do [ "${dark[$i]}" -le 70 ] || fail "menu line $((i + 1)) is not greyed while the window shows: $lines"; done
+[ ${#dark[@]} -eq 9 ] || fail "found ${#dark[@]} text lines in the menu instead of 9: $lines"
+for i in 0 1 6 7; do [ "${dark[$i]}" -ge 80 ] || fail "menu line $((i + 1)) is greyed while the window shows: $lines"; done
+for i in 2 3 4 5 8; do [ "${dark[$i]}" -le 70 ] || fail "menu line $((i + 1)) is not greyed while the window shows: $lines"; done
 
 # 4. Analyze finds nothing (Chrome is not installed): Remove is greyed out.
 click_main_button

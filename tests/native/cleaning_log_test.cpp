@@ -293,3 +293,26 @@ TEST(CleaningLog, ControlCharactersOfItemsAreEscapedSoEachItemKeepsItsLine) {
 }
 
 }  // namespace
+
+// An automatic run's young temporary files are counted in their category
+// and in the totals as kept, with why.
+TEST(CleaningLog, FilesKeptAsChangedLately) {
+    RemovalReport report;
+    report.Of(1).RemovedFiles = {{L"C:\\T\\old.tmp", 10}};
+    report.Of(1).KeptAsRecent = 2;
+    report.Of(1).KeptByList = 1;
+    const auto lines = BuildLogLines({{2026, 12, 18, 18, 0, 5}, L"Version 2.1", L"automatic cleaning"}, report);
+    EXPECT_EQ(lines[4], L"Started by: automatic cleaning");
+    const std::vector<std::wstring> category1 = {
+        L"[1] Files in temporary folders",
+        L"  Removed:",
+        L"    C:\\T\\old.tmp  10 bytes",
+        L"  1 item kept by your keep list",
+        L"  2 items kept: changed in the last 24 hours",
+        L"  Category total: 1 item removed, 10 bytes freed, 3 kept",
+    };
+    const auto first = std::find(lines.begin(), lines.end(), category1.front());
+    ASSERT_NE(first, lines.end());
+    EXPECT_EQ(std::vector<std::wstring>(first, first + category1.size()), category1);
+    EXPECT_EQ(lines.back(), L"Total: 1 item removed, 10 bytes freed, 0 not removed, 3 kept");
+}

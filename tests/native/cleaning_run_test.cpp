@@ -37,6 +37,8 @@ public:
     KeepList keepOfAnalysis;         // as the last analysis was handed it
 
     PassControl& Pass() override { return *passInUse; }
+    std::optional<std::uint64_t> tempKeptSince;  // as the last analysis was told
+    void KeepTempFilesChangedSince(std::uint64_t fileTime) override { tempKeptSince = fileTime; }
     void BeginAnalysis(KeepList keep) override {
         keepOfAnalysis = std::move(keep);
         found.fill(0);
@@ -972,4 +974,29 @@ TEST(RowTexts, CountsSizesAndSelections) {
         {GroupedNumber(4294967296), L"4,294,967,296"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.text, c.expected);
+}
+
+// Only a caller that asks for it (the automatic run) leaves the young files
+// of the temporary folders; the window and /AUTO take them as before.
+TEST(CleaningRunRecentFiles, TheCallerDecidesForEachAnalysis) {
+    class AutomaticCaller : public FakeUnattended {
+    public:
+        using FakeUnattended::FakeUnattended;
+        std::uint64_t TempFilesKeptSince() override { return 1234; }
+    };
+    Trace trace;
+    FakeEngine engine{trace};
+    AutomaticCaller automatic{trace};
+    CleaningRun(engine, automatic).Clean(L"automatic cleaning");
+    EXPECT_EQ(engine.tempKeptSince, 1234u);
+
+    FakeUnattended unattended{trace};
+    CleaningRun(engine, unattended).Clean(L"/AUTO");
+    EXPECT_EQ(engine.tempKeptSince, 0u);
+
+    FakeWindow window{trace};
+    CleaningRun windowRun(engine, window.model);
+    engine.tempKeptSince.reset();
+    windowRun.Analyze();
+    EXPECT_EQ(engine.tempKeptSince, 0u);
 }

@@ -102,3 +102,25 @@ TEST(ScanRules, SubFolderPathsBelow256CharactersAreEntered) {
     EXPECT_FALSE(SubFolderWithinLimit(256));
     EXPECT_FALSE(SubFolderWithinLimit(1000));
 }
+
+// An automatic run's age rule: the later of the creation and write times
+// counts, so an unpacked file with an old write time is young.
+TEST(ScanRules, AFileIsYoungByItsLaterTime) {
+    constexpr std::uint64_t kHour = 3600ull * 10'000'000;
+    const std::uint64_t now = 134'000'000'000'000'000ull;
+    const std::uint64_t since = FileTimeHoursBefore(now, 24);
+    EXPECT_EQ(since, now - 24 * kHour);
+    EXPECT_EQ(FileTimeHoursBefore(5, 24), 0u);
+    const struct {
+        const char* what;
+        std::uint64_t created, written;
+        bool young;
+    } cases[] = {
+        {"both old", now - 30 * kHour, now - 30 * kHour, false},
+        {"written an hour ago", now - 30 * kHour, now - kHour, true},
+        {"unpacked an hour ago with an old write time", now - kHour, now - 900 * kHour, true},
+        {"exactly 24 hours", since, since - 1, true},
+        {"just over 24 hours", since - 1, since - 1, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ChangedSince(c.created, c.written, since), c.young) << c.what;
+}

@@ -25,6 +25,7 @@
 #include "ui/CategoryInfoWindow.h"
 #include "ui/CleanerViewModel.h"
 #include "ui/CleanerWindow.h"
+#include "ui/AutoCleanWindow.h"
 #include "ui/KeepListWindow.h"
 #include "ui/MessageWindow.h"
 #include "ui/RestoreWindow.h"
@@ -382,6 +383,17 @@ TEST_F(LabelFit, KeepListWindowWithEntriesAndEmpty) {
     KeepListWindow window(none);
     check_.Labels("keep-list window", window, Texts(window.Labels()));
     check_.Report("keep-list window");
+}
+
+// With the longest line about a last run: a large count and a long date.
+TEST_F(LabelFit, AutoCleanWindowAfterALongRun) {
+    AutoCleanSettings stored;
+    stored.Record.LastRun = autoclean::ToWallSeconds({2026, 12, 28, 23, 59, 0});
+    stored.LastFreed = L"1,234,567 items cleaned, 1023.9 MB freed";
+    stored.LastLog = L"C:\\log.txt";
+    AutoCleanWindow window(stored, AutoCleanWindowCalls{});
+    check_.Labels("automatic-cleaning window", window, Texts(window.Labels()));
+    check_.Report("automatic-cleaning window");
 }
 
 TEST_F(LabelFit, MessageWindowWithEachMessage) {
