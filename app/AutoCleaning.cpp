@@ -1,5 +1,6 @@
 #include "app/AutoCleaning.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cwchar>
 
@@ -72,13 +73,20 @@ private:
 
 AutoCleanCalls SystemAutoCleanCalls() {
     AutoCleanCalls calls;
-    const long long shift = EnvironmentNumber(L"VESPERLOCK_TEST_CLOCK_SHIFT").value_or(0);
+    // Bounded, so that no sum below can overflow whatever the variable holds.
+    constexpr long long kMostShift = 10LL * 366 * 24 * 3600;
+    const long long shift =
+        std::clamp(EnvironmentNumber(L"VESPERLOCK_TEST_CLOCK_SHIFT").value_or(0), -kMostShift, kMostShift);
     calls.WallClock = [shift] { return LocalWallClock() + shift; };
-    calls.FileTimeNow = [shift] {
+    // The young files' cutoff only ever moves back: a shift may make a run
+    // keep more, never remove a file a program is at work on.
+    const long long fileShift = std::min(shift, 0LL);
+    calls.FileTimeNow = [fileShift] {
         FILETIME now;
         GetSystemTimeAsFileTime(&now);
         const std::uint64_t t = static_cast<std::uint64_t>(now.dwHighDateTime) << 32 | now.dwLowDateTime;
-        return t + static_cast<std::uint64_t>(shift * 10'000'000);
+        const std::uint64_t back = static_cast<std::uint64_t>(-fileShift) * 10'000'000;
+        return t > back ? t - back : 1;
     };
     // Widened from the first reading, which may lie anywhere in the 32-bit range.
     calls.Milliseconds = [ticks = std::uint64_t{GetTickCount()}]() mutable {

@@ -5,9 +5,11 @@
 # program cleans by itself (no window): the old temporary file goes, the one
 # changed in the last 24 hours stays, the log says "Started by: automatic
 # cleaning" and counts the kept one, and the notice tells what was freed.
-# Then the low-space notice with a made-up free space. The program's clock
-# is moved two days ahead (VESPERLOCK_TEST_CLOCK_SHIFT), so that a file made
-# now is two days old to the run and one written "an hour ago" is dated ahead.
+# Then the low-space notice with a made-up free space. The program's wall
+# clock is moved two days ahead (VESPERLOCK_TEST_CLOCK_SHIFT); the shift never
+# moves the young files' cutoff, so the old file is dated three days back
+# (Wine gives a file its write time as its creation time) and the young one
+# an hour back.
 # Screenshots of the window at 96 and 144 dots per inch.
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
@@ -30,7 +32,8 @@ mark_wizard_seen
 set_value ItemsToDelete 1000000  # temporary files only: a short run
 seed_file "$old"
 seed_file "$young"
-touch -m -d "@$(($(date +%s) + SHIFT - 3600))" "$young"  # written an hour before the program's "now"
+touch -m -d "@$(($(date +%s) - 3 * 24 * 3600))" "$old"
+touch -m -d "@$(($(date +%s) - 3600))" "$young"  # written an hour ago
 app_start_in_tray
 
 # 1. The window from the tray menu: Off by default, the line about the last

@@ -11,6 +11,7 @@
 #include "app/AutoCleaning.h"
 #include "base/ExternalNames.h"
 #include "cleaning/RunLocks.h"
+#include "cleaning/files/FolderScanRules.h"
 #include "settings/AutoCleanStore.h"
 #include "support/TestSupport.h"
 #include "win32/Handles.h"
@@ -212,6 +213,29 @@ TEST_F(AutomaticCleaning, LowSpaceNoticeOnceWithTheDrivesFreeSpace) {
     automatic.Check();
     EXPECT_EQ(told.size(), 2u) << "not told after rising above and falling again";
     SetString(HKEY_CURRENT_USER, kSettings, L"LowSpaceNoticeGB", L"off");
+}
+
+// The test seam in the environment moves the wall clock (to reach a time),
+// but whatever it holds the run still leaves what changed in the last 24
+// hours: a user or a program that sets it cannot make a run remove more.
+TEST(AutomaticCleaningSeam, AClockShiftNeverWidensWhatARunRemoves) {
+    constexpr std::int64_t kElevenYears = 11LL * 366 * 24 * 3600;
+    for (const wchar_t* shift : {L"172800", L"-172800", L"315360000", L"9223372036854775807",
+                                 L"-9223372036854775808", L"-922337203685"}) {
+        ASSERT_TRUE(SetEnvironmentVariableW(L"VESPERLOCK_TEST_CLOCK_SHIFT", shift));
+        const AutoCleanCalls calls = SystemAutoCleanCalls();
+        SYSTEMTIME local;
+        GetLocalTime(&local);
+        const WallSeconds wall =
+            autoclean::ToWallSeconds({local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond});
+        const std::uint64_t cutoff = FileTimeHoursBefore(calls.FileTimeNow(), 24);
+        const std::uint64_t writtenAMinuteAgo = RealFileTimeNow() - kHour / 60;
+        EXPECT_NE(cutoff, 0u) << shift;
+        EXPECT_TRUE(ChangedSince(writtenAMinuteAgo, writtenAMinuteAgo, cutoff)) << shift;
+        const std::int64_t moved = calls.WallClock() - wall;
+        EXPECT_TRUE(moved > -kElevenYears && moved < kElevenYears) << shift << ": " << moved;
+    }
+    SetEnvironmentVariableW(L"VESPERLOCK_TEST_CLOCK_SHIFT", nullptr);
 }
 
 }  // namespace
