@@ -100,6 +100,9 @@ Decision Schedule::Check(const Choice& choice, const Record& record, const Clock
 
     if (choice.When == Cadence::AtSignIn) {
         if (ranSinceStart_) return {};
+        // Chosen while this program was already running: its sign-in came
+        // before the choice, so the next one is the first to clean.
+        if (record.ArmedSince > clock.Now - clock.SinceStart) return {};
         wait = std::max(wait, startWait);
         return {wait == 0, clock.Now + wait};
     }
@@ -114,6 +117,9 @@ Decision Schedule::Check(const Choice& choice, const Record& record, const Clock
     };
     if (record.LastRun) serve(*record.LastRun);
     serve(record.ArmedSince);
+    // Neither a run nor the choice's time could be read (missing, or not a
+    // time): a time that came before this start is not taken as missed.
+    if (!record.LastRun && record.ArmedSince == 0) serve(clock.Now - clock.SinceStart);
 
     const WallSeconds latest = *LatestSlotAtOrBefore(choice, clock.Now);
     if (served && latest <= *served) return {false, FirstSlotAfter(choice, std::max(clock.Now, *served))};

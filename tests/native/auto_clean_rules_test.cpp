@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "settings/AutoCleanRules.h"
 
 using namespace autoclean;
@@ -41,8 +43,17 @@ TEST(AutoCleanCalendar, DaysWeekdaysAndStoredForms) {
         EXPECT_EQ(ParseChoice(f.text), f.choice) << f.text;
         EXPECT_EQ(ChoiceText(f.choice), f.text);
     }
-    for (const wchar_t* bad : {L"", L"daily", L"daily 24:00", L"daily 7:00", L"weekly Funday 10:00", L"Daily 18:00"})
-        EXPECT_EQ(ParseChoice(bad).When, Cadence::Off) << bad;
+    const std::wstring veryLong = L"daily 18:00" + std::wstring(100000, L'0');
+    for (const std::wstring bad : {std::wstring(), std::wstring(L"daily"), std::wstring(L"daily 24:00"),
+                                   std::wstring(L"daily 7:00"), std::wstring(L"weekly Funday 10:00"),
+                                   std::wstring(L"Daily 18:00"), std::wstring(L"weekly monday 18:00"),
+                                   std::wstring(L"daily 7:5"), std::wstring(L"daily -1:00"),
+                                   std::wstring(L"daily 18:60"), std::wstring(L"weekly  Monday 18:00"),
+                                   std::wstring(L"weekly Monday 18:00 extra"), veryLong})
+        EXPECT_EQ(ParseChoice(bad).When, Cadence::Off) << bad.substr(0, 40);
+    for (const wchar_t* bad : {L"99999-12-14 18:05:09", L"-026-12-14 18:05:09", L"2026-00-14 18:05:09",
+                               L"2026-12-14 18:05:0\u0661"})
+        EXPECT_EQ(ParseWall(bad), std::nullopt) << bad;
     for (const auto& [text, limit] : {std::pair{L"5", 5}, {L"50", 50}, {L"1", 1}, {L"0", 0}, {L"51", 0}, {L"x", 0},
                                       {L"", 0}, {L"-3", 0}})
         EXPECT_EQ(ParseLimitGB(text), limit) << text;
@@ -97,6 +108,14 @@ TEST(AutoCleanSchedule, NextRunTable) {
          At(9, 9, 0)},
         {"sign-in, just started", signIn, std::nullopt, 0, At(0, 8, 0), 5, false, At(0, 8, 0) + kStartDelaySeconds - 5},
         {"sign-in, after the delay", signIn, At(-1, 8, 3), 0, At(0, 8, 3), kStartDelaySeconds, true, At(0, 8, 3)},
+        {"daily, neither the choice's time nor a run readable: no time before this start", daily, std::nullopt, 0,
+         At(1, 10, 0), 30, false, At(1, 18, 0)},
+        {"daily, neither readable, the time comes while running", daily, std::nullopt, 0, At(1, 18, 0), 8 * 3600,
+         true, At(1, 18, 0)},
+        {"sign-in, chosen the day before: this start runs", signIn, std::nullopt, At(-1, 15, 0), At(0, 8, 3),
+         kStartDelaySeconds, true, At(0, 8, 3)},
+        {"sign-in, chosen long after this start: the next sign-in, not now", signIn, std::nullopt, At(0, 15, 0),
+         At(0, 15, 0, 5), kLongRunning, false, std::nullopt},
     };
     for (const auto& c : cases) {
         const Schedule schedule;
