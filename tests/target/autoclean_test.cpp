@@ -215,6 +215,39 @@ TEST_F(AutomaticCleaning, LowSpaceNoticeOnceWithTheDrivesFreeSpace) {
     SetString(HKEY_CURRENT_USER, kSettings, L"LowSpaceNoticeGB", L"off");
 }
 
+// Whatever another program or a hand edit leaves in the settings (a number,
+// bytes, a list, a very long or oddly sized string), the choices read as
+// off, the record as empty, and nothing is due.
+TEST(AutoCleanSettingsRead, MalformedValuesReadAsTheSafeDefaults) {
+    const wchar_t* names[] = {L"AutoClean", L"AutoCleanSince", L"AutoCleanLastRun", L"LowSpaceNoticeGB"};
+    const std::wstring daily = L"daily 18:00";
+    const std::wstring longText = L"daily 18:00" + std::wstring(70000, L' ') + L"x";
+    const std::wstring list = daily + L'\0' + L'\0';
+    const DWORD number = 1080;
+    const struct {
+        const char* what;
+        DWORD type;
+        const void* data;
+        DWORD size;
+    } forms[] = {
+        {"a number", REG_DWORD, &number, sizeof number},
+        {"bytes", REG_BINARY, daily.c_str(), static_cast<DWORD>(daily.size() * 2)},
+        {"a list", REG_MULTI_SZ, list.c_str(), static_cast<DWORD>(list.size() * 2)},
+        {"a very long string", REG_SZ, longText.c_str(), static_cast<DWORD>((longText.size() + 1) * 2)},
+        {"an odd byte count", REG_SZ, daily.c_str(), 7},
+        {"empty", REG_SZ, L"", 0},
+    };
+    for (const auto& f : forms) {
+        for (const wchar_t* name : names) SetRawValue(HKEY_CURRENT_USER, kSettings, name, f.type, f.data, f.size);
+        const AutoCleanSettings read = LoadAutoCleanSettings();
+        EXPECT_EQ(read.Choice.When, autoclean::Cadence::Off) << f.what;
+        EXPECT_EQ(read.LowSpaceLimitGB, 0) << f.what;
+        EXPECT_EQ(read.Record.LastRun, std::nullopt) << f.what;
+        EXPECT_EQ(read.Record.ArmedSince, 0) << f.what;
+    }
+    for (const wchar_t* name : names) SetString(HKEY_CURRENT_USER, kSettings, name, L"");
+}
+
 // The test seam in the environment moves the wall clock (to reach a time),
 // but whatever it holds the run still leaves what changed in the last 24
 // hours: a user or a program that sets it cannot make a run remove more.
