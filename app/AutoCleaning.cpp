@@ -121,7 +121,11 @@ void AutoCleaning::Start() {
 }
 
 void AutoCleaning::Reload() {
+    // A run of this program counts even when its record could not be
+    // stored: the same time is never cleaned twice.
+    const std::optional<autoclean::WallSeconds> ranAt = stored_.Record.LastRun;
     stored_ = LoadAutoCleanSettings();
+    if (ranAt && (!stored_.Record.LastRun || *stored_.Record.LastRun < *ranAt)) stored_.Record.LastRun = ranAt;
     Check();
 }
 

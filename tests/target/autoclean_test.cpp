@@ -153,6 +153,29 @@ TEST_F(AutomaticCleaning, AtTheTimeCleansKeepsYoungFilesLogsAndTells) {
     DeleteFileW(young_.c_str());
 }
 
+// The run's record did not reach the registry (a failed write leaves an
+// older value or none): reading the settings again as the Automatic
+// cleaning window closes must not make the same time run again.
+TEST_F(AutomaticCleaning, ATimeRunsOnceEvenWhenItsRecordWasNotStored) {
+    Plant();
+    AutoCleaning automatic(hooks_, calls_);
+    automatic.Reload();
+    Pass(10);  // 18:00
+    automatic.Check();
+    ASSERT_FALSE(IsFile(old_));
+    ASSERT_EQ(notices_.size(), 1u);
+    SetString(HKEY_CURRENT_USER, kSettings, L"AutoCleanLastRun", L"");
+    WriteFile(old_, "old");
+    Pass(5);
+    automatic.Reload();
+    Pass(1);
+    automatic.Check();
+    EXPECT_TRUE(IsFile(old_)) << "the same time ran twice";
+    EXPECT_EQ(notices_.size(), 1u);
+    DeleteFileW(old_.c_str());
+    DeleteFileW(young_.c_str());
+}
+
 TEST_F(AutomaticCleaning, AnotherCopysPassDefersItToALaterTry) {
     AutoCleaning automatic(hooks_, calls_);
     automatic.Reload();
