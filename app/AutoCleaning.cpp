@@ -141,7 +141,7 @@ void AutoCleaning::Check() {
             stored_.LowSpaceLimitGB > 0 ? calls_.FreeBytes() : std::optional<std::uint64_t>{};
         if (stored_.LowSpaceLimitGB == 0 || free) {
             if (space_.Checked(clock.SinceStart, free.value_or(0), stored_.LowSpaceLimitGB) && hooks_.LowSpace)
-                hooks_.LowSpace(autoclean::LowSpaceText(calls_.SystemDrive, *free));
+                hooks_.LowSpace(autoclean::LowSpaceText(calls_.SystemDrive, free.value_or(0)));
         }
     }
     if (schedule_.Check(stored_.Choice, stored_.Record, clock).DueNow) RunNow(clock);
