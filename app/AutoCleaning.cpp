@@ -1,6 +1,7 @@
 #include "app/AutoCleaning.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cwchar>
 
@@ -28,10 +29,18 @@ std::optional<long long> EnvironmentNumber(const wchar_t* name) {
     wchar_t text[32] = {};
     const DWORD length = GetEnvironmentVariableW(name, text, 32);
     if (length == 0 || length >= 32) return std::nullopt;
-    wchar_t* end = nullptr;
-    const long long value = std::wcstoll(text, &end, 10);
-    if (end == text || *end != L'\0') return std::nullopt;
-    return value;
+    // Read by hand: the C library's wide conversion pulls in a call that
+    // Windows XP's runtime lacks.
+    const bool negative = text[0] == L'-';
+    const wchar_t* digit = text + (negative || text[0] == L'+' ? 1 : 0);
+    if (*digit == L'\0') return std::nullopt;
+    long long value = 0;
+    for (; *digit; ++digit) {
+        if (*digit < L'0' || *digit > L'9') return std::nullopt;
+        if (value > (LLONG_MAX - 9) / 10) return std::nullopt;  // beyond any useful shift
+        value = value * 10 + (*digit - L'0');
+    }
+    return negative ? -value : value;
 }
 
 autoclean::WallSeconds LocalWallClock() {
@@ -137,12 +146,17 @@ void AutoCleaning::Check() {
     if (running_) return;  // the run's own pump brings the timer here
     const autoclean::Clock clock = ReadClock();
     if (space_.CheckDue(clock.SinceStart)) {
-        const std::optional<std::uint64_t> free =
-            stored_.LowSpaceLimitGB > 0 ? calls_.FreeBytes() : std::optional<std::uint64_t>{};
-        if (stored_.LowSpaceLimitGB == 0 || free) {
-            if (space_.Checked(clock.SinceStart, free.value_or(0), stored_.LowSpaceLimitGB) && hooks_.LowSpace)
-                hooks_.LowSpace(autoclean::LowSpaceText(calls_.SystemDrive, free.value_or(0)));
+        // No limit: nothing to ask the system; a query that failed: nothing judged.
+        std::uint64_t freeBytes = 0;
+        bool known = stored_.LowSpaceLimitGB == 0;
+        if (!known) {
+            if (const std::optional<std::uint64_t> free = calls_.FreeBytes()) {
+                freeBytes = *free;
+                known = true;
+            }
         }
+        if (known && space_.Checked(clock.SinceStart, freeBytes, stored_.LowSpaceLimitGB) && hooks_.LowSpace)
+            hooks_.LowSpace(autoclean::LowSpaceText(calls_.SystemDrive, freeBytes));
     }
     if (schedule_.Check(stored_.Choice, stored_.Record, clock).DueNow) RunNow(clock);
 }

@@ -89,16 +89,18 @@ TEST(SkinnedDialogs, BorderlessAsLargeAsTheSkinCutOutAndDraggedAboveTheirThresho
         SIZE size;
         const wchar_t* caption;
         int threshold;
+        bool sizable;  // a sizing frame the window draws none of, its edges the grips
     };
     const Case cases[] = {
-        {"information", info.Handle(), {350, 300}, L"Information", 40},
-        {"item list", list.Handle(), {500, 600}, L"Details", 32},
-        {"message", message.Handle(), {350, 200}, L"Information", 40},
+        {"information", info.Handle(), {350, 300}, L"Information", 40, false},
+        {"item list", list.Handle(), {500, 600}, L"Details", 32, true},
+        {"message", message.Handle(), {350, 200}, L"Information", 40, false},
     };
     for (const Case& c : cases) {
         ASSERT_NE(c.hwnd, nullptr) << c.what;
         const LONG style = GetWindowLongW(c.hwnd, GWL_STYLE);
-        EXPECT_EQ(style & (WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_BORDER), 0) << c.what;
+        EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU | WS_BORDER), 0) << c.what;
+        EXPECT_EQ((style & WS_THICKFRAME) != 0, c.sizable) << c.what;
         RECT window;
         GetWindowRect(c.hwnd, &window);
         EXPECT_EQ(window.right - window.left, c.size.cx) << c.what;
@@ -120,7 +122,8 @@ TEST(SkinnedDialogs, BorderlessAsLargeAsTheSkinCutOutAndDraggedAboveTheirThresho
         DeleteObject(region);
 
         // The drag band ends strictly above the threshold row.
-        EXPECT_EQ(HitTest(c.hwnd, 100, 2), HTCAPTION) << c.what;
+        EXPECT_EQ(HitTest(c.hwnd, 100, 2), c.sizable ? HTTOP : HTCAPTION) << c.what;
+        EXPECT_EQ(HitTest(c.hwnd, 100, 8), HTCAPTION) << c.what;
         EXPECT_EQ(HitTest(c.hwnd, 100, c.threshold - 1), HTCAPTION) << c.what;
         EXPECT_EQ(HitTest(c.hwnd, 100, c.threshold), HTCLIENT) << c.what;
         EXPECT_EQ(HitTest(c.hwnd, c.size.cx - 30, c.size.cy - 30), HTCLIENT) << c.what;
