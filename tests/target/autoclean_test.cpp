@@ -13,6 +13,7 @@
 #include "cleaning/RunLocks.h"
 #include "cleaning/files/FolderScanRules.h"
 #include "settings/AutoCleanStore.h"
+#include "support/OtherCopysPass.h"
 #include "support/TestSupport.h"
 #include "win32/Handles.h"
 
@@ -56,30 +57,6 @@ std::string ReadAll(const std::wstring& path) {
     while (ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
     return bytes;
 }
-
-// Another copy in the middle of a pass, on a thread of its own.
-class OtherCopysPass {
-public:
-    OtherCopysPass()
-        : held_(CreateEventW(nullptr, TRUE, FALSE, nullptr)), letGo_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
-          thread_(CreateThread(nullptr, 0, &Hold, this, 0, nullptr)) {
-        WaitForSingleObject(held_.get(), 5000);
-    }
-    ~OtherCopysPass() {
-        SetEvent(letGo_.get());
-        WaitForSingleObject(thread_.get(), 5000);
-    }
-
-private:
-    static DWORD WINAPI Hold(void* param) {
-        auto& self = *static_cast<OtherCopysPass*>(param);
-        const NamedLock lock(external::kPassMutexName, INFINITE);
-        SetEvent(self.held_.get());
-        WaitForSingleObject(self.letGo_.get(), INFINITE);
-        return 0;
-    }
-    win32::KernelHandle held_, letGo_, thread_;
-};
 
 class AutomaticCleaning : public ::testing::Test {
 protected:

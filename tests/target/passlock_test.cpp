@@ -10,6 +10,7 @@
 #include "base/ExternalNames.h"
 #include "cleaning/locations/Locations.h"
 #include "cleaning/RunLocks.h"
+#include "support/OtherCopysPass.h"
 #include "support/TestSupport.h"
 #include "cleaning/CleanerEngine.h"
 #include "cleaning/CleaningRun.h"
@@ -18,32 +19,6 @@
 using namespace testsupport;
 
 namespace {
-
-// Another copy in the middle of a pass: a thread that holds the pass lock
-// until it is let go.
-class OtherCopysPass {
-public:
-    OtherCopysPass()
-        : held_(CreateEventW(nullptr, TRUE, FALSE, nullptr)), letGo_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
-          thread_(CreateThread(nullptr, 0, &Hold, this, 0, nullptr)) {
-        WaitForSingleObject(held_.get(), 5000);
-    }
-    ~OtherCopysPass() {
-        LetGo();
-        WaitForSingleObject(thread_.get(), 5000);
-    }
-    void LetGo() { SetEvent(letGo_.get()); }
-
-private:
-    static DWORD WINAPI Hold(void* param) {
-        auto& self = *static_cast<OtherCopysPass*>(param);
-        const NamedLock lock(external::kPassMutexName, INFINITE);
-        SetEvent(self.held_.get());
-        WaitForSingleObject(self.letGo_.get(), INFINITE);
-        return 0;
-    }
-    win32::KernelHandle held_, letGo_, thread_;
-};
 
 // True when another thread could take the pass lock right now.
 bool FreeForAnotherThread() {
