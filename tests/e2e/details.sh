@@ -151,7 +151,7 @@ watch_for_pass  # the window still reads Remove from the last analysis, and this
 menu_pick 4
 wait_for 10 shown TForm2a || fail "Clean did not show the cleaner window"
 cleaner_rect
-await_pass_start "Clean"
+await_short_pass "Clean"
 await_analysis "Clean"
 open_details 1
 look memo | grep -qiF '\project\' && fail "a new analysis lists the kept folder's files"
@@ -189,7 +189,7 @@ watch_for_pass  # the analysis of one file is short
 menu_pick 4
 wait_for 10 shown TForm2a || fail "Clean did not show the cleaner window"
 cleaner_rect
-await_pass_start "Clean"
+await_short_pass "Clean"
 await_analysis "Clean"
 xdotool mousemove 5 5
 still_shot 09-row-kept-by-keep-list
@@ -208,7 +208,7 @@ watch_for_pass
 menu_pick 4
 wait_for 10 shown TForm2a || fail "Clean did not show the cleaner window"
 cleaner_rect
-await_pass_start "Clean"
+await_short_pass "Clean"
 await_analysis "Clean"
 open_details 1
 chunks=$(look memo | grep -F '\cache\' | sed 's/.*\\//' | tr '\n' ' ')

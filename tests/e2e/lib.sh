@@ -239,6 +239,15 @@ await_pass_start() {
     look await TForm2a $((CATEGORY_COUNT + 1)) Stop "${2:-30}" >/dev/null || fail "$1: no pass began"
   fi
 }
+# A pass of a handful of files may begin and end between two looks of the
+# watcher. Then the watcher gives up after its time, long after the pass
+# ended, and the caller checks what the pass must have changed instead.
+await_short_pass() {
+  local rc=0
+  wait "$PASS_WATCH" || rc=$?
+  PASS_WATCH=
+  [ "$rc" -eq 0 ] || echo "note: $1: the pass ended between two looks; what it found is checked instead"
+}
 watch_for_pass() {
   rm -f "$PREFIX/pass-watch.out"
   (cd "$PREFIX/drive_c" && exec wine 'C:\vltools\winlook.exe' await TForm2a $((CATEGORY_COUNT + 1)) Stop "${1:-90}") \
